@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/ProductInfo.h"
+#include "platform/RegionalSettings.h"
+#include "platform/Screen.h"
+#include "platform/Shell.h"
+#include "platform/SingleInstance.h"
+#include "platform/Workstation.h"
+#include "platform/WindowSystem.h"
+
+// The operating-system services the program uses, handed to whoever needs them.
+// The application builds it from the Linux implementation (LinuxPlatform), tests
+// from FakePlatform. Nothing outside src/platform/ reaches the OS services directly.
+struct Platform
+{
+    SingleInstance& singleInstance;
+    ProductInfo& product;
+    RegionalSettings& regional;
+    WindowSystem& windows;
+    Shell& shell;
+    ProcessLauncher& processes;
+    Clock& clock;
+    Screen& screen;
+    Workstation& workstation;
+};

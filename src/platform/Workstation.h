@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Identity of this computer.
+class Workstation
+{
+public:
+    virtual ~Workstation() = default;
+    // The computer's network name, stable between runs.
+    virtual QString hostName() const = 0;
+    // A second stable identity of the computer (from the machine id), "" when unknown.
+    virtual QString machineId() const = 0;
+};
