@@ -2,6 +2,8 @@
 
 #include "db/Connection.h"
 
+class ProcessLauncher;
+
 #include <QString>
 
 // Consistent copies of a live database, safe while other connections write.
@@ -11,6 +13,7 @@ namespace DatabaseCopy {
 // then rename onto `targetFile` (an existing file is replaced). PostgreSQL:
 // pg_dump -Fc into `targetFile` the same way. Throws DbError on failure and
 // leaves no partial file behind.
-void snapshot(const ConnectionParams& source, const QString& targetFile);
+// `processes` runs pg_dump; the password goes through its environment.
+void snapshot(const ConnectionParams& source, const QString& targetFile, ProcessLauncher& processes);
 
 } // namespace DatabaseCopy
