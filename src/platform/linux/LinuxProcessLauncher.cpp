@@ -1,0 +1,123 @@
+#include "platform/linux/LinuxProcessLauncher.h"
+
+#include "platform/PlatformError.h"
+
+#include <limits>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A file named `name` in `folder`: the exact spelling if it exists, otherwise the
+// only or first (by name) entry that differs from it only by case.
+QString findInFolder(const QDir& folder, const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    const QFileInfo exact(folder.filePath(name));
+    if (exact.isFile())
+        return exact.absoluteFilePath();
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.absoluteFilePath(entry);
+    }
+    return {};
+}
+
+int clampedMilliseconds(std::chrono::milliseconds duration)
+{
+    const auto count = duration.count();
+    if (count < 0)
+        return 0;
+    if (count > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(count);
+}
+
+} // namespace
+
+QString LinuxProcessLauncher::resolveProgram(const QString& program, const QString& workingFolder)
+{
+    // The folder part of the name is taken as written; the file name is matched
+    // against what exists.
+    const QFileInfo written(program);
+    const QDir base(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder);
+    const QDir folder(written.isAbsolute() ? written.absolutePath() : base.filePath(written.path()));
+    const QString fileName = written.fileName();
+
+    QStringList candidates {fileName};
+    if (fileName.endsWith(u".exe"_s, Qt::CaseInsensitive))
+        candidates.append(fileName.chopped(4));
+    for (const QString& candidate : std::as_const(candidates)) {
+        const QString found = findInFolder(folder, candidate);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+qint64 LinuxProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
+                                           const QString& workingFolder)
+{
+    const PlatformError notStarted(u"No se ha podido iniciar el programa "_s + program + u"."_s);
+    const QString file = resolveProgram(program, workingFolder);
+    if (file.isEmpty())
+        throw notStarted;
+
+    QProcess process;
+    if (file.endsWith(u".bat"_s, Qt::CaseInsensitive)) {
+        // The suite's batch files are shell scripts here.
+        process.setProgram(u"/bin/sh"_s);
+        process.setArguments(QStringList {file} + arguments);
+    } else {
+        if (!QFileInfo(file).isExecutable())
+            throw notStarted;
+        process.setProgram(file);
+        process.setArguments(arguments);
+    }
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    qint64 pid = 0;
+    if (!process.startDetached(&pid))
+        throw notStarted;
+    return pid;
+}
+
+ProcessLauncher::RunResult LinuxProcessLauncher::run(const QString& program, const QStringList& arguments,
+                                                     const QProcessEnvironment& extraEnvironment,
+                                                     std::chrono::milliseconds timeout)
+{
+    RunResult result;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(extraEnvironment);
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardInputFile(QProcess::nullDevice());
+
+    const QDeadlineTimer deadline(clampedMilliseconds(timeout));
+    process.start(program, arguments);
+    // Starting is quick on Linux (fork and exec); the wait for the end is what the timeout bounds.
+    if (!process.waitForStarted(qMax(1000, static_cast<int>(deadline.remainingTime())))) {
+        result.standardError = process.errorString().toUtf8();
+        return result;
+    }
+    result.started = true;
+
+    if (!process.waitForFinished(qMax(1, static_cast<int>(deadline.remainingTime())))) {
+        process.kill();
+        process.waitForFinished(5000);
+        result.standardError = process.readAllStandardError();
+        return result;
+    }
+    result.finished = true;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.standardError = process.readAllStandardError();
+    return result;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/ProcessLauncher.h"
+
+// Starts programs with QProcess. Names are resolved in the working folder without
+// regard to case, as the suite's executables are named on the original file system.
+class LinuxProcessLauncher : public ProcessLauncher
+{
+public:
+    qint64 startDetached(const QString& program, const QStringList& arguments,
+                         const QString& workingFolder) override;
+    RunResult run(const QString& program, const QStringList& arguments,
+                  const QProcessEnvironment& extraEnvironment, std::chrono::milliseconds timeout) override;
+
+    // The file that startDetached would start for `program`, "" when there is none:
+    // the name as written, then without ".exe", each matched exactly first and then
+    // without regard to case.
+    static QString resolveProgram(const QString& program, const QString& workingFolder);
+};
