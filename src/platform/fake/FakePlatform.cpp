@@ -1,1 +1,79 @@
-// placeholder
+#include "platform/fake/FakePlatform.h"
+
+#include "platform/linux/LinuxProcessLauncher.h"
+#include "platform/PlatformError.h"
+
+bool FakeSingleInstance::acquire(const QString& programType)
+{
+    programTypesAsked.append(programType);
+    return answer;
+}
+
+bool FakeRegionalSettings::setShortDateFormat(const QString& newFormat)
+{
+    if (!accept)
+        return false;
+    format = newFormat;
+    return true;
+}
+
+bool FakeWindowSystem::isWindowOpen(const QString& title)
+{
+    ++openQueries;
+    if (onQuery)
+        onQuery(title);
+    return openTitles.contains(title);
+}
+
+bool FakeWindowSystem::closeWindow(const QString& title, std::chrono::milliseconds)
+{
+    closeRequests.append(title);
+    const auto index = openTitles.indexOf(title);
+    if (index < 0 || refusingTitles.contains(title))
+        return false;
+    openTitles.removeAt(index);
+    closedTitles.append(title);
+    return true;
+}
+
+bool FakeShell::open(const QString& addressOrFile)
+{
+    if (!openSucceeds)
+        return false;
+    opened.append(addressOrFile);
+    return true;
+}
+
+qint64 FakeProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
+                                          const QString& workingFolder)
+{
+    if (failingPrograms.contains(program, Qt::CaseInsensitive))
+        throw PlatformError::programNotStarted(program);
+    if (requireExistingFile && LinuxProcessLauncher::resolveProgram(program, workingFolder).isEmpty())
+        throw PlatformError::programNotStarted(program);
+    started.append({program, arguments, workingFolder});
+    if (onStart)
+        onStart(started.constLast());
+    return nextPid++;
+}
+
+ProcessLauncher::RunResult FakeProcessLauncher::run(const QString& program, const QStringList& arguments,
+                                                    const QProcessEnvironment& extraEnvironment,
+                                                    std::chrono::milliseconds timeout)
+{
+    runs.append({program, arguments, extraEnvironment, timeout});
+    return onRun ? onRun(runs.constLast()) : runResult;
+}
+
+void FakeClock::sleep(std::chrono::milliseconds duration)
+{
+    ++sleeps;
+    slept += duration;
+    current = current.addMSecs(duration.count());
+}
+
+Platform FakePlatform::platform()
+{
+    return Platform {singleInstance, product, regional, windows,    shell,
+                     processes,      clock,   screen,   workstation};
+}

@@ -64,7 +64,7 @@ QString LinuxProcessLauncher::resolveProgram(const QString& program, const QStri
 qint64 LinuxProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
                                            const QString& workingFolder)
 {
-    const PlatformError notStarted(u"No se ha podido iniciar el programa "_s + program + u"."_s);
+    const PlatformError notStarted = PlatformError::programNotStarted(program);
     const QString file = resolveProgram(program, workingFolder);
     if (file.isEmpty())
         throw notStarted;
