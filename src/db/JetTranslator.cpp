@@ -2,6 +2,9 @@
 
 #include "db/JetTokenizer.h"
 
+#include <QDate>
+#include <QTime>
+
 using namespace Qt::StringLiterals;
 
 namespace JetTranslator {
@@ -28,9 +31,302 @@ bool isName(const JetToken& t)
 
 } // namespace
 
-QString translate(const QString& jetSql, Backend)
+namespace {
+
+bool isCounter(QStringView type)
 {
-    return jetSql;
+    return type.compare(u"autoincrement", Qt::CaseInsensitive) == 0
+        || type.compare(u"counter", Qt::CaseInsensitive) == 0;
+}
+
+bool isIntegerType(QStringView type)
+{
+    return type.compare(u"long", Qt::CaseInsensitive) == 0 || type.compare(u"int", Qt::CaseInsensitive) == 0
+        || type.compare(u"integer", Qt::CaseInsensitive) == 0;
+}
+
+// A Jet date literal, written day/month/year as the suite writes dates, or
+// year-month-day; an optional time follows. Empty when it cannot be read.
+QString isoDate(const QString& literal)
+{
+    const QString body = literal.mid(1, literal.size() - 2).trimmed();
+    const qsizetype blank = body.indexOf(u' ');
+    const QString datePart = blank < 0 ? body : body.left(blank);
+    const QString timePart = blank < 0 ? QString() : body.mid(blank + 1).trimmed();
+    const QStringList pieces = datePart.split(datePart.contains(u'-') ? u'-' : u'/');
+    if (pieces.size() != 3)
+        return {};
+    bool ok1 = false, ok2 = false, ok3 = false;
+    int a = pieces[0].toInt(&ok1), b = pieces[1].toInt(&ok2), c = pieces[2].toInt(&ok3);
+    if (!ok1 || !ok2 || !ok3)
+        return {};
+    int day = a, month = b, year = c;
+    if (pieces[0].size() == 4)
+        year = a, month = b, day = c;
+    else if (pieces[2].size() <= 2)
+        year = c < 30 ? 2000 + c : 1900 + c; // Jet's two-digit year window
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return {};
+    QString out = date.toString(u"yyyy-MM-dd"_s);
+    if (!timePart.isEmpty()) {
+        QTime time = QTime::fromString(timePart, u"H:m:s"_s);
+        if (!time.isValid())
+            time = QTime::fromString(timePart, u"H:m"_s);
+        if (!time.isValid())
+            return {};
+        out += u' ' + time.toString(u"HH:mm:ss"_s);
+    }
+    return out;
+}
+
+// A bracketed Jet name for PostgreSQL: quoted, with the ASCII letters folded
+// to lower case as an unquoted name would be, so both spellings meet.
+QString postgresName(const JetToken& t)
+{
+    if (t.kind != JetToken::Kind::QuotedName || !t.text.startsWith(u'['))
+        return t.text;
+    QString name = t.name();
+    for (QChar& c : name) {
+        if (c.unicode() < 128)
+            c = c.toLower();
+    }
+    name.replace(u"\""_s, u"\"\""_s);
+    return u'"' + name + u'"';
+}
+
+class Rewriter
+{
+public:
+    Rewriter(const QString& sql, Backend backend)
+        : m_tokens(JetTokenizer::tokenize(sql))
+        , m_backend(backend)
+    {
+        for (qsizetype i = 0; i < m_tokens.size(); ++i) {
+            m_out.append(m_tokens[i].text);
+            if (!m_tokens[i].isSpace())
+                m_sig.append(i);
+        }
+        m_handled.fill(false, m_tokens.size());
+    }
+
+    QString run()
+    {
+        rewriteStatement();
+        rewriteExpressions();
+        return m_out.join(QString());
+    }
+
+private:
+    const JetToken& sig(qsizetype k) const
+    {
+        static const JetToken none {JetToken::Kind::Space, QString()};
+        return k < m_sig.size() ? m_tokens[m_sig[k]] : none;
+    }
+    void blank(qsizetype k) { m_out[m_sig[k]].clear(); }
+    // Blanks the significant token k and the white space that follows it.
+    void removeWithSpace(qsizetype k)
+    {
+        blank(k);
+        for (qsizetype i = m_sig[k] + 1; i < m_tokens.size() && m_tokens[i].isSpace(); ++i)
+            m_out[i].clear();
+    }
+    qsizetype endOfStatement() const
+    {
+        qsizetype end = m_sig.size();
+        while (end > 0 && sig(end - 1).isPunct(u";"))
+            --end;
+        return end;
+    }
+
+    void rewriteStatement()
+    {
+        if (sig(0).isWord(u"delete") && sig(1).isPunct(u"*") && sig(2).isWord(u"from")) {
+            removeWithSpace(1); // Jet's "delete * from" is plain "delete from"
+        } else if (sig(0).isWord(u"select")) {
+            rewriteSelectInto();
+        } else if (sig(0).isWord(u"create") && sig(1).isWord(u"table") && isName(sig(2))
+                   && sig(3).isPunct(u"(")) {
+            rewriteCreateTable();
+        } else if (sig(0).isWord(u"alter") && sig(1).isWord(u"table") && isName(sig(2))) {
+            qsizetype k = 4;
+            if (sig(k).isWord(u"column"))
+                ++k;
+            if (sig(3).isWord(u"add") && !sig(k).isWord(u"constraint"))
+                rewriteColumnDefinition(k, endOfStatement());
+            else if (sig(3).isWord(u"alter") && m_backend == Backend::PostgreSQL)
+                rewriteAlterColumnForPostgres(k);
+            // On SQLite the Connection rebuilds the table for "alter column".
+        }
+    }
+
+    // select <fields> into N from S ...  ->  create table N as select <fields> from S ...
+    void rewriteSelectInto()
+    {
+        int depth = 0;
+        for (qsizetype k = 1; k < m_sig.size(); ++k) {
+            const JetToken& t = sig(k);
+            if (t.isPunct(u"("))
+                ++depth;
+            else if (t.isPunct(u")"))
+                --depth;
+            else if (depth == 0 && t.isWord(u"from"))
+                return;
+            else if (depth == 0 && t.isWord(u"into") && isName(sig(k + 1))) {
+                const QString target
+                    = m_backend == Backend::PostgreSQL ? postgresName(sig(k + 1)) : sig(k + 1).text;
+                removeWithSpace(k);
+                removeWithSpace(k + 1);
+                m_out[m_sig[0]].prepend(u"create table "_s + target + u" as "_s);
+                m_handled[m_sig[k + 1]] = true;
+                return;
+            }
+        }
+    }
+
+    void rewriteCreateTable()
+    {
+        int depth = 1;
+        qsizetype start = 4;
+        for (qsizetype k = 4; k < m_sig.size(); ++k) {
+            const JetToken& t = sig(k);
+            if (t.isPunct(u"(")) {
+                ++depth;
+            } else if (t.isPunct(u")")) {
+                if (--depth == 0) {
+                    rewriteColumnDefinition(start, k);
+                    return;
+                }
+            } else if (depth == 1 && t.isPunct(u",")) {
+                rewriteColumnDefinition(start, k);
+                start = k + 1;
+            }
+        }
+    }
+
+    // Significant tokens [begin, end): a column name, its Jet type, then
+    // constraints. A literal right after the type is the column's default.
+    void rewriteColumnDefinition(qsizetype begin, qsizetype end)
+    {
+        static const QStringList tableConstraints
+            = {u"constraint"_s, u"primary"_s, u"unique"_s, u"foreign"_s, u"check"_s, u"key"_s};
+        if (end - begin < 2 || !isName(sig(begin)) || sig(begin + 1).kind != JetToken::Kind::Word)
+            return;
+        if (sig(begin).kind == JetToken::Kind::Word && tableConstraints.contains(sig(begin).text.toLower()))
+            return;
+        const qsizetype typeBegin = begin + 1;
+        qsizetype typeEnd = typeBegin + 1;
+        if (typeEnd < end && sig(typeEnd).isPunct(u"(")) {
+            while (typeEnd < end && !sig(typeEnd).isPunct(u")"))
+                ++typeEnd;
+            if (typeEnd == end)
+                return;
+            ++typeEnd;
+        }
+        QString jetType;
+        for (qsizetype k = typeBegin; k < typeEnd; ++k)
+            jetType += sig(k).text;
+
+        const JetToken& first = sig(typeEnd);
+        const bool implicitDefault = typeEnd < end
+            && (first.kind == JetToken::Kind::Number || first.kind == JetToken::Kind::String
+                || first.isWord(u"true") || first.isWord(u"false")
+                || ((first.isPunct(u"-") || first.isPunct(u"+"))
+                    && sig(typeEnd + 1).kind == JetToken::Kind::Number));
+
+        QString type = columnType(jetType, m_backend);
+        if (m_backend == Backend::SQLite && implicitDefault && isIntegerType(sig(typeBegin).text))
+            type = u"integer"_s;
+        if (type != jetType) {
+            m_out[m_sig[typeBegin]] = type;
+            for (qsizetype i = m_sig[typeBegin] + 1; i < m_sig[typeEnd - 1] + 1; ++i)
+                m_out[i].clear();
+        }
+        for (qsizetype k = begin; k < typeEnd; ++k)
+            m_handled[m_sig[k]] = true;
+        if (m_backend == Backend::PostgreSQL)
+            m_out[m_sig[begin]] = postgresName(sig(begin));
+        if (implicitDefault)
+            m_out[m_sig[typeEnd]].prepend(u"default "_s);
+        // "integer primary key autoincrement" already makes the key.
+        if (m_backend == Backend::SQLite && isCounter(sig(typeBegin).text)) {
+            for (qsizetype k = typeEnd; k + 1 < end; ++k) {
+                if (sig(k).isWord(u"primary") && sig(k + 1).isWord(u"key")) {
+                    removeWithSpace(k);
+                    removeWithSpace(k + 1);
+                }
+            }
+        }
+    }
+
+    // alter table T alter column C <type> [null]
+    //   ->  alter table T alter column C type <type> using C::<type>
+    void rewriteAlterColumnForPostgres(qsizetype columnAt)
+    {
+        AlterColumn parsed;
+        if (!parseAlterColumn(m_tokens.isEmpty() ? QString() : joinOriginal(), parsed))
+            return;
+        const QString type = columnType(parsed.jetType, Backend::PostgreSQL);
+        const QString column = postgresName(sig(columnAt));
+        QString sql = u"alter table "_s + postgresName(sig(2)) + u" alter column "_s + column + u" type "_s
+            + type + u" using "_s + column + u"::"_s + type;
+        for (qsizetype k = 0; k < endOfStatement(); ++k) {
+            if (sig(k).isWord(u"not") && sig(k + 1).isWord(u"null"))
+                sql += u", alter column "_s + column + u" set not null"_s;
+        }
+        for (qsizetype i = 0; i < m_out.size(); ++i) {
+            m_out[i].clear();
+            m_handled[i] = true;
+        }
+        m_out[0] = sql;
+    }
+
+    QString joinOriginal() const
+    {
+        QString s;
+        for (const JetToken& t : m_tokens)
+            s += t.text;
+        return s;
+    }
+
+    // Literals and operators anywhere outside column types and names.
+    void rewriteExpressions()
+    {
+        for (qsizetype k = 0; k < m_sig.size(); ++k) {
+            const qsizetype i = m_sig[k];
+            if (m_handled[i])
+                continue;
+            const JetToken& t = m_tokens[i];
+            const bool qualified = k > 0 && sig(k - 1).isPunct(u".");
+            if (!qualified && t.isWord(u"true")) {
+                m_out[i].replace(t.text, u"-1"_s); // the suite stores true as -1
+            } else if (!qualified && t.isWord(u"false")) {
+                m_out[i].replace(t.text, u"0"_s);
+            } else if (t.kind == JetToken::Kind::Date) {
+                const QString iso = isoDate(t.text);
+                if (!iso.isEmpty())
+                    m_out[i] = u'\'' + iso + u'\'';
+            } else if (m_backend == Backend::PostgreSQL) {
+                if (!qualified && t.isWord(u"like"))
+                    m_out[i] = t.text.at(0).isUpper() ? u"ILIKE"_s : u"ilike"_s; // Jet compares without case
+                else if (t.kind == JetToken::Kind::QuotedName)
+                    m_out[i] = postgresName(t);
+            }
+        }
+    }
+
+    Tokens m_tokens;
+    Backend m_backend;
+    QStringList m_out; // text to send for each token
+    QList<qsizetype> m_sig; // indexes of the significant tokens
+    QList<bool> m_handled; // tokens already rewritten as names or types
+};
+
+} // namespace
+
+QString translate(const QString& jetSql, Backend backend)
+{
+    return Rewriter(jetSql, backend).run();
 }
 
 bool parseAlterColumn(const QString& jetSql, AlterColumn& out)

@@ -7,8 +7,21 @@
 // Rewrites a statement written in the suite's Access (Jet) SQL dialect for the
 // backend, the way the original driver understood it. Tokenizer based: string
 // literals, quoted names and comments are never rewritten.
+//
+// Both backends: "delete * from" -> "delete from"; "select ... into N from S"
+// -> "create table N as select ... from S"; true/false -> -1/0 (the suite
+// stores true as -1); #dd/mm/yyyy# -> 'yyyy-mm-dd'; a literal right after a
+// column's type is its default ("bit false", "long -1").
+// SQLite keeps the Jet type names, which it accepts and reports back as
+// declared, except memo -> text and AUTOINCREMENT -> integer primary key
+// autoincrement. PostgreSQL gets its own types (columnType()), "like" becomes
+// "ilike" (Jet compares without case) and [name] becomes a folded "name".
+// Types are rewritten only where a column is defined: create table, add
+// column, alter column.
+//
 // "alter table T alter column C <type>" on SQLite cannot be expressed as one
-// statement; isAlterColumn() recognises it and the Connection rebuilds the table.
+// statement; parseAlterColumn() recognises it, translate() leaves it unchanged
+// and the Connection rebuilds the table.
 namespace JetTranslator {
 
 QString translate(const QString& jetSql, Backend backend);
@@ -19,7 +32,8 @@ struct AlterColumn
     QString column;
     QString jetType; // as written, e.g. "double", "text(100)"
 };
-// Parses "alter table T alter column C type"; false when the statement is not of that form.
+// Parses "alter table T alter column C type [null]"; false when the statement
+// is not of that form. Names come back without their quotes or brackets.
 bool parseAlterColumn(const QString& jetSql, AlterColumn& out);
 
 // The column type of the target backend for a Jet type name ("long", "text(50)", "bit", ...).

@@ -1,9 +1,161 @@
 #include "db/JetTranslator.h"
 #include "TestDatabases.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Case
+{
+    const char* name;
+    QString jet;
+    QString sqlite;
+    QString postgresql;
+};
+
+// Every statement form the program sends, in an order that also runs: each
+// statement works on the tables of kSetup and those created before it.
+const QList<Case>& cases()
+{
+    static const QList<Case> list = {
+        {"add bit null", u"alter table Opciones add column QuitarPUnitarioTicket bit null"_s,
+         u"alter table Opciones add column QuitarPUnitarioTicket bit null"_s,
+         u"alter table Opciones add column QuitarPUnitarioTicket smallint null"_s},
+        {"update after add", u"update Opciones set QuitarPUnitarioTicket = 0"_s,
+         u"update Opciones set QuitarPUnitarioTicket = 0"_s,
+         u"update Opciones set QuitarPUnitarioTicket = 0"_s},
+        {"add double null", u"alter table ventas_compartidas add column importe double null"_s,
+         u"alter table ventas_compartidas add column importe double null"_s,
+         u"alter table ventas_compartidas add column importe double precision null"_s},
+        {"add int null", u"alter table Impresoras add column numCaracteres int null"_s,
+         u"alter table Impresoras add column numCaracteres int null"_s,
+         u"alter table Impresoras add column numCaracteres integer null"_s},
+        {"add long null", u"alter table Cabecera_Factura_Temp add column Num_Albaran long null"_s,
+         u"alter table Cabecera_Factura_Temp add column Num_Albaran long null"_s,
+         u"alter table Cabecera_Factura_Temp add column Num_Albaran integer null"_s},
+        {"add date null", u"alter table VentasDevolucion add column FechaVenta date null"_s,
+         u"alter table VentasDevolucion add column FechaVenta date null"_s,
+         u"alter table VentasDevolucion add column FechaVenta timestamp null"_s},
+        {"add text(n) without null", u"alter table detalle_pago add column terminal text(50)"_s,
+         u"alter table detalle_pago add column terminal text(50)"_s,
+         u"alter table detalle_pago add column terminal varchar(50)"_s},
+        {"create with text, long, date, memo",
+         u"create table detsegfotografico( cliente text(80) null, codigo long null, fecha date null, foto text(50) null, ruta memo null)"_s,
+         u"create table detsegfotografico( cliente text(80) null, codigo long null, fecha date null, foto text(50) null, ruta text null)"_s,
+         u"create table detsegfotografico( cliente varchar(80) null, codigo integer null, fecha timestamp null, foto varchar(50) null, ruta text null)"_s},
+        {"CREATE with double",
+         u"CREATE table VentasAbonos(NumeroFacturaReal long null, NumeroFacturaTemporal long null, Importe double null, tienda text(50) null, FechaVenta date null)"_s,
+         u"CREATE table VentasAbonos(NumeroFacturaReal long null, NumeroFacturaTemporal long null, Importe double null, tienda text(50) null, FechaVenta date null)"_s,
+         u"CREATE table VentasAbonos(NumeroFacturaReal integer null, NumeroFacturaTemporal integer null, Importe double precision null, tienda varchar(50) null, FechaVenta timestamp null)"_s},
+        {"create with bit null",
+         u"create table detalle_Ventas_Pack_Servicios( Num_Factura long null, cod_pack long null,fecha_consumo date null, cod_servicio long null,consumido bit null,consumido_temp bit null,tienda text(50) null)"_s,
+         u"create table detalle_Ventas_Pack_Servicios( Num_Factura long null, cod_pack long null,fecha_consumo date null, cod_servicio long null,consumido bit null,consumido_temp bit null,tienda text(50) null)"_s,
+         u"create table detalle_Ventas_Pack_Servicios( Num_Factura integer null, cod_pack integer null,fecha_consumo timestamp null, cod_servicio integer null,consumido smallint null,consumido_temp smallint null,tienda varchar(50) null)"_s},
+        {"create with int and double spaces",
+         u"create table Agenda_Terminal_Empleados(  terminal long null,  empleado long null,  posicion int null,  tienda text(50) null)"_s,
+         u"create table Agenda_Terminal_Empleados(  terminal long null,  empleado long null,  posicion int null,  tienda text(50) null)"_s,
+         u"create table Agenda_Terminal_Empleados(  terminal integer null,  empleado integer null,  posicion integer null,  tienda varchar(50) null)"_s},
+        {"create with AUTOINCREMENT",
+         u"create table AperturaVeri(  nro_Factura long null,  nro_detalles int null,  id AUTOINCREMENT)"_s,
+         u"create table AperturaVeri(  nro_Factura long null,  nro_detalles int null,  id integer primary key autoincrement)"_s,
+         u"create table AperturaVeri(  nro_Factura integer null,  nro_detalles integer null,  id serial)"_s},
+        {"insert values",
+         u"insert into descripcionincidencias values (35,'Se ha eliminado una venta cobrada')"_s,
+         u"insert into descripcionincidencias values (35,'Se ha eliminado una venta cobrada')"_s,
+         u"insert into descripcionincidencias values (35,'Se ha eliminado una venta cobrada')"_s},
+        {"insert with columns, negative",
+         u"insert into formapago (codigo,nombre) values (-1, 'Vale Descuento')"_s,
+         u"insert into formapago (codigo,nombre) values (-1, 'Vale Descuento')"_s,
+         u"insert into formapago (codigo,nombre) values (-1, 'Vale Descuento')"_s},
+        {"alter column to double", u"Alter table PRODUCTOS Alter Column STOCK double"_s,
+         u"Alter table PRODUCTOS Alter Column STOCK double"_s,
+         u"alter table PRODUCTOS alter column STOCK type double precision using STOCK::double precision"_s},
+        {"alter column to text(100)", u"Alter table clientes Alter Column email text(100)"_s,
+         u"Alter table clientes Alter Column email text(100)"_s,
+         u"alter table clientes alter column email type varchar(100) using email::varchar(100)"_s},
+        {"select * into", u"select * Into EnvCF1 from Cabecera_Factura"_s,
+         u"create table EnvCF1 as select * from Cabecera_Factura"_s,
+         u"create table EnvCF1 as select * from Cabecera_Factura"_s},
+        {"delete * from", u"delete * from EnvCF1"_s, u"delete from EnvCF1"_s, u"delete from EnvCF1"_s},
+        {"add bit false", u"alter table VentasDevolucion add column FacturaPeruChile bit false"_s,
+         u"alter table VentasDevolucion add column FacturaPeruChile bit default 0"_s,
+         u"alter table VentasDevolucion add column FacturaPeruChile smallint default 0"_s},
+        {"add long -1", u"alter table Cabecera_Factura_Anulaciones add column NumFactOrigen long -1"_s,
+         u"alter table Cabecera_Factura_Anulaciones add column NumFactOrigen integer default -1"_s,
+         u"alter table Cabecera_Factura_Anulaciones add column NumFactOrigen integer default -1"_s},
+        {"add double NULL", u"alter table Cabecera_Factura add column PagoValeDescuento double NULL"_s,
+         u"alter table Cabecera_Factura add column PagoValeDescuento double NULL"_s,
+         u"alter table Cabecera_Factura add column PagoValeDescuento double precision NULL"_s},
+        {"like",
+         u"update atributos set administrar=0 where form like 'frmPrincipalStock' and boton_desc like 'Consumo Interno'"_s,
+         u"update atributos set administrar=0 where form like 'frmPrincipalStock' and boton_desc like 'Consumo Interno'"_s,
+         u"update atributos set administrar=0 where form ilike 'frmPrincipalStock' and boton_desc ilike 'Consumo Interno'"_s},
+        {"not like", u"Select * from migraciontablas where estado = 0 and tabla not like 'Clinicas_%'"_s,
+         u"Select * from migraciontablas where estado = 0 and tabla not like 'Clinicas_%'"_s,
+         u"Select * from migraciontablas where estado = 0 and tabla not ilike 'Clinicas_%'"_s},
+        {"false and -1 in a condition",
+         u"Select codigo from empleados where baja=false and mostrar_agenda = -1 order by posicion "_s,
+         u"Select codigo from empleados where baja=0 and mostrar_agenda = -1 order by posicion "_s,
+         u"Select codigo from empleados where baja=0 and mostrar_agenda = -1 order by posicion "_s},
+        {"qualified names",
+         u"SELECT Empleados.Codigo   FROM Empleados  where baja = 0 and mostrar_agenda = -1  order by posicion"_s,
+         u"SELECT Empleados.Codigo   FROM Empleados  where baja = 0 and mostrar_agenda = -1  order by posicion"_s,
+         u"SELECT Empleados.Codigo   FROM Empleados  where baja = 0 and mostrar_agenda = -1  order by posicion"_s},
+        {"true and false literals",
+         u"insert into empleados (codigo, baja, mostrar_agenda) values (9, False, TRUE)"_s,
+         u"insert into empleados (codigo, baja, mostrar_agenda) values (9, 0, -1)"_s,
+         u"insert into empleados (codigo, baja, mostrar_agenda) values (9, 0, -1)"_s},
+        {"date literal",
+         u"update migraciontablas set estado =0,fecha =#31/12/2009# where fecha < #1/2/2010 13:05#"_s,
+         u"update migraciontablas set estado =0,fecha ='2009-12-31' where fecha < '2010-02-01 13:05:00'"_s,
+         u"update migraciontablas set estado =0,fecha ='2009-12-31' where fecha < '2010-02-01 13:05:00'"_s},
+        {"literal left alone",
+         u"insert into MensajesCaja (codigo,texto,contador) values (1,'delete * from x; memo ''true'' like #1/1/2000#',0)"_s,
+         u"insert into MensajesCaja (codigo,texto,contador) values (1,'delete * from x; memo ''true'' like #1/1/2000#',0)"_s,
+         u"insert into MensajesCaja (codigo,texto,contador) values (1,'delete * from x; memo ''true'' like #1/1/2000#',0)"_s},
+        {"delete * with parameter",
+         u"delete * from relaciones_fijas where indice = 'ActivadoBuscarActualizaciones' and datoa = ?"_s,
+         u"delete from relaciones_fijas where indice = 'ActivadoBuscarActualizaciones' and datoa = ?"_s,
+         u"delete from relaciones_fijas where indice = 'ActivadoBuscarActualizaciones' and datoa = ?"_s},
+        {"type names as column names",
+         u"create table Raros (long long null, date date null, [bit] bit null)"_s,
+         u"create table Raros (long long null, date date null, [bit] bit null)"_s,
+         u"create table Raros (long integer null, date timestamp null, \"bit\" smallint null)"_s},
+        {"type names in a query",
+         u"select long, date, [bit] from Raros where date > #5/3/2010# and long = 1"_s,
+         u"select long, date, [bit] from Raros where date > '2010-03-05' and long = 1"_s,
+         u"select long, date, \"bit\" from Raros where date > '2010-03-05' and long = 1"_s},
+    };
+    return list;
+}
+
+// Tables the cases work on, written in the Jet dialect.
+const QStringList kSetup = {
+    u"create table Opciones (nombre text(50) null)"_s,
+    u"create table ventas_compartidas (Num_Factura long null)"_s,
+    u"create table Impresoras (nombre text(50) null)"_s,
+    u"create table Cabecera_Factura_Temp (Num_Factura long null)"_s,
+    u"create table VentasDevolucion (Num_Factura long null)"_s,
+    u"create table detalle_pago (Num_Factura long null)"_s,
+    u"create table descripcionincidencias (codigo long not null primary key, Descripcion text(100) null)"_s,
+    u"create table formapago (codigo long not null primary key, nombre text(50) null)"_s,
+    u"create table PRODUCTOS (codigo long null, STOCK long null)"_s,
+    u"create table clientes (codigo long null, email text(30) null)"_s,
+    u"create table Cabecera_Factura (Num_Factura long null, fecha date null, importe double null)"_s,
+    u"create table Cabecera_Factura_Anulaciones (Num_Factura long null)"_s,
+    u"create table atributos (codigo long null, form text(50) null, boton_desc text(50) null, administrar bit null)"_s,
+    u"create table migraciontablas (tabla text(50) null, estado long null, fecha date null)"_s,
+    u"create table empleados (codigo long null, baja bit null, mostrar_agenda bit null, posicion long null)"_s,
+    u"create table relaciones_fijas (indice text(50) null, datoa text(50) null)"_s,
+    u"create table MensajesCaja (codigo long null, texto memo null, contador long null)"_s,
+};
+
+} // namespace
 
 class TestJetTranslator : public QObject
 {
@@ -14,6 +166,10 @@ private Q_SLOTS:
     void parseAlterColumn();
     void columnType_data();
     void columnType();
+    void translate_data();
+    void translate();
+    void execute_data();
+    void execute();
 };
 
 void TestJetTranslator::parseAlterColumn_data()
@@ -81,6 +237,75 @@ void TestJetTranslator::columnType()
     QFETCH(QString, postgresql);
     QCOMPARE(JetTranslator::columnType(jetType, Backend::SQLite), sqlite);
     QCOMPARE(JetTranslator::columnType(jetType, Backend::PostgreSQL), postgresql);
+}
+
+void TestJetTranslator::translate_data()
+{
+    QTest::addColumn<QString>("jet");
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("postgresql");
+    for (const Case& c : cases())
+        QTest::newRow(c.name) << c.jet << c.sqlite << c.postgresql;
+}
+
+void TestJetTranslator::translate()
+{
+    QFETCH(QString, jet);
+    QFETCH(QString, sqlite);
+    QFETCH(QString, postgresql);
+    QCOMPARE(JetTranslator::translate(jet, Backend::SQLite), sqlite);
+    QCOMPARE(JetTranslator::translate(jet, Backend::PostgreSQL), postgresql);
+}
+
+void TestJetTranslator::execute_data()
+{
+    TestBackends::addColumnAndRows();
+}
+
+void TestJetTranslator::execute()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    const auto testDb = TestDatabase::create(backend);
+    const ConnectionParams& p = testDb->params();
+    const QString connectionName = u"translator-"_s + TestBackends::name(backend);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(backend == Backend::SQLite ? u"QSQLITE"_s : u"QPSQL"_s,
+                                                    connectionName);
+        if (backend == Backend::SQLite) {
+            db.setDatabaseName(p.file);
+        } else {
+            db.setHostName(p.host);
+            db.setPort(p.port);
+            db.setUserName(p.user);
+            db.setPassword(p.password);
+            db.setDatabaseName(p.database);
+        }
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        auto run = [&](const QString& jet) -> QString {
+            QSqlQuery q(db);
+            const QString sql = JetTranslator::translate(jet, backend);
+            bool ok = false;
+            if (sql.contains(u'?')) {
+                ok = q.prepare(sql);
+                q.addBindValue(u"equipo"_s);
+                ok = ok && q.exec();
+            } else {
+                ok = q.exec(sql);
+            }
+            if (!ok)
+                return q.lastError().text() + u" in: "_s + sql;
+            return QString();
+        };
+        for (const QString& jet : kSetup)
+            QCOMPARE(run(jet), QString());
+        for (const Case& c : cases()) {
+            JetTranslator::AlterColumn alter;
+            if (backend == Backend::SQLite && JetTranslator::parseAlterColumn(c.jet, alter))
+                continue; // the Connection rebuilds the table
+            QCOMPARE(run(c.jet), QString());
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
 }
 
 QTEST_GUILESS_MAIN(TestJetTranslator)
