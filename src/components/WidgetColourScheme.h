@@ -1,0 +1,19 @@
+#pragma once
+
+#include "components/ColourScheme.h"
+
+// Colours forms through palettes, so that colours set later on single controls
+// still hold: the form's background and texts, frames and group boxes (filled
+// with the frame colour), push and tool buttons, labels, check boxes and radio
+// buttons. Disabled texts are drawn half way to their background, so that
+// controls left disabled by the access rules look disabled.
+class WidgetColourScheme : public ColourScheme
+{
+public:
+    void Apply(QWidget& form, std::int16_t scheme, Connection& connection) override;
+    QString TileColour1(Connection& connection, std::int16_t scheme) override;
+    QString TileColour2(Connection& connection, std::int16_t scheme) override;
+    QString TileColour3(Connection& connection, std::int16_t scheme) override;
+    QString TileColour4(Connection& connection, std::int16_t scheme) override;
+    QString FocusColour(Connection& connection, std::int16_t scheme) override;
+};
