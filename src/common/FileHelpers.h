@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The file helpers the program's procedures share. Paths may be written with
+// "\" or "/" (program folder + "\fotos\Mensajes"); every existing piece is
+// matched regardless of case, as on the suite's original file system
+// (ProgramPaths::resolveExisting). "Normal files" are regular files, not
+// folders and not hidden ".name" files, as the original's directory search
+// leaves out folders and hidden files. Listings are in name order, compared
+// in upper case (DirectoryListing).
+
+// The files of a folder, numbered from 1 as the program numbers them.
+class ListaArchivos
+{
+public:
+    ListaArchivos() = default;
+    explicit ListaArchivos(QStringList rutas)
+        : m_rutas(std::move(rutas))
+    { }
+
+    int count() const { return int(m_rutas.size()); }
+    // The full path of file number `numero`, from 1 to count(); any other
+    // number throws Error.
+    const QString& at(int numero) const;
+    // The same paths as a plain list (indexed from 0).
+    const QStringList& rutas() const { return m_rutas; }
+
+    QStringList::const_iterator begin() const { return m_rutas.cbegin(); }
+    QStringList::const_iterator end() const { return m_rutas.cend(); }
+
+private:
+    QStringList m_rutas;
+};
+
+// The length of the name of the first normal file that a directory search
+// for `path` finds, 0 when none matches: above 0 means the file exists. The
+// last piece of the path may hold the wildcards "*" (any run of characters)
+// and "?" (one character); every other character matches itself, regardless
+// of case.
+int ExisteArchivo(const QString& path);
+
+// Full paths of the folder's normal files, in listing order. A missing
+// folder gives an empty list.
+ListaArchivos ListarArchivos(const QString& folder);
+
+// The file's first line, without its line break (CR LF, LF or CR). A line
+// that is valid UTF-8 is read as UTF-8 (a leading byte-order mark is
+// dropped), any other as the suite's ANSI code page, Windows-1252. Returns
+// false and leaves `out` unchanged when the file cannot be read or is empty.
+bool LeerPrimeraLinea(const QString& path, QString& out);
+
+// Appends `text` and a line break to the file, creating the file when it is
+// missing (its folder must exist). The suite's files are Windows text files:
+// the line ends with CR LF; the text is written as UTF-8, which
+// LeerPrimeraLinea reads back unchanged. Throws Error when it cannot write.
+void EscribirLinea(const QString& path, const QString& text);

@@ -1,0 +1,95 @@
+#include "common/ProgramPaths.h"
+
+#include "common/DirectoryListing.h"
+#include "common/Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace ProgramPaths {
+
+namespace {
+
+QStringList splitPieces(const QString& text)
+{
+    QString unified = text;
+    unified.replace(u'\\', u'/');
+    return unified.split(u'/', Qt::SkipEmptyParts);
+}
+
+QString join(const QString& folder, const QString& piece)
+{
+    if (folder.isEmpty())
+        return piece;
+    if (folder.endsWith(u'/'))
+        return folder + piece;
+    return folder + u'/' + piece;
+}
+
+// Walks the pieces down from folder, matching each against the entries on disk.
+QString walk(QString current, const QStringList& pieces)
+{
+    bool onDisk = true;
+    for (const QString& piece : pieces) {
+        if (piece == u"."_s)
+            continue;
+        const QString exact = join(current, piece);
+        if (onDisk && !QFileInfo::exists(exact)) {
+            onDisk = false;
+            // An empty current folder means the current working folder.
+            const QString folder = current.isEmpty() ? u"."_s : current;
+            const QStringList entries = DirectoryListing::entryNames(folder);
+            for (const QString& entry : entries) { // first in listing order
+                if (entry.compare(piece, Qt::CaseInsensitive) == 0) {
+                    current = join(current, entry);
+                    onDisk = true;
+                    break;
+                }
+            }
+            if (onDisk)
+                continue;
+        }
+        current = exact;
+    }
+    return current;
+}
+
+} // namespace
+
+QString resolve(const QString& base, const QString& suffix)
+{
+    const QStringList pieces = splitPieces(suffix);
+    for (const QString& piece : pieces) {
+        if (piece == u".."_s || piece.contains(QChar(u'\0')))
+            throw Error(u"La ruta «"_s + suffix + u"» no es válida: sale de la carpeta «"_s + base + u"»."_s);
+    }
+    return walk(base, pieces);
+}
+
+QString ensureFolder(const QString& base, const QString& suffix)
+{
+    const QString path = resolve(base, suffix);
+    if (!QDir().mkpath(path))
+        throw Error(u"No se ha podido crear la carpeta «"_s + path + u"»."_s);
+    return path;
+}
+
+QString resolveExisting(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    QString unified = path;
+    unified.replace(u'\\', u'/');
+    unified = QDir::cleanPath(unified);
+    const bool absolute = unified.startsWith(u'/');
+    QStringList pieces = unified.split(u'/', Qt::SkipEmptyParts);
+    // A relative path may still begin with ".." after cleaning: keep those pieces as they are.
+    QString start = absolute ? u"/"_s : QString();
+    while (!pieces.isEmpty() && pieces.first() == u".."_s)
+        start = join(start, pieces.takeFirst());
+    return walk(start, pieces);
+}
+
+} // namespace ProgramPaths
