@@ -264,7 +264,7 @@ private:
     void rewriteAlterColumnForPostgres(qsizetype columnAt)
     {
         AlterColumn parsed;
-        if (!parseAlterColumn(m_tokens.isEmpty() ? QString() : joinOriginal(), parsed))
+        if (!parseAlterColumn(joinOriginal(), parsed))
             return;
         const QString type = columnType(parsed.jetType, Backend::PostgreSQL);
         const QString column = postgresName(sig(columnAt));
