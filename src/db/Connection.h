@@ -3,28 +3,31 @@
 #include "db/ConnectionParams.h"
 #include "db/QueryResult.h"
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
-#include <cstdint>
-#include <memory>
-#include <optional>
-
 // Counters kept by a Connection, so tests and benchmarks can see what was sent.
+// One statement per call of execute, query or a probe (column metadata and
+// table look-ups included); transaction control and the layer's own helper
+// statements (savepoints, the steps of a SQLite table rebuild) are not counted.
 struct DbStatistics
 {
     std::uint64_t statements = 0; // every statement sent, probes included
-    std::uint64_t writes = 0;     // statements that change data or schema
-    std::int64_t rowsWritten = 0; // rows reported changed by those statements
+    std::uint64_t writes = 0; // statements that change data or schema (execute calls that succeeded)
+    std::int64_t rowsWritten = 0; // rows reported changed by those statements (0 for schema changes)
 };
 
 // Declared type and size of a column, from the database's metadata.
 struct ColumnInfo
 {
-    QString declaredType; // as the database reports it, lower case ("long", "integer", "text(30)", "character varying")
+    QString declaredType; // as the database reports it, lower case ("long", "integer", "text(30)", "character
+                          // varying")
     bool isLongInteger = false; // a 4-byte integer column
-    int textSize = -1;          // defined size of a text column, -1 when not a sized text
+    int textSize = -1; // defined size of a text column, -1 when not a sized text
 };
 
 // The single connection to the shop database. Statements are written in the
@@ -52,7 +55,9 @@ public:
     // database name. Throws when the connection is not open.
     QString defaultDatabase() const;
 
-    // Runs a statement that returns no rows; returns the number of rows changed.
+    // Runs a statement that returns no rows; returns the number of rows changed
+    // (0 for schema changes). On SQLite "alter table T alter column C type"
+    // rebuilds the table in one transaction. Bound bool values are written -1/0.
     int execute(const QString& jetSql, const QVariantList& params = {});
     // Runs a query and fetches all its rows.
     QueryResult query(const QString& jetSql, const QVariantList& params = {});
@@ -72,12 +77,25 @@ public:
     // The underlying Qt connection, for the data layer's own helpers (copies, transactions).
     QSqlDatabase& database();
 
+    // True while a Transaction guard is active on this connection. On PostgreSQL
+    // every statement and probe then runs in its own savepoint, so that a failing
+    // one does not abort the surrounding transaction.
+    bool inTransaction() const;
+
 private:
+    friend class Transaction;
+    // A nested guard becomes a savepoint of the outer transaction.
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction() noexcept;
+
     struct Private;
     std::unique_ptr<Private> d;
 };
 
 // Runs a block as one transaction; rolls back unless commit() was called.
+// On SQLite the write lock is taken at the start (BEGIN IMMEDIATE), so that two
+// connections that both write wait for each other instead of failing.
 class Transaction
 {
 public:

@@ -1,0 +1,462 @@
+#include "db/Connection.h"
+
+#include "db/DbError.h"
+#include "db/JetTranslator.h"
+#include "db/SqlErrorText.h"
+#include "db/SqliteFile.h"
+#include "db/SqliteTableRebuild.h"
+
+#include <atomic>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::atomic<int> connectionCounter {0};
+
+const QString notOpenText = u"La conexión con la base de datos no está abierta."_s;
+
+// The suite writes booleans as -1 (true) and 0.
+QVariant boundValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    return value;
+}
+
+// SQLite reports the rows of the last insert, update or delete even after a
+// later statement of another kind, so only those statements count rows there.
+bool reportsChangedRows(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'('))
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    const QStringView word = QStringView(sql).mid(i, end - i);
+    for (const QStringView dml : {u"insert", u"update", u"delete", u"replace"}) {
+        if (word.compare(dml, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A probe reads the statement as a derived table. The line break keeps a
+// trailing comment from hiding the closing parenthesis.
+QString derivedTable(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql = sql.chopped(1).trimmed();
+    return u"("_s + sql + u"\n) portalyx_probe"_s;
+}
+
+ColumnInfo sqliteColumnInfo(const QString& declaredType)
+{
+    static const QRegularExpression sizedText(
+        u"^(?:text|varchar|char|nvarchar|nchar|character varying|character)\\s*\\(\\s*(\\d+)\\s*\\)$"_s);
+    ColumnInfo info;
+    info.declaredType = declaredType.trimmed().toLower();
+    info.isLongInteger = info.declaredType == u"long"_s || info.declaredType == u"int"_s
+        || info.declaredType == u"integer"_s;
+    const QRegularExpressionMatch m = sizedText.match(info.declaredType);
+    if (m.hasMatch())
+        info.textSize = m.captured(1).toInt();
+    return info;
+}
+
+} // namespace
+
+struct Connection::Private
+{
+    QString name = u"portalyx-db-"_s + QString::number(++connectionCounter);
+    QSqlDatabase db;
+    ConnectionParams params;
+    DbStatistics stats;
+    int transactionDepth = 0;
+
+    bool isOpen() const { return db.isValid() && db.isOpen(); }
+
+    void requireOpen() const
+    {
+        if (!isOpen())
+            throw DbError(notOpenText);
+    }
+
+    // A statement of the layer itself (transaction control, settings): not counted.
+    void run(const QString& sql)
+    {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            throw DbError(sqlErrorText(q.lastError()));
+    }
+
+    void runQuietly(const QString& sql) noexcept
+    {
+        QSqlQuery q(db);
+        q.exec(sql);
+    }
+
+    QVariant scalar(const QString& sql)
+    {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            throw DbError(sqlErrorText(q.lastError()));
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    // Sends `sql` with `values` bound positionally and hands the executed query
+    // to `use`. On PostgreSQL inside a transaction the statement gets its own
+    // savepoint: a failure rolls back to it while the query still exists, so
+    // that Qt's clean-up of the prepared statement runs in a usable transaction.
+    template<typename Use> auto send(const QString& sql, const QVariantList& values, Use use)
+    {
+        static const QString savepoint = u"portalyx_statement"_s;
+        const bool guarded = params.backend == Backend::PostgreSQL && transactionDepth > 0;
+        if (guarded)
+            run(u"SAVEPOINT "_s + savepoint);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        try {
+            bool ok = false;
+            if (values.isEmpty()) {
+                ok = q.exec(sql);
+            } else if (q.prepare(sql)) {
+                for (const QVariant& v : values)
+                    q.addBindValue(boundValue(v));
+                ok = q.exec();
+            }
+            if (!ok)
+                throw DbError(sqlErrorText(q.lastError()));
+            auto result = use(q);
+            if (q.lastError().isValid())
+                throw DbError(sqlErrorText(q.lastError()));
+            if (guarded)
+                run(u"RELEASE SAVEPOINT "_s + savepoint);
+            return result;
+        } catch (const DbError&) {
+            if (guarded) {
+                runQuietly(u"ROLLBACK TO SAVEPOINT "_s + savepoint);
+                runQuietly(u"RELEASE SAVEPOINT "_s + savepoint);
+            }
+            throw;
+        }
+    }
+
+    QString nestedSavepoint() const
+    {
+        return u"portalyx_transaction_"_s + QString::number(transactionDepth - 1);
+    }
+
+    void begin()
+    {
+        requireOpen();
+        if (transactionDepth > 0)
+            run(u"SAVEPOINT portalyx_transaction_"_s + QString::number(transactionDepth));
+        else
+            run(params.backend == Backend::SQLite ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s);
+        ++transactionDepth;
+    }
+
+    void commit()
+    {
+        requireOpen();
+        if (transactionDepth > 1) {
+            run(u"RELEASE SAVEPOINT "_s + nestedSavepoint());
+            --transactionDepth;
+            return;
+        }
+        QSqlQuery q(db);
+        const bool ok = q.exec(u"COMMIT"_s);
+        if (!ok) {
+            // SQLite keeps the transaction open when COMMIT fails (a busy reader).
+            const QString text = sqlErrorText(q.lastError());
+            runQuietly(u"ROLLBACK"_s);
+            transactionDepth = 0;
+            throw DbError(text);
+        }
+        transactionDepth = 0;
+    }
+
+    void rollback() noexcept
+    {
+        if (transactionDepth == 0 || !isOpen())
+            return;
+        if (transactionDepth > 1) {
+            runQuietly(u"ROLLBACK TO SAVEPOINT "_s + nestedSavepoint());
+            runQuietly(u"RELEASE SAVEPOINT "_s + nestedSavepoint());
+            --transactionDepth;
+            return;
+        }
+        runQuietly(u"ROLLBACK"_s);
+        transactionDepth = 0;
+    }
+
+    // SQLite cannot change a column's type: the table is rebuilt in one
+    // transaction, with foreign key enforcement off while the old table goes.
+    void rebuildSqliteColumn(const JetTranslator::AlterColumn& alter)
+    {
+        const bool foreignKeys = scalar(u"pragma foreign_keys"_s).toInt() == 1;
+        if (foreignKeys && transactionDepth > 0)
+            throw DbError(u"No se puede cambiar el tipo de la columna "_s + alter.column
+                          + u" dentro de una transacción con las claves externas activas."_s);
+        if (foreignKeys)
+            run(u"pragma foreign_keys = off"_s);
+        try {
+            begin();
+            try {
+                SqliteTableRebuild::changeColumnType(
+                    db, alter.table, alter.column, JetTranslator::columnType(alter.jetType, Backend::SQLite),
+                    foreignKeys);
+                commit();
+            } catch (const DbError&) {
+                rollback();
+                throw;
+            }
+        } catch (const DbError&) {
+            if (foreignKeys)
+                runQuietly(u"pragma foreign_keys = on"_s);
+            throw;
+        }
+        if (foreignKeys)
+            run(u"pragma foreign_keys = on"_s);
+    }
+};
+
+Connection::Connection()
+    : d(std::make_unique<Private>())
+{ }
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const ConnectionParams& params)
+{
+    close();
+    d->params = params;
+    if (params.backend == Backend::SQLite) {
+        d->db = SqliteFile::open(d->name, params.file, u"rw");
+    } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, d->name);
+        db.setHostName(params.host);
+        db.setPort(params.port);
+        db.setDatabaseName(params.database);
+        db.setUserName(params.user);
+        db.setPassword(params.password);
+        db.setConnectOptions(u"connect_timeout=10;application_name=Portalyx"_s);
+        if (!db.open()) {
+            const QString text = sqlErrorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(d->name);
+            throw DbError(text);
+        }
+        d->db = db;
+    }
+    try {
+        if (params.backend == Backend::SQLite)
+            d->run(u"PRAGMA journal_mode = WAL"_s);
+        else
+            d->run(u"SET DateStyle TO 'ISO, DMY'"_s);
+    } catch (const DbError&) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    d->transactionDepth = 0;
+    if (d->db.isValid())
+        d->db.close();
+    d->db = QSqlDatabase();
+    if (QSqlDatabase::contains(d->name))
+        QSqlDatabase::removeDatabase(d->name);
+}
+
+bool Connection::isOpen() const
+{
+    return d->isOpen();
+}
+
+Backend Connection::backend() const
+{
+    return d->params.backend;
+}
+
+const ConnectionParams& Connection::params() const
+{
+    return d->params;
+}
+
+QString Connection::defaultDatabase() const
+{
+    d->requireOpen();
+    if (d->params.backend == Backend::PostgreSQL)
+        return d->params.database;
+    const QFileInfo file(d->params.file);
+    return file.absolutePath() + u'/' + file.completeBaseName();
+}
+
+int Connection::execute(const QString& jetSql, const QVariantList& params)
+{
+    d->requireOpen();
+    ++d->stats.statements;
+    int rows = 0;
+    JetTranslator::AlterColumn alter;
+    if (d->params.backend == Backend::SQLite && JetTranslator::parseAlterColumn(jetSql, alter)) {
+        d->rebuildSqliteColumn(alter);
+    } else {
+        const QString sql = JetTranslator::translate(jetSql, d->params.backend);
+        const bool countsRows = d->params.backend != Backend::SQLite || reportsChangedRows(sql);
+        rows = d->send(sql, params,
+                       [&](QSqlQuery& q) { return countsRows ? qMax(0, q.numRowsAffected()) : 0; });
+    }
+    ++d->stats.writes;
+    d->stats.rowsWritten += rows;
+    return rows;
+}
+
+QueryResult Connection::query(const QString& jetSql, const QVariantList& params)
+{
+    d->requireOpen();
+    ++d->stats.statements;
+    const QString sql = JetTranslator::translate(jetSql, d->params.backend);
+    return d->send(sql, params, [](QSqlQuery& q) {
+        const QSqlRecord record = q.record();
+        QList<FieldInfo> fields;
+        for (int i = 0; i < record.count(); ++i)
+            fields.append({record.fieldName(i), record.field(i).metaType()});
+        QList<QVariantList> rows;
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                row.append(q.value(i));
+            rows.append(std::move(row));
+        }
+        return QueryResult(std::move(fields), std::move(rows));
+    });
+}
+
+bool Connection::opens(const QString& jetSql)
+{
+    d->requireOpen();
+    ++d->stats.statements;
+    const QString sql = u"select * from "_s
+        + derivedTable(JetTranslator::translate(jetSql, d->params.backend)) + u" where 1 = 0"_s;
+    try {
+        return d->send(sql, {}, [](QSqlQuery&) { return true; });
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+qint64 Connection::countRows(const QString& jetSql, const QVariantList& params)
+{
+    d->requireOpen();
+    ++d->stats.statements;
+    const QString sql
+        = u"select count(*) from "_s + derivedTable(JetTranslator::translate(jetSql, d->params.backend));
+    return d->send(sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0).toLongLong() : 0; });
+}
+
+std::optional<ColumnInfo> Connection::columnInfo(const QString& table, const QString& column)
+{
+    d->requireOpen();
+    ++d->stats.statements;
+    if (d->params.backend == Backend::SQLite) {
+        return d->send(u"select type from pragma_table_info(?) where lower(name) = lower(?)"_s,
+                       {table, column}, [](QSqlQuery& q) -> std::optional<ColumnInfo> {
+                           if (!q.next())
+                               return std::nullopt;
+                           return sqliteColumnInfo(q.value(0).toString());
+                       });
+    }
+    // Unquoted names are folded to lower case by PostgreSQL; quoted ones may not be.
+    return d->send(u"select data_type, character_maximum_length from information_schema.columns"
+                   " where table_schema = current_schema() and lower(table_name) = lower(?)"
+                   " and lower(column_name) = lower(?)"_s,
+                   {table, column}, [](QSqlQuery& q) -> std::optional<ColumnInfo> {
+                       if (!q.next())
+                           return std::nullopt;
+                       ColumnInfo info;
+                       info.declaredType = q.value(0).toString();
+                       info.isLongInteger = info.declaredType == u"integer"_s;
+                       if (!q.value(1).isNull())
+                           info.textSize = q.value(1).toInt();
+                       return info;
+                   });
+}
+
+bool Connection::tableExists(const QString& table)
+{
+    d->requireOpen();
+    ++d->stats.statements;
+    const QString sql = d->params.backend == Backend::SQLite
+        ? u"select count(*) from sqlite_master where type in ('table', 'view') and lower(name) = lower(?)"_s
+        : u"select count(*) from information_schema.tables"
+          " where table_schema = current_schema() and lower(table_name) = lower(?)"_s;
+    return d->send(sql, {table}, [](QSqlQuery& q) { return q.next() && q.value(0).toLongLong() > 0; });
+}
+
+const DbStatistics& Connection::statistics() const
+{
+    return d->stats;
+}
+
+void Connection::resetStatistics()
+{
+    d->stats = {};
+}
+
+QSqlDatabase& Connection::database()
+{
+    return d->db;
+}
+
+bool Connection::inTransaction() const
+{
+    return d->transactionDepth > 0;
+}
+
+void Connection::beginTransaction()
+{
+    d->begin();
+}
+
+void Connection::commitTransaction()
+{
+    d->commit();
+}
+
+void Connection::rollbackTransaction() noexcept
+{
+    d->rollback();
+}
+
+Transaction::Transaction(Connection& connection)
+    : m_connection(connection)
+{
+    m_connection.beginTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_connection.rollbackTransaction();
+}
+
+void Transaction::commit()
+{
+    m_connection.commitTransaction();
+    m_done = true;
+}

@@ -1,0 +1,32 @@
+#include "db/SqliteFile.h"
+
+#include "db/DbError.h"
+#include "db/SqlErrorText.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace SqliteFile {
+
+QString uri(const QString& path, QStringView mode)
+{
+    const QByteArray encoded = QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/");
+    return u"file://"_s + QString::fromLatin1(encoded) + u"?mode="_s + mode;
+}
+
+QSqlDatabase open(const QString& connectionName, const QString& path, QStringView mode)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName);
+    db.setDatabaseName(uri(path, mode));
+    db.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"_s);
+    if (db.open())
+        return db;
+    const QString text = sqlErrorText(db.lastError());
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+    throw DbError(path + u": "_s + text);
+}
+
+} // namespace SqliteFile
