@@ -1,9 +1,8 @@
+#include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/JetTranslator.h"
 #include "TestDatabases.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -118,6 +117,10 @@ const QList<Case>& cases()
          u"insert into MensajesCaja (codigo,texto,contador) values (1,'delete * from x; memo ''true'' like #1/1/2000#',0)"_s,
          u"insert into MensajesCaja (codigo,texto,contador) values (1,'delete * from x; memo ''true'' like #1/1/2000#',0)"_s,
          u"insert into MensajesCaja (codigo,texto,contador) values (1,'delete * from x; memo ''true'' like #1/1/2000#',0)"_s},
+        {"comment left alone",
+         u"select nombre from Opciones where nombre = 'it''s' -- like false\n or nombre is null"_s,
+         u"select nombre from Opciones where nombre = 'it''s' -- like false\n or nombre is null"_s,
+         u"select nombre from Opciones where nombre = 'it''s' -- like false\n or nombre is null"_s},
         {"delete * with parameter",
          u"delete * from relaciones_fijas where indice = 'ActivadoBuscarActualizaciones' and datoa = ?"_s,
          u"delete from relaciones_fijas where indice = 'ActivadoBuscarActualizaciones' and datoa = ?"_s,
@@ -170,6 +173,8 @@ private Q_SLOTS:
     void translate();
     void execute_data();
     void execute();
+    void semantics_data();
+    void semantics();
 };
 
 void TestJetTranslator::parseAlterColumn_data()
@@ -262,50 +267,89 @@ void TestJetTranslator::execute_data()
     TestBackends::addColumnAndRows();
 }
 
+// Every translated form runs on the real engine, through the Connection that
+// sends statements (and rebuilds SQLite tables for "alter column").
 void TestJetTranslator::execute()
 {
     PORTALYX_FETCH_BACKEND(backend);
     const auto testDb = TestDatabase::create(backend);
-    const ConnectionParams& p = testDb->params();
-    const QString connectionName = u"translator-"_s + TestBackends::name(backend);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(backend == Backend::SQLite ? u"QSQLITE"_s : u"QPSQL"_s,
-                                                    connectionName);
-        if (backend == Backend::SQLite) {
-            db.setDatabaseName(p.file);
-        } else {
-            db.setHostName(p.host);
-            db.setPort(p.port);
-            db.setUserName(p.user);
-            db.setPassword(p.password);
-            db.setDatabaseName(p.database);
+    Connection c;
+    c.open(testDb->params());
+    auto run = [&](const QString& jet) -> QString {
+        try {
+            c.execute(jet, jet.contains(u'?') ? QVariantList {u"equipo"_s} : QVariantList {});
+        } catch (const DbError& e) {
+            return e.text() + u" in: "_s + jet;
         }
-        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-        auto run = [&](const QString& jet) -> QString {
-            QSqlQuery q(db);
-            const QString sql = JetTranslator::translate(jet, backend);
-            bool ok = false;
-            if (sql.contains(u'?')) {
-                ok = q.prepare(sql);
-                q.addBindValue(u"equipo"_s);
-                ok = ok && q.exec();
-            } else {
-                ok = q.exec(sql);
-            }
-            if (!ok)
-                return q.lastError().text() + u" in: "_s + sql;
-            return QString();
-        };
-        for (const QString& jet : kSetup)
-            QCOMPARE(run(jet), QString());
-        for (const Case& c : cases()) {
-            JetTranslator::AlterColumn alter;
-            if (backend == Backend::SQLite && JetTranslator::parseAlterColumn(c.jet, alter))
-                continue; // the Connection rebuilds the table
-            QCOMPARE(run(c.jet), QString());
-        }
-    }
-    QSqlDatabase::removeDatabase(connectionName);
+        return {};
+    };
+    for (const QString& jet : kSetup)
+        QCOMPARE(run(jet), QString());
+    for (const Case& c : cases())
+        QCOMPARE(run(c.jet), QString());
+}
+
+void TestJetTranslator::semantics_data()
+{
+    TestBackends::addColumnAndRows();
+}
+
+// The rewrites keep what the statements mean to the suite.
+void TestJetTranslator::semantics()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    const auto testDb = TestDatabase::create(backend);
+    Connection c;
+    c.open(testDb->params());
+    c.execute(u"create table T (codigo long not null primary key, STOCK long null, baja bit null, "
+              "form text(50) null, nota memo null, fecha date null, email text(30) null)"_s);
+    c.execute(u"insert into T values (1, 1234, false, 'FRMPRINCIPALSTOCK', '007', #31/12/2009#, 'a@b.c')"_s);
+    c.execute(u"insert into T values (2, -5, true, 'otro', null, null, null)"_s);
+
+    // Booleans are stored -1/0 and compared as such.
+    QCOMPARE(c.countRows(u"select * from T where baja=false"_s), 1);
+    QCOMPARE(c.query(u"select codigo from T where baja = true"_s).value(0, u"codigo"_s).toInt(), 2);
+    QCOMPARE(c.countRows(u"select * from T where baja = -1"_s), 1);
+    // Jet compares text without regard to case.
+    QCOMPARE(c.countRows(u"select * from T where form like 'frmPrincipalStock'"_s), 1);
+    // A memo keeps its text as written.
+    QCOMPARE(c.query(u"select nota from T where codigo = 1"_s).value(0, u"nota"_s).toString(), u"007"_s);
+    // Day/month/year date literals.
+    QCOMPARE(c.countRows(u"select * from T where fecha = #31/12/2009#"_s), 1);
+    QCOMPARE(c.countRows(u"select * from T where fecha > #1/12/2009# and fecha < #1/1/2010#"_s), 1);
+
+    // A 4-byte integer column becomes double with its values.
+    c.execute(u"Alter table T Alter Column STOCK double"_s);
+    QCOMPARE(c.columnInfo(u"T"_s, u"STOCK"_s).value().isLongInteger, false);
+    QCOMPARE(c.query(u"select STOCK from T where codigo = 1"_s).value(0, u"STOCK"_s).toDouble(), 1234.0);
+    c.execute(u"update T set STOCK = 1.5 where codigo = 2"_s);
+    QCOMPARE(c.query(u"select STOCK from T where codigo = 2"_s).value(0, u"STOCK"_s).toDouble(), 1.5);
+    // A text column is widened.
+    c.execute(u"Alter table T Alter Column email text(100)"_s);
+    QCOMPARE(c.columnInfo(u"T"_s, u"email"_s).value().textSize, 100);
+    c.execute(u"update T set email = ? where codigo = 2"_s, {QString(60, u'x')});
+    QCOMPARE(c.query(u"select email from T where codigo = 1"_s).value(0, u"email"_s).toString(), u"a@b.c"_s);
+
+    // Defaults written after the type fill existing and new rows.
+    c.execute(u"alter table T add column F bit false"_s);
+    c.execute(u"alter table T add column N long -1"_s);
+    c.execute(u"insert into T (codigo) values (3)"_s);
+    QCOMPARE(c.countRows(u"select * from T where F = 0 and N = -1"_s), 3);
+
+    // Copy of the columns, emptied.
+    c.execute(u"select * Into T2 from T"_s);
+    QCOMPARE(c.countRows(u"select * from T2"_s), 3);
+    c.execute(u"delete * from T2"_s);
+    QCOMPARE(c.countRows(u"select codigo, STOCK, F, N from T2"_s), 0);
+
+    // A counter numbers new rows by itself.
+    c.execute(u"create table A (nombre text(10) null, id AUTOINCREMENT)"_s);
+    c.execute(u"insert into A (nombre) values ('uno')"_s);
+    c.execute(u"insert into A (nombre) values ('dos')"_s);
+    const QueryResult ids = c.query(u"select id from A order by id"_s);
+    QCOMPARE(ids.rowCount(), 2);
+    QVERIFY(ids.value(0, u"id"_s).toInt() >= 1);
+    QCOMPARE(ids.value(1, u"id"_s).toInt(), ids.value(0, u"id"_s).toInt() + 1);
 }
 
 QTEST_GUILESS_MAIN(TestJetTranslator)
