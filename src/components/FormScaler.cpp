@@ -8,11 +8,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One axis: the factor from the design to the new layout.
+// One axis: the factor from the design to the new layout. A reference within a
+// pixel of the current layout's size is that size, measured in whole pixels.
 double nextFactor(double currentFactor, double currentLayout, double target, double reference)
 {
     const bool fromCurrentLayout = currentLayout > 0 && std::abs(reference - currentLayout) <= kTwipsPerPixel;
-    return fromCurrentLayout ? currentFactor * target / reference : target / reference;
+    return fromCurrentLayout ? currentFactor * target / currentLayout : target / reference;
 }
 
 } // namespace
