@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/linux/LinuxClock.h"
+#include "platform/linux/LinuxProcessLauncher.h"
+#include "platform/linux/LinuxProductInfo.h"
+#include "platform/linux/LinuxRegionalSettings.h"
+#include "platform/linux/LinuxScreen.h"
+#include "platform/linux/LinuxShell.h"
+#include "platform/linux/LinuxSingleInstance.h"
+#include "platform/linux/LinuxWindowSystem.h"
+#include "platform/linux/LinuxWorkstation.h"
+#include "platform/Platform.h"
+
+// The Linux implementation of every platform service, built in one line by the
+// program's entry point:  LinuxPlatform linux(QStringLiteral(PORTALYX_PRODUCT_NAME));
+struct LinuxPlatform
+{
+    // `programFolder` "": the folder of the running executable.
+    explicit LinuxPlatform(const QString& productName, const QString& programFolder = {})
+        : product(productName, programFolder)
+    { }
+
+    LinuxSingleInstance singleInstance;
+    LinuxProductInfo product;
+    LinuxRegionalSettings regional;
+    LinuxWindowSystem windows;
+    LinuxShell shell;
+    LinuxProcessLauncher processes;
+    LinuxClock clock;
+    LinuxScreen screen;
+    LinuxWorkstation workstation;
+
+    Platform platform()
+    {
+        return Platform {singleInstance, product, regional, windows,    shell,
+                         processes,      clock,   screen,   workstation};
+    }
+};

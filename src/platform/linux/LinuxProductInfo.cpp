@@ -1,0 +1,18 @@
+#include "platform/linux/LinuxProductInfo.h"
+
+#include <QCoreApplication>
+
+LinuxProductInfo::LinuxProductInfo(QString productName, QString programFolder)
+    : m_productName(std::move(productName))
+    , m_programFolder(std::move(programFolder))
+{ }
+
+ProductVersion LinuxProductInfo::version() const
+{
+    return {PORTALYX_VERSION_MAJOR, PORTALYX_VERSION_MINOR, PORTALYX_VERSION_PATCH};
+}
+
+QString LinuxProductInfo::programFolder() const
+{
+    return m_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_programFolder;
+}
