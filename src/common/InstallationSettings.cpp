@@ -1,0 +1,66 @@
+#include "common/InstallationSettings.h"
+
+#include "common/ProgramPaths.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+#include <QVariant>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A value of the file, or `fallback` when the key is missing. Qt reads an
+// unquoted value holding "," as a list; the text is what was written.
+QString readValue(const QSettings& file, const QString& key, const QString& fallback)
+{
+    const QVariant value = file.value(key);
+    if (!value.isValid())
+        return fallback;
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    return value.toString();
+}
+
+} // namespace
+
+InstallationSettings::InstallationSettings()
+    : m_dataSourcePasswordCode(u"082117118107055035084122109052081100119"_s)
+    , m_sharedSourcePassword(u"BavDun&"_s)
+    , m_smartScreenHelpAddress(u"https://www.quorvex.es/ayuda/desactivar-smartscreen"_s)
+    , m_antivirusHelpAddress(u"https://www.quorvex.es/ayuda/avast-falso-positivo"_s)
+    , m_supportEmail(u"soporte@quorvex.es"_s)
+    , m_makerCity(u"Valencia (España)"_s)
+    , m_makerPhone(u"Tel. 961 000 000"_s)
+    , m_makerWeb(u"www.quorvex.es"_s)
+    , m_kmoWebAddress(u"www.quorvex.es/kmo"_s)
+    , m_exchangeRoot(u"/quorvex/bratlon/"_s)
+{ }
+
+InstallationSettings::InstallationSettings(const QString& programFolder)
+    : InstallationSettings()
+{
+    const QString path = ProgramPaths::resolve(programFolder, QString::fromUtf16(fileName));
+    if (!QFileInfo(path).isFile())
+        return;
+    const QSettings file(path, QSettings::IniFormat);
+    m_dataSourcePasswordCode = readValue(file, u"OrigenDatos/CodigoClave"_s, m_dataSourcePasswordCode);
+    m_sharedSourcePassword = readValue(file, u"OrigenDatos/ClaveCompartida"_s, m_sharedSourcePassword);
+    m_smartScreenHelpAddress = readValue(file, u"Ayuda/SmartScreen"_s, m_smartScreenHelpAddress);
+    m_antivirusHelpAddress = readValue(file, u"Ayuda/Antivirus"_s, m_antivirusHelpAddress);
+    m_supportEmail = readValue(file, u"Fabricante/CorreoSoporte"_s, m_supportEmail);
+    m_makerCity = readValue(file, u"Fabricante/Ciudad"_s, m_makerCity);
+    m_makerPhone = readValue(file, u"Fabricante/Telefono"_s, m_makerPhone);
+    m_makerWeb = readValue(file, u"Fabricante/Web"_s, m_makerWeb);
+    m_kmoWebAddress = readValue(file, u"Fabricante/WebKMO"_s, m_kmoWebAddress);
+    m_exchangeRoot = readValue(file, u"Equipo/CarpetaIntercambio"_s, m_exchangeRoot);
+    if (!m_exchangeRoot.isEmpty() && !m_exchangeRoot.endsWith(u'/'))
+        m_exchangeRoot += u'/';
+    m_workstationName = readValue(file, u"Equipo/NombreEquipo"_s, QString()).trimmed();
+}
+
+QString InstallationSettings::workstationName(const QString& hostName) const
+{
+    return m_workstationName.isEmpty() ? hostName : m_workstationName;
+}

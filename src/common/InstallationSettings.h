@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+
+// The suite-wide installation settings: values that each installation may set
+// and that do not live in the shop database. They are read once from the file
+// "quorvex.ini" in the program folder (its name matched regardless of case);
+// every key that the file lacks, and the whole file when it is missing, takes
+// the compiled-in default.
+//
+//   [OrigenDatos]
+//   CodigoClave=<decimal digits, three per character: the password written into
+//               the data source "Quorvex" (39 digits, 13 characters)>
+//   ClaveCompartida=<password of the earlier programs' data sources; default BavDun&>
+//   [Ayuda]
+//   SmartScreen=<help page on turning off the Windows SmartScreen filter>
+//   Antivirus=<the maker's help page on the antivirus false positive>
+//   [Fabricante]
+//   CorreoSoporte=<support e-mail address of the maker>
+//   Ciudad=, Telefono=, Web=<the maker's contact texts of the logo frame>
+//   WebKMO=<web address shown for the point-of-sale type KMO>
+//   [Equipo]
+//   CarpetaIntercambio=<root folder of the multi-store exchange; default /quorvex/bratlon/>
+//   NombreEquipo=<name of this workstation; empty: the computer's host name>
+//
+// The file is read with Qt's INI rules: a value holding "," or ";" or
+// starting or ending with spaces must be written between double quotes, and
+// "\" starts an escape.
+//
+// The two passwords are secrets: their accessors say so in their names, and
+// nothing in the program logs, shows or prints them.
+class InstallationSettings
+{
+public:
+    static constexpr const char16_t* fileName = u"quorvex.ini";
+
+    // Only the compiled-in defaults.
+    InstallationSettings();
+    // The defaults, overridden by the program folder's settings file.
+    explicit InstallationSettings(const QString& programFolder);
+
+    // The password code of the suite's data source, as stored (digits).
+    const QString& secretDataSourcePasswordCode() const { return m_dataSourcePasswordCode; }
+    // The shared password of the earlier programs' data sources.
+    const QString& secretSharedSourcePassword() const { return m_sharedSourcePassword; }
+
+    const QString& smartScreenHelpAddress() const { return m_smartScreenHelpAddress; }
+    const QString& antivirusHelpAddress() const { return m_antivirusHelpAddress; }
+    const QString& supportEmail() const { return m_supportEmail; }
+
+    const QString& makerCity() const { return m_makerCity; }
+    const QString& makerPhone() const { return m_makerPhone; }
+    const QString& makerWeb() const { return m_makerWeb; }
+    const QString& kmoWebAddress() const { return m_kmoWebAddress; }
+
+    // The exchange root folder, ending with "/".
+    const QString& exchangeRoot() const { return m_exchangeRoot; }
+
+    // The configured workstation name, "" when none is set.
+    const QString& workstationNameOverride() const { return m_workstationName; }
+    // The configured workstation name, or `hostName` when none is set.
+    QString workstationName(const QString& hostName) const;
+
+private:
+    QString m_dataSourcePasswordCode;
+    QString m_sharedSourcePassword;
+    QString m_smartScreenHelpAddress;
+    QString m_antivirusHelpAddress;
+    QString m_supportEmail;
+    QString m_makerCity;
+    QString m_makerPhone;
+    QString m_makerWeb;
+    QString m_kmoWebAddress;
+    QString m_exchangeRoot;
+    QString m_workstationName;
+};
