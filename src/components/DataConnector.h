@@ -1,0 +1,42 @@
+#pragma once
+
+#include "db/ConnectionParams.h"
+
+#include <QMap>
+#include <QString>
+
+class Connection;
+
+// Opens the program's connection on the shop database.
+class DataConnector
+{
+public:
+    virtual ~DataConnector() = default;
+
+    // Opens `connection` on the shared database of the program type `tipo`;
+    // throws DbError when the database cannot be opened.
+    virtual void Connect(const QString& tipo, Connection& connection) = 0;
+};
+
+// Connects through the suite's ODBC data source "Quorvex" (odbc.ini, through
+// unixODBC's installer API). The data source names the database; the driver
+// decides the engine, which is then opened natively:
+// - a driver whose name contains "sqlite": the file named by DBQ (or
+//   Database), which must exist;
+// - a driver whose name contains "postgres" or "psql": the server named by
+//   Servername (or Server, Host), Port, Database, Username (or UID, User) and
+//   Password (or PWD).
+// The program type does not choose the file: the data source does, and the
+// start-up checks the result against the type (BaseDatosCorrecta).
+class OdbcDataConnector : public DataConnector
+{
+public:
+    static constexpr const char16_t* dataSourceName = u"Quorvex";
+
+    void Connect(const QString& tipo, Connection& connection) override;
+
+    // What a data source's attributes (keys in lower case, as OdbcDataSources
+    // reads them) say to open. Throws DbError when the driver is not one of
+    // the two engines or the entry names no database.
+    static ConnectionParams paramsFromDataSource(const QMap<QString, QString>& attributes);
+};
