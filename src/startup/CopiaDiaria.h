@@ -1,0 +1,25 @@
+#pragma once
+
+class Connection;
+class DataConnector;
+struct Platform;
+struct RunState;
+
+// Connect test and daily copies of the shop database, at every start.
+//
+// Opens the connection through `conector`; when that fails nothing else
+// happens. Otherwise, with d the day of the month (1 to 31, from the
+// platform's clock), it closes the connection and copies the database:
+// - SQLite: a snapshot of the live file onto <base>d.db beside it (base: the
+//   file's path without its extension), then that copy onto
+//   <program folder>/fotos/<TipoPrograma>d.db; when the copy beside the
+//   database fails, the program-folder copy is a snapshot of the live file.
+//   Last, <base>(d-1).db beside the database is deleted ("0" on the 1st, so
+//   the last copy of the previous month stays).
+// - PostgreSQL: the database is not a file and has no folder to copy into,
+//   so only the program-folder copy is made, a pg_dump archive (custom
+//   format, for pg_restore) under the same name.
+// Every copy of the live database is a consistent snapshot, never a file
+// copy of a database others may be writing. Failures are silent. The
+// connection is left closed.
+void CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector);

@@ -1,0 +1,71 @@
+#include "startup/OrigenDatos.h"
+
+#include "common/Error.h"
+#include "common/InstallationSettings.h"
+#include "common/MessageService.h"
+#include "common/ProgramPaths.h"
+#include "common/Windows1252.h"
+#include "components/DataConnector.h"
+#include "db/Connection.h"
+#include "db/OdbcDataSources.h"
+#include "platform/Platform.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The number at the start of a group of digits, the way the original's Val
+// reads it: spaces are skipped, reading stops at the first other character.
+int leadingNumber(QStringView digits)
+{
+    int value = 0;
+    for (const QChar c : digits) {
+        if (c == u' ')
+            continue;
+        if (c < u'0' || c > u'9')
+            break;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+QString TextoDesdeCodigos(const QString& codigos)
+{
+    QString texto;
+    // Positions count from 1; a group may be cut short by the end of the text.
+    for (qsizetype posicion = 1; posicion < codigos.size(); posicion += 3) {
+        const int codigo = leadingNumber(QStringView(codigos).mid(posicion - 1, 3));
+        if (codigo > 255)
+            throw Error(u"El código de clave del origen de datos no es válido."_s);
+        texto += windows1252Char(static_cast<unsigned char>(codigo));
+    }
+    return texto;
+}
+
+bool BaseDatosCorrecta(Connection& connection, const QString& tipo)
+{
+    const QString base = connection.defaultDatabase();
+    const qsizetype corte = qMax(base.lastIndexOf(u'/'), base.lastIndexOf(u'\\'));
+    return base.mid(corte + 1).toUpper() == tipo.toUpper();
+}
+
+void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const InstallationSettings& settings,
+                           MessageService& messages)
+{
+    const QString archivo = ProgramPaths::resolve(platform.product.programFolder(), tipo + u".db"_s);
+    const QList<QPair<QString, QString>> atributos = {
+        {u"DSN"_s, QString::fromUtf16(OdbcDataConnector::dataSourceName)},
+        {u"Description"_s, u"Conexión Programa Bratlon"_s},
+        {u"DBQ"_s, archivo},
+        {u"UID"_s, u"Admin"_s},
+        {u"PWD"_s, TextoDesdeCodigos(settings.secretDataSourcePasswordCode())},
+    };
+    if (!OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s, atributos)) {
+        messages.show(u"Portalyx"_s,
+                      u"No se ha podido modificar el DSN de usuario especificado."_s + u"\r\n"_s
+                          + u"Por favor, compruebe las conexiones y vuelva a intentarlo."_s,
+                      MessageIcon::Information, MessageButtons::Ok);
+    }
+}

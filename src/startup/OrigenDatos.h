@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+class InstallationSettings;
+class MessageService;
+struct Platform;
+
+// The suite's data source "Quorvex" and the check of the database it reached.
+
+// The text of a digit string, three decimal digits per character code of the
+// ANSI code page (Windows-1252). Digits left over after the last full group
+// of three are read as far as they go only when at least two remain: 40
+// digits give the same 13 characters as their first 39, 41 digits a 14th
+// character from the last two.
+QString TextoDesdeCodigos(const QString& codigos);
+
+// True when the last piece of the open connection's default database (split
+// at "/" and "\") equals `tipo`, compared in upper case. Throws DbError when
+// the connection is not open.
+bool BaseDatosCorrecta(Connection& connection, const QString& tipo);
+
+// Points the data source "Quorvex" at the program folder's database of
+// `tipo` (driver SQLite3, file <program folder>/<tipo>.db, user Admin, the
+// password decoded from the installation's password code). When the data
+// source cannot be written, tells the user with a message box and returns.
+void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const InstallationSettings& settings,
+                           MessageService& messages);
