@@ -13,8 +13,7 @@ SuiteModuleLauncher::SuiteModuleLauncher(const Platform& platform, QString dataS
     : m_platform(platform)
     , m_dataSourceName(std::move(dataSourceName))
     , m_messages(messages)
-{
-}
+{ }
 
 void SuiteModuleLauncher::RegisterWindow(Connection& connection, const QString& windowName,
                                          const QString& terminal)
@@ -24,8 +23,8 @@ void SuiteModuleLauncher::RegisterWindow(Connection& connection, const QString& 
 
 void SuiteModuleLauncher::ReleaseTerminal(Connection& connection, const QString& terminal)
 {
-    const QueryResult rows = connection.query(
-        u"select nomwind from navegacionventanas where identificador = ?"_s, {terminal});
+    const QueryResult rows
+        = connection.query(u"select nomwind from navegacionventanas where identificador = ?"_s, {terminal});
     QSet<QString> checked;
     bool nullRemoved = false;
     for (qsizetype i = 0; i < rows.rowCount(); ++i) {

@@ -22,7 +22,8 @@ public:
 
     // Records the window `windowName` of this terminal in navegacionventanas,
     // unless that row is there already.
-    virtual void RegisterWindow(Connection& connection, const QString& windowName, const QString& terminal) = 0;
+    virtual void RegisterWindow(Connection& connection, const QString& windowName, const QString& terminal)
+        = 0;
     // Removes the terminal's rows whose window is no longer open, so that rows
     // left by modules that ended without removing theirs disappear. Rows of
     // other terminals are not touched.
