@@ -161,6 +161,14 @@ void changeColumnType(QSqlDatabase& db, const QString& table, const QString& col
             " and sql is not null order by type = 'trigger'"_s,
             {name}));
 
+    // An autoincrement counter must not fall back to the highest id copied.
+    QVariant counter;
+    if (run(db, u"select 1 from sqlite_master where name = 'sqlite_sequence'"_s).next()) {
+        QSqlQuery seq = run(db, u"select seq from sqlite_sequence where name = ?"_s, {name});
+        if (seq.next())
+            counter = seq.value(0);
+    }
+
     run(db, newSql);
     run(db,
         u"insert into "_s + quoted(newName) + u" ("_s + columnList + u") select "_s + columnList + u" from "_s
@@ -176,6 +184,10 @@ void changeColumnType(QSqlDatabase& db, const QString& table, const QString& col
         throw;
     }
     run(db, u"pragma legacy_alter_table = off"_s);
+    if (counter.isValid()) {
+        run(db, u"delete from sqlite_sequence where name = ?"_s, {name});
+        run(db, u"insert into sqlite_sequence (name, seq) values (?, ?)"_s, {name, counter});
+    }
     for (const QString& sql : schema)
         run(db, sql);
     if (checkForeignKeys && run(db, u"pragma foreign_key_check"_s).next())

@@ -1,0 +1,477 @@
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "TestDatabases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text of the DbError that `f` throws; fails the test when nothing is thrown.
+template<typename F> QString errorOf(F f)
+{
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.text();
+    }
+    return u"<no error>"_s;
+}
+
+// A scratch table with a little of everything the suite stores, in the Jet dialect.
+void createProductos(Connection& c)
+{
+    c.execute(u"create table PRODUCTOS (Codigo long, STOCK long, Precio double, Nombre text(30), "
+              "email text(50), Activo bit)"_s);
+    c.execute(u"create index idx_nombre on PRODUCTOS (Nombre)"_s);
+    c.execute(u"insert into PRODUCTOS values (1, 5, 1.5, 'Champú', 'a@b.es', -1)"_s);
+    c.execute(u"insert into PRODUCTOS values (2, -7, 2.25, 'Tinte', null, 0)"_s);
+    c.execute(u"insert into PRODUCTOS values (3, 2147483647, 0, 'Laca', 'c@d.es', 0)"_s);
+}
+
+} // namespace
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void openAndClose_data() { TestBackends::addColumnAndRows(); }
+    void openAndClose()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        const QStringList namesBefore = QSqlDatabase::connectionNames();
+        {
+            Connection a;
+            Connection b;
+            a.open(db->params());
+            b.open(db->params());
+            QVERIFY(a.isOpen());
+            QVERIFY(b.isOpen());
+            QCOMPARE(a.backend(), backend);
+            QCOMPARE(QSqlDatabase::connectionNames().size(), namesBefore.size() + 2);
+            const QString expected = backend == Backend::SQLite ? QDir(db->folder()).filePath(u"tienda"_s)
+                                                                : db->params().database;
+            QCOMPARE(a.defaultDatabase(), expected);
+
+            a.close();
+            QVERIFY(!a.isOpen());
+            QVERIFY(b.isOpen());
+            QVERIFY_THROWS_EXCEPTION(DbError, a.defaultDatabase());
+            QVERIFY_THROWS_EXCEPTION(DbError, a.execute(u"create table t (a integer)"_s));
+            a.open(db->params());
+            QVERIFY(a.isOpen());
+        }
+        QCOMPARE(QSqlDatabase::connectionNames(), namesBefore);
+    }
+
+    void sessionSettings_data() { TestBackends::addColumnAndRows(); }
+    void sessionSettings()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        if (backend == Backend::SQLite) {
+            QSqlQuery q(c.database());
+            QVERIFY(q.exec(u"pragma journal_mode"_s) && q.next());
+            QCOMPARE(q.value(0).toString(), u"wal"_s);
+            QVERIFY(q.exec(u"pragma busy_timeout"_s) && q.next());
+            QVERIFY(q.value(0).toInt() >= 1000);
+            return;
+        }
+        // The suite writes dates day first.
+        c.execute(u"create table citas (fecha date)"_s);
+        c.execute(u"insert into citas values ('05/03/2024')"_s);
+        QCOMPARE(c.query(u"select fecha from citas"_s).row(0).at(0).toDate(), QDate(2024, 3, 5));
+    }
+
+    void sqliteMissingFileIsAnError()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"Mis datos ?#%20 tienda"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + u"/PELUQUERIA.db"_s;
+        ConnectionParams params;
+        params.file = file;
+        Connection c;
+        const QString text = errorOf([&] { c.open(params); });
+        QVERIFY2(text.contains(u"PELUQUERIA.db"_s), qPrintable(text));
+        QVERIFY(!c.isOpen());
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+        // The same folder with the file present opens, and the name is not mangled.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        c.open(params);
+        c.execute(u"create table t (a integer)"_s);
+        QCOMPARE(c.defaultDatabase(), folder + u"/PELUQUERIA"_s);
+        QCOMPARE(QDir(folder).entryList({u"*.db"_s}, QDir::Files), QStringList {u"PELUQUERIA.db"_s});
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+
+    void sqliteNotADatabase()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"texto.db"_s);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        ConnectionParams params;
+        params.file = file;
+        Connection c;
+        QVERIFY_THROWS_EXCEPTION(DbError, c.open(params));
+        QVERIFY(!c.isOpen());
+    }
+
+    void postgresConnectErrors_data()
+    {
+        QTest::addColumn<bool>("wrongPort");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("wrong password") << false << u"password authentication failed"_s;
+        QTest::newRow("refused port") << true << u"refused"_s;
+    }
+    void postgresConnectErrors()
+    {
+        if (!TestBackends::postgresConfigured())
+            QSKIP("PostgreSQL test server not configured");
+        QFETCH(bool, wrongPort);
+        QFETCH(QString, expected);
+        ConnectionParams params = TestBackends::postgresAdmin();
+        const QString password = u"Secreto-%1-xyz"_s.arg(wrongPort);
+        if (wrongPort)
+            params.port = 1;
+        else
+            params.password = password;
+        Connection c;
+        const QString text = errorOf([&] { c.open(params); });
+        QVERIFY2(text.contains(expected, Qt::CaseInsensitive), qPrintable(text));
+        QVERIFY(!text.contains(password));
+        QVERIFY(!c.isOpen());
+    }
+
+    void boundValuesRoundTrip_data() { TestBackends::addColumnAndRows(); }
+    void boundValuesRoundTrip()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        c.execute(u"create table notas (id long, texto memo)"_s);
+        const QStringList values = {
+            u"O'Brien"_s,
+            u"'; drop table notas; --"_s,
+            u"Codigo=7|Nombre=Ana|"_s,
+            u"100% _ ? ?? $1 :a"_s,
+            u"\"comillas\" y \\barra\\"_s,
+            u"Peluquería Ñandú — 5 €"_s,
+            QString(20000, u'x') + u"fin"_s,
+            QString(),
+        };
+        for (int i = 0; i < values.size(); ++i)
+            QCOMPARE(c.execute(u"insert into notas (id, texto) values (?, ?)"_s, {i, values[i]}), 1);
+        for (int i = 0; i < values.size(); ++i) {
+            const QueryResult r = c.query(u"select texto from notas where id = ?"_s, {i});
+            QCOMPARE(r.rowCount(), 1);
+            QCOMPARE(r.value(0, u"TEXTO"_s).toString(), values[i]);
+            QCOMPARE(r.value(0, u"texto"_s).isNull(), values[i].isNull());
+        }
+        // A value is matched as a whole, never read as SQL.
+        QCOMPARE(c.countRows(u"select * from notas where texto = ?"_s, {values[1]}), 1);
+        QCOMPARE(c.countRows(u"select * from notas where texto like ?"_s, {u"%|%"_s}), 1);
+        QCOMPARE(c.query(u"select id, texto from notas order by id"_s).rowCount(), values.size());
+    }
+
+    void rowsAffected_data() { TestBackends::addColumnAndRows(); }
+    void rowsAffected()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        QCOMPARE(c.execute(u"create table t (a integer, b varchar(30))"_s), 0);
+        QCOMPARE(c.execute(u"insert into t values (1, 'x'), (2, 'y'), (3, 'z')"_s), 3);
+        // A schema change right after an insert reports no rows.
+        QCOMPARE(c.execute(u"create table u (a integer)"_s), 0);
+        QCOMPARE(c.execute(u"update t set b = ? where a >= ?"_s, {u"w"_s, 2}), 2);
+        QCOMPARE(c.execute(u"update t set b = 'v' where a = 99"_s), 0);
+        QCOMPARE(c.execute(u"delete * from t where a = 1"_s), 1);
+        QCOMPARE(c.execute(u"alter table t add column c integer"_s), 0);
+        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(u"insert into missing values (1)"_s));
+    }
+
+    void statistics_data() { TestBackends::addColumnAndRows(); }
+    void statistics()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        c.execute(u"create table t (a integer, b varchar(30))"_s);
+        QVERIFY(c.statistics().statements > 0);
+        c.resetStatistics();
+        QCOMPARE(c.statistics().statements, 0u);
+        QCOMPARE(c.statistics().writes, 0u);
+        QCOMPARE(c.statistics().rowsWritten, 0);
+
+        QVERIFY(c.opens(u"select a from t"_s));
+        QVERIFY(!c.opens(u"select missing from t"_s));
+        QCOMPARE(c.countRows(u"select * from t"_s), 0);
+        QVERIFY(c.tableExists(u"T"_s));
+        QVERIFY(c.columnInfo(u"t"_s, u"a"_s).has_value());
+        QVERIFY(c.query(u"select * from t"_s).isEmpty());
+        QCOMPARE(c.statistics().statements, 6u);
+        QCOMPARE(c.statistics().writes, 0u);
+
+        c.execute(u"insert into t values (1, 'x'), (2, 'y'), (3, 'z')"_s);
+        QCOMPARE(c.statistics().statements, 7u);
+        QCOMPARE(c.statistics().writes, 1u);
+        QCOMPARE(c.statistics().rowsWritten, 3);
+
+        // A refused statement was sent but wrote nothing.
+        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(u"insert into t (missing) values (1)"_s));
+        c.execute(u"update t set b = 'q'"_s);
+        {
+            // Transaction control and savepoints are not statements of the caller.
+            Transaction tr(c);
+            QVERIFY(!c.opens(u"select missing from t"_s));
+            c.execute(u"delete * from t where a = 3"_s);
+            tr.commit();
+        }
+        QCOMPARE(c.statistics().statements, 11u);
+        QCOMPARE(c.statistics().writes, 3u);
+        QCOMPARE(c.statistics().rowsWritten, 7);
+    }
+
+    void probes_data() { TestBackends::addColumnAndRows(); }
+    void probes()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        createProductos(c);
+        c.execute(u"create table Vacia (Nombre text(50), Estado text(50))"_s);
+
+        QVERIFY(c.opens(u"Select STOCK from PRODUCTOS"_s));
+        QVERIFY(c.opens(u"select stock, nombre from productos;"_s));
+        QVERIFY(c.opens(u"Select * from PRODUCTOS"_s));
+        QVERIFY(c.opens(u"Select Nombre,Estado from Semaforos"_s) == false);
+        QVERIFY(c.opens(u"Select Nombre,Estado from Vacia"_s));
+        QVERIFY(c.opens(u"Select * from Vacia"_s));
+        QVERIFY(!c.opens(u"Select missingcolumn from PRODUCTOS"_s));
+        QVERIFY(!c.opens(u"Select Nombre,Missing from Vacia"_s));
+        QVERIFY(!c.opens(u"Select * from Missing"_s));
+        QVERIFY(!c.opens(u"this is not sql"_s));
+        QVERIFY(c.opens(u"Select * from PRODUCTOS where Nombre = 'Tinte' -- comentario"_s));
+
+        QCOMPARE(c.countRows(u"Select * from PRODUCTOS"_s), 3);
+        QCOMPARE(c.countRows(u"Select * from Vacia"_s), 0);
+        QCOMPARE(c.countRows(u"Select * from PRODUCTOS where Codigo = 2"_s), 1);
+        QCOMPARE(c.countRows(u"Select * from PRODUCTOS where Nombre = ?"_s, {u"Laca"_s}), 1);
+        QCOMPARE(c.countRows(u"Select * from PRODUCTOS where Nombre = ?"_s, {u"laca'"_s}), 0);
+        QVERIFY_THROWS_EXCEPTION(DbError, c.countRows(u"Select * from Missing"_s));
+
+        QVERIFY(c.tableExists(u"productos"_s));
+        QVERIFY(c.tableExists(u"PRODUCTOS"_s));
+        QVERIFY(c.tableExists(u"vacia"_s));
+        QVERIFY(!c.tableExists(u"Semaforos"_s));
+        QVERIFY(!c.tableExists(u"productos' or '1'='1"_s));
+    }
+
+    void columnInfo_data() { TestBackends::addColumnAndRows(); }
+    void columnInfo()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        createProductos(c);
+        struct Case
+        {
+            QString table;
+            QString column;
+            bool exists;
+            bool isLong;
+            int textSize;
+        };
+        const QList<Case> cases = {
+            {u"PRODUCTOS"_s, u"stock"_s, true, true, -1},
+            {u"Productos"_s, u"STOCK"_s, true, true, -1},
+            {u"productos"_s, u"Precio"_s, true, false, -1},
+            {u"PRODUCTOS"_s, u"Nombre"_s, true, false, 30},
+            {u"PRODUCTOS"_s, u"EMAIL"_s, true, false, 50},
+            {u"PRODUCTOS"_s, u"activo"_s, true, false, -1},
+            {u"PRODUCTOS"_s, u"nada"_s, false, false, -1},
+            {u"Nada"_s, u"stock"_s, false, false, -1},
+            {u"PRODUCTOS' --"_s, u"stock"_s, false, false, -1},
+        };
+        for (const Case& k : cases) {
+            const QByteArray where = (k.table + u'.' + k.column).toUtf8();
+            const std::optional<ColumnInfo> info = c.columnInfo(k.table, k.column);
+            QVERIFY2(info.has_value() == k.exists, where.constData());
+            if (!k.exists)
+                continue;
+            QVERIFY2(!info->declaredType.isEmpty(), where.constData());
+            QVERIFY2(info->isLongInteger == k.isLong, where.constData());
+            QVERIFY2(info->textSize == k.textSize, where.constData());
+        }
+    }
+
+    void booleans_data() { TestBackends::addColumnAndRows(); }
+    void booleans()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        c.execute(u"create table opciones (id long, PedirPassword bit, Otra bit null)"_s);
+        c.execute(u"insert into opciones values (1, -1, 0)"_s);
+        c.execute(u"insert into opciones values (2, ?, ?)"_s, {true, false});
+        c.execute(u"insert into opciones values (3, ?, ?)"_s, {-1, 0});
+        const QueryResult r = c.query(u"select PedirPassword, Otra from opciones order by id"_s);
+        QCOMPARE(r.rowCount(), 3);
+        for (qsizetype i = 0; i < r.rowCount(); ++i) {
+            QCOMPARE(r.value(i, u"PedirPassword"_s).toBool(), true);
+            QCOMPARE(r.value(i, u"PedirPassword"_s).toInt(), -1);
+            QCOMPARE(r.value(i, u"Otra"_s).toBool(), false);
+            QCOMPARE(r.value(i, u"Otra"_s).toInt(), 0);
+        }
+        QCOMPARE(c.countRows(u"select * from opciones where PedirPassword = ?"_s, {true}), 3);
+    }
+
+    void queryResult_data() { TestBackends::addColumnAndRows(); }
+    void queryResult()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        createProductos(c);
+        const QueryResult r = c.query(u"select Codigo, Nombre, Precio from PRODUCTOS order by Codigo"_s);
+        QCOMPARE(r.fields().size(), 3);
+        QCOMPARE(r.fields().at(1).name.toLower(), u"nombre"_s);
+        QCOMPARE(r.fieldIndex(u"PRECIO"_s), 2);
+        QCOMPARE(r.fieldIndex(u"nada"_s), -1);
+        QCOMPARE(r.rowCount(), 3);
+        QCOMPARE(r.value(0, u"nombre"_s).toString(), u"Champú"_s);
+        QCOMPARE(r.value(1, u"precio"_s).toDouble(), 2.25);
+        QCOMPARE(r.value(2, u"codigo"_s).toInt(), 3);
+        QVERIFY_THROWS_EXCEPTION(DbError, r.value(0, u"nada"_s));
+        QVERIFY_THROWS_EXCEPTION(DbError, r.value(3, u"nombre"_s));
+        QVERIFY_THROWS_EXCEPTION(DbError, c.query(u"select nada from PRODUCTOS"_s));
+    }
+
+    // A failing statement inside a transaction must not spoil it (PostgreSQL
+    // aborts the whole transaction unless the statement had its own savepoint).
+    void transactions_data() { TestBackends::addColumnAndRows(); }
+    void transactions()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        c.execute(u"create table t (a integer, b varchar(30))"_s);
+        QVERIFY(!c.inTransaction());
+        {
+            Transaction tr(c);
+            QVERIFY(c.inTransaction());
+            c.execute(u"insert into t values (1, 'x')"_s);
+            QVERIFY(!c.opens(u"select missing from t"_s));
+            QVERIFY_THROWS_EXCEPTION(DbError, c.execute(u"insert into missing values (1)"_s));
+            QVERIFY_THROWS_EXCEPTION(DbError, c.query(u"select missing from t"_s));
+            QVERIFY(c.opens(u"select a from t"_s));
+            c.execute(u"insert into t values (2, 'y')"_s);
+            {
+                Transaction inner(c);
+                c.execute(u"insert into t values (3, 'z')"_s);
+            } // rolled back: only the inner rows go
+            {
+                Transaction inner(c);
+                c.execute(u"insert into t values (4, 'w')"_s);
+                inner.commit();
+            }
+            QCOMPARE(c.countRows(u"select * from t"_s), 3);
+            tr.commit();
+        }
+        QVERIFY(!c.inTransaction());
+        QCOMPARE(c.countRows(u"select * from t where a in (1, 2, 4)"_s), 3);
+        QCOMPARE(c.countRows(u"select * from t"_s), 3);
+
+        {
+            Transaction tr(c);
+            c.execute(u"delete * from t"_s);
+            QCOMPARE(c.countRows(u"select * from t"_s), 0);
+        }
+        QCOMPARE(c.countRows(u"select * from t"_s), 3);
+
+        // Outside a transaction every statement stands alone.
+        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(u"insert into missing values (1)"_s));
+        c.execute(u"insert into t values (5, 'v')"_s);
+        Connection other;
+        other.open(db->params());
+        QCOMPARE(other.countRows(u"select * from t"_s), 4);
+    }
+
+    // "alter table T alter column C type" keeps the rows, the other columns and
+    // the indexes; SQLite rebuilds the table, PostgreSQL changes it in place.
+    void alterColumnType_data() { TestBackends::addColumnAndRows(); }
+    void alterColumnType()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        createProductos(c);
+        c.execute(u"create table clientes (codigo long, email text(30))"_s);
+        c.execute(u"insert into clientes values (1, ?)"_s, {u"ana@peluqueria.es"_s});
+        c.resetStatistics();
+
+        QCOMPARE(c.execute(u"Alter table PRODUCTOS Alter Column STOCK double"_s), 0);
+        QCOMPARE(c.execute(u"Alter table clientes Alter Column email text(100)"_s), 0);
+        QCOMPARE(c.statistics().statements, 2u);
+        QCOMPARE(c.statistics().writes, 2u);
+        QCOMPARE(c.statistics().rowsWritten, 0);
+
+        QVERIFY(!c.columnInfo(u"PRODUCTOS"_s, u"STOCK"_s)->isLongInteger);
+        QVERIFY(c.columnInfo(u"PRODUCTOS"_s, u"Codigo"_s)->isLongInteger);
+        QCOMPARE(c.columnInfo(u"PRODUCTOS"_s, u"Nombre"_s)->textSize, 30);
+        QCOMPARE(c.columnInfo(u"clientes"_s, u"email"_s)->textSize, 100);
+
+        const QueryResult r = c.query(u"select * from PRODUCTOS order by Codigo"_s);
+        QCOMPARE(r.rowCount(), 3);
+        QCOMPARE(r.fields().size(), 6);
+        const QList<double> stock = {5, -7, 2147483647};
+        for (qsizetype i = 0; i < r.rowCount(); ++i) {
+            QCOMPARE(r.value(i, u"stock"_s).typeId(), QMetaType::Double);
+            QCOMPARE(r.value(i, u"stock"_s).toDouble(), stock[i]);
+            QCOMPARE(r.value(i, u"codigo"_s).toInt(), i + 1);
+        }
+        QCOMPARE(r.value(0, u"nombre"_s).toString(), u"Champú"_s);
+        QCOMPARE(r.value(0, u"activo"_s).toInt(), -1);
+        QVERIFY(r.value(1, u"email"_s).isNull());
+        c.execute(u"update PRODUCTOS set STOCK = 2.5 where Codigo = 1"_s);
+        QCOMPARE(c.query(u"select STOCK from PRODUCTOS where Codigo = 1"_s).row(0).at(0).toDouble(), 2.5);
+        QCOMPARE(c.query(u"select email from clientes"_s).row(0).at(0).toString(), u"ana@peluqueria.es"_s);
+
+        const QString indexes = backend == Backend::SQLite
+            ? u"select * from sqlite_master where type = 'index' and name = 'idx_nombre'"_s
+            : u"select * from pg_indexes where indexname = 'idx_nombre'"_s;
+        QCOMPARE(c.countRows(indexes), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(u"Alter table Nada Alter Column STOCK double"_s));
+        QVERIFY_THROWS_EXCEPTION(DbError, c.execute(u"Alter table PRODUCTOS Alter Column Nada double"_s));
+        QCOMPARE(c.countRows(u"select * from PRODUCTOS"_s), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_connection.moc"
