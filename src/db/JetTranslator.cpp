@@ -29,10 +29,6 @@ bool isName(const JetToken& t)
     return t.kind == JetToken::Kind::Word || t.kind == JetToken::Kind::QuotedName;
 }
 
-} // namespace
-
-namespace {
-
 bool isCounter(QStringView type)
 {
     return type.compare(u"autoincrement", Qt::CaseInsensitive) == 0
@@ -60,12 +56,15 @@ QString isoDate(const QString& literal)
     int a = pieces[0].toInt(&ok1), b = pieces[1].toInt(&ok2), c = pieces[2].toInt(&ok3);
     if (!ok1 || !ok2 || !ok3)
         return {};
-    int day = a, month = b, year = c;
-    if (pieces[0].size() == 4)
-        year = a, month = b, day = c;
-    else if (pieces[2].size() <= 2)
+    int day = a;
+    int year = c;
+    if (pieces[0].size() == 4) {
+        year = a;
+        day = c;
+    } else if (pieces[2].size() <= 2) {
         year = c < 30 ? 2000 + c : 1900 + c; // Jet's two-digit year window
-    const QDate date(year, month, day);
+    }
+    const QDate date(year, b, day);
     if (!date.isValid())
         return {};
     QString out = date.toString(u"yyyy-MM-dd"_s);
