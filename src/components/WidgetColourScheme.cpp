@@ -78,6 +78,8 @@ void WidgetColourScheme::Apply(QWidget& form, std::int16_t scheme, Connection&)
     // before (from an earlier scheme or from the form's own code) is replaced.
     const QList<QWidget*> widgets = form.findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
+        if (widget->property(kKeepColours).toBool())
+            continue;
         if (qobject_cast<QPushButton*>(widget) || qobject_cast<QToolButton*>(widget)) {
             QPalette p = widget->palette();
             setRole(p, QPalette::Button, c.buttonBackground);

@@ -329,6 +329,12 @@ void TestFormAppearance::schemeAppliedToFormFramesAndButtons()
     QFETCH(int, scheme);
     const SchemeColours& c = schemeColours(std::int16_t(scheme));
     TestForm t;
+    auto* square = new QFrame(t.form.get());
+    square->setObjectName(u"fr_Zoom1"_s);
+    QPalette designed = square->palette();
+    designed.setColor(QPalette::Window, colourFromNumberText(u"&H00EADBB5&"_s));
+    square->setPalette(designed);
+    square->setProperty(WidgetColourScheme::kKeepColours, true);
     WidgetColourScheme colours;
     // A scheme applied earlier is replaced everywhere.
     colours.Apply(*t.form, std::int16_t((scheme + 1) % 5), m_connection);
@@ -340,6 +346,7 @@ void TestFormAppearance::schemeAppliedToFormFramesAndButtons()
         QVERIFY(frame->autoFillBackground());
         QCOMPARE(frame->palette().color(QPalette::Window), c.frameBackground);
     }
+    QCOMPARE(square->palette().color(QPalette::Window), QColor(0xB5, 0xDB, 0xEA));
     QCOMPARE(t.label->palette().color(QPalette::WindowText), c.labelText);
     QCOMPARE(t.formLabel->palette().color(QPalette::WindowText), c.labelText);
     QCOMPARE(t.button->palette().color(QPalette::Button), c.buttonBackground);
