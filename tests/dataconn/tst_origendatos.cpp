@@ -1,0 +1,387 @@
+#include "common/InstallationSettings.h"
+#include "common/MessageService.h"
+#include "common/RunState.h"
+#include "components/DataConnector.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/OdbcDataSources.h"
+#include "platform/fake/FakePlatform.h"
+#include "startup/EnviarIdentidadListados.h"
+#include "startup/OrigenDatos.h"
+#include "TestDatabases.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Records the message boxes instead of showing them.
+class RecordingMessages : public MessageService
+{
+public:
+    struct Shown
+    {
+        QString title;
+        QString text;
+        MessageButtons buttons;
+    };
+    MessageAnswer show(const QString& title, const QString& text, MessageIcon,
+                       MessageButtons buttons) override
+    {
+        shown.append({title, text, buttons});
+        return MessageAnswer::Ok;
+    }
+    QList<Shown> shown;
+};
+
+const QString kSecret = u"Secreto-9xQ"_s;
+
+void removeDataSource(const QString& name)
+{
+    OdbcDataSources::configureDataSource(OdbcDataSources::RemoveSystemDsn, u"SQLite3"_s, {{u"DSN"_s, name}});
+    QVERIFY(!OdbcDataSources::readDataSource(name));
+}
+
+// Replaces the data source `name` by one with exactly these attributes.
+void writeDataSource(const QString& name, const QString& driver, QList<QPair<QString, QString>> attributes)
+{
+    removeDataSource(name);
+    attributes.prepend({u"DSN"_s, name});
+    QVERIFY(OdbcDataSources::configureDataSource(OdbcDataSources::AddSystemDsn, driver, attributes));
+}
+
+void writeQuorvexToPostgres(const ConnectionParams& server, int port, const QString& password)
+{
+    writeDataSource(u"Quorvex"_s, u"PostgreSQL"_s,
+                    {{u"Servername"_s, server.host},
+                     {u"Port"_s, QString::number(port)},
+                     {u"Database"_s, server.database},
+                     {u"Username"_s, server.user},
+                     {u"Password"_s, password}});
+}
+
+void createEmptyFile(const QString& path)
+{
+    QFile file(path); // an empty file is an empty SQLite database
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// The keys of a section of an ini file, in file order.
+QStringList sectionKeys(const QString& iniFile, const QString& section)
+{
+    QFile file(iniFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList keys;
+    bool inside = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'['))
+            inside = line == u'[' + section + u']';
+        else if (inside && line.contains(u'='))
+            keys.append(line.section(u'=', 0, 0).trimmed());
+    }
+    return keys;
+}
+
+enum class Failure
+{
+    MissingEntry,
+    MissingFile,
+    UnknownDriver,
+    RefusedPort,
+    WrongPassword,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Failure)
+
+class TestOrigenDatos : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void textoDesdeCodigos_data();
+    void textoDesdeCodigos();
+    void connectThroughDataSource_data();
+    void connectThroughDataSource();
+    void wrongEntryIsRepaired();
+    void connectFailures_data();
+    void connectFailures();
+    void failedConfigurationShowsMessage();
+    void baseDatosCorrecta_data();
+    void baseDatosCorrecta();
+    void baseDatosCorrectaNeedsOpenConnection();
+    void reportingRowAfterTwoStarts();
+    void missingReportingSource();
+
+private:
+    QTemporaryDir m_registry;
+    QTemporaryDir m_program;
+    FakePlatform m_fake;
+};
+
+void TestOrigenDatos::initTestCase()
+{
+    // unixODBC reads ODBCSYSINI/ODBCINI once: relocate before any ODBC call.
+    QVERIFY(m_registry.isValid());
+    OdbcDataSources::relocateRegistry(m_registry.path());
+}
+
+void TestOrigenDatos::init()
+{
+    QVERIFY(m_program.isValid());
+    m_fake.product.folder = m_program.path();
+}
+
+void TestOrigenDatos::textoDesdeCodigos_data()
+{
+    QTest::addColumn<QString>("codigos");
+    QTest::addColumn<QString>("texto");
+    const QString codes39 = u"082117118107055035084122109052081100119"_s;
+    QTest::newRow("39 digits") << codes39 << u"Ruvk7#Tzm4Qdw"_s;
+    QTest::newRow("40 digits") << codes39 + u"6"_s << u"Ruvk7#Tzm4Qdw"_s;
+    QTest::newRow("41 digits") << codes39 + u"65"_s << u"Ruvk7#Tzm4QdwA"_s;
+    QTest::newRow("code page 1252") << u"128241209"_s << u"€ñÑ"_s;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestOrigenDatos::textoDesdeCodigos()
+{
+    QFETCH(QString, codigos);
+    QFETCH(QString, texto);
+    QCOMPARE(TextoDesdeCodigos(codigos), texto);
+}
+
+void TestOrigenDatos::connectThroughDataSource_data()
+{
+    TestBackends::addColumnAndRows();
+}
+
+void TestOrigenDatos::connectThroughDataSource()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    Platform platform = m_fake.platform();
+    RecordingMessages messages;
+    std::unique_ptr<TestDatabase> server;
+    QString tipo = u"PELUQUERIA"_s;
+    if (backend == Backend::SQLite) {
+        createEmptyFile(m_program.filePath(u"PELUQUERIA.db"_s));
+        ConfigurarOrigenDatos(tipo, platform, InstallationSettings(), messages);
+        QVERIFY(messages.shown.isEmpty());
+        // The attributes in the order the suite writes them, the driver first.
+        QCOMPARE(sectionKeys(m_registry.filePath(u"odbc.ini"_s), u"Quorvex"_s),
+                 QStringList({u"Driver"_s, u"Description"_s, u"DBQ"_s, u"UID"_s, u"PWD"_s}));
+        const auto entry = OdbcDataSources::readDataSource(u"Quorvex"_s);
+        QVERIFY(entry);
+        QCOMPARE(entry->value(u"driver"_s), u"SQLite3"_s);
+        QCOMPARE(entry->value(u"description"_s), u"Conexión Programa Bratlon"_s);
+        QCOMPARE(entry->value(u"dbq"_s), m_program.filePath(u"PELUQUERIA.db"_s));
+        QCOMPARE(entry->value(u"uid"_s), u"Admin"_s);
+        QCOMPARE(entry->value(u"pwd"_s), u"Ruvk7#Tzm4Qdw"_s);
+    } else {
+        server = TestDatabase::create(backend);
+        writeQuorvexToPostgres(server->params(), server->params().port, server->params().password);
+        tipo = server->params().database.toUpper();
+    }
+
+    Connection connection;
+    OdbcDataConnector connector;
+    connector.Connect(tipo, connection);
+    QVERIFY(connection.isOpen());
+    QCOMPARE(connection.backend(), backend);
+    connection.execute(u"create table prueba (codigo long)"_s);
+    QCOMPARE(connection.execute(u"insert into prueba (codigo) values (?)"_s, {7}), 1);
+    QCOMPARE(connection.countRows(u"select * from prueba"_s), 1);
+    QVERIFY(BaseDatosCorrecta(connection, tipo));
+    connection.close();
+}
+
+void TestOrigenDatos::wrongEntryIsRepaired()
+{
+    Platform platform = m_fake.platform();
+    const QString missing = m_program.filePath(u"perdida.db"_s);
+    writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"DBQ"_s, missing}});
+    // The program folder's file is found whatever the letter case of its name.
+    createEmptyFile(m_program.filePath(u"Tallacolor.db"_s));
+
+    Connection connection;
+    OdbcDataConnector connector;
+    QVERIFY_THROWS_EXCEPTION(DbError, connector.Connect(u"TALLACOLOR"_s, connection));
+    QVERIFY(!connection.isOpen());
+    QVERIFY(!QFile::exists(missing));
+
+    RecordingMessages messages;
+    ConfigurarOrigenDatos(u"TALLACOLOR"_s, platform, InstallationSettings(), messages);
+    QVERIFY(messages.shown.isEmpty());
+    connector.Connect(u"TALLACOLOR"_s, connection);
+    QVERIFY(connection.isOpen());
+    QCOMPARE(connection.defaultDatabase(), m_program.filePath(u"Tallacolor"_s));
+    QVERIFY(BaseDatosCorrecta(connection, u"TALLACOLOR"_s));
+}
+
+void TestOrigenDatos::connectFailures_data()
+{
+    QTest::addColumn<Failure>("failure");
+    QTest::newRow("missing entry") << Failure::MissingEntry;
+    QTest::newRow("missing file") << Failure::MissingFile;
+    QTest::newRow("unknown driver") << Failure::UnknownDriver;
+    QTest::newRow("refused port") << Failure::RefusedPort;
+    QTest::newRow("wrong password") << Failure::WrongPassword;
+}
+
+void TestOrigenDatos::connectFailures()
+{
+    QFETCH(Failure, failure);
+    const bool needsServer = failure == Failure::RefusedPort || failure == Failure::WrongPassword;
+    if (needsServer && !TestBackends::postgresConfigured()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
+        QSKIP("PostgreSQL test server not configured");
+    }
+    std::unique_ptr<TestDatabase> server;
+    const QString missing = m_program.filePath(u"noexiste.db"_s);
+    switch (failure) {
+    case Failure::MissingEntry:
+        removeDataSource(u"Quorvex"_s);
+        break;
+    case Failure::MissingFile:
+        writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"DBQ"_s, missing}, {u"PWD"_s, kSecret}});
+        break;
+    case Failure::UnknownDriver:
+        writeDataSource(u"Quorvex"_s, u"PostgreSQL Unicode"_s,
+                        {{u"Driver"_s, u"Microsoft Access Driver (*.mdb)"_s}});
+        break;
+    case Failure::RefusedPort:
+        server = TestDatabase::create(Backend::PostgreSQL);
+        writeQuorvexToPostgres(server->params(), 1, kSecret);
+        break;
+    case Failure::WrongPassword:
+        server = TestDatabase::create(Backend::PostgreSQL);
+        writeQuorvexToPostgres(server->params(), server->params().port, kSecret);
+        break;
+    }
+
+    Connection connection;
+    OdbcDataConnector connector;
+    QString text;
+    try {
+        connector.Connect(u"PELUQUERIA"_s, connection);
+        QFAIL("Connect did not fail");
+    } catch (const DbError& error) {
+        text = error.text();
+    }
+    QVERIFY(!connection.isOpen());
+    QVERIFY(!text.trimmed().isEmpty());
+    QVERIFY2(!text.contains(kSecret), qPrintable(text));
+    if (failure == Failure::MissingEntry)
+        QVERIFY2(text.contains(u"«Quorvex»"_s), qPrintable(text));
+    if (failure == Failure::MissingFile) {
+        QVERIFY(!QFile::exists(missing));
+        QVERIFY2(text.contains(missing), qPrintable(text));
+    }
+}
+
+void TestOrigenDatos::failedConfigurationShowsMessage()
+{
+    // A password code that decodes to a line break cannot be written into odbc.ini.
+    {
+        QFile ini(m_program.filePath(u"Quorvex.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[OrigenDatos]\nCodigoClave=065010066\n");
+    }
+    writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"DBQ"_s, u"/antes.db"_s}});
+    Platform platform = m_fake.platform();
+    RecordingMessages messages;
+    ConfigurarOrigenDatos(u"PELUQUERIA"_s, platform, InstallationSettings(m_program.path()), messages);
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].text,
+             u"No se ha podido modificar el DSN de usuario especificado.\r\n"
+             u"Por favor, compruebe las conexiones y vuelva a intentarlo."_s);
+    QCOMPARE(messages.shown[0].buttons, MessageButtons::Ok);
+    QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s), u"/antes.db"_s);
+    QFile::remove(m_program.filePath(u"Quorvex.ini"_s));
+}
+
+void TestOrigenDatos::baseDatosCorrecta_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<bool>("correcta");
+    QTest::newRow("same name") << u"PELUQUERIA.db"_s << u"PELUQUERIA"_s << true;
+    QTest::newRow("other case") << u"Peluqueria.db"_s << u"PELUQUERIA"_s << true;
+    QTest::newRow("type in lower case") << u"KMO.db"_s << u"kmo"_s << true;
+    QTest::newRow("extension still attached") << u"PELUQUERIA.db.db"_s << u"PELUQUERIA"_s << false;
+    QTest::newRow("other type") << u"KMOTALLACOLOR.db"_s << u"KMO"_s << false;
+}
+
+void TestOrigenDatos::baseDatosCorrecta()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, tipo);
+    QFETCH(bool, correcta);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(fileName);
+    createEmptyFile(file);
+    ConnectionParams params;
+    params.file = file;
+    Connection connection;
+    connection.open(params);
+    QCOMPARE(BaseDatosCorrecta(connection, tipo), correcta);
+}
+
+void TestOrigenDatos::baseDatosCorrectaNeedsOpenConnection()
+{
+    Connection connection;
+    QVERIFY_THROWS_EXCEPTION(DbError, BaseDatosCorrecta(connection, u"PELUQUERIA"_s));
+}
+
+void TestOrigenDatos::reportingRowAfterTwoStarts()
+{
+    auto listados = TestDatabase::create(Backend::SQLite);
+    {
+        Connection connection;
+        connection.open(listados->params());
+        connection.execute(u"create table listadostemporal (list1 text(255), list2 text(255))"_s);
+        connection.execute(u"insert into listadostemporal (list1, list2) values ('viejo', 'viejo')"_s);
+    }
+    writeDataSource(u"Tovrik"_s, u"SQLite3"_s, {{u"Database"_s, listados->params().file}});
+
+    RunState estado;
+    estado.CodigoEquipo = u"EQUIPO-1"_s;
+    estado.IdentificadorTerminal = u"CAJA1"_s;
+    EnviarIdentidadListados(estado);
+    estado.CodigoEquipo = u"O'Brien \"equipo\""_s;
+    estado.IdentificadorTerminal = u"Caja 'dos'); delete from listadostemporal; --"_s;
+    EnviarIdentidadListados(estado);
+
+    Connection connection;
+    connection.open(listados->params());
+    const QueryResult rows = connection.query(u"select list1, list2 from listadostemporal"_s);
+    QCOMPARE(rows.rowCount(), 1);
+    QCOMPARE(rows.value(0, u"list1"_s).toString(), estado.CodigoEquipo);
+    QCOMPARE(rows.value(0, u"list2"_s).toString(), estado.IdentificadorTerminal);
+}
+
+void TestOrigenDatos::missingReportingSource()
+{
+    removeDataSource(u"Tovrik"_s);
+    RunState estado;
+    estado.CodigoEquipo = u"EQUIPO-1"_s;
+    estado.IdentificadorTerminal = u"CAJA1"_s;
+    try {
+        EnviarIdentidadListados(estado);
+        QFAIL("EnviarIdentidadListados did not fail");
+    } catch (const DbError& error) {
+        QVERIFY(!error.text().trimmed().isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestOrigenDatos)
+#include "tst_origendatos.moc"
