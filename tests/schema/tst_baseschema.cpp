@@ -134,6 +134,7 @@ void TestBaseSchema::probes_data()
         u"Select nombre, bandera from configuracionregional"_s,
         u"Select codigo, Form, form_desc, boton, boton_desc, Administrar from Atributos"_s,
         u"Select empleado, Form, boton from AccesosEmpleados"_s,
+        u"Select idioma, Form, control, texto from Traducciones"_s,
         u"Select * from datosimpresion order by numlinea"_s,
         u"Select desde, hasta, intervalo from intervalo"_s,
         u"Select max(codigo) as ult from mensajescaja"_s,
