@@ -42,6 +42,9 @@ bool isPlainIdentifier(const QString& name)
     return true;
 }
 
+// From the declared type. On PostgreSQL a Boolean column is a smallint and so
+// reads as an integer: "True"/"False" and -1/0 are written alike on both
+// engines, while "1" stays 1 there and becomes -1 in a SQLite bit column.
 Kind kindOf(const ColumnInfo& info)
 {
     QString base = info.declaredType.toLower();
