@@ -7,7 +7,9 @@
 // remembers on each widget the first time it meets it. Controls placed by a
 // layout keep their place (the layout sets it); a widget with the dynamic
 // property kScalesOwnChildren set to true is scaled, but its children are left
-// to it (a panel that lays out its own items from the factors).
+// to it (a panel that lays out its own items from the factors). A control added
+// after a form's first rescale takes the geometry and font it has at the next
+// rescale as its design.
 class WidgetFormScaler : public FormScaler
 {
 public:
