@@ -1,0 +1,252 @@
+#include "db/Connection.h"
+#include "db/DatabaseCopy.h"
+#include "db/DbError.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/linux/LinuxProcessLauncher.h"
+#include "TestDatabases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A sale is a header row and its lines, written in one transaction: a copy
+// holds a consistent row set when every header has exactly its lines.
+void writeSale(Connection& c, int number)
+{
+    Transaction tr(c);
+    c.execute(u"insert into cabecera (num, lineas) values (?, 3)"_s, {number});
+    for (int line = 1; line <= 3; ++line)
+        c.execute(u"insert into detalle (num, linea) values (?, ?)"_s, {number, line});
+    tr.commit();
+}
+
+void createSalesTables(Connection& c)
+{
+    c.execute(u"create table cabecera (num integer, lineas integer)"_s);
+    c.execute(u"create table detalle (num integer, linea integer)"_s);
+}
+
+// Number of complete sales in `c`; fails the test when the rows do not match.
+qint64 completeSales(Connection& c)
+{
+    const qint64 headers = c.countRows(u"select * from cabecera"_s);
+    const qint64 lines = c.countRows(u"select * from detalle"_s);
+    if (lines != headers * 3)
+        qFatal("inconsistent copy: %lld headers, %lld lines", headers, lines);
+    return headers;
+}
+
+QString sqliteIntegrity(const QString& file)
+{
+    ConnectionParams params;
+    params.file = file;
+    Connection c;
+    c.open(params);
+    QSqlQuery q(c.database());
+    return q.exec(u"pragma integrity_check"_s) && q.next() ? q.value(0).toString() : u"failed"_s;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestDatabaseCopy : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Copies taken between and during other connections' writes are complete,
+    // pass the integrity check and hold only committed sales.
+    void sqliteCopyWhileOthersWrite()
+    {
+        const auto db = TestDatabase::create(Backend::SQLite);
+        Connection writer;
+        writer.open(db->params());
+        createSalesTables(writer);
+        const QString folder = db->folder() + u"/copias d'hoy #1"_s;
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + u"/tienda 5 d'Ana.db"_s;
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older copy, replaced");
+        old.close();
+
+        LinuxProcessLauncher processes;
+        for (int round = 1; round <= 4; ++round) {
+            for (int i = 0; i < 25; ++i)
+                writeSale(writer, round * 100 + i);
+            // Another connection is in the middle of a sale while the copy is taken.
+            Connection busy;
+            busy.open(db->params());
+            Transaction pending(busy);
+            busy.execute(u"insert into cabecera (num, lineas) values (-1, 3)"_s);
+
+            DatabaseCopy::snapshot(db->params(), target, processes);
+
+            QCOMPARE(sqliteIntegrity(target), u"ok"_s);
+            ConnectionParams copyParams;
+            copyParams.file = target;
+            Connection copy;
+            copy.open(copyParams);
+            QCOMPARE(completeSales(copy), round * 25);
+            QCOMPARE(copy.countRows(u"select * from cabecera where num = -1"_s), 0);
+        }
+        QCOMPARE(completeSales(writer), 100);
+        QStringList left = filesIn(folder);
+        left.removeAll(u"tienda 5 d'Ana.db-wal"_s); // the copy was opened above
+        left.removeAll(u"tienda 5 d'Ana.db-shm"_s);
+        QCOMPARE(left, QStringList {u"tienda 5 d'Ana.db"_s});
+    }
+
+    void sqliteCopyFailures()
+    {
+        const auto db = TestDatabase::create(Backend::SQLite);
+        {
+            Connection c;
+            c.open(db->params());
+            createSalesTables(c);
+        }
+        FakeProcessLauncher processes;
+        const QString folder = db->folder() + u"/copias"_s;
+        QVERIFY(QDir().mkpath(folder));
+
+        // The target cannot be replaced (a folder of that name): no partial file stays.
+        const QString blocked = folder + u"/tienda5.db"_s;
+        QVERIFY(QDir().mkpath(blocked + u"/dentro"_s));
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::snapshot(db->params(), blocked, processes));
+        QCOMPARE(filesIn(folder), QStringList {u"tienda5.db"_s});
+
+        // A folder that does not exist.
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, DatabaseCopy::snapshot(db->params(), folder + u"/nada/tienda5.db"_s, processes));
+        QVERIFY(!QFile::exists(folder + u"/nada"_s));
+
+        // A source that is missing is an error, and neither file appears.
+        ConnectionParams missing;
+        missing.file = db->folder() + u"/no existe.db"_s;
+        try {
+            DatabaseCopy::snapshot(missing, folder + u"/copia.db"_s, processes);
+            QFAIL("no error for a missing source");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains(u"no existe.db"_s), qPrintable(e.text()));
+        }
+        QVERIFY(!QFile::exists(missing.file));
+        QCOMPARE(filesIn(folder), QStringList {u"tienda5.db"_s});
+        QVERIFY(processes.runs.isEmpty());
+    }
+
+    // pg_dump gets every connection value through its environment, the
+    // password never on its command line; its failure text is the error's.
+    void postgresDumpCall()
+    {
+        ConnectionParams params;
+        params.backend = Backend::PostgreSQL;
+        params.host = u"servidor"_s;
+        params.port = 5433;
+        params.database = u"tienda"_s;
+        params.user = u"caja"_s;
+        params.password = u"S3creto'!"_s;
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"tienda5.dump"_s);
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous");
+        old.close();
+
+        FakeProcessLauncher processes;
+        processes.runResult = {true, true, 1, "pg_dump: error: connection refused\n"};
+        try {
+            DatabaseCopy::snapshot(params, target, processes);
+            QFAIL("no error for a failed pg_dump");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains(u"pg_dump: error: connection refused"_s), qPrintable(e.text()));
+            QVERIFY(!e.text().contains(params.password));
+        }
+        QCOMPARE(processes.runs.size(), 1);
+        const FakeProcessLauncher::RunCall& call = processes.runs.first();
+        QCOMPARE(call.program, u"pg_dump"_s);
+        QVERIFY(call.arguments.contains(u"--format=custom"_s));
+        for (const QString& a : call.arguments)
+            QVERIFY2(!a.contains(params.password) && !a.contains(u"caja"_s), qPrintable(a));
+        QCOMPARE(call.extraEnvironment.value(u"PGPASSWORD"_s), params.password);
+        QCOMPARE(call.extraEnvironment.value(u"PGHOST"_s), params.host);
+        QCOMPARE(call.extraEnvironment.value(u"PGPORT"_s), u"5433"_s);
+        QCOMPARE(call.extraEnvironment.value(u"PGDATABASE"_s), params.database);
+        QCOMPARE(call.extraEnvironment.value(u"PGUSER"_s), params.user);
+        QVERIFY(call.timeout.count() > 0);
+
+        // The older copy is kept, and nothing else is left in the folder.
+        QCOMPARE(filesIn(dir.path()), QStringList {u"tienda5.dump"_s});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("previous"));
+        old.close();
+
+        processes.runResult = {true, false, -1, {}};
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::snapshot(params, target, processes));
+        QCOMPARE(filesIn(dir.path()), QStringList {u"tienda5.dump"_s});
+    }
+
+    // A real dump taken while another connection writes restores to the
+    // committed sales only.
+    void postgresCopyWhileOthersWrite()
+    {
+        if (!TestBackends::postgresConfigured())
+            QSKIP("PostgreSQL test server not configured");
+        const auto db = TestDatabase::create(Backend::PostgreSQL);
+        Connection writer;
+        writer.open(db->params());
+        createSalesTables(writer);
+        for (int i = 0; i < 30; ++i)
+            writeSale(writer, i);
+        Transaction pending(writer);
+        writer.execute(u"insert into cabecera (num, lineas) values (-1, 3)"_s);
+
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"copia d'hoy.dump"_s);
+        LinuxProcessLauncher processes;
+        DatabaseCopy::snapshot(db->params(), target, processes);
+        QCOMPARE(filesIn(dir.path()), QStringList {u"copia d'hoy.dump"_s});
+
+        const auto restored = TestDatabase::create(Backend::PostgreSQL);
+        const ConnectionParams& r = restored->params();
+        QProcess restore;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PGHOST"_s, r.host);
+        env.insert(u"PGPORT"_s, QString::number(r.port));
+        env.insert(u"PGUSER"_s, r.user);
+        env.insert(u"PGPASSWORD"_s, r.password);
+        env.insert(u"PGDATABASE"_s, r.database);
+        restore.setProcessEnvironment(env);
+        restore.start(u"pg_restore"_s,
+                      {u"--no-owner"_s, u"--exit-on-error"_s, u"--dbname="_s + r.database, target});
+        QVERIFY(restore.waitForFinished(60000));
+        QVERIFY2(restore.exitCode() == 0, restore.readAllStandardError().constData());
+        Connection copy;
+        copy.open(r);
+        QCOMPARE(completeSales(copy), 30);
+        QCOMPARE(copy.countRows(u"select * from cabecera where num = -1"_s), 0);
+
+        // A refused login is an error with the server's text.
+        ConnectionParams wrong = db->params();
+        wrong.password = u"no-es-esta"_s;
+        try {
+            DatabaseCopy::snapshot(wrong, target, processes);
+            QFAIL("no error for a wrong password");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains(u"password authentication failed"_s), qPrintable(e.text()));
+        }
+        QCOMPARE(filesIn(dir.path()), QStringList {u"copia d'hoy.dump"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseCopy)
+#include "tst_databasecopy.moc"
