@@ -1,0 +1,252 @@
+#include "db/OdbcDataSources.h"
+
+#include "common/Error.h"
+
+#include <odbcinst.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace OdbcDataSources {
+
+namespace {
+
+const char* const kOdbcIni = "odbc.ini";
+const char* const kOdbcInstIni = "odbcinst.ini";
+
+// Sets the installer's configuration mode (user, system or both files) for one
+// operation and puts the previous mode back.
+class ConfigModeScope
+{
+public:
+    explicit ConfigModeScope(UWORD mode)
+    {
+        if (!SQLGetConfigMode(&m_previous))
+            m_previous = ODBC_BOTH_DSN;
+        SQLSetConfigMode(mode);
+    }
+    ~ConfigModeScope() { SQLSetConfigMode(m_previous); }
+    ConfigModeScope(const ConfigModeScope&) = delete;
+    ConfigModeScope& operator=(const ConfigModeScope&) = delete;
+
+private:
+    UWORD m_previous = ODBC_BOTH_DSN;
+};
+
+// One entry (or, with a null key, the NUL-separated list of keys) of a section.
+QByteArray profileString(const QByteArray& section, const char* key, const char* file)
+{
+    int size = 4096;
+    for (;;) {
+        QByteArray buffer(size, '\0');
+        const int n = SQLGetPrivateProfileString(section.constData(), key, "", buffer.data(), size, file);
+        if (n < 0)
+            return {};
+        if (n < size - 1 || size >= (1 << 20)) {
+            buffer.truncate(n);
+            return buffer;
+        }
+        size *= 4; // the answer filled the buffer: it may have been cut
+    }
+}
+
+QByteArrayList profileKeys(const QByteArray& section, const char* file)
+{
+    QByteArrayList keys = profileString(section, nullptr, file).split('\0');
+    keys.removeAll(QByteArray());
+    return keys;
+}
+
+bool safeText(const QString& text)
+{
+    return !text.contains(QChar(u'\0')) && !text.contains(u'\n') && !text.contains(u'\r');
+}
+
+bool driverRegistered(const QByteArray& driver)
+{
+    return !profileString(driver, "Driver", kOdbcInstIni).isEmpty();
+}
+
+DWORD lastInstallerError()
+{
+    DWORD code = 0;
+    char message[SQL_MAX_MESSAGE_LENGTH];
+    WORD length = 0;
+    if (SQLInstallerError(1, &code, message, sizeof(message), &length) == SQL_NO_DATA)
+        return 0;
+    return code;
+}
+
+// The odbc.ini writes that the driver's own setup would do.
+bool writeDataSourceEntry(int request, const QByteArray& driver, const QByteArray& dsn,
+                          const QList<QPair<QString, QString>>& attributes)
+{
+    const bool system = request >= AddSystemDsn;
+    ConfigModeScope mode(system ? ODBC_SYSTEM_DSN : ODBC_USER_DSN);
+    if (request == RemoveUserDsn || request == RemoveSystemDsn)
+        return SQLRemoveDSNFromIni(dsn.constData());
+
+    const bool configure = request == ConfigUserDsn || request == ConfigSystemDsn;
+    const bool exists = !profileKeys(dsn, kOdbcIni).isEmpty();
+    if (configure && exists) {
+        if (!SQLWritePrivateProfileString(dsn.constData(), "Driver", driver.constData(), kOdbcIni))
+            return false;
+    } else if (!SQLWriteDSNToIni(dsn.constData(), driver.constData())) {
+        return false;
+    }
+    for (const auto& [name, value] : attributes) {
+        if (name.compare(u"DSN"_s, Qt::CaseInsensitive) == 0)
+            continue;
+        if (!SQLWritePrivateProfileString(dsn.constData(), name.toUtf8().constData(),
+                                          value.toUtf8().constData(), kOdbcIni))
+            return false;
+    }
+    return true;
+}
+
+// Where Debian and others install ODBC driver libraries.
+QString driverLibrary(const QString& fileName)
+{
+    const QStringList folders = {u"/usr/lib/x86_64-linux-gnu/odbc"_s,
+                                 u"/usr/lib/aarch64-linux-gnu/odbc"_s,
+                                 u"/usr/lib/odbc"_s,
+                                 u"/usr/lib64/odbc"_s,
+                                 u"/usr/local/lib/odbc"_s,
+                                 u"/usr/lib/x86_64-linux-gnu"_s,
+                                 u"/usr/lib64"_s,
+                                 u"/usr/lib"_s};
+    for (const QString& folder : folders) {
+        const QString path = folder + u'/' + fileName;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return fileName; // unixODBC then searches its own library path
+}
+
+void writeFile(const QString& path, const QByteArray& content, bool keepExisting)
+{
+    QFile file(path);
+    if (keepExisting && file.exists())
+        return;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()
+        || !file.flush())
+        throw Error(u"No se ha podido escribir el archivo «"_s + path + u"»: "_s + file.errorString());
+}
+
+} // namespace
+
+std::optional<Attributes> readDataSource(const QString& name)
+{
+    if (name.isEmpty() || !safeText(name))
+        return std::nullopt;
+    const QByteArray section = name.toUtf8();
+    ConfigModeScope mode(ODBC_BOTH_DSN);
+    const QByteArrayList keys = profileKeys(section, kOdbcIni);
+    if (keys.isEmpty())
+        return std::nullopt;
+    Attributes attributes;
+    for (const QByteArray& key : keys) {
+        attributes.insert(QString::fromUtf8(key).toLower(),
+                          QString::fromUtf8(profileString(section, key.constData(), kOdbcIni)));
+    }
+    return attributes;
+}
+
+QString attributeValue(const Attributes& attributes, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const auto it = attributes.constFind(name.toLower());
+        if (it != attributes.constEnd())
+            return it.value();
+    }
+    return {};
+}
+
+bool configureDataSource(int request, const QString& driver, const QList<QPair<QString, QString>>& attributes)
+{
+    if (request < AddUserDsn || request > RemoveSystemDsn || driver.isEmpty() || !safeText(driver))
+        return false;
+    QString dsn;
+    QByteArray list;
+    for (const auto& [name, value] : attributes) {
+        if (name.isEmpty() || name.contains(u'=') || !safeText(name) || !safeText(value))
+            return false;
+        if (name.compare(u"DSN"_s, Qt::CaseInsensitive) == 0)
+            dsn = value;
+        list += name.toUtf8() + '=' + value.toUtf8() + '\0';
+    }
+    list += '\0';
+    const QByteArray dsnBytes = dsn.toUtf8();
+    if (dsn.isEmpty() || !SQLValidDSN(dsnBytes.constData()))
+        return false;
+
+    const QByteArray driverBytes = driver.toUtf8();
+    if (SQLConfigDataSource(nullptr, WORD(request), driverBytes.constData(), list.constData()))
+        return true;
+    // Without a setup library (or one without ConfigDSN) unixODBC answers with
+    // a general error or a failed library load; any other error came from the
+    // driver's own setup and stands. Read it at once: the next installer call
+    // clears it.
+    const DWORD error = lastInstallerError();
+    if (error != ODBC_ERROR_GENERAL_ERR && error != ODBC_ERROR_LOAD_LIB_FAILED)
+        return false;
+    if (!driverRegistered(driverBytes))
+        return false;
+    return writeDataSourceEntry(request, driverBytes, dsnBytes, attributes);
+}
+
+QString connectionStringDsn(const QString& connectionString)
+{
+    // Qt passes strings naming a driver, a server or a file DSN on unchanged.
+    if (connectionString.contains(u"DRIVER="_s, Qt::CaseInsensitive)
+        || connectionString.contains(u"SERVER="_s, Qt::CaseInsensitive)
+        || connectionString.contains(u".dsn"_s, Qt::CaseInsensitive))
+        return connectionString;
+    const qsizetype equals = connectionString.indexOf(u'=');
+    if (equals < 0 || connectionString.left(equals).trimmed().compare(u"DSN"_s, Qt::CaseInsensitive) != 0)
+        return connectionString;
+    QString rest = connectionString.mid(equals + 1).trimmed();
+    while (rest.endsWith(u';'))
+        rest = rest.chopped(1).trimmed();
+    // A lone braced name ("dsn={Mi origen}") is the name inside the braces.
+    if (rest.startsWith(u'{') && rest.indexOf(u'}') == rest.size() - 1)
+        return rest.mid(1, rest.size() - 2);
+    return rest;
+}
+
+void writeDriverRegistry(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw Error(u"No se ha podido crear la carpeta «"_s + folder + u"»."_s);
+    const QByteArray sqlite = driverLibrary(u"libsqlite3odbc.so"_s).toUtf8();
+    const QByteArray postgres = driverLibrary(u"psqlodbcw.so"_s).toUtf8();
+    // Setup entries as Debian registers them: neither library offers ConfigDSN.
+    const QByteArray registry = "[SQLite3]\n"
+                                "Description=SQLite3 ODBC Driver\n"
+                                "Driver="
+        + sqlite + "\nSetup=" + sqlite
+        + "\nUsageCount=1\n\n"
+          "[PostgreSQL Unicode]\n"
+          "Description=PostgreSQL ODBC driver (Unicode version)\n"
+          "Driver="
+        + postgres
+        + "\nSetup=libodbcpsqlS.so\nUsageCount=1\n\n"
+          "[PostgreSQL]\n"
+          "Description=PostgreSQL ODBC driver (Unicode version)\n"
+          "Driver="
+        + postgres + "\nSetup=libodbcpsqlS.so\nUsageCount=1\n";
+    writeFile(folder + u"/odbcinst.ini"_s, registry, false);
+    writeFile(folder + u"/odbc.ini"_s, QByteArray(), true);
+}
+
+void relocateRegistry(const QString& folder)
+{
+    writeDriverRegistry(folder);
+    const QString absolute = QDir(folder).absolutePath();
+    qputenv("ODBCSYSINI", QFile::encodeName(absolute));
+    qputenv("ODBCINI", QFile::encodeName(absolute + u"/user-odbc.ini"_s));
+}
+
+} // namespace OdbcDataSources

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The workstation's ODBC data sources, kept by unixODBC in odbc.ini files: the
+// system file in the folder named by ODBCSYSINI (next to the driver registry
+// odbcinst.ini), the user file named by ODBCINI. unixODBC reads those variables
+// once per process, so a relocated registry must be set up before the first
+// ODBC call. Names and values are written and read as UTF-8.
+namespace OdbcDataSources {
+
+// Requests of configureDataSource, numbered as the ODBC installer numbers them.
+enum Request : int
+{
+    AddUserDsn = 1,
+    ConfigUserDsn = 2,
+    RemoveUserDsn = 3,
+    AddSystemDsn = 4,
+    ConfigSystemDsn = 5,
+    RemoveSystemDsn = 6,
+};
+
+// A data source's attributes, keys in lower case ("driver", "dbq", "pwd").
+using Attributes = QMap<QString, QString>;
+
+// The attributes of the data source `name`, looked up first among the user's
+// data sources, then among the system's, as the driver manager does; nullopt
+// when there is no such data source.
+std::optional<Attributes> readDataSource(const QString& name);
+
+// The value of the first of `names` that the data source has, compared
+// regardless of case ({"DBQ", "Database"}); "" when it has none of them.
+QString attributeValue(const Attributes& attributes, const QStringList& names);
+
+// Adds, configures or removes a data source through the ODBC installer
+// (SQLConfigDataSource); `attributes` must hold "DSN" with the data source's
+// name. Drivers without a setup library (Debian's SQLite3 and PostgreSQL
+// drivers) make the installer fail; for a driver registered in odbcinst.ini
+// the entry is then written directly into the user's or the system's odbc.ini,
+// as the request says. A configure request creates a missing data source and
+// changes only the attributes given. Names or values holding a line break or
+// NUL are refused. Returns false when the data source could not be written.
+bool configureDataSource(int request, const QString& driver,
+                         const QList<QPair<QString, QString>>& attributes);
+
+// What to give Qt's ODBC driver as the database name for `connectionString`.
+// It takes a plain data-source name or a full connection string, but not a
+// connection string that starts with "dsn=": "dsn=Tovrik" becomes "Tovrik",
+// "dsn=Tovrik;uid=x" becomes "Tovrik;uid=x" (Qt puts "DSN=" back in front).
+// Anything else is returned unchanged.
+QString connectionStringDsn(const QString& connectionString);
+
+// Writes `folder`/odbcinst.ini registering the drivers the suite uses:
+// "SQLite3" (libsqlite3odbc), "PostgreSQL Unicode" (psqlodbcw) and its alias
+// "PostgreSQL"; creates an empty `folder`/odbc.ini when missing, since
+// unixODBC writes system data sources only into an existing file. Throws Error
+// when the files cannot be written.
+void writeDriverRegistry(const QString& folder);
+
+// writeDriverRegistry(folder), then points ODBCSYSINI at `folder` and ODBCINI
+// at `folder`/user-odbc.ini, so that no data source outside it is read or
+// written. For tests and the demo shop; call before the first ODBC call.
+void relocateRegistry(const QString& folder);
+
+} // namespace OdbcDataSources
