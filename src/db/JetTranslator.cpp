@@ -307,7 +307,8 @@ private:
                     m_out[i] = u'\'' + iso + u'\'';
             } else if (m_backend == Backend::PostgreSQL) {
                 if (!qualified && t.isWord(u"like"))
-                    m_out[i] = t.text.at(0).isUpper() ? u"ILIKE"_s : u"ilike"_s; // Jet compares without case
+                    m_out[i] = (t.text == t.text.toUpper() ? u"I"_s : u"i"_s)
+                        + t.text; // Jet compares without case
                 else if (t.kind == JetToken::Kind::QuotedName)
                     m_out[i] = postgresName(t);
             }
