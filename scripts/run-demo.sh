@@ -56,9 +56,8 @@ fi
 
 # The program folder is the folder of the executable: install it there.
 cp -f "build/app/portalyx-$tipo" "$demo/portalyx"
-if [ -x tools/standin/install-modules.sh ]; then
-    tools/standin/install-modules.sh "$demo" >/dev/null
-fi
+# The stand-in suite module plays every program the menu starts.
+build/tools/standin/install-modules.sh "$demo" >/dev/null
 
 export ODBCSYSINI=$demo/odbc ODBCINI=$demo/odbc/user-odbc.ini
 export PORTALYX_REGIONAL_SETTINGS=$demo/regional.ini

@@ -145,7 +145,7 @@ void writeDataSources(const DemoShopOptions& o, const QString& shopFile, const Q
     if (o.postgres) {
         const ConnectionParams& p = *o.postgres;
         ok = OdbcDataSources::configureDataSource(
-            OdbcDataSources::AddSystemDsn, u"PostgreSQL"_s,
+            OdbcDataSources::ConfigSystemDsn, u"PostgreSQL"_s,
             {{u"DSN"_s, u"Quorvex"_s},
              {u"Description"_s, u"Conexión Programa Bratlon"_s},
              {u"Servername"_s, p.host},
@@ -154,13 +154,13 @@ void writeDataSources(const DemoShopOptions& o, const QString& shopFile, const Q
              {u"Username"_s, p.user},
              {u"Password"_s, p.password}});
     } else {
-        ok = OdbcDataSources::configureDataSource(OdbcDataSources::AddSystemDsn, u"SQLite3"_s,
+        ok = OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s,
                                                   {{u"DSN"_s, u"Quorvex"_s},
                                                    {u"Description"_s, u"Conexión Programa Bratlon"_s},
                                                    {u"DBQ"_s, shopFile}});
     }
     ok = ok
-        && OdbcDataSources::configureDataSource(OdbcDataSources::AddSystemDsn, u"SQLite3"_s,
+        && OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s,
                                                 {{u"DSN"_s, u"Tovrik"_s}, {u"Database"_s, listadosFile}});
     if (!ok)
         throw Error(u"No se han podido escribir los orígenes de datos en "_s + odbc);
