@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
 done
 
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh "portalyx-$tipo" portalyx-demoshop portalyx-standin portalyx-captura
 
 demo=$root/demo/$tipo
 [ "$postgres" = 1 ] && demo=$root/demo/$tipo-postgres
