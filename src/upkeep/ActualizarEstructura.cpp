@@ -1,0 +1,123 @@
+#include "upkeep/ActualizarEstructura.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "upkeep/UpgradeCatalogue.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool conditionHolds(Connection& connection, const UpgradeStep& step, const QString& tipoPrograma)
+{
+    switch (step.condition) {
+    case StepCondition::Always:
+        return true;
+    case StepCondition::ProgramTypes:
+        return std::ranges::find(step.programTypes, QStringView(tipoPrograma)) != step.programTypes.end();
+    case StepCondition::ComprobacionQuintrel:
+        return ComprobacionQuintrelActiva(connection);
+    }
+    return false;
+}
+
+// The table of a "Select <field> from <table>" probe.
+QString probedTable(QStringView probe)
+{
+    const qsizetype from = probe.lastIndexOf(u" from "_s, -1, Qt::CaseInsensitive);
+    return probe.mid(from + 6).trimmed().toString();
+}
+
+// Asks the database whether the step has work to do; one probe that reads no rows.
+bool stepActs(Connection& connection, const UpgradeStep& step)
+{
+    const QString probe = step.probe.toString();
+    switch (step.kind) {
+    case StepKind::Column:
+    case StepKind::Table:
+        return !connection.opens(probe);
+    case StepKind::Row:
+        try {
+            return connection.countRows(probe) == 0;
+        } catch (const DbError&) {
+            return true; // the insert then fails harmlessly when the table is missing
+        }
+    case StepKind::Type: {
+        const auto info = connection.columnInfo(probedTable(step.probe), step.field.toString());
+        return info && info->isLongInteger;
+    }
+    case StepKind::Size: {
+        const auto info = connection.columnInfo(probedTable(step.probe), step.field.toString());
+        return info && info->textSize == step.size;
+    }
+    case StepKind::Procedure:
+        break;
+    }
+    return false;
+}
+
+// Runs a schema step inside its own error trap. The follow-ups run only after
+// the main action succeeded in this run, so that a delete or an update never
+// touches a table or column that was already there; a failing follow-up is
+// absorbed and the next one still runs.
+void runSchemaStep(Connection& connection, const UpgradeStep& step, UpgradeProcedures& procedures,
+                   std::vector<UpgradeStepError>& errors)
+{
+    try {
+        if (!stepActs(connection, step))
+            return;
+        connection.execute(step.statements[0].toString());
+    } catch (const DbError& e) {
+        errors.push_back({step.number, e.text()});
+        return;
+    }
+    for (std::size_t i = 1; i < step.statements.size(); ++i) {
+        if (step.statements[i].isEmpty())
+            continue;
+        try {
+            connection.execute(step.statements[i].toString());
+        } catch (const DbError& e) {
+            errors.push_back({step.number, e.text()});
+        }
+    }
+    if (step.procedure) {
+        try {
+            procedures.run(*step.procedure);
+        } catch (const DbError& e) {
+            errors.push_back({step.number, e.text()});
+        }
+    }
+}
+
+} // namespace
+
+bool ComprobacionQuintrelActiva(Connection& connection)
+{
+    return connection.countRows(u"Select datoa,indice from relaciones_fijas where indice = "
+                                u"'Comprobacion_Quintrel' and datoa='SI'"_s)
+        == 1;
+}
+
+std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QString& tipoPrograma,
+                                              UpgradeProcedures& procedures,
+                                              std::span<const UpgradeStep> steps)
+{
+    std::vector<UpgradeStepError> errors;
+    for (const UpgradeStep& step : steps) {
+        if (!conditionHolds(connection, step, tipoPrograma))
+            continue;
+        if (step.kind == StepKind::Procedure)
+            procedures.run(*step.procedure);
+        else
+            runSchemaStep(connection, step, procedures, errors);
+    }
+    return errors;
+}
+
+std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, const QString& tipoPrograma,
+                                                   UpgradeProcedures& procedures)
+{
+    return runUpgradeSteps(connection, tipoPrograma, procedures, upgradeCatalogue());
+}
