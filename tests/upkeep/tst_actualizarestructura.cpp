@@ -1,0 +1,413 @@
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "SchemaFixture.h"
+#include "TestDatabases.h"
+#include "upkeep/ActualizarEstructura.h"
+#include "upkeep/UpgradeCatalogue.h"
+
+#include <optional>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString procedureName(UpgradeProcedure procedure)
+{
+    switch (procedure) {
+    case UpgradeProcedure::AsegurarAtributoA1:
+        return u"A1"_s;
+    case UpgradeProcedure::AsegurarAtributoA2:
+        return u"A2"_s;
+    case UpgradeProcedure::AsegurarAtributoA3:
+        return u"A3"_s;
+    case UpgradeProcedure::AsegurarAtributoA4:
+        return u"A4"_s;
+    case UpgradeProcedure::AtributosCaja:
+        return u"AtributosCaja"_s;
+    case UpgradeProcedure::AsegurarAtributoA5:
+        return u"A5"_s;
+    case UpgradeProcedure::OcultarAtributosKMO:
+        return u"OcultarAtributosKMO"_s;
+    case UpgradeProcedure::CargarAgendaTerminales:
+        return u"CargarAgendaTerminales"_s;
+    case UpgradeProcedure::AtributoCambioEmpleado:
+        return u"AtributoCambioEmpleado"_s;
+    case UpgradeProcedure::RenombrarFormulariosKMO:
+        return u"RenombrarFormulariosKMO"_s;
+    }
+    return {};
+}
+
+// Records the procedures in the order called; writes nothing. Throws a
+// database error for the procedure named in failOn.
+class RecordingProcedures : public UpgradeProcedures
+{
+public:
+    void run(UpgradeProcedure procedure) override
+    {
+        calls.append(procedureName(procedure));
+        if (failOn == procedure)
+            throw DbError(u"Error de prueba en "_s + procedureName(procedure));
+    }
+
+    QStringList calls;
+    std::optional<UpgradeProcedure> failOn;
+};
+
+// A new shop database with the base schema, open.
+struct Shop
+{
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<Connection> connection = std::make_unique<Connection>();
+
+    explicit Shop(Backend backend)
+        : database(TestDatabase::create(backend))
+    {
+        connection->open(database->params());
+        loadBaseSchema(*connection);
+    }
+
+    Connection& c() { return *connection; }
+    bool opens(const QString& table) { return connection->opens(u"Select * from "_s + table); }
+    bool hasColumn(const QString& table, const QString& column)
+    {
+        return connection->columnInfo(table, column).has_value();
+    }
+};
+
+QList<int> stepNumbers(const std::vector<UpgradeStepError>& errors)
+{
+    QList<int> numbers;
+    for (const UpgradeStepError& e : errors)
+        numbers.append(e.step);
+    return numbers;
+}
+
+const QStringList comercio = {u"KMO"_s, u"PERFUMERIA"_s, u"TALLACOLOR"_s, u"SUPERMERCADO"_s, u"PANADERIA"_s};
+const QStringList comercioSinTallas = {u"KMO"_s, u"PERFUMERIA"_s, u"SUPERMERCADO"_s, u"PANADERIA"_s};
+const QStringList salones = {u"ESTETICA"_s, u"PELUQUERIA"_s, u"CLINICAS"_s};
+const QStringList pagoVale = {u"TALLACOLOR"_s, u"ZAPATERIA"_s, u"SUPERMERCADO"_s, u"PERFUMERIA"_s, u"KMO"_s};
+const QStringList tallasYCalzado = {u"TALLACOLOR"_s, u"ZAPATERIA"_s};
+
+// The procedures that a start calls, in order, for a program type.
+QStringList expectedProcedures(const QString& tipo, bool agendaCreated)
+{
+    QStringList calls = {u"A1"_s, u"A2"_s, u"A3"_s, u"A4"_s};
+    if (comercio.contains(tipo))
+        calls << u"AtributosCaja"_s;
+    calls << u"A5"_s << u"OcultarAtributosKMO"_s;
+    if (agendaCreated)
+        calls << u"CargarAgendaTerminales"_s;
+    calls << u"AtributoCambioEmpleado"_s;
+    if (tipo == u"KMO"_s)
+        calls << u"RenombrarFormulariosKMO"_s;
+    return calls;
+}
+
+} // namespace
+
+class TestActualizarEstructura : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void programTypes_data();
+    void programTypes();
+    void followUpUpdateOnlyOnce_data() { TestBackends::addColumnAndRows(); }
+    void followUpUpdateOnlyOnce();
+    void failedMainActionSkipsFollowUps_data() { TestBackends::addColumnAndRows(); }
+    void failedMainActionSkipsFollowUps();
+    void stockBecomesDouble_data() { TestBackends::addColumnAndRows(); }
+    void stockBecomesDouble();
+    void emailWidth_data();
+    void emailWidth();
+    void comprobacionQuintrel_data();
+    void comprobacionQuintrel();
+    void failingStepIsAbsorbed_data() { TestBackends::addColumnAndRows(); }
+    void failingStepIsAbsorbed();
+    void procedureErrorEndsUpgrade_data() { TestBackends::addColumnAndRows(); }
+    void procedureErrorEndsUpgrade();
+};
+
+void TestActualizarEstructura::programTypes_data()
+{
+    QTest::addColumn<Backend>("backend");
+    QTest::addColumn<QString>("tipo");
+    const QStringList tipos
+        = {u"PELUQUERIA"_s,    u"ESTETICA"_s,      u"SPA"_s,        u"CLINICAS"_s,     u"KMO"_s,
+           u"PERFUMERIA"_s,    u"TALLACOLOR"_s,    u"ZAPATERIA"_s,  u"SUPERMERCADO"_s, u"PANADERIA"_s,
+           u"KMOTALLACOLOR"_s, u"KMOPELUQUERIA"_s, u"RESTAURANTE"_s};
+    for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
+        for (const QString& tipo : tipos)
+            QTest::addRow("%s %s", qPrintable(TestBackends::name(backend)), qPrintable(tipo))
+                << backend << tipo;
+    }
+}
+
+// A new shop gets what its program type calls for; a second start writes
+// nothing and costs one probe per step.
+void TestActualizarEstructura::programTypes()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    QFETCH(QString, tipo);
+    Shop shop(backend);
+    Connection& c = shop.c();
+
+    RecordingProcedures first;
+    const auto errors = ActualizarEstructura(c, tipo, first);
+    QCOMPARE(stepNumbers(errors), QList<int> {});
+    QCOMPARE(first.calls, expectedProcedures(tipo, true));
+
+    QVERIFY(shop.hasColumn(u"Opciones"_s, u"QuitarPUnitarioTicket"_s));
+    QVERIFY(shop.opens(u"detsegfotografico"_s));
+    QVERIFY(shop.opens(u"Agenda_Terminal_Empleados"_s));
+    QVERIFY(shop.hasColumn(u"Cabecera_Factura_Anulaciones"_s, u"NumFactOrigen"_s));
+    QVERIFY(shop.hasColumn(u"Cabecera_Factura"_s, u"PagoDinDeposito"_s));
+    QCOMPARE(c.columnInfo(u"clientes"_s, u"email"_s)->textSize, 100);
+    QCOMPARE(c.countRows(u"Select * from banderas"_s), 3);
+    QCOMPARE(c.countRows(u"Select * from descripcionincidencias where codigo between 35 and 40"_s), 6);
+    QVERIFY(!shop.opens(u"EnvCF1"_s));
+
+    QCOMPARE(shop.hasColumn(u"VALES_DESCUENTO"_s, u"Num_Factura_Aplicado"_s), comercio.contains(tipo));
+    QCOMPARE(shop.opens(u"VentasAbonos"_s), tipo == u"TALLACOLOR"_s);
+    const bool sinTallas = comercioSinTallas.contains(tipo);
+    QCOMPARE(c.columnInfo(u"PRODUCTOS"_s, u"STOCK"_s)->isLongInteger, !sinTallas);
+    QCOMPARE(c.columnInfo(u"PRODUCTOS"_s, u"Salida"_s)->isLongInteger, !sinTallas);
+    QCOMPARE(shop.hasColumn(u"Detalle_abono"_s, u"Orden"_s), sinTallas);
+    QCOMPARE(c.countRows(u"Select * from descripcionincidencias where codigo = 45"_s),
+             tallasYCalzado.contains(tipo) ? 1 : 0);
+    const bool salon = salones.contains(tipo);
+    QCOMPARE(shop.opens(u"Cabecera_Factura_1"_s), salon);
+    QCOMPARE(shop.opens(u"VENTAS_COMPARTIDAS_1"_s), salon);
+    QCOMPARE(shop.hasColumn(u"Cabecera_Factura_1"_s, u"PagoDinDeposito"_s), salon);
+    QCOMPARE(shop.hasColumn(u"Cabecera_Pago"_s, u"FacturaPeruChile"_s), salon);
+    QCOMPARE(shop.hasColumn(u"Cabecera_Factura_Anulaciones"_s, u"NumFactOrigenPeruChile"_s), salon);
+    QCOMPARE(shop.hasColumn(u"Cabecera_Factura"_s, u"PagoValeDescuento"_s), pagoVale.contains(tipo));
+    QCOMPARE(c.countRows(u"Select * from formapago where codigo = -1"_s), pagoVale.contains(tipo) ? 1 : 0);
+
+    // One probe per schema step whose condition holds, one count per
+    // ComprobacionQuintrelActiva evaluation, and no write.
+    std::uint64_t probes = 0;
+    for (const UpgradeStep& step : upgradeCatalogue()) {
+        const bool holds = step.condition == StepCondition::Always
+            || std::ranges::find(step.programTypes, QStringView(tipo)) != step.programTypes.end();
+        if (step.condition == StepCondition::ComprobacionQuintrel)
+            ++probes;
+        else if (holds && step.kind != StepKind::Procedure)
+            ++probes;
+    }
+    c.resetStatistics();
+    RecordingProcedures second;
+    QCOMPARE(stepNumbers(ActualizarEstructura(c, tipo, second)), QList<int> {});
+    QCOMPARE(c.statistics().writes, 0u);
+    QCOMPARE(c.statistics().statements, probes);
+    QCOMPARE(second.calls, expectedProcedures(tipo, false));
+}
+
+// A column added with a follow-up update is set to 0 on the rows there were;
+// a later start leaves values alone. Columns added with a default take it.
+void TestActualizarEstructura::followUpUpdateOnlyOnce()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    Shop shop(backend);
+    Connection& c = shop.c();
+    c.execute(u"insert into PRODUCTOS (codigo, nombre) values (?, ?)"_s, {1, u"Tinte"_s});
+    c.execute(u"insert into PRODUCTOS (codigo, nombre) values (?, ?)"_s, {2, u"Champú"_s});
+    RecordingProcedures procedures;
+    ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
+    QCOMPARE(c.countRows(u"Select * from Productos where ModoVenta = 0"_s), 2);
+
+    c.execute(u"update Productos set ModoVenta = 5 where codigo = 1"_s);
+    c.execute(u"insert into Cabecera_Factura_Anulaciones (Num_Factura) values (?)"_s, {9});
+    c.execute(u"insert into VentasDevolucion (Num_Factura) values (?)"_s, {9});
+    ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
+    const QueryResult productos = c.query(u"Select codigo, ModoVenta from Productos order by codigo"_s);
+    QCOMPARE(productos.value(0, u"ModoVenta"_s).toInt(), 5);
+    QCOMPARE(productos.value(1, u"ModoVenta"_s).toInt(), 0);
+    const QueryResult anulacion
+        = c.query(u"Select NumFactOrigen, NumFactOrigenPeruChile from Cabecera_Factura_Anulaciones"_s);
+    QCOMPARE(anulacion.value(0, u"NumFactOrigen"_s).toInt(), -1);
+    QCOMPARE(anulacion.value(0, u"NumFactOrigenPeruChile"_s).toInt(), -1);
+    const QueryResult devolucion = c.query(u"Select FacturaPeruChile from VentasDevolucion"_s);
+    QCOMPARE(devolucion.value(0, u"FacturaPeruChile"_s), QVariant(0));
+}
+
+// When a probe fails for a passing reason while the table is there, the
+// copy's main action fails and its delete does not run: the rows stay. A
+// follow-up that fails is absorbed and the next one still runs.
+void TestActualizarEstructura::failedMainActionSkipsFollowUps()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    Shop shop(backend);
+    Connection& c = shop.c();
+    RecordingProcedures procedures;
+    ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
+    c.execute(u"insert into Cabecera_Factura_1 (Num_Factura) values (?)"_s, {1});
+
+    UpgradeStep copy = upgradeCatalogue()[53];
+    QCOMPARE(copy.number, 54);
+    copy.probe = u"Select ColumnaInexistente from Cabecera_Factura_1";
+    const auto errors = runUpgradeSteps(c, u"PELUQUERIA"_s, procedures, {&copy, 1});
+    QCOMPARE(stepNumbers(errors), QList<int> {54});
+    QCOMPARE(c.countRows(u"Select * from Cabecera_Factura_1"_s), 1);
+
+    c.execute(u"drop table Agenda_Terminal_Empleados"_s);
+    UpgradeStep agenda = upgradeCatalogue()[43];
+    QCOMPARE(agenda.number, 44);
+    agenda.statements[1] = u"update TablaInexistente set x = 0";
+    procedures.calls.clear();
+    QCOMPARE(stepNumbers(runUpgradeSteps(c, u"PELUQUERIA"_s, procedures, {&agenda, 1})), QList<int> {44});
+    QVERIFY(shop.opens(u"Agenda_Terminal_Empleados"_s));
+    QCOMPARE(procedures.calls, QStringList {u"CargarAgendaTerminales"_s});
+}
+
+// The long integer stock columns become double with their values; a double
+// column is left alone.
+void TestActualizarEstructura::stockBecomesDouble()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    Shop shop(backend);
+    Connection& c = shop.c();
+    c.execute(u"insert into PRODUCTOS (codigo, STOCK) values (?, ?)"_s, {1, 3});
+    c.execute(u"insert into PRODUCTOS (codigo, STOCK) values (?, ?)"_s, {2, 7});
+    RecordingProcedures procedures;
+    ActualizarEstructura(c, u"PERFUMERIA"_s, procedures);
+    const std::optional<ColumnInfo> stock = c.columnInfo(u"PRODUCTOS"_s, u"STOCK"_s);
+    QVERIFY(stock && !stock->isLongInteger);
+    QVERIFY2(stock->declaredType.startsWith(u"double"_s), qPrintable(stock->declaredType));
+
+    c.execute(u"update PRODUCTOS set STOCK = 2.5 where codigo = 1"_s);
+    c.resetStatistics();
+    ActualizarEstructura(c, u"PERFUMERIA"_s, procedures);
+    QCOMPARE(c.statistics().writes, 0u);
+    const QueryResult rows = c.query(u"Select STOCK from PRODUCTOS order by codigo"_s);
+    QCOMPARE(rows.value(0, u"STOCK"_s).toDouble(), 2.5);
+    QCOMPARE(rows.value(1, u"STOCK"_s).toDouble(), 7.0);
+}
+
+void TestActualizarEstructura::emailWidth_data()
+{
+    QTest::addColumn<Backend>("backend");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("expected");
+    for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
+        const QByteArray name = TestBackends::name(backend).toUtf8();
+        QTest::addRow("%s 30 widened", name.constData()) << backend << 30 << 100;
+        QTest::addRow("%s 50 left alone", name.constData()) << backend << 50 << 50;
+    }
+}
+
+// clientes.email is widened only from exactly 30 characters, keeping its values.
+void TestActualizarEstructura::emailWidth()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    QFETCH(int, width);
+    QFETCH(int, expected);
+    Shop shop(backend);
+    Connection& c = shop.c();
+    if (width != 30)
+        c.execute(u"Alter table clientes Alter Column email text(%1)"_s.arg(width));
+    c.execute(u"insert into clientes (codigo, email) values (?, ?)"_s, {1, u"ana@peluqueria.es"_s});
+    RecordingProcedures procedures;
+    ActualizarEstructura(c, u"RESTAURANTE"_s, procedures);
+    QCOMPARE(c.columnInfo(u"clientes"_s, u"email"_s)->textSize, expected);
+    QCOMPARE(c.query(u"Select email from clientes"_s).value(0, u"email"_s).toString(),
+             u"ana@peluqueria.es"_s);
+}
+
+void TestActualizarEstructura::comprobacionQuintrel_data()
+{
+    QTest::addColumn<Backend>("backend");
+    QTest::addColumn<QStringList>("datoa");
+    QTest::addColumn<bool>("active");
+    for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
+        const QByteArray name = TestBackends::name(backend).toUtf8();
+        QTest::addRow("%s one SI", name.constData()) << backend << QStringList {u"SI"_s} << true;
+        QTest::addRow("%s two SI", name.constData()) << backend << QStringList {u"SI"_s, u"SI"_s} << false;
+        QTest::addRow("%s NO", name.constData()) << backend << QStringList {u"NO"_s} << false;
+        QTest::addRow("%s none", name.constData()) << backend << QStringList {} << false;
+    }
+}
+
+// A salon with the verification system on gets its seven tables at the
+// first start and the two copies of the _1 tables at the second, all empty.
+void TestActualizarEstructura::comprobacionQuintrel()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    QFETCH(QStringList, datoa);
+    QFETCH(bool, active);
+    Shop shop(backend);
+    Connection& c = shop.c();
+    for (const QString& value : datoa)
+        c.execute(u"insert into relaciones_fijas (indice, datoa) values (?, ?)"_s,
+                  {u"Comprobacion_Quintrel"_s, value});
+    c.execute(u"insert into Cabecera_Factura (Num_Factura) values (?)"_s, {1});
+    c.execute(u"insert into Detalle_Factura (Num_Factura) values (?)"_s, {1});
+    QCOMPARE(ComprobacionQuintrelActiva(c), active);
+
+    const QStringList firstStart
+        = {u"EnvCF1"_s, u"IdioDF1"_s, u"AperturaVeri"_s, u"AperturaVeri_PeruChile"_s};
+    const QStringList secondStart = {u"EnvCF1_PeruChile"_s, u"IdioDF1_PeruChile"_s};
+    RecordingProcedures procedures;
+    const auto errors = ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
+    // The copies of Cabecera_Factura_1 and Detalle_Factura_1 fail while those are missing.
+    QCOMPARE(stepNumbers(errors), (active ? QList<int> {51, 52} : QList<int> {}));
+    for (const QString& table : firstStart + QStringList {u"Cabecera_Factura_1"_s, u"Detalle_Factura_1"_s})
+        QCOMPARE(shop.opens(table), active || table.endsWith(u"_1"_s));
+    for (const QString& table : secondStart)
+        QVERIFY(!shop.opens(table));
+
+    QVERIFY(ActualizarEstructura(c, u"PELUQUERIA"_s, procedures).empty());
+    for (const QString& table : firstStart + secondStart) {
+        QCOMPARE(shop.opens(table), active);
+        if (active)
+            QCOMPARE(c.countRows(u"Select * from "_s + table), 0);
+    }
+    QCOMPARE(c.countRows(u"Select * from Cabecera_Factura_1"_s), 0);
+}
+
+// A step whose statement fails is remembered and the upgrade goes on; so does
+// a failing agenda filling, the one procedure inside a step's trap.
+void TestActualizarEstructura::failingStepIsAbsorbed()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    Shop shop(backend);
+    Connection& c = shop.c();
+    c.execute(u"drop table Impresoras"_s);
+    RecordingProcedures procedures;
+    procedures.failOn = UpgradeProcedure::CargarAgendaTerminales;
+    const auto errors = ActualizarEstructura(c, u"RESTAURANTE"_s, procedures);
+    QCOMPARE(stepNumbers(errors), (QList<int> {4, 44}));
+    QVERIFY(shop.opens(u"detsegfotografico"_s));
+    QVERIFY(shop.opens(u"Agenda_Terminal_Empleados"_s));
+    QVERIFY(shop.hasColumn(u"Cabecera_Factura"_s, u"PagoDinDeposito"_s));
+    QCOMPARE(procedures.calls, expectedProcedures(u"RESTAURANTE"_s, true));
+}
+
+// Errors of a procedure step and of ComprobacionQuintrelActiva end the
+// upgrade and reach the caller.
+void TestActualizarEstructura::procedureErrorEndsUpgrade()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    {
+        Shop shop(backend);
+        RecordingProcedures procedures;
+        procedures.failOn = UpgradeProcedure::AsegurarAtributoA1;
+        QVERIFY_THROWS_EXCEPTION(DbError, ActualizarEstructura(shop.c(), u"RESTAURANTE"_s, procedures));
+        QCOMPARE(procedures.calls, QStringList {u"A1"_s});
+        QVERIFY(shop.opens(u"detsegfotografico"_s)); // step 5
+        QVERIFY(!shop.opens(u"Archivos_Tiendas_Procesados"_s)); // step 22
+    }
+    {
+        Shop shop(backend);
+        shop.c().execute(u"drop table relaciones_fijas"_s);
+        RecordingProcedures procedures;
+        QVERIFY_THROWS_EXCEPTION(DbError, ActualizarEstructura(shop.c(), u"PELUQUERIA"_s, procedures));
+        QVERIFY(shop.hasColumn(u"Cabecera_Factura_Temp"_s, u"Terminal_Activo"_s)); // step 47
+        QVERIFY(!shop.opens(u"Cabecera_Factura_1"_s)); // step 54
+    }
+}
+
+QTEST_GUILESS_MAIN(TestActualizarEstructura)
+#include "tst_actualizarestructura.moc"
