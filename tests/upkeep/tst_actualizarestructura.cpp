@@ -116,6 +116,8 @@ private Q_SLOTS:
     void programTypes();
     void followUpUpdateOnlyOnce_data() { TestBackends::addColumnAndRows(); }
     void followUpUpdateOnlyOnce();
+    void existingRowsAndTablesKept_data() { TestBackends::addColumnAndRows(); }
+    void existingRowsAndTablesKept();
     void failedMainActionSkipsFollowUps_data() { TestBackends::addColumnAndRows(); }
     void failedMainActionSkipsFollowUps();
     void stockBecomesDouble_data() { TestBackends::addColumnAndRows(); }
@@ -231,6 +233,29 @@ void TestActualizarEstructura::followUpUpdateOnlyOnce()
     QCOMPARE(anulacion.value(0, u"NumFactOrigenPeruChile"_s).toInt(), -1);
     const QueryResult devolucion = c.query(u"Select FacturaPeruChile from VentasDevolucion"_s);
     QCOMPARE(devolucion.value(0, u"FacturaPeruChile"_s), QVariant(0));
+}
+
+// Reference rows already there are neither changed nor doubled, and an agenda
+// table that exists is not filled again.
+void TestActualizarEstructura::existingRowsAndTablesKept()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    Shop shop(backend);
+    Connection& c = shop.c();
+    c.execute(u"insert into descripcionincidencias values (?, ?)"_s, {39, u"Texto propio"_s});
+    c.execute(u"insert into banderas values (?, ?, ?)"_s, {u"pt.png"_s, u"Portugal"_s, 351});
+    c.execute(upgradeCatalogue()[43].statements[0].toString());
+    RecordingProcedures procedures;
+    ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
+    QVERIFY(!procedures.calls.contains(u"CargarAgendaTerminales"_s));
+    const QueryResult incidencia
+        = c.query(u"Select Descripcion from descripcionincidencias where codigo = 39"_s);
+    QCOMPARE(incidencia.rowCount(), 1);
+    QCOMPARE(incidencia.value(0, u"Descripcion"_s).toString(), u"Texto propio"_s);
+    const QueryResult portugal = c.query(u"Select imagen from banderas where nombre = ?"_s, {u"Portugal"_s});
+    QCOMPARE(portugal.rowCount(), 1);
+    QCOMPARE(portugal.value(0, u"imagen"_s).toString(), u"pt.png"_s);
+    QCOMPARE(c.countRows(u"Select * from banderas"_s), 3);
 }
 
 // When a probe fails for a passing reason while the table is there, the
