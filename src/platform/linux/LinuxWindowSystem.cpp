@@ -170,8 +170,13 @@ private:
             m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 65536), nullptr));
         if (!reply || reply->format != 32 || reply->type != type)
             return {};
-        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-        return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+        // Copied by size rather than from an iterator range: GCC 12 at -O2 sees
+        // a false free-nonheap-object fault in the range constructor here.
+        const auto count = std::size_t(xcb_get_property_value_length(reply.get())) / 4;
+        std::vector<uint32_t> values(count);
+        if (count > 0)
+            std::memcpy(values.data(), xcb_get_property_value(reply.get()), count * sizeof(uint32_t));
+        return values;
     }
 
     static constexpr uint32_t kWithdrawnState = 0;
