@@ -5,6 +5,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "SchemaFixture.h"
 #include "TestDatabases.h"
+#include "XvfbServer.h"
 
 #include <csignal>
 #include <QDir>
@@ -72,7 +73,7 @@ private Q_SLOTS:
 private:
     qint64 windowRows(const QString& window);
 
-    QProcess m_xvfb;
+    XvfbServer m_xvfb;
     QByteArray m_skipReason;
     QTemporaryDir m_root;
     QString m_programFolder;
@@ -83,28 +84,12 @@ private:
 
 void TestLauncherProcess::initTestCase()
 {
-    const QString xvfb = u"/usr/bin/Xvfb"_s;
-    if (!QFileInfo(xvfb).isExecutable()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("Xvfb is required under CI: /usr/bin/Xvfb is missing");
-        m_skipReason = "Xvfb is not installed (/usr/bin/Xvfb); the module process test needs it";
-        return;
-    }
-    // Xvfb picks a free display itself and writes its number when it accepts connections.
-    m_xvfb.start(xvfb,
-                 {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s});
-    QVERIFY2(m_xvfb.waitForStarted(10000), "Xvfb did not start");
-    QElapsedTimer waited;
-    waited.start();
-    while (!m_xvfb.canReadLine() && waited.elapsed() < 15000)
-        m_xvfb.waitForReadyRead(500);
-    const QByteArray number = m_xvfb.readLine().trimmed();
-    QVERIFY2(!number.isEmpty(), "Xvfb did not report its display");
+    PORTALYX_START_XVFB(m_xvfb, m_skipReason);
 
     // Everything the started module inherits: the display, a real window
     // platform, the relocated data-source registry and the start log.
     QVERIFY(m_root.isValid());
-    qputenv("DISPLAY", ":" + number);
+    qputenv("DISPLAY", m_xvfb.display().toLatin1());
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("PORTALYX_STANDIN_LOG", QFile::encodeName(m_root.filePath(u"arranques.log"_s)));
     OdbcDataSources::relocateRegistry(m_root.filePath(u"odbc"_s));
@@ -140,13 +125,7 @@ void TestLauncherProcess::cleanupTestCase()
         for (const pid_t pid : processesOf(m_module))
             ::kill(pid, SIGKILL);
     }
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        if (!m_xvfb.waitForFinished(5000)) {
-            m_xvfb.kill();
-            m_xvfb.waitForFinished(5000);
-        }
-    }
+    m_xvfb.stop();
 }
 
 qint64 TestLauncherProcess::windowRows(const QString& window)

@@ -1,3 +1,4 @@
+#include "XvfbServer.h"
 #include "platform/linux/LinuxWindowSystem.h"
 
 #include <cstring>
@@ -69,53 +70,25 @@ private:
     // Starts this binary in helper mode on the Xvfb display.
     std::unique_ptr<QProcess> startWindowOwner(const char* mode, const QString& title);
 
-    QProcess m_xvfb;
-    QString m_display; // ":<n>", "" when Xvfb did not start
+    XvfbServer m_xvfb;
     QByteArray m_skipReason;
 };
 
 void TestWindowSystem::initTestCase()
 {
-    const QString xvfb = u"/usr/bin/Xvfb"_s;
-    if (!QFileInfo(xvfb).isExecutable()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("Xvfb is required under CI: /usr/bin/Xvfb is missing");
-        m_skipReason = "Xvfb is not installed (/usr/bin/Xvfb); the real window tests need it";
-        return;
-    }
-    // Xvfb picks a free display itself and writes its number when it accepts connections.
-    // Its diagnostics go nowhere: an unread, full pipe would stall the server. -noreset
-    // keeps it from rebuilding its keymap each time the last client leaves.
-    m_xvfb.setStandardErrorFile(QProcess::nullDevice());
-    m_xvfb.start(xvfb,
-                 {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s, u"-screen"_s, u"0"_s,
-                  u"1024x768x24"_s});
-    QVERIFY2(m_xvfb.waitForStarted(10000), "Xvfb did not start");
-    QElapsedTimer waited;
-    waited.start();
-    while (!m_xvfb.canReadLine() && waited.elapsed() < 15000)
-        m_xvfb.waitForReadyRead(500);
-    const QByteArray number = m_xvfb.readLine().trimmed();
-    QVERIFY2(!number.isEmpty(), "Xvfb did not report its display");
-    m_display = u":"_s + QString::fromLatin1(number);
+    PORTALYX_START_XVFB(m_xvfb, m_skipReason);
 }
 
 void TestWindowSystem::cleanupTestCase()
 {
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        if (!m_xvfb.waitForFinished(5000)) {
-            m_xvfb.kill();
-            m_xvfb.waitForFinished(5000);
-        }
-    }
+    m_xvfb.stop();
 }
 
 std::unique_ptr<QProcess> TestWindowSystem::startWindowOwner(const char* mode, const QString& title)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, m_display);
+    environment.insert(u"DISPLAY"_s, m_xvfb.display());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -128,7 +101,7 @@ void TestWindowSystem::closesQtWindowOfAnotherProcess()
     if (!m_skipReason.isEmpty())
         QSKIP(m_skipReason.constData());
     const QString title = u"modInventario — Stock ñ"_s;
-    LinuxWindowSystem windows(m_display);
+    LinuxWindowSystem windows(m_xvfb.display());
     QVERIFY(!windows.isWindowOpen(title));
 
     const auto owner = startWindowOwner("--qt-window", title);
@@ -150,7 +123,7 @@ void TestWindowSystem::windowWithoutCloseProtocolIsLeftOpen()
     if (!m_skipReason.isEmpty())
         QSKIP(m_skipReason.constData());
     const QString title = u"modPortada"_s;
-    LinuxWindowSystem windows(m_display);
+    LinuxWindowSystem windows(m_xvfb.display());
     const auto owner = startWindowOwner("--bare-window", title);
     QVERIFY(owner->waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(windows.isWindowOpen(title), 15000);
@@ -168,7 +141,7 @@ void TestWindowSystem::unknownTitleGivesFalseAtOnce()
 {
     if (!m_skipReason.isEmpty())
         QSKIP(m_skipReason.constData());
-    LinuxWindowSystem windows(m_display);
+    LinuxWindowSystem windows(m_xvfb.display());
     QElapsedTimer elapsed;
     elapsed.start();
     QVERIFY(!windows.closeWindow(u"modBienvenida"_s, 120s));
