@@ -155,17 +155,22 @@ std::int16_t TerminalSuiteUtil::ColourSchemeNumber(Connection& connection)
     return read(connection).scheme;
 }
 
-std::int16_t TerminalSuiteUtil::ChooseColourScheme(Connection& connection)
+std::int16_t TerminalSuiteUtil::chooseNumber(Connection& connection, std::int16_t current,
+                                             const ChoiceRequest& request, const QString& column)
 {
-    const std::int16_t current = ColourSchemeNumber(connection);
-    const ChoiceRequest request = colourSchemeRequest(current);
     const std::optional<int> choice = m_presenter.choose(request);
     if (!choice || *choice < 0 || *choice >= request.options.size())
         return current;
     const std::int16_t chosen = request.options.at(*choice).number;
     if (chosen != current)
-        store(connection, u"id_color = ?"_s, {int(chosen)});
+        store(connection, column + u" = ?"_s, {int(chosen)});
     return chosen;
+}
+
+std::int16_t TerminalSuiteUtil::ChooseColourScheme(Connection& connection)
+{
+    const std::int16_t current = ColourSchemeNumber(connection);
+    return chooseNumber(connection, current, colourSchemeRequest(current), u"id_color"_s);
 }
 
 std::int16_t TerminalSuiteUtil::FontSetting(Connection& connection)
@@ -176,14 +181,7 @@ std::int16_t TerminalSuiteUtil::FontSetting(Connection& connection)
 std::int16_t TerminalSuiteUtil::ChooseFont(Connection& connection)
 {
     const std::int16_t current = FontSetting(connection);
-    const ChoiceRequest request = fontRequest(current);
-    const std::optional<int> choice = m_presenter.choose(request);
-    if (!choice || *choice < 0 || *choice >= request.options.size())
-        return current;
-    const std::int16_t chosen = request.options.at(*choice).number;
-    if (chosen != current)
-        store(connection, u"Tipo_Letra = ?"_s, {int(chosen)});
-    return chosen;
+    return chooseNumber(connection, current, fontRequest(current), u"Tipo_Letra"_s);
 }
 
 double TerminalSuiteUtil::TargetWidth(Connection& connection)

@@ -117,6 +117,9 @@ private:
     };
     Settings read(Connection& connection);
     void store(Connection& connection, const QString& assignments, const QVariantList& values);
+    // Offers `request` and stores the chosen number in `column` when it changed.
+    std::int16_t chooseNumber(Connection& connection, std::int16_t current, const ChoiceRequest& request,
+                              const QString& column);
 
     Platform& m_platform;
     const InstallationSettings& m_settings;
