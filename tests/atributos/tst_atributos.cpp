@@ -2,6 +2,7 @@
 #include "db/DbError.h"
 #include "SchemaFixture.h"
 #include "TestDatabases.h"
+#include "TestShop.h"
 #include "upkeep/ActualizarEstructura.h"
 #include "upkeep/Atributos.h"
 #include "upkeep/ProcedimientosActualizacion.h"
@@ -23,20 +24,9 @@ struct Fila
 };
 
 // A new shop database with the base schema (Atributos empty), open.
-struct Shop
+struct Shop : TestShop
 {
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<Connection> connection = std::make_unique<Connection>();
-
-    explicit Shop(Backend backend, bool conEsquema = true)
-        : database(TestDatabase::create(backend))
-    {
-        connection->open(database->params());
-        if (conEsquema)
-            loadBaseSchema(*connection);
-    }
-
-    Connection& c() { return *connection; }
+    using TestShop::TestShop;
 
     void add(qint64 codigo, const QString& form, const QString& formDesc, const QString& boton,
              const QString& botonDesc, bool administrar)

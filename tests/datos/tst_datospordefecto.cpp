@@ -2,6 +2,7 @@
 #include "db/Connection.h"
 #include "SchemaFixture.h"
 #include "TestDatabases.h"
+#include "TestShop.h"
 #include "upkeep/DatosPorDefecto.h"
 
 #include <QDir>
@@ -13,19 +14,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A new shop database with the base schema, open.
-struct Shop
+struct Shop : TestShop
 {
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<Connection> connection = std::make_unique<Connection>();
-
-    explicit Shop(Backend backend)
-        : database(TestDatabase::create(backend))
-    {
-        connection->open(database->params());
-        loadBaseSchema(*connection);
-    }
-
-    Connection& c() { return *connection; }
+    using TestShop::TestShop;
 
     // Each row's values as texts, fields joined by "|".
     QStringList rows(const QString& sql)

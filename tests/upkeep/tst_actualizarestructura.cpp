@@ -2,6 +2,7 @@
 #include "db/DbError.h"
 #include "SchemaFixture.h"
 #include "TestDatabases.h"
+#include "TestShop.h"
 #include "upkeep/ActualizarEstructura.h"
 #include "upkeep/UpgradeCatalogue.h"
 
@@ -56,19 +57,9 @@ public:
 };
 
 // A new shop database with the base schema, open.
-struct Shop
+struct Shop : TestShop
 {
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<Connection> connection = std::make_unique<Connection>();
-
-    explicit Shop(Backend backend)
-        : database(TestDatabase::create(backend))
-    {
-        connection->open(database->params());
-        loadBaseSchema(*connection);
-    }
-
-    Connection& c() { return *connection; }
+    using TestShop::TestShop;
     bool opens(const QString& table) { return connection->opens(u"Select * from "_s + table); }
     bool hasColumn(const QString& table, const QString& column)
     {
