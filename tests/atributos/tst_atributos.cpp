@@ -117,6 +117,8 @@ private Q_SLOTS:
     void restaurante_data() { TestBackends::addColumnAndRows(); }
     void restaurante();
     void kmoVariosArranques_data() { TestBackends::addColumnAndRows(); }
+    void segundoArranque_data();
+    void segundoArranque();
     void kmoVariosArranques();
     void tablaAusente_data() { TestBackends::addColumnAndRows(); }
     void tablaAusente();
@@ -452,6 +454,34 @@ void TestAtributos::kmoVariosArranques()
     QCOMPARE(shop.contar(u"frmPrincipalStockKMO"_s, u"lblMov"_s), 1);
     QCOMPARE(shop.contar(u"frmPrincipalStock"_s, u"lblMov"_s), 0);
     QCOMPARE(shop.contar(u"frmCaja"_s, u"cmd_CambioEmpleado"_s), 1);
+}
+
+void TestAtributos::segundoArranque_data()
+{
+    QTest::addColumn<Backend>("backend");
+    QTest::addColumn<QString>("tipo");
+    addBackendAndTypeRows({u"PELUQUERIA"_s, u"ESTETICA"_s, u"SPA"_s, u"CLINICAS"_s, u"KMO"_s, u"PERFUMERIA"_s,
+                           u"TALLACOLOR"_s, u"ZAPATERIA"_s, u"SUPERMERCADO"_s, u"PANADERIA"_s,
+                           u"KMOTALLACOLOR"_s, u"KMOPELUQUERIA"_s, u"RESTAURANTE"_s});
+}
+
+// With the real procedures, a start on an up-to-date database writes only the
+// attribute rows rewritten at every start: A2 to A5 re-enabled, one row each,
+// and for KMO the ten hiding updates (which find no rows in a new shop).
+void TestAtributos::segundoArranque()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    QFETCH(QString, tipo);
+    Shop shop(backend);
+    ProcedimientosActualizacion procedimientos(shop.c(), tipo);
+    ActualizarEstructura(shop.c(), tipo, procedimientos);
+    const QList<Fila> antes = shop.filas();
+
+    shop.c().resetStatistics();
+    ActualizarEstructura(shop.c(), tipo, procedimientos);
+    QCOMPARE(shop.c().statistics().writes, tipo == u"KMO" ? 14u : 4u);
+    QCOMPARE(shop.c().statistics().rowsWritten, 4);
+    QCOMPARE(codigos(shop.filas()), codigos(antes));
 }
 
 // The procedures do not guard against a missing table: the error ends the upgrade.
