@@ -1,0 +1,297 @@
+#include "startup/Ajustes.h"
+
+#include "common/Error.h"
+#include "common/FileHelpers.h"
+#include "common/ProgramPaths.h"
+#include "common/RunState.h"
+#include "components/SuiteUtil.h"
+#include "db/Connection.h"
+#include "platform/Platform.h"
+#include "upkeep/DatosPorDefecto.h"
+#include "upkeep/Multitienda.h"
+
+#include <algorithm>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TipoProgramaFila
+{
+    QString codigo;
+    std::int16_t color;
+    QString etiqueta;
+};
+
+const TipoProgramaFila* filaTipo(const QString& tipoPrograma)
+{
+    static const TipoProgramaFila tabla[] = {
+        {u"PELUQUERIA"_s, 1, u"Peluqueria "_s},
+        {u"ESTETICA"_s, 2, u"Estetica "_s},
+        {u"SPA"_s, 3, u"Spa "_s},
+        {u"CLINICAS"_s, 4, u"Clinicas de Estetica"_s},
+        {u"KMO"_s, 3, u"KMO "_s},
+        {u"PERFUMERIA"_s, 3, u"Perfumeria "_s},
+        {u"TALLACOLOR"_s, 3, u"Tallas y Colores "_s},
+        {u"SUPERMERCADO"_s, 1, u"Supermercado "_s},
+        {u"PANADERIA"_s, 2, u"Panaderia "_s},
+    };
+    for (const TipoProgramaFila& fila : tabla) {
+        if (fila.codigo == tipoPrograma)
+            return &fila;
+    }
+    return nullptr;
+}
+
+bool ValorLogico(const QVariant& valor)
+{
+    if (valor.isNull())
+        throw Error(u"Uso no válido de Null"_s);
+    return valor.toBool();
+}
+
+// The leading number of a version piece, 0 when it has none.
+double numeroInicial(const QString& pieza)
+{
+    const QString texto = pieza.trimmed();
+    qsizetype n = 0;
+    while (n < texto.size() && texto.at(n).isDigit() && texto.at(n).unicode() < 128)
+        ++n;
+    return n == 0 ? 0.0 : texto.left(n).toDouble();
+}
+
+QString versionConPuntos(const ProductVersion& version)
+{
+    return u"%1.%2.%3"_s.arg(version.major).arg(version.minor).arg(version.revision);
+}
+
+QString hoy(const Platform& platform)
+{
+    return platform.clock.now().date().toString(u"dd/MM/yyyy"_s);
+}
+
+} // namespace
+
+QString TextoDeCampo(const QVariant& valor)
+{
+    if (valor.isNull())
+        throw Error(u"Uso no válido de Null"_s);
+    return valor.toString();
+}
+
+std::int16_t ColorNuevoTerminal(const QString& tipoPrograma)
+{
+    const TipoProgramaFila* fila = filaTipo(tipoPrograma);
+    return fila ? fila->color : std::int16_t(0);
+}
+
+QString EtiquetaAccesoDirecto(const QString& tipoPrograma)
+{
+    const TipoProgramaFila* fila = filaTipo(tipoPrograma);
+    return fila ? fila->etiqueta : QString();
+}
+
+QString TituloEdicion(const QString& tipoPrograma)
+{
+    if (tipoPrograma == u"KMOTALLACOLOR"_s)
+        return u"KMO Tallas y Colores"_s;
+    if (tipoPrograma == u"KMO"_s)
+        return u"KMO Punto de Venta"_s;
+    if (tipoPrograma == u"KMOPELUQUERIA"_s)
+        return u"KMO Peluquería"_s;
+    return tipoPrograma;
+}
+
+QString VersionJunta(const ProductVersion& version)
+{
+    return QString::number(version.major) + QString::number(version.minor)
+        + QString::number(version.revision);
+}
+
+QString VersionGuardadaConPuntos(const QString& guardada)
+{
+    const QString s = guardada.isEmpty() ? u"0000"_s : guardada;
+    const QString v = s.section(u'|', 0, 0);
+    if (v.size() > 4)
+        return v.left(2) + u'.' + v.mid(2, 2) + u'.' + v.right(1);
+    return v.left(2) + u'.' + v.mid(2, 1) + u'.' + v.right(1);
+}
+
+bool CompararVersiones(const QString& actual, const QString& guardada)
+{
+    const QStringList a = actual.split(u'.');
+    const QStringList g = guardada.split(u'.');
+    const auto pieza = [](const QStringList& piezas, qsizetype i) {
+        return i < piezas.size() ? numeroInicial(piezas.at(i)) : 0.0;
+    };
+    for (qsizetype i = 0; i < 2; ++i) {
+        if (pieza(a, i) > pieza(g, i))
+            return true;
+        if (pieza(a, i) < pieza(g, i))
+            return false;
+    }
+    return pieza(a, 2) > pieza(g, 2);
+}
+
+QString NumeroNuevoTerminal(Connection& connection)
+{
+    const qint64 n = connection.countRows(u"Select * from opciones_terminal"_s);
+    return n == 0 ? u"1"_s : QString::number(n + 1);
+}
+
+QString NumeroTerminal(Connection& connection, const RunState& estado)
+{
+    const QueryResult r = connection.query(
+        u"Select terminal from opciones_terminal where identificador = ?"_s, {estado.IdentificadorTerminal});
+    if (r.isEmpty())
+        return {};
+    return r.value(0, u"terminal"_s).toString();
+}
+
+void CargarTerminal(Connection& connection, RunState& estado, Platform& platform)
+{
+    const QueryResult r = connection.query(
+        u"Select AnimacionesActivas, Version from opciones_terminal where identificador = ?"_s,
+        {estado.IdentificadorTerminal});
+    const ProductVersion version = platform.product.version();
+
+    if (r.isEmpty()) {
+        // A new terminal; AnimacionesActivas of the run stays false until the next start.
+        const QString terminal = NumeroNuevoTerminal(connection);
+        const QSizeF pantalla = platform.screen.sizeTwips();
+        connection.execute(
+            u"insert into opciones_terminal (identificador, terminal, ColorPredefinido, Tipo_Letra, "
+            u"Aumento_X, "
+            "Aumento_Y, Version, fechaactualizacion, AnimacionesActivas, id_color) values (?,?,?,?,?,?,?,?,?,?)"_s,
+            {estado.IdentificadorTerminal, terminal, true, 1, static_cast<float>(pantalla.width()),
+             static_cast<float>(pantalla.height() - kNewTerminalHeightMargin), VersionJunta(version),
+             hoy(platform), true, ColorNuevoTerminal(estado.TipoPrograma)});
+        CargarAgendaTerminal(connection, terminal);
+        return;
+    }
+
+    estado.AnimacionesActivas = ValorLogico(r.value(0, u"AnimacionesActivas"_s));
+    const QString guardada = r.value(0, u"Version"_s).toString();
+    if (!CompararVersiones(versionConPuntos(version), VersionGuardadaConPuntos(guardada)))
+        return;
+    const QString mayor = guardada.isEmpty() ? u"00"_s : guardada.left(2);
+    if (mayor != QString::number(version.major))
+        RenombrarAccesoDirecto(estado, platform);
+    connection.execute(
+        u"update opciones_terminal set Version = ?, fechaactualizacion = ? where identificador = ?"_s,
+        {VersionJunta(version), hoy(platform), estado.IdentificadorTerminal});
+}
+
+void RepararTamañoTerminal(Connection& connection, const RunState& estado, const Platform& platform)
+{
+    const QString condicion = u" where identificador = ? and (aumento_x = 0 or aumento_y = 0)"_s;
+    if (connection
+            .query(u"select aumento_x,aumento_y from opciones_terminal"_s + condicion,
+                   {estado.IdentificadorTerminal})
+            .isEmpty())
+        return;
+    const QSizeF pantalla = platform.screen.sizeTwips();
+    connection.execute(u"update opciones_terminal set Aumento_X = ?, Aumento_Y = ?"_s + condicion,
+                       {static_cast<float>(pantalla.width()),
+                        static_cast<float>(pantalla.height() - kNewTerminalHeightMargin),
+                        estado.IdentificadorTerminal});
+}
+
+void RenombrarAccesoDirecto(const RunState& estado, Platform& platform)
+{
+    try {
+        const QString escritorio = platform.shell.desktopFolder();
+        if (escritorio.isEmpty())
+            return;
+        const QString etiqueta = EtiquetaAccesoDirecto(estado.TipoPrograma);
+        const int año = platform.clock.now().date().year();
+        const QString anterior
+            = ProgramPaths::resolve(escritorio, etiqueta + QString::number(año - 1) + u".desktop"_s);
+        const QString nuevo
+            = ProgramPaths::resolve(escritorio, etiqueta + QString::number(año) + u".desktop"_s);
+        QFile::rename(anterior, nuevo);
+    } catch (...) {
+        // A shortcut that cannot be renamed stays as it is.
+    }
+}
+
+void CargarOpciones(Connection& connection, RunState& estado, Platform& platform, SuiteUtil& suite)
+{
+    const QueryResult opciones = connection.query(u"Select * from opciones"_s);
+    if (!opciones.isEmpty()) {
+        estado.NombreEmpresa = TextoDeCampo(opciones.value(0, u"nombre"_s));
+        const QVariant logo = opciones.value(0, u"logo"_s);
+        if (logo.isNull()) {
+            estado.LogoEmpresa.clear();
+            connection.execute(u"update opciones set logo = ''"_s);
+        } else {
+            estado.LogoEmpresa = logo.toString();
+        }
+        estado.PedirContraseña = opciones.value(0, u"pedircontraseña"_s).toBool();
+        estado.UsarColoresEmpleados = ValorLogico(opciones.value(0, u"utilizacolores_empleados"_s));
+    }
+
+    const QueryResult terminal = connection.query(
+        u"Select empleado from opciones_terminal where identificador = ?"_s, {estado.IdentificadorTerminal});
+    if (!terminal.isEmpty()) {
+        const QVariant empleado = terminal.value(0, u"empleado"_s);
+        if (empleado.isNull())
+            throw Error(u"Uso no válido de Null"_s);
+        estado.EmpleadoActual = empleado.toInt();
+    }
+
+    estado.NombreTienda = u"Tienda"_s;
+
+    // The target size never exceeds the screen; the stored value stays as it is.
+    const QSizeF pantalla = platform.screen.sizeTwips();
+    estado.AnchoDestino = std::min(suite.TargetWidth(connection), pantalla.width());
+    estado.AltoDestino = std::min(suite.TargetHeight(connection), pantalla.height());
+
+    estado.AnchoReferencia = 15360;
+    estado.AltoReferencia = 11085;
+
+    estado.TipoLetra = suite.FontSetting(connection);
+    estado.EsquemaColor = suite.ColourSchemeNumber(connection);
+
+    estado.NombreVentanaPropia = u"Portalyx"_s;
+
+    ComprobarPlantillaTicket(connection, estado);
+    ComprobarIntervaloAgenda(connection);
+    CargarMultitienda(connection, estado);
+    CrearTablasTiendas(connection, estado);
+    CargarFechaActualizacion(connection, estado);
+}
+
+void CargarMultitienda(Connection& connection, RunState& estado)
+{
+    estado.NombreTienda.clear();
+    estado.Multitienda = false;
+    const QueryResult r = connection.query(u"Select multitienda, nombretienda from opciones"_s);
+    if (r.isEmpty())
+        return;
+    const QVariant modo = r.value(0, u"multitienda"_s);
+    if (modo.isNull())
+        return;
+    const QString texto = modo.toString();
+    if (texto == u"S"_s || texto == u"T"_s) {
+        estado.Multitienda = true;
+        estado.NombreTienda = TextoDeCampo(r.value(0, u"nombretienda"_s));
+    }
+}
+
+void CargarFechaActualizacion(Connection& connection, RunState& estado)
+{
+    const QueryResult r
+        = connection.query(u"Select fechaactualizacion from opciones_terminal where identificador = ?"_s,
+                           {estado.IdentificadorTerminal});
+    if (!r.isEmpty())
+        estado.FechaActualizacion = r.value(0, u"fechaactualizacion"_s).toString();
+}
+
+void CargarFotos(RunState& estado, const Platform& platform)
+{
+    estado.FotosCarrusel
+        = ListarArchivos(ProgramPaths::resolve(platform.product.programFolder(), u"\\fotos\\fotos1"_s))
+              .rutas();
+}
