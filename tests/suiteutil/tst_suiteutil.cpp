@@ -7,6 +7,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "SchemaFixture.h"
 #include "TestDatabases.h"
+#include "TestShop.h"
 
 #include <QListWidget>
 #include <QRegularExpression>
@@ -70,25 +71,9 @@ private Q_SLOTS:
     void dialogsAnswerThroughTheTestHook();
 
 private:
-    struct Shop
-    {
-        std::unique_ptr<TestDatabase> database;
-        std::unique_ptr<Connection> connection;
-    };
-    static Shop newShop(Backend backend);
     static void addTerminal(Connection& connection, const QString& id, const QVariantList& settings);
     static QVariantList storedSettings(Connection& connection, const QString& id);
 };
-
-TestSuiteUtil::Shop TestSuiteUtil::newShop(Backend backend)
-{
-    Shop shop;
-    shop.database = TestDatabase::create(backend);
-    shop.connection = std::make_unique<Connection>();
-    shop.connection->open(shop.database->params());
-    loadBaseSchema(*shop.connection);
-    return shop;
-}
 
 // settings: Aumento_X, Aumento_Y, Tipo_Letra, id_color
 void TestSuiteUtil::addTerminal(Connection& connection, const QString& id, const QVariantList& settings)
@@ -200,7 +185,7 @@ void TestSuiteUtil::sizeOptionsFitTheScreen()
 void TestSuiteUtil::readsTheTerminalsRow()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    Shop shop = newShop(backend);
+    TestShop shop(backend);
     FakePlatform fake;
     fake.screen.size = QSizeF(1366 * 15.0, 768 * 15.0);
     Platform platform = fake.platform();
@@ -234,7 +219,7 @@ void TestSuiteUtil::readsTheTerminalsRow()
 void TestSuiteUtil::chooseStoresTheChoiceInTheTerminalsRow()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    Shop shop = newShop(backend);
+    TestShop shop(backend);
     FakePlatform fake;
     fake.workstation.host = u"PC de O'Brien"_s;
     Platform platform = fake.platform();
@@ -307,7 +292,7 @@ void TestSuiteUtil::dialogOffersTheScreenSize()
 void TestSuiteUtil::dialogsAnswerThroughTheTestHook()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    Shop shop = newShop(backend);
+    TestShop shop(backend);
     FakePlatform fake;
     Platform platform = fake.platform();
     const InstallationSettings settings;

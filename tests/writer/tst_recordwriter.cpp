@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "SchemaFixture.h"
 #include "TestDatabases.h"
+#include "TestShop.h"
 
 #include <QtTest>
 
@@ -32,24 +33,7 @@ private Q_SLOTS:
     void rejectsUnknownColumnsAndBadTableNames_data() { TestBackends::addColumnAndRows(); }
     void rejectsUnknownColumnsAndBadTableNames();
 
-private:
-    struct Shop
-    {
-        std::unique_ptr<TestDatabase> database;
-        std::unique_ptr<Connection> connection;
-    };
-    static Shop newShop(Backend backend);
 };
-
-TestRecordWriter::Shop TestRecordWriter::newShop(Backend backend)
-{
-    Shop shop;
-    shop.database = TestDatabase::create(backend);
-    shop.connection = std::make_unique<Connection>();
-    shop.connection->open(shop.database->params());
-    loadBaseSchema(*shop.connection);
-    return shop;
-}
 
 // Expected fields written as "column", "value", "column", "value", ...
 void TestRecordWriter::parse_data()
@@ -116,7 +100,7 @@ void TestRecordWriter::parseRejectsItemsWithoutColumn()
 void TestRecordWriter::insertStoresTextsUnchanged()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    Shop shop = newShop(backend);
+    TestShop shop(backend);
 
     const QStringList texts = {
         u"Cierre de caja a las 20:00"_s,
@@ -152,7 +136,7 @@ void TestRecordWriter::insertStoresTextsUnchanged()
 void TestRecordWriter::insertConvertsToColumnTypes()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    Shop shop = newShop(backend);
+    TestShop shop(backend);
     DatabaseRecordWriter writer(*shop.connection);
 
     writer.Insert(*shop.connection, u"opciones_terminal"_s,
@@ -183,7 +167,7 @@ void TestRecordWriter::insertConvertsToColumnTypes()
 void TestRecordWriter::insertRejectsValuesThatDoNotFit()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    Shop shop = newShop(backend);
+    TestShop shop(backend);
     DatabaseRecordWriter writer(*shop.connection);
 
     QVERIFY_THROWS_EXCEPTION(
@@ -202,7 +186,7 @@ void TestRecordWriter::insertRejectsValuesThatDoNotFit()
 void TestRecordWriter::updateChangesOnlyRowsOfBoundCondition()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    Shop shop = newShop(backend);
+    TestShop shop(backend);
     const QStringList terminals = {u"CAJA1"_s, u"PC de O'Brien"_s, u"x' or '1'='1"_s};
     for (const QString& id : terminals)
         shop.connection->execute(u"insert into opciones_terminal (identificador, empleado) values (?, 5)"_s,
@@ -234,7 +218,7 @@ void TestRecordWriter::updateChangesOnlyRowsOfBoundCondition()
 void TestRecordWriter::clearTable()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    Shop shop = newShop(backend);
+    TestShop shop(backend);
     DatabaseRecordWriter writer(*shop.connection);
     for (int line = 0; line < 3; ++line)
         writer.Insert(*shop.connection, u"DatosImpresion"_s,
@@ -256,7 +240,7 @@ void TestRecordWriter::clearTable()
 void TestRecordWriter::rejectsUnknownColumnsAndBadTableNames()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    Shop shop = newShop(backend);
+    TestShop shop(backend);
     DatabaseRecordWriter writer(*shop.connection);
 
     try {
