@@ -35,6 +35,11 @@ InstallationSettings::InstallationSettings()
     , m_makerPhone(u"Tel. 961 000 000"_s)
     , m_makerWeb(u"www.quorvex.es"_s)
     , m_kmoWebAddress(u"www.quorvex.es/kmo"_s)
+    , m_youtubeAddress(u"https://www.youtube.com/@quorvex"_s)
+    , m_facebookAddress(u"https://www.facebook.com/quorvex"_s)
+    , m_linkedinAddress(u"https://www.linkedin.com/company/quorvex"_s)
+    , m_googlePlusAddress(u"https://www.quorvex.es/google"_s)
+    , m_webSiteAddress(u"https://www.quorvex.es"_s)
     , m_exchangeRoot(u"/quorvex/bratlon/"_s)
 { }
 
@@ -54,6 +59,11 @@ InstallationSettings::InstallationSettings(const QString& programFolder)
     m_makerPhone = readValue(file, u"Fabricante/Telefono"_s, m_makerPhone);
     m_makerWeb = readValue(file, u"Fabricante/Web"_s, m_makerWeb);
     m_kmoWebAddress = readValue(file, u"Fabricante/WebKMO"_s, m_kmoWebAddress);
+    m_youtubeAddress = readValue(file, u"Enlaces/YouTube"_s, m_youtubeAddress);
+    m_facebookAddress = readValue(file, u"Enlaces/Facebook"_s, m_facebookAddress);
+    m_linkedinAddress = readValue(file, u"Enlaces/LinkedIn"_s, m_linkedinAddress);
+    m_googlePlusAddress = readValue(file, u"Enlaces/GooglePlus"_s, m_googlePlusAddress);
+    m_webSiteAddress = readValue(file, u"Enlaces/Web"_s, m_webSiteAddress);
     m_exchangeRoot = readValue(file, u"Equipo/CarpetaIntercambio"_s, m_exchangeRoot);
     if (!m_exchangeRoot.isEmpty() && !m_exchangeRoot.endsWith(u'/'))
         m_exchangeRoot += u'/';

@@ -19,6 +19,9 @@
 //   CorreoSoporte=<support e-mail address of the maker>
 //   Ciudad=, Telefono=, Web=<the maker's contact texts of the logo frame>
 //   WebKMO=<web address shown for the point-of-sale type KMO>
+//   [Enlaces]
+//   YouTube=, Facebook=, LinkedIn=, GooglePlus=, Web=<the maker's pages opened
+//               by the link icons of the menu>
 //   [Equipo]
 //   CarpetaIntercambio=<root folder of the multi-store exchange; default /quorvex/bratlon/>
 //   NombreEquipo=<name of this workstation; empty: the computer's host name>
@@ -53,6 +56,13 @@ public:
     const QString& makerWeb() const { return m_makerWeb; }
     const QString& kmoWebAddress() const { return m_kmoWebAddress; }
 
+    // The maker's pages behind the menu's link icons.
+    const QString& youtubeAddress() const { return m_youtubeAddress; }
+    const QString& facebookAddress() const { return m_facebookAddress; }
+    const QString& linkedinAddress() const { return m_linkedinAddress; }
+    const QString& googlePlusAddress() const { return m_googlePlusAddress; }
+    const QString& webSiteAddress() const { return m_webSiteAddress; }
+
     // The exchange root folder, ending with "/".
     const QString& exchangeRoot() const { return m_exchangeRoot; }
 
@@ -71,6 +81,11 @@ private:
     QString m_makerPhone;
     QString m_makerWeb;
     QString m_kmoWebAddress;
+    QString m_youtubeAddress;
+    QString m_facebookAddress;
+    QString m_linkedinAddress;
+    QString m_googlePlusAddress;
+    QString m_webSiteAddress;
     QString m_exchangeRoot;
     QString m_workstationName;
 };

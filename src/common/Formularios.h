@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+// The program's four main windows. Exactly one of them is open at a time; each
+// one hands over to the next by asking Ventanas to show it.
+enum class Formulario
+{
+    Contraseña, // frmContraseña: the full login
+    ContraseñaKMO, // frmContraseñaKMO: the plain login of the point-of-sale menu
+    Principal, // frmPrincipal: the full menu
+    PrincipalKMO, // frmPrincipalKMO: the reduced menu of the type "KMO"
+};
+
+// The object name of the form ("frmContraseña", ...).
+QString nombreFormulario(Formulario formulario);
+
+// The window name under which the program registers itself with the module
+// launcher, and which the exit never closes.
+inline constexpr const char16_t* kNombreVentanaPrograma = u"Portalyx";
+
+// The menu opened after a successful login: frmPrincipalKMO only when the
+// program type is exactly "KMO".
+Formulario MenuTrasLogin(const QString& tipoPrograma);
+// The menu opened by the start-up when no password is asked: frmPrincipalKMO
+// when the program type contains "KMO" anywhere.
+Formulario MenuSinContraseña(const QString& tipoPrograma);
+// The login shown by a menu's change of employee: frmPrincipal always shows
+// frmContraseña; frmPrincipalKMO shows frmContraseñaKMO only for exactly "KMO".
+Formulario LoginDesdeMenu(Formulario menu, const QString& tipoPrograma);
+
+// Shows the program's windows. The application implements it with the real
+// forms; tests record what was asked.
+class Ventanas
+{
+public:
+    virtual ~Ventanas() = default;
+    // Creates the form and shows it modeless. The form deletes itself when it
+    // unloads.
+    virtual void Mostrar(Formulario formulario) = 0;
+    // The connection failure notice, modal: frmAvisoConexionKMO when `kmo`,
+    // else frmAvisoConexion. Returns when the notice was closed by any means
+    // other than its exit button (which ends the program).
+    virtual void MostrarAvisoConexion(bool kmo) = 0;
+    // The automatic updates consent form, modal; returns when it closed.
+    virtual void MostrarAceptarActualizaciones() = 0;
+    // Ends the program at once with this exit status: no further form events,
+    // no database work. Callers return right after calling it.
+    virtual void Terminar(int codigo) = 0;
+};

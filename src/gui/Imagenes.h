@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// The pictures of the forms. Icons come from the installed freedesktop icon
+// theme (Adwaita, installed by the set-up); design pictures (carousel panels,
+// default logo) are drawn here. Neither ever fails: a missing icon gives a
+// drawn one.
+
+// The theme icon `nombre` ("document-open", "system-log-out", ...) at `tamaño`
+// pixels; when the theme lacks it, a rounded square with the first letter of
+// `alternativa`.
+QPixmap IconoTema(const QString& nombre, const QSize& tamaño, const QString& alternativa = {});
+
+// A design picture: a soft vertical gradient of `fondo` with `texto` centred,
+// at `tamaño` pixels.
+QPixmap ImagenDibujada(const QString& texto, const QColor& fondo, const QSize& tamaño);

@@ -1,0 +1,38 @@
+#include "gui/ProgramaVentanas.h"
+
+#include "common/Error.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+void ProgramaVentanas::Mostrar(Formulario formulario)
+{
+    const auto fabrica = m_fabricas.find(formulario);
+    if (fabrica == m_fabricas.end())
+        throw Error(u"El formulario %1 no está disponible en este programa."_s.arg(nombreFormulario(formulario)));
+    QWidget* form = fabrica->second();
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+}
+
+void ProgramaVentanas::MostrarAvisoConexion(bool kmo)
+{
+    if (!m_aviso)
+        throw Error(u"No se puede conectar con la base de datos."_s);
+    m_aviso(kmo);
+}
+
+void ProgramaVentanas::MostrarAceptarActualizaciones()
+{
+    if (m_consentimiento)
+        m_consentimiento();
+}
+
+void ProgramaVentanas::Terminar(int codigo)
+{
+    std::fflush(nullptr);
+    std::_Exit(codigo);
+}

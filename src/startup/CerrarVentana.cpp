@@ -1,0 +1,17 @@
+#include "startup/CerrarVentana.h"
+
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+
+using namespace std::chrono_literals;
+
+void CerrarVentana(Platform& platform, const QString& titulo)
+{
+    if (!platform.windows.isWindowOpen(titulo))
+        return;
+    // A window that takes longer than this to close is left to itself, so a
+    // hung module never hangs the program.
+    platform.windows.closeWindow(titulo, 5s);
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "FakeModuleLauncher.h"
+#include "FakeSuiteUtil.h"
+#include "FakeVentanas.h"
+#include "TestShop.h"
+#include "common/Entorno.h"
+#include "common/InstallationSettings.h"
+#include "common/RunState.h"
+#include "components/DataConnector.h"
+#include "components/RecordWriter.h"
+#include "components/WidgetColourScheme.h"
+#include "components/WidgetFormAccess.h"
+#include "components/WidgetFormFont.h"
+#include "components/WidgetFormScaler.h"
+#include "components/WidgetFormTranslator.h"
+#include "db/DbError.h"
+#include "gui/MessageBox.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QTemporaryDir>
+
+// A connector that opens the test shop's database, or fails while `falla` is set.
+class TestDataConnector : public DataConnector
+{
+public:
+    explicit TestDataConnector(ConnectionParams params)
+        : m_params(std::move(params))
+    { }
+    void Connect(const QString& tipo, Connection& connection) override
+    {
+        tiposPedidos.append(tipo);
+        if (falla)
+            throw DbError(QStringLiteral("No se puede abrir la base de datos (prueba)."));
+        connection.open(m_params);
+    }
+
+    bool falla = false;
+    QStringList tiposPedidos;
+
+private:
+    ConnectionParams m_params;
+};
+
+// The whole environment (test executables only: needs the fixtures folder) of a form or start-up procedure over a throwaway shop
+// database (base schema), the fake platform (program folder: a temporary
+// folder), the fake launcher, suite utility and windows, and the real
+// form components. Messages go through MessageBox: set its next answer
+// before anything that asks.
+struct TestEntorno : TestShop
+{
+    QTemporaryDir carpeta;
+    FakePlatform fake;
+    RunState estado;
+    InstallationSettings ajustes;
+    MessageBox mensajes;
+    TestDataConnector conector;
+    FakeModuleLauncher lanzador;
+    FakeSuiteUtil suite;
+    WidgetFormTranslator traductor;
+    WidgetFormScaler escalador;
+    WidgetFormFont fuente;
+    WidgetFormAccess acceso;
+    WidgetColourScheme colores;
+    FakeVentanas ventanas;
+    Componentes componentes {conector, lanzador, suite, traductor, escalador, fuente, acceso, colores,
+                             [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
+    Entorno entorno {estado, c(), fake.platform(), ajustes, mensajes, componentes, ventanas};
+
+    explicit TestEntorno(Backend backend, const QString& tipo = QStringLiteral("PELUQUERIA"),
+                         bool withBaseSchema = true)
+        : TestShop(backend, withBaseSchema)
+        , conector(database->params())
+    {
+        fake.product.folder = carpeta.path();
+        fake.product.name = u'_' + tipo;
+        estado.TipoPrograma = tipo;
+        estado.IdentificadorTerminal = suite.identifier;
+        estado.CodigoEquipo = suite.machineCode;
+        estado.CarpetaFotos = carpeta.path() + QStringLiteral("/Fotos");
+        estado.AnchoDestino = suite.targetWidth;
+        estado.AltoDestino = suite.targetHeight;
+        estado.AnchoReferencia = 15360;
+        estado.AltoReferencia = 11085;
+    }
+};
