@@ -1,0 +1,107 @@
+#pragma once
+
+#include "login/Empleados.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QGridLayout;
+class QScrollArea;
+class FichaEmpleado;
+
+// The employee panel of the login forms: one tile per employee with the
+// photo (a drawn figure when the photo is missing), the caption and the
+// employee's colour. The tiles fill rows from the left and the panel scrolls
+// when there are more than fit. A tile is picked with a click, a touch, or
+// with the keyboard (Tab or the arrow keys to move, Enter or Space to pick).
+//
+// Colours (set by the form from its scheme):
+//   Color1  tile colour when UsarColores is off or a tile has no valid colour
+//   Color2  panel background, behind the tiles
+//   Color3  background of a tile's photo area
+//   Color4  thin outline of every tile
+//   Color5  ring around the tile with the keyboard focus; when it would not
+//           stand out against Color2 the panel uses black or white instead
+// Captions are drawn in black or white, whichever reads better on the tile.
+//
+// The panel lays out its own tiles from the factors given to Escalar, so it
+// asks the form scaler to leave its children alone.
+class PanelEmpleados : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor Color1 READ Color1 WRITE setColor1)
+    Q_PROPERTY(QColor Color2 READ Color2 WRITE setColor2)
+    Q_PROPERTY(QColor Color3 READ Color3 WRITE setColor3)
+    Q_PROPERTY(QColor Color4 READ Color4 WRITE setColor4)
+    Q_PROPERTY(QColor Color5 READ Color5 WRITE setColor5)
+    Q_PROPERTY(bool UsarColores READ UsarColores WRITE setUsarColores)
+
+public:
+    // Tile size in pixels at scale 1: large enough for a finger.
+    static constexpr int kAnchoFicha = 112;
+    static constexpr int kAltoFicha = 124;
+    static constexpr int kSeparacion = 8;
+
+    explicit PanelEmpleados(QWidget* parent = nullptr);
+    ~PanelEmpleados() override;
+
+    // Called once by the form's load, before any tile is given: clears the
+    // panel and the last pick.
+    void Preparar();
+    // Takes the tiles to show. The empty records (the list's closing one) are
+    // not shown. Nothing is drawn before Dibujar.
+    void CargarFichas(const QList<FichaPanel>& fichas);
+    // Builds the tiles of the records given by CargarFichas.
+    void Dibujar();
+    // Rescales the tiles by the horizontal and vertical factors of the form.
+    void Escalar(double horizontal, double vertical);
+
+    QColor Color1() const { return m_colores[0]; }
+    QColor Color2() const { return m_colores[1]; }
+    QColor Color3() const { return m_colores[2]; }
+    QColor Color4() const { return m_colores[3]; }
+    QColor Color5() const { return m_colores[4]; }
+    void setColor1(const QColor& color) { setColor(0, color); }
+    void setColor2(const QColor& color) { setColor(1, color); }
+    void setColor3(const QColor& color) { setColor(2, color); }
+    void setColor4(const QColor& color) { setColor(3, color); }
+    void setColor5(const QColor& color) { setColor(4, color); }
+
+    // Whether the tiles show the employees' own colours.
+    bool UsarColores() const { return m_usarColores; }
+    void setUsarColores(bool usar);
+
+    // Caption and key of the tile picked last (empty before any pick).
+    QString TextoElegido() const { return m_textoElegido; }
+    QString IdElegido() const { return m_idElegido; }
+
+    // The tiles shown, in order (for the form and for tests).
+    QList<QWidget*> fichas() const;
+    QScrollArea* areaDesplazamiento() const { return m_area; }
+
+Q_SIGNALS:
+    // The user picked a tile; TextoElegido and IdElegido name it.
+    void FichaElegida();
+
+private:
+    void setColor(int indice, const QColor& color);
+    void elegir(const FichaPanel& ficha);
+    void colocarFichas();
+    void moverFoco(FichaEmpleado* desde, int dx, int dy);
+    int columnas() const;
+
+    friend class FichaEmpleado;
+
+    QScrollArea* m_area = nullptr;
+    QWidget* m_contenido = nullptr;
+    QList<FichaPanel> m_registros;
+    QList<FichaEmpleado*> m_fichas;
+    QColor m_colores[5];
+    bool m_usarColores = false;
+    double m_escalaH = 1.0;
+    double m_escalaV = 1.0;
+    QString m_textoElegido;
+    QString m_idElegido;
+};
