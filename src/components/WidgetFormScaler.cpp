@@ -53,7 +53,7 @@ void collect(QWidget& parent, QList<QWidget*>& out)
 {
     for (QObject* object : parent.children()) {
         auto* child = qobject_cast<QWidget*>(object);
-        if (!child || child->isWindow())
+        if (!child || child->isWindow() || child->property(WidgetFormScaler::kPlacedByOwner).toBool())
             continue;
         out.append(child);
         if (!child->property(WidgetFormScaler::kScalesOwnChildren).toBool())

@@ -9,11 +9,13 @@
 // property kScalesOwnChildren set to true is scaled, but its children are left
 // to it (a panel that lays out its own items from the factors). A control added
 // after a form's first rescale takes the geometry and font it has at the next
-// rescale as its design.
+// rescale as its design. A widget with the dynamic property kPlacedByOwner set
+// to true is left out with its children: its owner places it.
 class WidgetFormScaler : public FormScaler
 {
 public:
     static constexpr const char* kScalesOwnChildren = "portalyxScalesOwnChildren";
+    static constexpr const char* kPlacedByOwner = "portalyxPlacedByOwner";
 
     void Rescale(Connection& connection, QWidget& form, double targetWidth, double targetHeight,
                  double referenceWidth, double referenceHeight) override;
