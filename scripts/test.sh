@@ -18,3 +18,7 @@ if [ -z "${PORTALYX_TEST_PGHOST:-}" ]; then
 fi
 
 ctest --test-dir build --output-on-failure -j2
+
+# The Debian package, from this build: installed, its command line run on a
+# demo shop, and removed again (packaging/check-package.sh).
+packaging/check-package.sh build

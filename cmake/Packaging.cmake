@@ -1,0 +1,74 @@
+# The Debian package: `cpack -G DEB` in a configured build folder makes
+# portalyx_<version>_<arch>.deb (scripts/package.sh does it in one command).
+#
+# Only the component "programa" is packaged: the program folder /opt/portalyx
+# with the executable and the help pages, the command /usr/bin/portalyx, the
+# menu entry and the icon. Tests, the demo shop maker and the stand-in module
+# install nothing into it.
+
+set(PORTALYX_PACKAGE_COMPONENT programa)
+set(PORTALYX_PROGRAM_FOLDER opt/portalyx)
+
+# Install destinations are relative to the package root ("/"), so that
+# `cmake --install <build> --component programa --prefix <folder>` lays out the
+# same tree in any folder.
+install(TARGETS portalyx
+        RUNTIME DESTINATION ${PORTALYX_PROGRAM_FOLDER}
+        COMPONENT ${PORTALYX_PACKAGE_COMPONENT})
+
+# The help pages are looked up under the program folder ("ayudas").
+# OPTIONAL: a tree without them still packages.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/ayudas
+        DESTINATION ${PORTALYX_PROGRAM_FOLDER}
+        COMPONENT ${PORTALYX_PACKAGE_COMPONENT}
+        OPTIONAL)
+
+# The command on the PATH is a relative link to the program: the program
+# finds its program folder from the resolved executable.
+set(_portalyx_link ${CMAKE_CURRENT_BINARY_DIR}/packaging/portalyx)
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+file(CREATE_LINK ../../${PORTALYX_PROGRAM_FOLDER}/portalyx ${_portalyx_link} SYMBOLIC)
+install(FILES ${_portalyx_link}
+        DESTINATION usr/bin
+        COMPONENT ${PORTALYX_PACKAGE_COMPONENT})
+
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/portalyx.desktop
+        DESTINATION usr/share/applications
+        COMPONENT ${PORTALYX_PACKAGE_COMPONENT})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/portalyx.svg
+        DESTINATION usr/share/icons/hicolor/scalable/apps
+        COMPONENT ${PORTALYX_PACKAGE_COMPONENT})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME portalyx)
+set(CPACK_PACKAGE_VENDOR Quorvex)
+set(CPACK_PACKAGE_CONTACT "Quorvex <soporte@quorvex.es>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Portalyx es la entrada común de la suite de gestión para peluquerías, centros de estética, \
+clínicas, perfumerías, tiendas de moda y calzado, supermercados, panaderías y puntos de venta. \
+Actualiza la base de datos de la tienda en cada arranque, identifica al empleado y abre los \
+demás programas de la suite según sus permisos.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/paquete)
+# The build carries debug information; the packaged program does not.
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL ${PORTALYX_PACKAGE_COMPONENT})
+set(CPACK_DEBIAN_PROGRAMA_PACKAGE_NAME portalyx)
+set(CPACK_DEBIAN_PROGRAMA_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.quorvex.es)
+# dpkg-shlibdeps finds the libraries the executable links; the rest is what
+# the program loads or starts at run time: Qt's database drivers, the ODBC
+# data-source registry and its drivers, the theme icons and a font.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-odbc, unixodbc, odbcinst, libsqliteodbc, \
+odbc-postgresql, adwaita-icon-theme, fonts-dejavu-core")
+# pg_dump makes the daily copy of a PostgreSQL shop; xdg-open opens web pages.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, xdg-utils")
+
+include(CPack)
