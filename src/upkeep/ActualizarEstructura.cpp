@@ -63,7 +63,7 @@ bool stepActs(Connection& connection, const UpgradeStep& step)
 // touches a table or column that was already there; a failing follow-up is
 // absorbed and the next one still runs.
 void runSchemaStep(Connection& connection, const UpgradeStep& step, UpgradeProcedures& procedures,
-                   std::vector<UpgradeStepError>& errors)
+                   std::vector<UpgradeStepError>& errors, const UpgradeObserver& observer)
 {
     try {
         if (!stepActs(connection, step))
@@ -73,6 +73,8 @@ void runSchemaStep(Connection& connection, const UpgradeStep& step, UpgradeProce
         errors.push_back({step.number, e.text()});
         return;
     }
+    if (observer)
+        observer(step);
     for (std::size_t i = 1; i < step.statements.size(); ++i) {
         if (step.statements[i].isEmpty())
             continue;
@@ -102,22 +104,45 @@ bool ComprobacionQuintrelActiva(Connection& connection)
 
 std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QString& tipoPrograma,
                                               UpgradeProcedures& procedures,
-                                              std::span<const UpgradeStep> steps)
+                                              std::span<const UpgradeStep> steps,
+                                              const UpgradeObserver& observer)
 {
     std::vector<UpgradeStepError> errors;
     for (const UpgradeStep& step : steps) {
         if (!conditionHolds(connection, step, tipoPrograma))
             continue;
-        if (step.kind == StepKind::Procedure)
+        if (step.kind == StepKind::Procedure) {
             procedures.run(*step.procedure);
-        else
-            runSchemaStep(connection, step, procedures, errors);
+            if (observer)
+                observer(step);
+        } else {
+            runSchemaStep(connection, step, procedures, errors, observer);
+        }
     }
     return errors;
 }
 
-std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, const QString& tipoPrograma,
-                                                   UpgradeProcedures& procedures)
+std::vector<int> PasosPendientes(Connection& connection, const QString& tipoPrograma)
 {
-    return runUpgradeSteps(connection, tipoPrograma, procedures, upgradeCatalogue());
+    std::vector<int> pending;
+    for (const UpgradeStep& step : upgradeCatalogue()) {
+        if (step.kind == StepKind::Procedure || !conditionHolds(connection, step, tipoPrograma))
+            continue;
+        bool acts = false;
+        try {
+            acts = stepActs(connection, step);
+        } catch (const DbError&) {
+            acts = true; // the step would meet the same error and be tried
+        }
+        if (acts)
+            pending.push_back(step.number);
+    }
+    return pending;
+}
+
+std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, const QString& tipoPrograma,
+                                                   UpgradeProcedures& procedures,
+                                                   const UpgradeObserver& observer)
+{
+    return runUpgradeSteps(connection, tipoPrograma, procedures, upgradeCatalogue(), observer);
 }

@@ -3,6 +3,7 @@
 #include "upkeep/UpgradeProcedures.h"
 #include "upkeep/UpgradeStep.h"
 
+#include <functional>
 #include <QString>
 #include <span>
 #include <vector>
@@ -21,15 +22,26 @@ struct UpgradeStepError
 // with datoa 'SI'. Errors (a missing table) are thrown.
 bool ComprobacionQuintrelActiva(Connection& connection);
 
+// Told of each step that acted: a schema step whose main statement succeeded,
+// or a procedure step that ran.
+using UpgradeObserver = std::function<void(const UpgradeStep&)>;
+
 // Brings the shop database up to date with the upgrade catalogue, on the
 // start-up's connection and for the program type of this build. Each schema
 // step absorbs its own database errors and the upgrade goes on; errors of the
 // procedures and of ComprobacionQuintrelActiva end it (thrown to the caller).
 // Returns the errors that the steps absorbed, for diagnosis.
 std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, const QString& tipoPrograma,
-                                                   UpgradeProcedures& procedures);
+                                                   UpgradeProcedures& procedures,
+                                                   const UpgradeObserver& observer = {});
 
 // Runs the given steps in order, as ActualizarEstructura runs the catalogue.
 std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QString& tipoPrograma,
                                               UpgradeProcedures& procedures,
-                                              std::span<const UpgradeStep> steps);
+                                              std::span<const UpgradeStep> steps,
+                                              const UpgradeObserver& observer = {});
+
+// The numbers of the schema steps of the catalogue that would act now for
+// this program type. Only probes are sent: nothing is written. Procedure steps
+// run at every start and are not listed.
+std::vector<int> PasosPendientes(Connection& connection, const QString& tipoPrograma);
