@@ -30,12 +30,17 @@ public:
     void Connect(const QString& tipo, Connection& connection) override
     {
         tiposPedidos.append(tipo);
+        if (fallos > 0) {
+            --fallos;
+            throw DbError(QStringLiteral("No se puede abrir la base de datos (prueba)."));
+        }
         if (falla)
             throw DbError(QStringLiteral("No se puede abrir la base de datos (prueba)."));
         connection.open(m_params);
     }
 
-    bool falla = false;
+    bool falla = false; // every connect fails
+    int fallos = 0; // the next `fallos` connects fail
     QStringList tiposPedidos;
 
 private:
