@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-class QGridLayout;
 class QScrollArea;
 class FichaEmpleado;
 
@@ -85,8 +84,12 @@ Q_SIGNALS:
     // The user picked a tile; TextoElegido and IdElegido name it.
     void FichaElegida();
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 private:
     void setColor(int indice, const QColor& color);
+    QSize tamañoFicha() const;
     void elegir(const FichaPanel& ficha);
     void colocarFichas();
     void moverFoco(FichaEmpleado* desde, int dx, int dy);

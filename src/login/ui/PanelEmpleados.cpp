@@ -1,0 +1,322 @@
+#include "login/ui/PanelEmpleados.h"
+
+#include "components/ColourScheme.h"
+#include "components/WidgetFormScaler.h"
+#include "gui/Imagenes.h"
+
+#include <QAbstractButton>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Black or white, whichever reads better on `fondo`.
+QColor TextoLegible(const QColor& fondo)
+{
+    const QColor negro(Qt::black);
+    const QColor blanco(Qt::white);
+    return contrastRatio(negro, fondo) >= contrastRatio(blanco, fondo) ? negro : blanco;
+}
+
+QColor ColorValido(const QColor& color, const QColor& alternativa)
+{
+    return color.isValid() ? color : alternativa;
+}
+
+} // namespace
+
+// One tile: the photo above, the caption below on the tile's colour. A click,
+// Enter or Space picks it; the arrow keys move to the neighbouring tiles.
+class FichaEmpleado : public QAbstractButton
+{
+public:
+    FichaEmpleado(PanelEmpleados& panel, const FichaPanel& ficha, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_panel(panel)
+        , m_ficha(ficha)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setText(ficha.Texto);
+        setAccessibleName(ficha.Texto);
+        setObjectName(u"ficha_"_s + ficha.Id);
+        // A missing or unreadable photo leaves a null pixmap: a drawn figure takes its place.
+        if (!ficha.Imagen.isEmpty()) {
+            QImageReader lector(ficha.Imagen);
+            lector.setAutoTransform(true);
+            m_foto = QPixmap::fromImage(lector.read());
+        }
+        connect(this, &QAbstractButton::clicked, this, [this] { m_panel.elegir(m_ficha); });
+    }
+
+    const FichaPanel& ficha() const { return m_ficha; }
+    bool tieneFoto() const { return !m_foto.isNull(); }
+
+    // The tile colour: the employee's own when the panel uses them, else Color1.
+    QColor colorFicha() const
+    {
+        const QColor comun = ColorValido(m_panel.Color1(), palette().color(QPalette::Button));
+        if (!m_panel.UsarColores())
+            return comun;
+        return ColorValido(colourFromNumberText(m_ficha.Color), comun);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+
+        const QColor fondoPanel = ColorValido(m_panel.Color2(), palette().color(QPalette::Window));
+        const QColor color = colorFicha();
+        const QRectF marco = QRectF(rect()).adjusted(3, 3, -3, -3);
+        const qreal radio = qMax<qreal>(4, marco.height() / 16);
+
+        QPainterPath forma;
+        forma.addRoundedRect(marco, radio, radio);
+        p.fillPath(forma, isDown() ? color.darker(115) : color);
+
+        // Photo area on top, caption strip below.
+        const qreal altoTexto = std::round(marco.height() * 0.26);
+        const qreal borde = qMax<qreal>(3, std::round(marco.width() / 28));
+        const QRectF zonaFoto = marco.adjusted(borde, borde, -borde, -altoTexto);
+        p.fillRect(zonaFoto, ColorValido(m_panel.Color3(), fondoPanel));
+        const QSize tamañoFoto = zonaFoto.size().toSize();
+        if (tamañoFoto.width() > 0 && tamañoFoto.height() > 0) {
+            if (m_escalada.size() != tamañoFoto)
+                m_escalada = fotoEscalada(tamañoFoto);
+            p.drawPixmap(zonaFoto.topLeft(), m_escalada);
+        }
+
+        QFont letra = font();
+        letra.setPixelSize(qMax(8, qRound(altoTexto * 0.5)));
+        p.setFont(letra);
+        p.setPen(TextoLegible(color));
+        const QRectF zonaTexto(marco.left() + borde, zonaFoto.bottom(), marco.width() - 2 * borde,
+                               marco.bottom() - zonaFoto.bottom());
+        p.drawText(zonaTexto, Qt::AlignCenter | Qt::TextSingleLine,
+                   QFontMetrics(letra).elidedText(m_ficha.Texto, Qt::ElideRight, qRound(zonaTexto.width())));
+
+        const QColor contorno = ColorValido(m_panel.Color4(), color.darker(130));
+        p.setPen(QPen(contorno, 1));
+        p.drawPath(forma);
+
+        if (hasFocus()) {
+            // The focus ring must stand out against the panel's background.
+            QColor anillo = m_panel.Color5();
+            if (!anillo.isValid() || contrastRatio(anillo, fondoPanel) < 3.0)
+                anillo = TextoLegible(fondoPanel);
+            p.setPen(QPen(anillo, 3));
+            p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radio + 2, radio + 2);
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* evento) override
+    {
+        switch (evento->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!evento->isAutoRepeat())
+                click();
+            return;
+        case Qt::Key_Left:
+            m_panel.moverFoco(this, -1, 0);
+            return;
+        case Qt::Key_Right:
+            m_panel.moverFoco(this, 1, 0);
+            return;
+        case Qt::Key_Up:
+            m_panel.moverFoco(this, 0, -1);
+            return;
+        case Qt::Key_Down:
+            m_panel.moverFoco(this, 0, 1);
+            return;
+        default:
+            QAbstractButton::keyPressEvent(evento);
+        }
+    }
+
+    void focusInEvent(QFocusEvent* evento) override
+    {
+        QAbstractButton::focusInEvent(evento);
+        if (m_panel.m_area)
+            m_panel.m_area->ensureWidgetVisible(this, 0, 0);
+    }
+
+private:
+    // The photo filling the area (cropped to keep its proportions), or a
+    // drawn picture with the caption's first letter.
+    QPixmap fotoEscalada(const QSize& tamaño) const
+    {
+        if (m_foto.isNull()) {
+            const QColor fondo = ColorValido(m_panel.Color3(), colorFicha()).lighter(110);
+            return ImagenDibujada(m_ficha.Texto.left(1).toUpper(), fondo, tamaño);
+        }
+        const QPixmap cubierta = m_foto.scaled(tamaño, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        return cubierta.copy((cubierta.width() - tamaño.width()) / 2, (cubierta.height() - tamaño.height()) / 2,
+                             tamaño.width(), tamaño.height());
+    }
+
+    PanelEmpleados& m_panel;
+    FichaPanel m_ficha;
+    QPixmap m_foto;
+    mutable QPixmap m_escalada;
+};
+
+PanelEmpleados::PanelEmpleados(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"PanelEmpleados"_s);
+    setProperty(WidgetFormScaler::kScalesOwnChildren, true);
+
+    m_area = new QScrollArea(this);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setWidgetResizable(false);
+    m_area->setFocusPolicy(Qt::NoFocus);
+    m_contenido = new QWidget;
+    m_contenido->setAutoFillBackground(true);
+    m_area->setWidget(m_contenido);
+    m_area->viewport()->setAutoFillBackground(true);
+    m_area->setGeometry(rect());
+}
+
+PanelEmpleados::~PanelEmpleados() = default;
+
+void PanelEmpleados::Preparar()
+{
+    qDeleteAll(m_fichas);
+    m_fichas.clear();
+    m_registros.clear();
+    m_textoElegido.clear();
+    m_idElegido.clear();
+    colocarFichas();
+}
+
+void PanelEmpleados::CargarFichas(const QList<FichaPanel>& fichas)
+{
+    m_registros = fichas;
+}
+
+void PanelEmpleados::Dibujar()
+{
+    qDeleteAll(m_fichas);
+    m_fichas.clear();
+    QWidget* anterior = nullptr;
+    for (const FichaPanel& registro : std::as_const(m_registros)) {
+        if (registro.vacia())
+            continue;
+        auto* ficha = new FichaEmpleado(*this, registro, m_contenido);
+        if (anterior)
+            setTabOrder(anterior, ficha);
+        anterior = ficha;
+        ficha->show();
+        m_fichas.append(ficha);
+    }
+    colocarFichas();
+}
+
+void PanelEmpleados::Escalar(double horizontal, double vertical)
+{
+    if (!(horizontal > 0) || !(vertical > 0))
+        return;
+    m_escalaH = horizontal;
+    m_escalaV = vertical;
+    colocarFichas();
+}
+
+void PanelEmpleados::setUsarColores(bool usar)
+{
+    m_usarColores = usar;
+    for (FichaEmpleado* ficha : std::as_const(m_fichas))
+        ficha->update();
+}
+
+QList<QWidget*> PanelEmpleados::fichas() const
+{
+    QList<QWidget*> lista;
+    for (FichaEmpleado* ficha : m_fichas)
+        lista.append(ficha);
+    return lista;
+}
+
+void PanelEmpleados::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    m_area->setGeometry(rect());
+    colocarFichas();
+}
+
+void PanelEmpleados::setColor(int indice, const QColor& color)
+{
+    m_colores[indice] = color;
+    if (indice == 1) {
+        QPalette paleta = m_contenido->palette();
+        paleta.setColor(QPalette::Window, color);
+        m_contenido->setPalette(paleta);
+        m_area->viewport()->setPalette(paleta);
+    }
+    for (FichaEmpleado* ficha : std::as_const(m_fichas))
+        ficha->update();
+}
+
+void PanelEmpleados::elegir(const FichaPanel& ficha)
+{
+    m_textoElegido = ficha.Texto;
+    m_idElegido = ficha.Id;
+    Q_EMIT FichaElegida();
+}
+
+QSize PanelEmpleados::tamañoFicha() const
+{
+    return {qMax(1, qRound(kAnchoFicha * m_escalaH)), qMax(1, qRound(kAltoFicha * m_escalaV))};
+}
+
+int PanelEmpleados::columnas() const
+{
+    const int separacion = qRound(kSeparacion * m_escalaH);
+    int ancho = m_area->width();
+    // Leave room for the scroll bar, which appears when the tiles do not fit.
+    if (m_area->verticalScrollBar())
+        ancho -= m_area->verticalScrollBar()->sizeHint().width();
+    return qMax(1, (ancho - separacion) / (tamañoFicha().width() + separacion));
+}
+
+void PanelEmpleados::colocarFichas()
+{
+    const QSize tamaño = tamañoFicha();
+    const int sepH = qRound(kSeparacion * m_escalaH);
+    const int sepV = qRound(kSeparacion * m_escalaV);
+    const int porFila = columnas();
+    for (qsizetype i = 0; i < m_fichas.size(); ++i) {
+        const int fila = int(i / porFila);
+        const int columna = int(i % porFila);
+        m_fichas[i]->setGeometry(sepH + columna * (tamaño.width() + sepH), sepV + fila * (tamaño.height() + sepV),
+                                 tamaño.width(), tamaño.height());
+    }
+    const int filas = m_fichas.isEmpty() ? 0 : int((m_fichas.size() + porFila - 1) / porFila);
+    const int anchoUsado = sepH + porFila * (tamaño.width() + sepH);
+    m_contenido->resize(qMax(anchoUsado, m_area->viewport()->width()),
+                        qMax(sepV + filas * (tamaño.height() + sepV), m_area->viewport()->height()));
+}
+
+void PanelEmpleados::moverFoco(FichaEmpleado* desde, int dx, int dy)
+{
+    const qsizetype indice = m_fichas.indexOf(desde);
+    if (indice < 0)
+        return;
+    const qsizetype destino = indice + dx + qsizetype(dy) * columnas();
+    if (destino >= 0 && destino < m_fichas.size())
+        m_fichas[destino]->setFocus(Qt::OtherFocusReason);
+}
