@@ -1,0 +1,188 @@
+#include "menu/ui/FormularioMenu.h"
+
+#include "common/Entorno.h"
+#include "common/Error.h"
+#include "common/RunState.h"
+#include "components/ColourScheme.h"
+#include "components/WidgetColourScheme.h"
+#include "gui/Imagenes.h"
+#include "menu/Salida.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The theme icon of each entry's picture button.
+struct IconoEntrada
+{
+    const char16_t* boton;
+    const char16_t* icono;
+    const char16_t* letra;
+};
+constexpr IconoEntrada kIconos[] = {
+    {u"cmd_Caja", u"accessories-calculator", u"C"},
+    {u"cmd_Agenda", u"x-office-calendar", u"A"},
+    {u"cmd_Stock", u"package-x-generic", u"S"},
+    {u"cmd_Listados", u"x-office-document", u"L"},
+    {u"cmd_Mantenimiento", u"document-properties", u"M"},
+    {u"cmd_Pagos", u"emblem-important", u"D"},
+    {u"cmd_Bonos", u"emblem-favorite", u"B"},
+    {u"cmd_Comisiones", u"emblem-default", u"%"},
+    {u"cmd_Configuracion", u"preferences-system", u"C"},
+    {u"cmdPromociones", u"emblem-new", u"P"},
+    {u"Command2", u"mail-send", u"S"},
+    {u"Command15", u"x-office-address-book", u"H"},
+    {u"Command17", u"accessories-text-editor", u"T"},
+    {u"cmd_Acercade", u"help-about", u"i"},
+    {u"cmd_NivelesAcceso", u"system-users", u"N"},
+    {u"cmd_Aplicaciones", u"applications-other", u"A"},
+    {u"cmdHerramientasSpa", u"applications-utilities", u"H"},
+    {u"cmd_MtoFacturas", u"document-edit", u"F"},
+    {u"cmd_Salir", u"system-log-out", u"S"},
+    {u"cmdAyuda", u"help-browser", u"?"},
+    {u"cmdConexionRed", u"network-workgroup", u"R"},
+    {u"cmdAsistencia", u"help-faq", u"?"},
+    {u"cmdCondicionesUso", u"text-x-generic", u"C"},
+};
+
+} // namespace
+
+FormularioMenu::FormularioMenu(Entorno& e, Formulario formulario)
+    : m_e(e)
+    , m_formulario(formulario)
+{ }
+
+bool FormularioMenu::BotonHabilitado(const QString& boton) const
+{
+    return control<QAbstractButton>(boton).isEnabled();
+}
+
+QString FormularioMenu::TextoBoton(const QString& boton) const
+{
+    return control<QAbstractButton>(boton).text();
+}
+
+QString FormularioMenu::TextoUsuario() const
+{
+    return control<QLabel>(u"lblUser").text();
+}
+
+void FormularioMenu::Lanzar(const QString& boton)
+{
+    if (LanzarEntrada(m_e, m_formulario, boton, *this) == ResultadoEntrada::CambioEmpleado)
+        Descargar();
+}
+
+void FormularioMenu::Salir()
+{
+    if (m_saliendo)
+        return;
+    m_saliendo = true;
+    SalirDelPrograma(m_e);
+}
+
+void FormularioMenu::Descargar()
+{
+    m_descargaPropia = true;
+    close();
+}
+
+void FormularioMenu::ConectarBotones()
+{
+    for (const EntradaMenu& entrada : EntradasMenu(m_formulario)) {
+        for (const char16_t* nombre : {entrada.botonImagen, entrada.botonTexto}) {
+            if (*nombre == u'\0')
+                continue;
+            const QString boton = QString::fromUtf16(nombre);
+            connect(&control<QAbstractButton>(boton), &QAbstractButton::clicked, this,
+                    [this, boton] { Lanzar(boton); });
+        }
+    }
+    connect(&control<QAbstractButton>(u"cmd_Salir"), &QAbstractButton::clicked, this, &FormularioMenu::Salir);
+    connect(&control<QAbstractButton>(u"Command18"), &QAbstractButton::clicked, this,
+            &FormularioMenu::Command18_Click);
+    connect(&control<QAbstractButton>(u"cmdActiva"), &QAbstractButton::clicked, this,
+            &FormularioMenu::cmdActiva_Click);
+}
+
+void FormularioMenu::PintarFondo(QWidget& control, const QColor& color)
+{
+    control.setProperty(WidgetColourScheme::kKeepColours, true);
+    QPalette paleta = control.palette();
+    paleta.setColor(QPalette::Window, color);
+    paleta.setColor(QPalette::Button, color);
+    control.setPalette(paleta);
+    control.setAutoFillBackground(true);
+    // Styles draw push buttons with their own gradients; a style sheet makes
+    // the colour show.
+    if (qobject_cast<QPushButton*>(&control))
+        control.setStyleSheet(u"background-color: %1;"_s.arg(color.name()));
+}
+
+void FormularioMenu::ColorearIndicador()
+{
+    const QColor color = colourFromNumber(ColorIndicadorActualizaciones(m_e.estado.BuscarActualizacionesActivo));
+    PintarFondo(control(u"Command18"), color);
+    PintarFondo(control(u"cmdActiva"), color);
+}
+
+void FormularioMenu::Command18_Click()
+{
+    control(u"cmdActiva").show();
+}
+
+void FormularioMenu::cmdActiva_Click()
+{
+    m_e.ventanas.MostrarAceptarActualizaciones();
+    ColorearIndicador();
+    control(u"cmdActiva").hide();
+}
+
+bool FormularioMenu::CargarBandera(QLabel& bandera)
+{
+    if (m_e.estado.BanderaPais.isEmpty())
+        return false;
+    bandera.setToolTip(m_e.estado.NombrePais);
+    QPixmap imagen;
+    if (!imagen.load(m_e.estado.BanderaPais))
+        throw Error(u"No se puede cargar la imagen \"%1\"."_s.arg(m_e.estado.BanderaPais));
+    bandera.setPixmap(imagen);
+    bandera.show();
+    return true;
+}
+
+void FormularioMenu::PonerIconos()
+{
+    for (const IconoEntrada& icono : kIconos) {
+        auto* boton = findChild<QAbstractButton*>(QString::fromUtf16(icono.boton));
+        if (!boton)
+            continue;
+        // A picture button is almost square; wide buttons carry a small icon
+        // before their caption.
+        const int lado = std::max(8, std::min(boton->width(), boton->height()) * 3 / 4);
+        const QSize tamaño(lado, lado);
+        boton->setIcon(IconoTema(QString::fromUtf16(icono.icono), tamaño, QString::fromUtf16(icono.letra)));
+        boton->setIconSize(tamaño);
+    }
+}
+
+bool FormularioMenu::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::WindowActivate)
+        ActivarMenu(m_e, m_formulario);
+    return QWidget::event(evento);
+}
+
+void FormularioMenu::closeEvent(QCloseEvent* evento)
+{
+    // The program's own unload passes; every other close leaves the program.
+    if (!m_descargaPropia)
+        Salir();
+    evento->accept();
+}

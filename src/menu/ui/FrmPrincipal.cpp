@@ -1,0 +1,412 @@
+#include "menu/ui/FrmPrincipal.h"
+
+#include "ui_FrmPrincipal.h"
+
+#include "common/Entorno.h"
+#include "common/Error.h"
+#include "common/InstallationSettings.h"
+#include "common/ProgramPaths.h"
+#include "common/RunState.h"
+#include "components/ColourScheme.h"
+#include "components/FormAccess.h"
+#include "components/FormFont.h"
+#include "components/FormScaler.h"
+#include "components/FormTranslator.h"
+#include "components/SuiteUtil.h"
+#include "components/WidgetColourScheme.h"
+#include "gui/Imagenes.h"
+#include "help/ui/AyudaDeslizante.h"
+#include "menu/Utilidades.h"
+#include "menu/ui/AvisoMenu.h"
+#include "menu/ui/BotonesDeslizantes.h"
+#include "menu/ui/PresentacionMenu.h"
+#include "menu/ui/TiraMenu.h"
+#include "startup/Ajustes.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The pairs whose picture button slides when the pointer passes over the caption.
+constexpr std::pair<const char16_t*, const char16_t*> kParesDeslizantes[] = {
+    {u"cmd_Acercade", u"lblAcercade"},
+    {u"cmd_Agenda", u"lblAgenda"},
+    {u"cmd_Aplicaciones", u"lblAplicaciones"},
+    {u"cmd_Bonos", u"lblBonos"},
+    {u"cmd_Caja", u"lblCaja"},
+    {u"cmd_Comisiones", u"lblComisiones"},
+    {u"cmd_Configuracion", u"lblConfiguracion"},
+    {u"cmdHerramientasSpa", u"lblHerramientasSpa"},
+    {u"cmd_Listados", u"lblListados"},
+    {u"cmd_Mantenimiento", u"lblMantenimiento"},
+    {u"cmd_MtoFacturas", u"lblMtoFacturas"},
+    {u"cmd_NivelesAcceso", u"lblNivelesAcceso"},
+    {u"cmd_Pagos", u"lblPagos"},
+    {u"cmdPromociones", u"lblPromociones"},
+    {u"cmd_Stock", u"lblStock"},
+    {u"Command2", u"Command1"},
+};
+
+// The design pictures of the strips, drawn: label, text, colour.
+struct ImagenDiseño
+{
+    const char16_t* imagen;
+    const char16_t* texto;
+    QRgb color;
+};
+constexpr ImagenDiseño kImagenesDiseño[] = {
+    {u"Image7", u"Su centro, a punto cada día", 0x7aa6c2},
+    {u"Image2", u"Agenda, caja y clientes en un solo lugar", 0xc29a7a},
+    {u"ImgKMO1", u"Su punto de venta", 0x6f9f7f},
+    {u"ImgKMO2", u"Stock y ventas al día", 0x8a7fb0},
+    {u"ImgSUP1", u"Su supermercado", 0x5f9ea0},
+    {u"ImgSUP2", u"Ofertas y promociones", 0xb07f5f},
+    {u"imgPana1", u"Su panadería", 0xc8a062},
+    {u"imgPana2", u"Pedidos y encargos", 0xa0785a},
+    {u"ImgTALLACOLOR1", u"Tallas y colores", 0x9f6fa0},
+    {u"ImgTALLACOLOR2", u"Su tienda de moda", 0x6f86a0},
+    {u"ImgZAPATERIA1", u"Su zapatería", 0x8f7f6a},
+};
+
+// The colour squares of Frame9.
+constexpr std::pair<const char16_t*, qint64> kCuadrosZoom[] = {
+    {u"fr_Zoom1", 0x00EADBB5},
+    {u"fr_Zoom2", 0x00C8B088},
+    {u"fr_Zoom3", 0x00D6C5A7},
+    {u"fr_Zoom4", 0x00E3D9C6},
+};
+
+// The link icons of frRedesSociales: theme icon and the letter of the drawn one.
+struct Enlace
+{
+    const char16_t* icono;
+    const char16_t* tema;
+    const char16_t* letra;
+};
+constexpr Enlace kEnlaces[] = {
+    {u"youtube", u"video-x-generic", u"Y"},
+    {u"facebook", u"system-users", u"f"},
+    {u"linkedin", u"contact-new", u"in"},
+    {u"googlemas", u"list-add", u"G"},
+    {u"web", u"web-browser", u"W"},
+};
+
+// The light-blue bar of the user label.
+constexpr qint64 kColorBarraUsuario = 0x00F7E7D9;
+
+void colocar(QWidget& control, int left, int top)
+{
+    control.move(left, top);
+}
+
+} // namespace
+
+FrmPrincipal::FrmPrincipal(Entorno& e)
+    : FormularioMenu(e, Formulario::Principal)
+    , m_ui(new Ui::frmPrincipal)
+{
+    m_ui->setupUi(this);
+
+    for (const auto& [nombre, color] : kCuadrosZoom)
+        PintarFondo(control(nombre), colourFromNumber(color));
+    PintarFondo(*m_ui->fr_SeparacionH1, colourFromNumber(kColorBarraUsuario));
+    for (const Enlace& enlace : kEnlaces) {
+        auto& icono = control<QLabel>(enlace.icono);
+        icono.setPixmap(IconoTema(QString::fromUtf16(enlace.tema), icono.size(), QString::fromUtf16(enlace.letra)));
+        icono.installEventFilter(this);
+    }
+    DibujarImagenesDiseño();
+    m_ui->Label1_0->setText(e.ajustes.makerCity());
+    m_ui->Label1_1->setText(e.ajustes.makerPhone());
+    m_ui->Label1_2->setText(e.ajustes.makerWeb());
+
+    m_botones = new BotonesDeslizantes(*this, [&e] { return e.estado.AnimacionesActivas; });
+    for (const auto& [imagen, texto] : kParesDeslizantes)
+        m_botones->Añadir(control<QAbstractButton>(imagen), control<QAbstractButton>(texto));
+    m_avisos = new AvisoMenu(*m_ui->Frame4);
+
+    ConectarBotones();
+    connect(m_ui->Command3, &QAbstractButton::clicked, this, [this] { GenerarCaptions(entorno(), *this); });
+    for (QWidget* control : {static_cast<QWidget*>(m_ui->fr_Zoom1), static_cast<QWidget*>(m_ui->fr_Zoom2),
+                             static_cast<QWidget*>(m_ui->fr_Zoom3), static_cast<QWidget*>(m_ui->Label2)})
+        control->installEventFilter(this);
+
+    // The load sequence.
+    Componentes& c = e.componentes;
+    c.traductor.Translate(e.conexion, *this);
+    PantallaInicial();
+    Reescalar(e.estado.AnchoDestino, e.estado.AltoDestino, e.estado.AnchoReferencia, e.estado.AltoReferencia);
+    ColorearMe();
+    c.fuente.Apply(e.conexion, *this, e.estado.TipoLetra);
+    m_ayuda = new AyudaDeslizante(*this, *m_ui->cmdAyuda, *m_ui->fr_SeparacionH1,
+                                  DisposicionAyuda::Principal(*m_ui->fr_SeparacionV, *m_ui->Frame4), e.platform);
+    m_ayuda->ColocarAyuda();
+    // Earlier paint requests go through before the access rules are applied.
+    QCoreApplication::processEvents();
+    c.acceso.Apply(e.conexion, *this, e.estado.EmpleadoActual);
+}
+
+FrmPrincipal::~FrmPrincipal() = default;
+
+void FrmPrincipal::DibujarImagenesDiseño()
+{
+    for (const ImagenDiseño& diseño : kImagenesDiseño) {
+        auto& imagen = control<QLabel>(diseño.imagen);
+        imagen.setPixmap(ImagenDibujada(QString::fromUtf16(diseño.texto), QColor(diseño.color), imagen.size()));
+    }
+    m_ui->Image1->setPixmap(ImagenDibujada(u"Quorvex"_s, QColor(0x3d6ea8), m_ui->Image1->size()));
+}
+
+void FrmPrincipal::PantallaInicial()
+{
+    Entorno& e = entorno();
+    const QString& tipo = e.estado.TipoPrograma;
+    PrepararTira();
+
+    if (CargarBandera(*m_ui->Bandera))
+        m_ui->Frame9->move(m_ui->Frame9->x() - m_ui->Bandera->width(), m_ui->Frame9->y());
+
+    setWindowTitle(TituloPrincipal(tipo, e.platform.product.version()));
+
+    for (QWidget* boton : {m_ui->Command14, m_ui->Command15, m_ui->Command16, m_ui->Command17})
+        boton->hide();
+    if (const auto subtitulo = SubtituloTipo(tipo))
+        m_ui->Label4->setText(*subtitulo);
+    switch (HistoriaClinicaTipo(tipo)) {
+    case HistoriaClinica::Ficha:
+        m_ui->Command14->show();
+        m_ui->Command15->show();
+        break;
+    case HistoriaClinica::Tratamientos:
+        m_ui->Command16->show();
+        m_ui->Command17->show();
+        break;
+    case HistoriaClinica::Ninguna:
+        break;
+    }
+    if (tipo == u"KMO"_s) {
+        m_ui->Label1_0->clear();
+        m_ui->Label1_1->setText(e.ajustes.kmoWebAddress());
+    }
+    if (UsaPantallaKMO(tipo))
+        PantallaKMO();
+
+    m_ui->lblUser->setText(TextoUsuarioPrincipal(NumeroTerminal(e.conexion, e.estado), e.estado.UsuarioActual));
+    m_ui->lblNomEmpresa->setText(e.estado.NombreEmpresa);
+    CargarLogo();
+    m_ui->lblUltAct->setText(u"Ultima Actualizacion: "_s + e.estado.FechaActualizacion);
+}
+
+void FrmPrincipal::PrepararTira()
+{
+    const QString& tipo = entorno().estado.TipoPrograma;
+    const QStringList& fotos = entorno().estado.FotosCarrusel;
+    Ui::frmPrincipal& ui = *m_ui;
+
+    if (fotos.size() > 1) {
+        TiraMenu::CargarFoto(*ui.Image2, fotos, 1);
+        TiraMenu::CargarFoto(*ui.Image7, fotos, 2);
+    }
+    ui.frIMG2->move(ui.frIMG1->x() + ui.frIMG1->width(), ui.frIMG1->y());
+    m_marcoDelante = ui.frIMG1;
+    m_marcoDetras = ui.frIMG2;
+
+    // The pair of a retail type takes the place of the salon's pair.
+    const auto ponerPar = [&ui, this](QWidget& primero, QWidget& segundo) {
+        ui.frIMG1->hide();
+        ui.frIMG2->hide();
+        colocar(primero, ui.frIMG1->x(), ui.frIMG1->y());
+        colocar(segundo, primero.x() + primero.width(), ui.frIMG1->y());
+        primero.show();
+        segundo.show();
+        m_marcoDelante = &primero;
+        m_marcoDetras = &segundo;
+    };
+    switch (MarcosTiraTipo(tipo)) {
+    case MarcosTira::KMO:
+        colocar(*ui.ImgKMO1, 0, ui.ImgKMO1->y());
+        colocar(*ui.ImgKMO2, 0, ui.ImgKMO2->y());
+        ponerPar(*ui.frImgKMO1, *ui.frImgKMO2);
+        for (QWidget* imagen : {ui.ImgSUP1, ui.ImgSUP2, ui.imgPana1, ui.imgPana2})
+            imagen->hide();
+        break;
+    case MarcosTira::TallaColor:
+        colocar(*ui.ImgTALLACOLOR1, 0, ui.ImgTALLACOLOR1->y());
+        colocar(*ui.ImgTALLACOLOR2, 0, ui.ImgTALLACOLOR2->y());
+        ui.frImgKMO1->hide();
+        ui.frImgKMO2->hide();
+        ponerPar(*ui.frImgTALLACOLOR1, *ui.frImgTALLACOLOR2);
+        if (tipo == u"ZAPATERIA"_s) {
+            ui.ImgTALLACOLOR1->hide();
+            colocar(*ui.ImgZAPATERIA1, 0, 0);
+            ui.ImgZAPATERIA1->show();
+        }
+        break;
+    case MarcosTira::Salon:
+        break;
+    }
+    const auto mostrarSolo = [](std::initializer_list<QWidget*> mostrar, std::initializer_list<QWidget*> ocultar) {
+        for (QWidget* imagen : mostrar) {
+            colocar(*imagen, 0, 0);
+            imagen->show();
+        }
+        for (QWidget* imagen : ocultar)
+            imagen->hide();
+    };
+    if (tipo == u"SUPERMERCADO"_s)
+        mostrarSolo({ui.ImgSUP1, ui.ImgSUP2}, {ui.ImgKMO1, ui.ImgKMO2, ui.imgPana1, ui.imgPana2});
+    else if (tipo == u"PANADERIA"_s)
+        mostrarSolo({ui.imgPana1, ui.imgPana2}, {ui.ImgSUP1, ui.ImgSUP2, ui.ImgKMO1, ui.ImgKMO2});
+
+    // A photo goes to Image2 when the frame behind is frIMG2, else to Image7.
+    QWidget* marcos[2] = {m_marcoDelante, m_marcoDetras};
+    m_tira = new TiraMenu(
+        *this, *m_marcoDelante, *m_marcoDetras, fotos,
+        [marcos, &ui](int marco) -> QLabel& { return marcos[marco] == ui.frIMG2 ? *ui.Image2 : *ui.Image7; },
+        *ui.Image2, *ui.Image7);
+}
+
+void FrmPrincipal::PantallaKMO()
+{
+    Ui::frmPrincipal& ui = *m_ui;
+    ui.Frame7->hide();
+    RejillaMenu rejilla;
+    for (const char16_t* nombre : kBotonesRejillaKMO) {
+        const QWidget& boton = control(nombre);
+        rejilla.insert(QString::fromUtf16(nombre), CeldaBoton {Twips(boton.x()), Twips(boton.y()), !boton.isHidden()});
+    }
+    ::PantallaKMO(rejilla, entorno().estado.TipoPrograma);
+    for (auto it = rejilla.cbegin(); it != rejilla.cend(); ++it) {
+        QWidget& boton = control(it.key());
+        boton.move(Pixeles(it->Left), Pixeles(it->Top));
+        boton.setVisible(it->Visible);
+    }
+    ui.Frame7->show();
+}
+
+void FrmPrincipal::CargarLogo()
+{
+    const RunState& estado = entorno().estado;
+    if (estado.LogoEmpresa.isEmpty())
+        return;
+    QPixmap logo;
+    bool cargado = false;
+    try {
+        cargado = logo.load(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
+    } catch (const Error&) {
+        // A name that leads outside the photo folder is a logo that cannot be loaded.
+        cargado = false;
+    }
+    if (cargado) {
+        m_ui->ImgEmpresa->setPixmap(logo);
+        m_ui->ImgEmpresa->show();
+    } else {
+        m_ui->ImgEmpresa->hide();
+    }
+}
+
+void FrmPrincipal::Reescalar(double ancho, double alto, double anchoReferencia, double altoReferencia)
+{
+    Entorno& e = entorno();
+    FormScaler& escalador = e.componentes.escalador;
+    escalador.Rescale(e.conexion, *this, ancho, alto, anchoReferencia, altoReferencia);
+    const double factor = escalador.HorizontalFactor();
+    const double relacion = factor / m_factor;
+    m_factor = factor;
+    m_tira->Escalar(relacion);
+    m_botones->Escalar(relacion);
+    m_avisos->Escalar(relacion);
+    PonerIconos();
+}
+
+void FrmPrincipal::ColorearMe()
+{
+    Entorno& e = entorno();
+    e.componentes.colores.Apply(*this, e.estado.EsquemaColor, e.conexion);
+    if (auto* aviso = findChild<QWidget*>(u"frMigracion"_s)) {
+        PintarFondo(*aviso, colourFromNumber(0x000080FF));
+        for (const QString& interior : {u"Frame5"_s, u"Frame20"_s}) {
+            if (auto* marco = aviso->findChild<QWidget*>(interior))
+                PintarFondo(*marco, colourFromNumber(0x0080C0FF));
+        }
+    }
+    PintarFondo(*m_ui->frRedesSociales, colourFromNumber(0x00FFFFFF));
+    ColorearIndicador();
+}
+
+void FrmPrincipal::fr_Zoom1_Click()
+{
+    Entorno& e = entorno();
+    RunState& estado = e.estado;
+    estado.AnchoReferencia = Twips(width());
+    estado.AltoReferencia = Twips(height());
+    if (e.componentes.suite.ChooseSize(e.conexion, estado.AnchoDestino, estado.AltoDestino))
+        Reescalar(estado.AnchoDestino, estado.AltoDestino, estado.AnchoReferencia, estado.AltoReferencia);
+}
+
+void FrmPrincipal::fr_Zoom2_Click()
+{
+    Entorno& e = entorno();
+    e.estado.TipoLetra = e.componentes.suite.ChooseFont(e.conexion);
+    e.componentes.fuente.Apply(e.conexion, *this, e.estado.TipoLetra);
+}
+
+void FrmPrincipal::fr_Zoom3_Click()
+{
+    Entorno& e = entorno();
+    e.estado.EsquemaColor = e.componentes.suite.ChooseColourScheme(e.conexion);
+    ColorearMe();
+}
+
+void FrmPrincipal::DeslizarAviso(QWidget& panel, bool mostrando)
+{
+    m_avisos->Deslizar(panel, mostrando);
+}
+
+void FrmPrincipal::AbrirEnlace(QObject* icono)
+{
+    const InstallationSettings& ajustes = entorno().ajustes;
+    const QString nombre = icono->objectName();
+    QString direccion;
+    if (nombre == u"youtube"_s)
+        direccion = ajustes.youtubeAddress();
+    else if (nombre == u"facebook"_s)
+        direccion = ajustes.facebookAddress();
+    else if (nombre == u"linkedin"_s)
+        direccion = ajustes.linkedinAddress();
+    else if (nombre == u"googlemas"_s)
+        direccion = ajustes.googlePlusAddress();
+    else
+        direccion = ajustes.webSiteAddress();
+    // A page that cannot be opened is not reported.
+    entorno().platform.shell.open(direccion);
+}
+
+bool FrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() != QEvent::MouseButtonRelease
+        || static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton)
+        return FormularioMenu::eventFilter(objeto, evento);
+    if (objeto == m_ui->fr_Zoom1)
+        fr_Zoom1_Click();
+    else if (objeto == m_ui->fr_Zoom2)
+        fr_Zoom2_Click();
+    else if (objeto == m_ui->fr_Zoom3)
+        fr_Zoom3_Click();
+    else if (objeto == m_ui->Label2)
+        ActivarVerificacionParalela(entorno());
+    else if (objeto->parent() == m_ui->frRedesSociales)
+        AbrirEnlace(objeto);
+    else
+        return FormularioMenu::eventFilter(objeto, evento);
+    return true;
+}
+
+QWidget* CrearFrmPrincipal(Entorno& e)
+{
+    return new FrmPrincipal(e);
+}

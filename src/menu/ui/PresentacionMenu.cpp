@@ -1,0 +1,154 @@
+#include "menu/ui/PresentacionMenu.h"
+
+#include "common/Error.h"
+#include "startup/Ajustes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A pair of the grid: picture button and caption button.
+struct Par
+{
+    const char16_t* imagen;
+    const char16_t* texto;
+};
+
+constexpr Par kAgenda {u"cmd_Agenda", u"lblAgenda"};
+constexpr Par kBonos {u"cmd_Bonos", u"lblBonos"};
+constexpr Par kSms {u"Command2", u"Command1"};
+constexpr Par kComisiones {u"cmd_Comisiones", u"lblComisiones"};
+constexpr Par kPagos {u"cmd_Pagos", u"lblPagos"};
+constexpr Par kStock {u"cmd_Stock", u"lblStock"};
+constexpr Par kPromociones {u"cmdPromociones", u"lblPromociones"};
+constexpr Par kAcercade {u"cmd_Acercade", u"lblAcercade"};
+constexpr Par kNiveles {u"cmd_NivelesAcceso", u"lblNivelesAcceso"};
+constexpr Par kConfiguracion {u"cmd_Configuracion", u"lblConfiguracion"};
+
+CeldaBoton& celda(RejillaMenu& rejilla, const char16_t* nombre)
+{
+    const auto it = rejilla.find(QString::fromUtf16(nombre));
+    if (it == rejilla.end())
+        throw Error(u"Falta el botón %1 en la rejilla del menú."_s.arg(QString::fromUtf16(nombre)));
+    return *it;
+}
+
+void mostrar(RejillaMenu& rejilla, const Par& par, bool visible)
+{
+    celda(rejilla, par.imagen).Visible = visible;
+    celda(rejilla, par.texto).Visible = visible;
+}
+
+// Both buttons of `par` take the top of the picture button of `origen`.
+void tomarAltura(RejillaMenu& rejilla, const Par& par, const Par& origen)
+{
+    const double top = celda(rejilla, origen.imagen).Top;
+    celda(rejilla, par.imagen).Top = top;
+    celda(rejilla, par.texto).Top = top;
+}
+
+} // namespace
+
+bool UsaPantallaKMO(const QString& tipo)
+{
+    return tipo == u"PERFUMERIA"_s || tipo == u"KMO"_s || tipo == u"TALLACOLOR"_s || tipo == u"SUPERMERCADO"_s
+        || tipo == u"PANADERIA"_s || tipo == u"ZAPATERIA"_s;
+}
+
+void PantallaKMO(RejillaMenu& rejilla, const QString& tipo)
+{
+    mostrar(rejilla, kBonos, false);
+    mostrar(rejilla, kComisiones, false);
+    // Left column: debtors under stock, stock under where vouchers were,
+    // promotions in the freed row, aligned with the debtors' pair.
+    tomarAltura(rejilla, kPagos, kStock);
+    tomarAltura(rejilla, kStock, kBonos);
+    tomarAltura(rejilla, kPromociones, kSms);
+    celda(rejilla, kPromociones.imagen).Left = celda(rejilla, kPagos.imagen).Left;
+    celda(rejilla, kPromociones.texto).Left = celda(rejilla, kPagos.texto).Left;
+    mostrar(rejilla, kPromociones, true);
+    // Right column: each entry moves one row up into the place commissions left.
+    tomarAltura(rejilla, kSms, kAcercade);
+    tomarAltura(rejilla, kAcercade, kNiveles);
+    tomarAltura(rejilla, kNiveles, kConfiguracion);
+    tomarAltura(rejilla, kConfiguracion, kComisiones);
+    mostrar(rejilla, kAgenda, true);
+    mostrar(rejilla, kSms, true);
+
+    if (tipo == u"SUPERMERCADO"_s) {
+        mostrar(rejilla, kAgenda, false);
+        mostrar(rejilla, kSms, false);
+        tomarAltura(rejilla, kPromociones, kPagos);
+        tomarAltura(rejilla, kPagos, kStock);
+        tomarAltura(rejilla, kStock, kAgenda);
+    } else if (tipo == u"PANADERIA"_s || tipo == u"ZAPATERIA"_s) {
+        mostrar(rejilla, kSms, false);
+    }
+}
+
+std::optional<QString> SubtituloTipo(const QString& tipo)
+{
+    static const QHash<QString, QString> subtitulos {
+        {u"PELUQUERIA"_s, u"Gestion de Peluquerias"_s},
+        {u"ESTETICA"_s, u"Gestion de centros de Estetica"_s},
+        {u"SPA"_s, u"Gestion de centros de SPA"_s},
+        {u"CLINICAS"_s, u"Gestion de Clinicas de Estetica"_s},
+        {u"PERFUMERIA"_s, u"KMO - Perfumería - Droguería"_s},
+        {u"KMO"_s, u"KMO - Punto de Venta"_s},
+        {u"TALLACOLOR"_s, u"Tallas y Colores"_s},
+        {u"SUPERMERCADO"_s, u"SUPERMERCADO - KMO"_s},
+        {u"PANADERIA"_s, u"Panaderias - KMO"_s},
+        {u"ZAPATERIA"_s, u"Zapaterias - KMO"_s},
+    };
+    const auto it = subtitulos.constFind(tipo);
+    if (it == subtitulos.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+HistoriaClinica HistoriaClinicaTipo(const QString& tipo)
+{
+    if (tipo == u"ESTETICA"_s || tipo == u"SPA"_s)
+        return HistoriaClinica::Ficha;
+    if (tipo == u"CLINICAS"_s)
+        return HistoriaClinica::Tratamientos;
+    return HistoriaClinica::Ninguna;
+}
+
+MarcosTira MarcosTiraTipo(const QString& tipo)
+{
+    if (tipo == u"KMO"_s || tipo == u"PERFUMERIA"_s || tipo == u"SUPERMERCADO"_s || tipo == u"PANADERIA"_s)
+        return MarcosTira::KMO;
+    if (tipo == u"TALLACOLOR"_s || tipo == u"ZAPATERIA"_s)
+        return MarcosTira::TallaColor;
+    return MarcosTira::Salon;
+}
+
+QString TextoUsuarioPrincipal(const QString& nombreTerminal, const QString& usuario)
+{
+    QString texto = u"Terminal: "_s + nombreTerminal;
+    if (!usuario.isEmpty())
+        texto += u" - Usuario: "_s + usuario;
+    return texto;
+}
+
+QString TextoUsuarioKMO(const QString& textoDiseño, const QString& usuario)
+{
+    QString texto = textoDiseño;
+    return texto.replace(u"XXX"_s, usuario.isEmpty() ? u"Director"_s : usuario);
+}
+
+QString VersionConPuntos(const ProductVersion& version)
+{
+    return u"%1.%2.%3"_s.arg(version.major).arg(version.minor).arg(version.revision);
+}
+
+QString TituloPrincipal(const QString& tipo, const ProductVersion& version)
+{
+    return TituloEdicion(tipo) + u" "_s + VersionConPuntos(version);
+}
+
+QString TituloPrincipalKMO(const QString& tipo, const QString& fechaActualizacion, const ProductVersion& version)
+{
+    return TituloEdicion(tipo) + u" "_s + fechaActualizacion.right(4) + u" - "_s + VersionConPuntos(version);
+}

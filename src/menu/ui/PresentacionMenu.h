@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/ProductInfo.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// How the menus present themselves for each program type. Plain values, no
+// widgets: the forms read their controls into these structures, apply the
+// rules and write the result back.
+
+// Position (1/1440 inch, inside the entry grid Frame7) and visibility of one
+// button of the full menu's entry grid.
+struct CeldaBoton
+{
+    double Left = 0;
+    double Top = 0;
+    bool Visible = true;
+
+    bool operator==(const CeldaBoton&) const = default;
+};
+// The grid's buttons by object name.
+using RejillaMenu = QHash<QString, CeldaBoton>;
+
+// The picture and caption buttons of every pair that PantallaKMO moves or hides.
+inline constexpr const char16_t* kBotonesRejillaKMO[] = {
+    u"cmd_Agenda", u"lblAgenda", u"cmd_Bonos", u"lblBonos", u"Command2", u"Command1",
+    u"cmd_Comisiones", u"lblComisiones", u"cmd_Pagos", u"lblPagos", u"cmd_Stock", u"lblStock",
+    u"cmdPromociones", u"lblPromociones", u"cmd_Acercade", u"lblAcercade", u"cmd_NivelesAcceso",
+    u"lblNivelesAcceso", u"cmd_Configuracion", u"lblConfiguracion",
+};
+
+// True for the retail types that rearrange the full menu's grid: PERFUMERIA,
+// KMO, TALLACOLOR, SUPERMERCADO, PANADERIA and ZAPATERIA.
+bool UsaPantallaKMO(const QString& tipoPrograma);
+
+// The retail rearrangement of the full menu's grid. `rejilla` must hold every
+// button of kBotonesRejillaKMO. The grid stays compact: SUPERMERCADO loses the
+// appointment book and the SMS entry, PANADERIA and ZAPATERIA the SMS entry;
+// vouchers and commissions are hidden for every retail type.
+void PantallaKMO(RejillaMenu& rejilla, const QString& tipoPrograma);
+
+// The subtitle Label4 of the full menu; nullopt keeps the design text.
+std::optional<QString> SubtituloTipo(const QString& tipoPrograma);
+
+enum class HistoriaClinica
+{
+    Ninguna,
+    Ficha, // Command14 / Command15 "Historia Clinica": ESTETICA, SPA
+    Tratamientos, // Command16 / Command17 "Historias clinicas  /  Tratamientos": CLINICAS
+};
+HistoriaClinica HistoriaClinicaTipo(const QString& tipoPrograma);
+
+// Which pair of frames carries the picture strip of the full menu.
+enum class MarcosTira
+{
+    Salon, // frIMG1 / frIMG2
+    KMO, // frImgKMO1 / frImgKMO2: KMO, PERFUMERIA, SUPERMERCADO, PANADERIA
+    TallaColor, // frImgTALLACOLOR1 / frImgTALLACOLOR2: TALLACOLOR, ZAPATERIA
+};
+MarcosTira MarcosTiraTipo(const QString& tipoPrograma);
+
+// "Terminal: " + name, then " - Usuario: " + user when there is a user.
+QString TextoUsuarioPrincipal(const QString& nombreTerminal, const QString& usuario);
+// The reduced menu's label text with every "XXX" replaced by the user, or by
+// "Director" when there is none.
+QString TextoUsuarioKMO(const QString& textoDiseño, const QString& usuario);
+
+// major.minor.revision
+QString VersionConPuntos(const ProductVersion& version);
+// The full menu's window caption: edition title and version.
+QString TituloPrincipal(const QString& tipoPrograma, const ProductVersion& version);
+// The reduced menu's window caption: edition title, the year of the last
+// update (the last four characters of the date) and the version.
+QString TituloPrincipalKMO(const QString& tipoPrograma, const QString& fechaActualizacion,
+                           const ProductVersion& version);

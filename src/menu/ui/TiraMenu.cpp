@@ -1,0 +1,83 @@
+#include "menu/ui/TiraMenu.h"
+
+#include "common/Error.h"
+#include "menu/ui/FormularioMenu.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+TiraMenu::TiraMenu(QWidget& formulario, QWidget& marco0, QWidget& marco1, QStringList fotos, ImagenDeMarco imagen,
+                   QLabel& image2, QLabel& image7)
+    : QObject(&formulario)
+    , m_marcos {&marco0, &marco1}
+    , m_fotos(std::move(fotos))
+    , m_imagen(std::move(imagen))
+    , m_temporizador(new QTimer(this))
+{
+    m_carrusel.emplace(Carrusel::Marco {Twips(marco0.x()), Twips(marco0.width())},
+                       Carrusel::Marco {Twips(marco1.x()), Twips(marco1.width())}, int(m_fotos.size()));
+    m_temporizador->setObjectName(u"tmrImagenes"_s);
+    m_temporizador->setInterval(Carrusel::kIntervaloMs);
+    connect(m_temporizador, &QTimer::timeout, this, &TiraMenu::tmrImagenes_Timer);
+    m_temporizador->start();
+    for (QLabel* foto : {&image2, &image7}) {
+        foto->setMouseTracking(true);
+        foto->installEventFilter(this);
+    }
+}
+
+void TiraMenu::CargarFoto(QLabel& imagen, const QStringList& fotos, int numero)
+{
+    const QString ruta = fotos.value(numero - 1);
+    QPixmap foto;
+    if (!foto.load(ruta))
+        throw Error(u"No se puede cargar la imagen \"%1\"."_s.arg(ruta));
+    imagen.setPixmap(foto);
+}
+
+void TiraMenu::tmrImagenes_Timer()
+{
+    if (m_punteroSobreFoto)
+        m_carrusel->ReiniciarPausa();
+    const Carrusel::Paso paso = m_carrusel->Tick();
+    if (!paso.movido)
+        return;
+    if (paso.foto > 0)
+        CargarFoto(m_imagen(paso.marcoFoto), m_fotos, paso.foto);
+    Colocar();
+}
+
+void TiraMenu::Escalar(double factor)
+{
+    m_carrusel->Escalar(factor);
+    for (int i = 0; i < 2; ++i)
+        m_carrusel->FijarAncho(i, Twips(m_marcos[i]->width()));
+    Colocar();
+}
+
+void TiraMenu::Colocar()
+{
+    for (int i = 0; i < 2; ++i)
+        m_marcos[i]->move(Pixeles(m_carrusel->marco(i).left), m_marcos[i]->y());
+}
+
+bool TiraMenu::eventFilter(QObject* objeto, QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        m_punteroSobreFoto = true;
+        m_carrusel->ReiniciarPausa();
+        break;
+    case QEvent::Leave:
+        m_punteroSobreFoto = false;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(objeto, evento);
+}

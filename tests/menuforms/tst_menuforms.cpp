@@ -1,0 +1,542 @@
+#include "TestEntorno.h"
+#include "menu/Entradas.h"
+#include "menu/Salida.h"
+#include "menu/ui/AvisoMenu.h"
+#include "menu/ui/BotonesDeslizantes.h"
+#include "menu/ui/FrmPrincipal.h"
+#include "menu/ui/FrmPrincipalKMO.h"
+#include "menu/ui/TiraMenu.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A left click (press and release) delivered straight to the control.
+void clic(QWidget* control)
+{
+    QVERIFY(control);
+    const QPointF centro(control->width() / 2.0, control->height() / 2.0);
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent evento(tipo, centro, control->mapToGlobal(centro), Qt::LeftButton,
+                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &evento);
+    }
+}
+
+void enviar(QWidget* control, QEvent::Type tipo)
+{
+    QEvent evento(tipo);
+    QCoreApplication::sendEvent(control, &evento);
+}
+
+template<typename T = QWidget>
+T* hijo(QWidget& formulario, const QString& nombre)
+{
+    return formulario.findChild<T*>(nombre);
+}
+
+// Position of a control in 1/1440 inch (the forms load at their design size here).
+QPoint twips(QWidget* control)
+{
+    return control->pos() * 15;
+}
+
+// Photo k of the strip is (10 + k) x 5 pixels, so the label shows which one it has.
+QStringList crearFotos(const QString& carpeta, int cuantas)
+{
+    QStringList fotos;
+    for (int k = 1; k <= cuantas; ++k) {
+        const QString ruta = carpeta + u"/foto%1.png"_s.arg(k);
+        QImage imagen(10 + k, 5, QImage::Format_RGB32);
+        imagen.fill(Qt::darkGreen);
+        imagen.save(ruta);
+        fotos.append(ruta);
+    }
+    return fotos;
+}
+
+int fotoDe(QWidget& formulario, const QString& imagen)
+{
+    return hijo<QLabel>(formulario, imagen)->pixmap().width() - 10;
+}
+
+// Ticks the strip until its front frame changes.
+void hastaCambio(TiraMenu& tira)
+{
+    const int delante = tira.carrusel().MarcoDelante();
+    for (int i = 0; i < 2000 && tira.carrusel().MarcoDelante() == delante; ++i)
+        tira.tmrImagenes_Timer();
+    QVERIFY(tira.carrusel().MarcoDelante() != delante);
+}
+
+} // namespace
+
+class TstMenuForms : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Expected grid per type: caption button, column (L/R) and row top; "-" = hidden.
+    void rejillaPorTipo_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("rejilla");
+        QTest::addColumn<QString>("subtitulo");
+        const QString salon = u"lblMantenimiento:L810 lblCaja:L1680 lblAgenda:L2550 lblBonos:L3420 lblStock:L4290 "
+                              u"lblPagos:L5160 lblListados:R810 lblComisiones:R1680 lblConfiguracion:R2550 "
+                              u"lblNivelesAcceso:R3420 lblAcercade:R4290 Command1:R5160 lblPromociones:-"_s;
+        const QString tienda = u"lblMantenimiento:L810 lblCaja:L1680 lblAgenda:L2550 lblStock:L3420 lblPagos:L4290 "
+                               u"lblPromociones:L5160 lblListados:R810 lblConfiguracion:R1680 "
+                               u"lblNivelesAcceso:R2550 lblAcercade:R3420 lblBonos:- lblComisiones:- "
+                               u"Command14:- Command16:-"_s;
+        QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << salon + u" Command14:- Command16:-"_s
+                                    << u"Gestion de Peluquerias"_s;
+        QTest::newRow("RESTAURANTE") << u"RESTAURANTE"_s << salon + u" Command14:- Command16:-"_s
+                                     << u"GESTION DE CENTROS DE ESTETICA"_s;
+        QTest::newRow("ESTETICA") << u"ESTETICA"_s << salon + u" Command14:L6030 Command16:-"_s
+                                  << u"Gestion de centros de Estetica"_s;
+        QTest::newRow("SPA") << u"SPA"_s << salon + u" Command14:L6030 Command16:-"_s
+                             << u"Gestion de centros de SPA"_s;
+        QTest::newRow("CLINICAS") << u"CLINICAS"_s << salon + u" Command14:- Command16:L6030"_s
+                                  << u"Gestion de Clinicas de Estetica"_s;
+        QTest::newRow("PERFUMERIA") << u"PERFUMERIA"_s << tienda + u" Command1:R4290"_s
+                                    << u"KMO - Perfumería - Droguería"_s;
+        QTest::newRow("TALLACOLOR") << u"TALLACOLOR"_s << tienda + u" Command1:R4290"_s << u"Tallas y Colores"_s;
+        QTest::newRow("KMO") << u"KMO"_s << tienda + u" Command1:R4290"_s << u"KMO - Punto de Venta"_s;
+        QTest::newRow("PANADERIA") << u"PANADERIA"_s << tienda + u" Command1:-"_s << u"Panaderias - KMO"_s;
+        QTest::newRow("ZAPATERIA") << u"ZAPATERIA"_s << tienda + u" Command1:-"_s << u"Zapaterias - KMO"_s;
+        QTest::newRow("SUPERMERCADO")
+            << u"SUPERMERCADO"_s
+            << u"lblMantenimiento:L810 lblCaja:L1680 lblStock:L2550 lblPagos:L3420 lblPromociones:L4290 "
+               u"lblListados:R810 lblConfiguracion:R1680 lblNivelesAcceso:R2550 lblAcercade:R3420 "
+               u"lblAgenda:- Command1:- lblBonos:- lblComisiones:- Command14:- Command16:-"_s
+            << u"SUPERMERCADO - KMO"_s;
+    }
+    void rejillaPorTipo()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, rejilla);
+        QFETCH(QString, subtitulo);
+        TestEntorno t(Backend::SQLite, tipo);
+        FrmPrincipal menu(t.entorno);
+        QCOMPARE(hijo<QLabel>(menu, u"Label4"_s)->text(), subtitulo);
+        QWidget* grid = hijo(menu, u"Frame7"_s);
+        QVERIFY(grid->isVisibleTo(&menu));
+        for (const QString& celda : rejilla.split(u' ')) {
+            const QString texto = celda.section(u':', 0, 0);
+            const QString lugar = celda.section(u':', 1);
+            const EntradaMenu* entrada = BuscarEntrada(Formulario::Principal, texto);
+            QVERIFY2(entrada, qPrintable(texto));
+            QWidget* imagen = hijo(menu, QString::fromUtf16(entrada->botonImagen));
+            QWidget* caption = hijo(menu, texto);
+            if (lugar == u"-"_s) {
+                QVERIFY2(imagen->isHidden() && caption->isHidden(), qPrintable(texto));
+                continue;
+            }
+            QVERIFY2(!imagen->isHidden() && !caption->isHidden(), qPrintable(texto));
+            const bool izquierda = lugar.startsWith(u'L');
+            const int top = lugar.mid(1).toInt();
+            QCOMPARE(twips(imagen), QPoint(izquierda ? 390 : 5145, top));
+            QCOMPARE(twips(caption), QPoint(izquierda ? 1245 : 6000, top));
+        }
+    }
+
+    void etiquetasYTitulos_data()
+    {
+        TestBackends::addColumnAndRows();
+    }
+    void etiquetasYTitulos()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        TestEntorno t(backend, u"PELUQUERIA"_s);
+        t.estado.NombreEmpresa = u"Peluquería Sol"_s;
+        t.estado.FechaActualizacion = u"14/05/2026"_s;
+        {
+            // No terminal row: an empty terminal name.
+            FrmPrincipal menu(t.entorno);
+            QCOMPARE(hijo<QLabel>(menu, u"lblUser"_s)->text(), u"Terminal: "_s);
+        }
+        t.c().execute(u"insert into opciones_terminal (identificador, terminal) values (?, ?)"_s,
+                      {u"OTRO"_s, u"9"_s});
+        t.c().execute(u"insert into opciones_terminal (identificador, terminal) values (?, ?)"_s,
+                      {t.estado.IdentificadorTerminal, u"3"_s});
+        {
+            FrmPrincipal menu(t.entorno);
+            QCOMPARE(hijo<QLabel>(menu, u"lblUser"_s)->text(), u"Terminal: 3"_s);
+            QCOMPARE(hijo<QLabel>(menu, u"lblNomEmpresa"_s)->text(), u"Peluquería Sol"_s);
+            QCOMPARE(hijo<QLabel>(menu, u"lblUltAct"_s)->text(), u"Ultima Actualizacion: 14/05/2026"_s);
+            QCOMPARE(menu.windowTitle(), u"PELUQUERIA 26.5.1"_s);
+        }
+        t.estado.UsuarioActual = u"Lucía"_s;
+        FrmPrincipal menu(t.entorno);
+        QCOMPARE(hijo<QLabel>(menu, u"lblUser"_s)->text(), u"Terminal: 3 - Usuario: Lucía"_s);
+
+        t.estado.TipoPrograma = u"KMO"_s;
+        FrmPrincipalKMO kmo(t.entorno);
+        QCOMPARE(hijo<QLabel>(kmo, u"lblUser"_s)->text(), u"Apertura: Lucía"_s);
+        QCOMPARE(kmo.windowTitle(), u"KMO Punto de Venta 2026 - 26.5.1"_s);
+        QCOMPARE(hijo<QLabel>(kmo, u"lblNomPrograma"_s)->text(), kmo.windowTitle());
+        QCOMPARE(hijo<QLabel>(kmo, u"lblNomProgramaAux"_s)->text(), u"KMO Punto de Venta"_s);
+        t.estado.UsuarioActual.clear();
+        FrmPrincipalKMO director(t.entorno);
+        QCOMPARE(hijo<QLabel>(director, u"lblUser"_s)->text(), u"Apertura: Director"_s);
+    }
+
+    void logoYBandera()
+    {
+        TestEntorno t(Backend::SQLite);
+        QDir().mkpath(t.estado.CarpetaFotos);
+        QImage(40, 20, QImage::Format_RGB32).save(t.estado.CarpetaFotos + u"/logo.png"_s);
+        t.estado.LogoEmpresa = u"logo.png"_s;
+        {
+            FrmPrincipal menu(t.entorno);
+            QVERIFY(!hijo(menu, u"ImgEmpresa"_s)->isHidden());
+            QVERIFY(hijo(menu, u"Bandera"_s)->isHidden());
+        }
+        // A missing logo or a name leading out of the folder: the default picture stays.
+        for (const QString& logo : {u"falta.png"_s, u"../logo.png"_s}) {
+            t.estado.LogoEmpresa = logo;
+            FrmPrincipal menu(t.entorno);
+            QVERIFY2(hijo(menu, u"ImgEmpresa"_s)->isHidden(), qPrintable(logo));
+            QVERIFY(!hijo(menu, u"Image1"_s)->isHidden());
+        }
+        // The flag moves the colour squares left by its width.
+        QImage(27, 22, QImage::Format_RGB32).save(t.carpeta.path() + u"/chile.png"_s);
+        t.estado.BanderaPais = t.carpeta.path() + u"/chile.png"_s;
+        t.estado.NombrePais = u"Chile"_s;
+        FrmPrincipal menu(t.entorno);
+        QWidget* bandera = hijo(menu, u"Bandera"_s);
+        QVERIFY(!bandera->isHidden());
+        QCOMPARE(bandera->toolTip(), u"Chile"_s);
+        QCOMPARE(hijo(menu, u"Frame9"_s)->x(), 910 - bandera->width());
+    }
+
+    void tiraDeFotos_data()
+    {
+        QTest::addColumn<int>("fotos");
+        // Photo in Image7 (front frame) and Image2 at the start, then after each of four swaps.
+        QTest::addColumn<QList<int>>("image7");
+        QTest::addColumn<QList<int>>("image2");
+        const int d = -1; // the design picture
+        QTest::newRow("una") << 1 << QList<int> {d, d, d, d, d} << QList<int> {d, d, d, d, d};
+        QTest::newRow("dos") << 2 << QList<int> {2, 2, 2, 2, 2} << QList<int> {1, 1, 1, 1, 1};
+        // Each swap loads the next photo into the frame that has just gone behind.
+        QTest::newRow("cinco") << 5 << QList<int> {2, 3, 3, 5, 5} << QList<int> {1, 1, 4, 4, 1};
+    }
+    void tiraDeFotos()
+    {
+        QFETCH(int, fotos);
+        QFETCH(QList<int>, image7);
+        QFETCH(QList<int>, image2);
+        TestEntorno t(Backend::SQLite);
+        t.estado.FotosCarrusel = crearFotos(t.carpeta.path(), fotos);
+        FrmPrincipal menu(t.entorno);
+        menu.tira().tmrImagenes().stop();
+        const auto foto = [&menu](const QString& imagen) {
+            const int n = fotoDe(menu, imagen);
+            return n > 0 && n < 10 ? n : -1;
+        };
+        QWidget* frIMG1 = hijo(menu, u"frIMG1"_s);
+        QWidget* frIMG2 = hijo(menu, u"frIMG2"_s);
+        QCOMPARE(frIMG2->pos(), QPoint(frIMG1->x() + frIMG1->width(), frIMG1->y()));
+        QList<int> vistos7 {foto(u"Image7"_s)};
+        QList<int> vistos2 {foto(u"Image2"_s)};
+        for (int cambio = 0; cambio < 4; ++cambio) {
+            hastaCambio(menu.tira());
+            vistos7.append(foto(u"Image7"_s));
+            vistos2.append(foto(u"Image2"_s));
+        }
+        QCOMPARE(vistos7, image7);
+        QCOMPARE(vistos2, image2);
+        // After four swaps frIMG1 is in front again, at the left edge, and frIMG2 behind it.
+        QCOMPARE(frIMG1->x(), 0);
+        QCOMPARE(frIMG2->x(), frIMG1->width());
+    }
+
+    void punteroSobreLaFotoDetieneLaTira()
+    {
+        TestEntorno t(Backend::SQLite);
+        FrmPrincipal menu(t.entorno);
+        menu.tira().tmrImagenes().stop();
+        QWidget* frIMG1 = hijo(menu, u"frIMG1"_s);
+        for (int i = 0; i < 520; ++i)
+            menu.tira().tmrImagenes_Timer();
+        const int enMarcha = frIMG1->x();
+        QVERIFY(enMarcha < 0); // sliding
+        enviar(hijo(menu, u"Image7"_s), QEvent::Enter);
+        for (int i = 0; i < 1000; ++i)
+            menu.tira().tmrImagenes_Timer();
+        QCOMPARE(frIMG1->x(), enMarcha);
+        // Once the pointer leaves, a full pause and the slide goes on.
+        enviar(hijo(menu, u"Image7"_s), QEvent::Leave);
+        for (int i = 0; i < 501; ++i)
+            menu.tira().tmrImagenes_Timer();
+        QCOMPARE(frIMG1->x(), enMarcha);
+        menu.tira().tmrImagenes_Timer();
+        QCOMPARE(frIMG1->x(), enMarcha - 1);
+    }
+
+    void tiraDeLasTiendas()
+    {
+        TestEntorno t(Backend::SQLite, u"SUPERMERCADO"_s);
+        FrmPrincipal menu(t.entorno);
+        QVERIFY(hijo(menu, u"frIMG1"_s)->isHidden());
+        QWidget* kmo1 = hijo(menu, u"frImgKMO1"_s);
+        QWidget* kmo2 = hijo(menu, u"frImgKMO2"_s);
+        QVERIFY(!kmo1->isHidden() && !kmo2->isHidden());
+        QVERIFY(!hijo(menu, u"ImgSUP1"_s)->isHidden());
+        QVERIFY(hijo(menu, u"ImgKMO1"_s)->isHidden());
+        menu.tira().tmrImagenes().stop();
+        for (int i = 0; i < 510; ++i)
+            menu.tira().tmrImagenes_Timer();
+        QCOMPARE(kmo1->x(), -9);
+        QCOMPARE(kmo2->x(), kmo1->width() - 9);
+    }
+
+    void botonesDeslizantes()
+    {
+        TestEntorno t(Backend::SQLite);
+        t.estado.AnimacionesActivas = true;
+        FrmPrincipal menu(t.entorno);
+        QWidget* caja = hijo(menu, u"cmd_Caja"_s);
+        QWidget* stock = hijo(menu, u"cmd_Stock"_s);
+        const int cajaDiseño = caja->x();
+        enviar(hijo(menu, u"lblCaja"_s), QEvent::Enter);
+        QTimer& tmrMovBoton = menu.botones().tmrMovBoton();
+        QVERIFY(tmrMovBoton.isActive());
+        QCOMPARE(tmrMovBoton.interval(), 250);
+        QCOMPARE(caja->x(), cajaDiseño); // nothing moves before the first tick
+        // "Caja then Stock": the caja picture is put at its destination at once.
+        enviar(hijo(menu, u"lblStock"_s), QEvent::Enter);
+        QCOMPARE(twips(caja).x(), 405); // 410 twips, to the nearest pixel
+        QCOMPARE(menu.botones().deslizamiento().BotonDeslizado(), u"cmd_Stock"_s);
+        menu.botones().MoverBoton();
+        QCOMPARE(twips(stock).x(), 405);
+        QVERIFY(!tmrMovBoton.isActive());
+        // The picture stays clickable over its caption.
+        QCOMPARE(stock->y(), hijo(menu, u"lblStock"_s)->y());
+    }
+
+    void sinAnimacionesNadaSeMueve()
+    {
+        TestEntorno t(Backend::SQLite);
+        t.estado.AnimacionesActivas = false;
+        FrmPrincipal menu(t.entorno);
+        const QPoint caja = hijo(menu, u"cmd_Caja"_s)->pos();
+        enviar(hijo(menu, u"lblCaja"_s), QEvent::Enter);
+        QVERIFY(!menu.botones().tmrMovBoton().isActive());
+        menu.botones().MoverBoton();
+        QCOMPARE(hijo(menu, u"cmd_Caja"_s)->pos(), caja);
+    }
+
+    void avisoDeslizante()
+    {
+        TestEntorno t(Backend::SQLite);
+        FrmPrincipal menu(t.entorno);
+        QWidget* frame4 = hijo(menu, u"Frame4"_s);
+        auto* panel = new QFrame(frame4);
+        panel->setGeometry(0, frame4->height(), 400, 300);
+        menu.DeslizarAviso(*panel, true);
+        QTimer& tmrAvisos = menu.avisos().tmrAvisos();
+        QVERIFY(tmrAvisos.isActive());
+        for (int i = 0; i < 200 && tmrAvisos.isActive(); ++i)
+            menu.avisos().tmrAvisos_Timer();
+        QVERIFY(!tmrAvisos.isActive());
+        QCOMPARE(panel->y(), frame4->height() - 300 - 2); // 30 twips above the bottom
+        QVERIFY(!panel->isHidden());
+        menu.DeslizarAviso(*panel, false);
+        for (int i = 0; i < 200 && tmrAvisos.isActive(); ++i)
+            menu.avisos().tmrAvisos_Timer();
+        QVERIFY(!tmrAvisos.isActive());
+        QCOMPARE(panel->y(), frame4->height());
+        QVERIFY(panel->isHidden());
+    }
+
+    void cuadrosDeColor()
+    {
+        TestEntorno t(Backend::SQLite);
+        t.suite.nextColourScheme = 3;
+        t.suite.nextFontSetting = 2;
+        FrmPrincipal menu(t.entorno);
+        // The squares keep their colours whatever the scheme.
+        const QColor zoom1 = hijo(menu, u"fr_Zoom1"_s)->palette().color(QPalette::Window);
+        QCOMPARE(zoom1, colourFromNumber(0x00EADBB5));
+
+        clic(hijo(menu, u"fr_Zoom4"_s));
+        QCOMPARE(t.suite.colourSchemeChoices + t.suite.fontChoices + int(t.suite.sizeChoicesAsked.size()), 0);
+
+        clic(hijo(menu, u"fr_Zoom3"_s));
+        QCOMPARE(t.suite.colourSchemeChoices, 1);
+        QCOMPARE(t.estado.EsquemaColor, 3);
+        QCOMPARE(hijo(menu, u"fr_Zoom1"_s)->palette().color(QPalette::Window), zoom1);
+        QCOMPARE(hijo(menu, u"frRedesSociales"_s)->palette().color(QPalette::Window), QColor(Qt::white));
+
+        clic(hijo(menu, u"fr_Zoom2"_s));
+        QCOMPARE(t.suite.fontChoices, 1);
+        QCOMPARE(t.estado.TipoLetra, 2);
+
+        // Size: the form's own size becomes the reference; a chosen size rescales it.
+        t.suite.nextSize = QSizeF(12000, 9000);
+        clic(hijo(menu, u"fr_Zoom1"_s));
+        QCOMPARE(t.suite.sizeChoicesAsked.size(), 1);
+        QCOMPARE(t.estado.AnchoReferencia, 15360.0);
+        QCOMPARE(t.estado.AnchoDestino, 12000.0);
+        QCOMPARE(menu.width(), 800);
+    }
+
+    void enlaces()
+    {
+        TestEntorno t(Backend::SQLite);
+        FrmPrincipal menu(t.entorno);
+        QCOMPARE(hijo(menu, u"googlemas"_s)->toolTip(), u"Añada a quorvex a sus circulos de google +"_s);
+        clic(hijo(menu, u"youtube"_s));
+        clic(hijo(menu, u"web"_s));
+        t.fake.shell.openSucceeds = false;
+        clic(hijo(menu, u"facebook"_s)); // a failure is not reported
+        QCOMPARE(t.fake.shell.opened, (QStringList {t.ajustes.youtubeAddress(), t.ajustes.webSiteAddress(),
+                                                    t.ajustes.facebookAddress()}));
+    }
+
+    void lanzamientoYPermisos_data()
+    {
+        TestBackends::addColumnAndRows();
+    }
+    void lanzamientoYPermisos()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        TestEntorno t(backend, u"SPA"_s);
+        // Employee 7 may use the cash register but not the stock.
+        t.c().execute(u"insert into Atributos (codigo, Form, boton, Administrar) values (1, 'frmPrincipal', "
+                      u"'lblStock', true)"_s);
+        t.c().execute(u"insert into Atributos (codigo, Form, boton, Administrar) values (2, 'frmPrincipal', "
+                      u"'lblCaja', true)"_s);
+        t.c().execute(u"insert into AccesosEmpleados (empleado, Form, boton) values (7, 'frmPrincipal', "
+                      u"'lblCaja')"_s);
+        t.estado.EmpleadoActual = 7;
+        FrmPrincipal menu(t.entorno);
+        QVERIFY(!hijo(menu, u"lblStock"_s)->isEnabled());
+        QVERIFY(hijo(menu, u"cmd_Stock"_s)->isEnabled());
+
+        MessageBox::setNextAnswer(MessageAnswer::Ok);
+        hijo<QAbstractButton>(menu, u"cmd_Stock"_s)->click();
+        QCOMPARE(MessageBox::lastTitle(), u"Permiso denegado"_s);
+        QCOMPARE(MessageBox::lastText(), u"El Terminal:  no tiene permisos para entrar en este modulo"_s);
+        QVERIFY(t.lanzador.started.isEmpty());
+
+        hijo<QAbstractButton>(menu, u"cmd_Caja"_s)->click();
+        hijo<QAbstractButton>(menu, u"Command14"_s)->click(); // clinical history: no access test
+        QCOMPARE(t.lanzador.started.size(), 2);
+        QCOMPARE(t.lanzador.started[0].executable, u"modCobroSpa.exe"_s);
+        QCOMPARE(t.lanzador.started[0].caption, u"Caja"_s);
+        QCOMPARE(t.lanzador.started[1].executable, u"modFichaClinica.exe"_s);
+    }
+
+    void lanzamientoKMO()
+    {
+        TestEntorno t(Backend::SQLite, u"KMO"_s);
+        t.estado.UsuarioActual = u"Marta"_s;
+        FrmPrincipalKMO menu(t.entorno);
+        hijo(menu, u"lblStock"_s)->setEnabled(false);
+        MessageBox::setNextAnswer(MessageAnswer::Ok);
+        hijo<QAbstractButton>(menu, u"cmd_Stock"_s)->click();
+        QCOMPARE(MessageBox::lastText(), u"El Apertura: Marta no tiene permisos para entrar en este modulo"_s);
+        for (const QString& boton : {u"cmd_Agenda"_s, u"cmdAsistencia"_s, u"lblPromociones"_s})
+            hijo<QAbstractButton>(menu, boton)->click();
+        QCOMPARE(t.lanzador.started.size(), 3);
+        QCOMPARE(t.lanzador.started[0].executable, u"modCitasTienda.exe"_s);
+        QCOMPARE(t.lanzador.started[0].caption, u"Agenda General"_s);
+        QCOMPARE(t.lanzador.started[1].executable, u"modSoporte.exe"_s);
+        QCOMPARE(t.lanzador.started[2].executable, u"modOfertas.exe"_s);
+    }
+
+    // An access component that fails ends the full menu's load; the reduced menu ignores it.
+    void errorDeAcceso()
+    {
+        TestEntorno t(Backend::SQLite, u"KMO"_s);
+        t.c().execute(u"drop table AccesosEmpleados"_s);
+        t.c().execute(u"drop table Atributos"_s);
+        t.estado.EmpleadoActual = 7;
+        QVERIFY_THROWS_EXCEPTION(Error, FrmPrincipal menu(t.entorno));
+        FrmPrincipalKMO kmo(t.entorno);
+        QVERIFY(hijo(kmo, u"lblStock"_s)->isEnabled());
+    }
+
+    void cierre_data()
+    {
+        QTest::addColumn<bool>("kmo");
+        QTest::newRow("frmPrincipal") << false;
+        QTest::newRow("frmPrincipalKMO") << true;
+    }
+    void cierre()
+    {
+        QFETCH(bool, kmo);
+        TestEntorno t(Backend::SQLite, kmo ? u"KMO"_s : u"PELUQUERIA"_s);
+        const auto crear = [&]() -> QWidget* {
+            return kmo ? static_cast<QWidget*>(new FrmPrincipalKMO(t.entorno)) : new FrmPrincipal(t.entorno);
+        };
+        const auto actualizaciones = [&t] {
+            int n = 0;
+            for (const auto& p : t.fake.processes.started)
+                n += p.program.endsWith(u"modBuscaVersiones.exe"_s) ? 1 : 0;
+            return n;
+        };
+        // The change of employee shows the login and unloads the menu without the exit.
+        QScopedPointer<QWidget> menu(crear());
+        menu->show();
+        hijo<QAbstractButton>(*menu, u"cmd_NivelesAcceso"_s)->click();
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(t.ventanas.mostrados,
+                 QList<Formulario> {kmo ? Formulario::ContraseñaKMO : Formulario::Contraseña});
+        QVERIFY(!t.ventanas.terminado);
+        QCOMPARE(actualizaciones(), 0);
+
+        // The close box runs the exit: terminal released, update search, program ended.
+        menu.reset(crear());
+        menu->show();
+        menu->close();
+        QCOMPARE(t.ventanas.terminado, 0);
+        QCOMPARE(t.lanzador.releasedTerminals, QStringList {t.estado.IdentificadorTerminal});
+        QCOMPARE(actualizaciones(), 1);
+    }
+
+    void indicadorDeActualizaciones()
+    {
+        TestEntorno t(Backend::SQLite);
+        t.estado.BuscarActualizacionesActivo = false;
+        t.ventanas.alConsentimiento = [&t] { t.estado.BuscarActualizacionesActivo = true; };
+        FrmPrincipal menu(t.entorno);
+        QWidget* indicador = hijo(menu, u"Command18"_s);
+        QWidget* activa = hijo(menu, u"cmdActiva"_s);
+        QCOMPARE(indicador->palette().color(QPalette::Button), colourFromNumber(kColorActualizacionInactiva));
+        QVERIFY(activa->isHidden());
+        hijo<QAbstractButton>(menu, u"Command18"_s)->click();
+        QVERIFY(!activa->isHidden());
+        hijo<QAbstractButton>(menu, u"cmdActiva"_s)->click();
+        QCOMPARE(t.ventanas.consentimientos, 1);
+        QVERIFY(activa->isHidden());
+        QCOMPARE(indicador->palette().color(QPalette::Button), colourFromNumber(kColorActualizacionActiva));
+        QCOMPARE(activa->palette().color(QPalette::Button), colourFromNumber(kColorActualizacionActiva));
+    }
+
+    void activacion()
+    {
+        TestEntorno t(Backend::SQLite);
+        t.estado.Multitienda = true;
+        FrmPrincipal menu(t.entorno);
+        QVERIFY(t.lanzador.started.isEmpty());
+        enviar(&menu, QEvent::WindowActivate);
+        enviar(&menu, QEvent::WindowActivate);
+        QCOMPARE(t.lanzador.started.size(), 2);
+        QCOMPARE(t.lanzador.started[1].executable, u"modRecepcionTiendas.exe"_s);
+    }
+};
+
+QTEST_MAIN(TstMenuForms)
+#include "tst_menuforms.moc"
