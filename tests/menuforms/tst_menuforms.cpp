@@ -274,9 +274,10 @@ private Q_SLOTS:
         for (int i = 0; i < 1000; ++i)
             menu.tira().tmrImagenes_Timer();
         QCOMPARE(frIMG1->x(), enMarcha);
-        // Once the pointer leaves, a full pause and the slide goes on.
+        // Once the pointer leaves, the rest of the pause and the slide goes on.
         enviar(hijo(menu, u"Image7"_s), QEvent::Leave);
-        for (int i = 0; i < 501; ++i)
+        QCOMPARE(menu.tira().carrusel().PausaCarrusel(), 1);
+        for (int i = 0; i < 500; ++i)
             menu.tira().tmrImagenes_Timer();
         QCOMPARE(frIMG1->x(), enMarcha);
         menu.tira().tmrImagenes_Timer();
@@ -359,6 +360,29 @@ private Q_SLOTS:
         QVERIFY(panel->isHidden());
     }
 
+    void avisoDeMigracion()
+    {
+        TestEntorno t(Backend::SQLite, u"PELUQUERIA"_s);
+        t.estado.hayMigracion = true;
+        FrmPrincipal menu(t.entorno);
+        QWidget* frame4 = hijo(menu, u"Frame4"_s);
+        QWidget* aviso = hijo(menu, u"frMigracion"_s);
+        QCOMPARE(aviso->parentWidget(), frame4);
+        QCOMPARE(menu.avisos().PanelAviso(), aviso);
+        QVERIFY(menu.avisos().tmrAvisos().isActive());
+        for (int i = 0; i < 200 && menu.avisos().tmrAvisos().isActive(); ++i)
+            menu.avisos().tmrAvisos_Timer();
+        QCOMPARE(aviso->y(), frame4->height() - aviso->height() - 2);
+        QCOMPARE(aviso->palette().color(QPalette::Window), colourFromNumber(0x000080FF));
+
+        hijo<QAbstractButton>(menu, u"Command12"_s)->click(); // "Recordar mas tarde"
+        for (int i = 0; i < 200 && menu.avisos().tmrAvisos().isActive(); ++i)
+            menu.avisos().tmrAvisos_Timer();
+        QCOMPARE(aviso->y(), frame4->height());
+        QVERIFY(aviso->isHidden());
+        QVERIFY(!t.ventanas.terminado);
+    }
+
     void cuadrosDeColor()
     {
         TestEntorno t(Backend::SQLite);
@@ -398,10 +422,11 @@ private Q_SLOTS:
         QCOMPARE(hijo(menu, u"googlemas"_s)->toolTip(), u"Añada a quorvex a sus circulos de google +"_s);
         clic(hijo(menu, u"youtube"_s));
         clic(hijo(menu, u"web"_s));
+        QCOMPARE(t.fake.shell.opened, (QStringList {t.ajustes.youtubeAddress(), t.ajustes.webSiteAddress()}));
+        // A page that cannot be opened is not reported and ends nothing.
         t.fake.shell.openSucceeds = false;
-        clic(hijo(menu, u"facebook"_s)); // a failure is not reported
-        QCOMPARE(t.fake.shell.opened, (QStringList {t.ajustes.youtubeAddress(), t.ajustes.webSiteAddress(),
-                                                    t.ajustes.facebookAddress()}));
+        clic(hijo(menu, u"facebook"_s));
+        QVERIFY(!t.ventanas.terminado);
     }
 
     void lanzamientoYPermisos_data()
@@ -414,9 +439,9 @@ private Q_SLOTS:
         TestEntorno t(backend, u"SPA"_s);
         // Employee 7 may use the cash register but not the stock.
         t.c().execute(u"insert into Atributos (codigo, Form, boton, Administrar) values (1, 'frmPrincipal', "
-                      u"'lblStock', true)"_s);
+                      u"'lblStock', -1)"_s);
         t.c().execute(u"insert into Atributos (codigo, Form, boton, Administrar) values (2, 'frmPrincipal', "
-                      u"'lblCaja', true)"_s);
+                      u"'lblCaja', -1)"_s);
         t.c().execute(u"insert into AccesosEmpleados (empleado, Form, boton) values (7, 'frmPrincipal', "
                       u"'lblCaja')"_s);
         t.estado.EmpleadoActual = 7;

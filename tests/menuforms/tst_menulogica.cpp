@@ -71,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(ticks, 41);
 
         // "Recordar mas tarde": down to exactly the bottom, then hidden.
-        d.Iniciar(false, 0);
+        d.Iniciar(false, 5330);
         ticks = 0;
         while (d.TemporizadorActivo() && ticks < 100) {
             paso = d.Mover(9360, 4000);

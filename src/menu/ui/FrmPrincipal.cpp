@@ -16,6 +16,8 @@
 #include "components/WidgetColourScheme.h"
 #include "gui/Imagenes.h"
 #include "help/ui/AyudaDeslizante.h"
+#include "migration/ui/AvisoMigracion.h"
+#include "menu/Salida.h"
 #include "menu/Utilidades.h"
 #include "menu/ui/AvisoMenu.h"
 #include "menu/ui/BotonesDeslizantes.h"
@@ -128,6 +130,13 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
     for (const auto& [imagen, texto] : kParesDeslizantes)
         m_botones->Añadir(control<QAbstractButton>(imagen), control<QAbstractButton>(texto));
     m_avisos = new AvisoMenu(*m_ui->Frame4);
+    // The migration notice waits hidden below the bottom of Frame4.
+    m_migracion = new AvisoMigracion(e, m_ui->Frame4);
+    m_migracion->hide();
+    m_migracion->move(0, m_ui->Frame4->height());
+    connect(m_migracion, &AvisoMigracion::MigrarInformacion, this, [this] { AceptarMigracion(entorno()); });
+    connect(m_migracion, &AvisoMigracion::RecordarMasTarde, this,
+            [this] { DeslizarAviso(*m_migracion, false); });
 
     ConectarBotones();
     connect(m_ui->Command3, &QAbstractButton::clicked, this, [this] { GenerarCaptions(entorno(), *this); });
@@ -148,6 +157,19 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
     // Earlier paint requests go through before the access rules are applied.
     QCoreApplication::processEvents();
     c.acceso.Apply(e.conexion, *this, e.estado.EmpleadoActual);
+    MostrarMigracion();
+}
+
+void FrmPrincipal::MostrarMigracion()
+{
+    if (!m_migracion->MostrarMigracion())
+        return;
+    // Left edge against the vertical separator, top at the bottom of Frame4.
+    const QWidget& separador = *m_ui->fr_SeparacionV;
+    const int left = m_ui->Frame4->mapFrom(this, QPoint(separador.x() + separador.width(), 0)).x();
+    m_migracion->move(std::max(0, left), m_ui->Frame4->height());
+    m_migracion->show();
+    DeslizarAviso(*m_migracion, true);
 }
 
 FrmPrincipal::~FrmPrincipal() = default;

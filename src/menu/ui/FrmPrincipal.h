@@ -7,6 +7,7 @@
 #include <optional>
 
 class AvisoMenu;
+class AvisoMigracion;
 class AyudaDeslizante;
 class BotonesDeslizantes;
 class QLabel;
@@ -38,6 +39,11 @@ public:
     void fr_Zoom2_Click();
     void fr_Zoom3_Click();
 
+    // The migration notice, the last step of the load: slides in while a
+    // migration is on offer.
+    void MostrarMigracion();
+    AvisoMigracion& migracion() { return *m_migracion; }
+
     // Starts sliding a notice panel of Frame4 in (`mostrando`) or out.
     void DeslizarAviso(QWidget& panel, bool mostrando);
 
@@ -61,6 +67,7 @@ private:
     BotonesDeslizantes* m_botones = nullptr;
     AvisoMenu* m_avisos = nullptr;
     AyudaDeslizante* m_ayuda = nullptr;
+    AvisoMigracion* m_migracion = nullptr;
     // Frames of the picture strip, chosen by PantallaInicial: in front, behind.
     QWidget* m_marcoDelante = nullptr;
     QWidget* m_marcoDetras = nullptr;
