@@ -1,0 +1,40 @@
+#include "migration/DetectarMigracion.h"
+
+#include "common/InstallationSettings.h"
+#include "common/RunState.h"
+#include "db/Connection.h"
+#include "migration/FuentesMigracion.h"
+#include "migration/OrigenAnterior.h"
+
+using namespace Qt::StringLiterals;
+
+QString TipoEnBratlon(const QString& tipoPrograma)
+{
+    if (tipoPrograma == u"CLINICAS"_s)
+        return u"ESTETICA"_s;
+    if (tipoPrograma == u"PERFUMERIA"_s)
+        return u"DROGUERIA"_s;
+    return tipoPrograma;
+}
+
+void DetectarMigracion(Connection& conexion, RunState& estado, const InstallationSettings& ajustes)
+{
+    estado.hayMigracion = false;
+    // The clinics' own tables are migrated by other means and are not counted.
+    const qint64 pendientes = conexion.countRows(
+        u"Select * from migraciontablas where estado = 0 and tabla not like 'Clinicas_%' "
+        "and tabla not like 'Cambio_Clinicas_%'"_s);
+    if (pendientes == 0)
+        return;
+
+    const FuentesMigracion fuentes(ajustes);
+    if (OrigenAnterior::Presente(fuentes.bratlon)) {
+        OrigenAnterior bratlon(fuentes.bratlon);
+        if (bratlon.ContarFilas(u"Select tipo_programa from opciones where tipo_programa = ?"_s,
+                                {TipoEnBratlon(estado.TipoPrograma)})
+            > 0)
+            estado.hayMigracion = true;
+    } else if (estado.TipoPrograma == u"CLINICAS"_s && OrigenAnterior::Presente(fuentes.gestionPrueba)) {
+        estado.hayMigracion = true;
+    }
+}
