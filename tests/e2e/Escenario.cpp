@@ -1,0 +1,394 @@
+#include "Escenario.h"
+
+#include "DisenoUi.h"
+#include "TestDatabases.h"
+#include "db/Connection.h"
+#include "platform/linux/LinuxSingleInstance.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <signal.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The tools the scenes use, from the build tree.
+const QString kDemoShop = QStringLiteral(PORTALYX_E2E_DEMOSHOP);
+const QString kCarpetaProgramas = QStringLiteral(PORTALYX_E2E_PROGRAMAS);
+const QString kInstalarModulos = QStringLiteral(PORTALYX_E2E_INSTALAR_MODULOS);
+const QString kCaptura = QStringLiteral(PORTALYX_E2E_CAPTURA);
+// The folder that holds the reading probe as generic/<plugin>.
+const QString kSonda = QStringLiteral(PORTALYX_E2E_SONDA);
+
+struct Salida
+{
+    bool terminado = false;
+    int estado = -1;
+    QString texto;
+};
+
+Salida ejecutarHerramienta(const QString& programa, const QStringList& argumentos, const QProcessEnvironment& entorno,
+                           int ms)
+{
+    QProcess proceso;
+    proceso.setProcessEnvironment(entorno);
+    proceso.setProcessChannelMode(QProcess::MergedChannels);
+    proceso.start(programa, argumentos);
+    if (!proceso.waitForFinished(ms)) {
+        proceso.kill();
+        proceso.waitForFinished(2000);
+        return {false, -1, QString::fromUtf8(proceso.readAll())};
+    }
+    return {true, proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
+            QString::fromUtf8(proceso.readAll())};
+}
+
+} // namespace
+
+Escenario::Escenario(Backend backend, QString tipo)
+    : m_backend(backend)
+    , m_tipo(std::move(tipo))
+{
+}
+
+Escenario::~Escenario()
+{
+    for (auto& proceso : m_programas) {
+        if (proceso->state() != QProcess::NotRunning) {
+            proceso->kill();
+            proceso->waitForFinished(5000);
+        }
+    }
+    // The modules that the program started are clients of this server: they end with it.
+    m_xvfb.stop();
+}
+
+QString Escenario::programaTipo() const
+{
+    return QDir(kCarpetaProgramas).filePath(u"portalyx-"_s + m_tipo);
+}
+
+QString Escenario::archivoBase() const
+{
+    return m_backend == Backend::SQLite ? QDir(carpeta()).filePath(m_tipo + u".db"_s) : QString();
+}
+
+QString Escenario::copiaDiaria() const
+{
+    return QDir(carpeta()).filePath(u"fotos/%1%2.db"_s.arg(m_tipo).arg(QDate::currentDate().day()));
+}
+
+QString Escenario::rutaOdbcIni() const
+{
+    return QDir(carpeta()).filePath(u"odbc/odbc.ini"_s);
+}
+
+// A copy of this program type that runs elsewhere on the computer keeps every
+// start here from getting further than the single-instance test.
+QString Escenario::bloqueoAjeno() const
+{
+    QLockFile bloqueo(LinuxSingleInstance().lockFilePath(u"_"_s + m_tipo));
+    qint64 pid = 0;
+    QString host, aplicacion;
+    if (!bloqueo.getLockInfo(&pid, &host, &aplicacion) || pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+        return {};
+    return u"another copy of portalyx-%1 is running on this computer (process %2): close it, a second "
+           u"copy ends at once"_s.arg(m_tipo)
+        .arg(pid);
+}
+
+bool Escenario::preparar()
+{
+    if (!m_dir.isValid()) {
+        m_error = u"no temporary folder"_s;
+        return false;
+    }
+    for (const QString& herramienta : {kDemoShop, programaTipo(), kInstalarModulos, kCaptura}) {
+        if (!QFileInfo(herramienta).isExecutable()) {
+            m_error = herramienta + u" is not built"_s;
+            return false;
+        }
+    }
+    if (!QFileInfo::exists(QDir(kSonda).filePath(u"generic/libportalyx-e2e-sonda.so"_s))) {
+        m_error = u"the reading probe is not built in "_s + kSonda;
+        return false;
+    }
+    m_error = bloqueoAjeno();
+    if (!m_error.isEmpty())
+        return false;
+    if (!m_xvfb.start()) {
+        m_error = m_xvfb.errorString();
+        return false;
+    }
+    m_x = std::make_unique<X11Driver>(m_xvfb.display());
+
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    QStringList argumentos = {carpeta(), u"--tipo"_s, m_tipo};
+    if (m_backend == Backend::PostgreSQL) {
+        m_baseDatos = TestDatabase::create(Backend::PostgreSQL);
+        m_parametros = m_baseDatos->params();
+        // The password travels in the environment only.
+        entorno.insert(u"PGPASSWORD"_s, m_parametros.password);
+        argumentos << u"--postgres"_s
+                   << u"%1:%2/%3"_s.arg(m_parametros.host).arg(m_parametros.port).arg(m_parametros.database)
+                   << u"--usuario"_s << m_parametros.user;
+    } else {
+        m_parametros.backend = Backend::SQLite;
+        m_parametros.file = archivoBase();
+    }
+    const Salida tienda = ejecutarHerramienta(kDemoShop, argumentos, entorno, 120000);
+    if (tienda.estado != 0) {
+        m_error = u"the demo shop maker failed: "_s + tienda.texto;
+        return false;
+    }
+    const QString programa = QDir(carpeta()).filePath(u"portalyx"_s);
+    if (!QFile::copy(programaTipo(), programa)) {
+        m_error = u"cannot copy the program into "_s + carpeta();
+        return false;
+    }
+    const Salida modulos = ejecutarHerramienta(u"/bin/sh"_s, {kInstalarModulos, carpeta()}, entorno, 30000);
+    if (modulos.estado != 0) {
+        m_error = u"the stand-in modules were not installed: "_s + modulos.texto;
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment Escenario::entornoPrograma() const
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(u"ODBCSYSINI"_s, QDir(carpeta()).filePath(u"odbc"_s));
+    entorno.insert(u"ODBCINI"_s, QDir(carpeta()).filePath(u"odbc/user-odbc.ini"_s));
+    entorno.insert(u"PORTALYX_REGIONAL_SETTINGS"_s, QDir(carpeta()).filePath(u"regional.ini"_s));
+    entorno.insert(u"PORTALYX_STANDIN_LOG"_s, QDir(carpeta()).filePath(u"modulos.log"_s));
+    entorno.insert(u"QT_PLUGIN_PATH"_s, kSonda);
+    entorno.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-sonda"_s);
+    entorno.insert(u"PORTALYX_E2E_SONDA"_s, QDir(carpeta()).filePath(u"sonda.log"_s));
+    entorno.insert(u"DISPLAY"_s, m_xvfb.display());
+    entorno.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    entorno.remove(u"WAYLAND_DISPLAY"_s);
+    entorno.remove(u"PGPASSWORD"_s);
+    return entorno;
+}
+
+QueryResult Escenario::consultar(const QString& sql, const QVariantList& valores)
+{
+    Connection conexion;
+    conexion.open(m_parametros);
+    return conexion.query(sql, valores);
+}
+
+void Escenario::ejecutar(const QString& sql, const QVariantList& valores)
+{
+    Connection conexion;
+    conexion.open(m_parametros);
+    conexion.execute(sql, valores);
+}
+
+QVariant Escenario::empleadoTerminal()
+{
+    const QueryResult filas = consultar(u"select empleado from opciones_terminal"_s);
+    if (filas.rowCount() != 1)
+        return {};
+    return filas.value(0, u"empleado"_s);
+}
+
+QProcess& Escenario::arrancar()
+{
+    auto proceso = std::make_unique<QProcess>();
+    proceso->setProcessEnvironment(entornoPrograma());
+    proceso->setWorkingDirectory(carpeta());
+    proceso->setStandardOutputFile(QProcess::nullDevice());
+    proceso->start(QDir(carpeta()).filePath(u"portalyx"_s), {});
+    proceso->waitForStarted(10000);
+    m_programas.push_back(std::move(proceso));
+    return *m_programas.back();
+}
+
+bool Escenario::esperarFin(QProcess& proceso, int ms)
+{
+    return esperarHasta([&proceso] { return proceso.state() == QProcess::NotRunning; }, ms);
+}
+
+QString Escenario::formularioAusente()
+{
+    m_erroresPrograma += programa().readAllStandardError();
+    const QString errores = QString::fromUtf8(m_erroresPrograma);
+    for (const QString& linea : errores.split(u'\n')) {
+        if (linea.contains(u"no está disponible"_s))
+            return linea.trimmed();
+    }
+    return {};
+}
+
+QList<Escenario::VentanaVista> Escenario::ventanasVistas() const
+{
+    QList<VentanaVista> vistas;
+    QFile registro(QDir(carpeta()).filePath(u"sonda.log"_s));
+    if (!registro.open(QIODevice::ReadOnly | QIODevice::Text))
+        return vistas;
+    for (const QString& linea : QString::fromUtf8(registro.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList campos = linea.split(u'|');
+        if (campos.size() < 7 || campos.at(0) != u"ventana")
+            continue;
+        vistas.append({campos.at(1).toLongLong(), campos.at(2).toULongLong(), campos.at(3), campos.at(4),
+                       campos.at(5), campos.mid(6).join(u'|').replace(u"\\n"_s, u"\n"_s)});
+    }
+    return vistas;
+}
+
+QString Escenario::textoControl(Ventana ventana, const QString& control) const
+{
+    QFile registro(QDir(carpeta()).filePath(u"sonda.log"_s));
+    if (!registro.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QString texto;
+    const QString inicio = u"|%1|%2|"_s.arg(ventana).arg(control);
+    for (const QString& linea : QString::fromUtf8(registro.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (linea.startsWith(u"control|"_s) && linea.section(u'|', 2, 3, QString::SectionIncludeLeadingSep
+                                                                      | QString::SectionIncludeTrailingSep)
+                                                   == inicio)
+            texto = linea.section(u'|', 4).replace(u"\\n"_s, u"\n"_s);
+    }
+    return texto;
+}
+
+bool Escenario::visible(Ventana ventana) const
+{
+    return m_x->windows().contains(ventana);
+}
+
+bool Escenario::esperarCierre(Ventana ventana, int ms)
+{
+    return esperarHasta([&] { return !visible(ventana); }, ms);
+}
+
+std::optional<Escenario::VentanaVista>
+Escenario::esperarVentanaPrograma(const std::function<bool(const VentanaVista&)>& condicion, int ms)
+{
+    std::optional<VentanaVista> hallada;
+    QProcess& proceso = programa();
+    esperarHasta(
+        [&] {
+            const QList<VentanaVista> vistas = ventanasVistas();
+            for (auto v = vistas.crbegin(); v != vistas.crend(); ++v) {
+                if (v->pid == proceso.processId() && condicion(*v) && visible(v->id)) {
+                    hallada = *v;
+                    return true;
+                }
+            }
+            return proceso.state() == QProcess::NotRunning || !formularioAusente().isEmpty();
+        },
+        ms);
+    return hallada;
+}
+
+std::optional<Escenario::VentanaVista> Escenario::esperarFormulario(const QString& nombre, int ms)
+{
+    return esperarVentanaPrograma([&](const VentanaVista& v) { return v.nombre == nombre; }, ms);
+}
+
+std::optional<Escenario::VentanaVista> Escenario::esperarMensaje(const QString& titulo, int ms)
+{
+    return esperarVentanaPrograma(
+        [&](const VentanaVista& v) { return v.clase == u"QMessageBox" && v.titulo == titulo; }, ms);
+}
+
+std::optional<Escenario::Ventana> Escenario::esperarVentanaTitulada(const QString& titulo, int ms)
+{
+    std::optional<Ventana> hallada;
+    esperarHasta(
+        [&] {
+            const QList<Ventana> ventanas = m_x->windowsTitled(titulo);
+            if (!ventanas.isEmpty())
+                hallada = ventanas.constFirst();
+            return hallada.has_value();
+        },
+        ms);
+    return hallada;
+}
+
+bool Escenario::esperarSinVentanaTitulada(const QString& titulo, int ms)
+{
+    return esperarHasta([&] { return m_x->windowsTitled(titulo).isEmpty(); }, ms);
+}
+
+bool Escenario::clicEn(Ventana ventana, QPoint punto)
+{
+    return m_x->raise(ventana) && m_x->click(punto);
+}
+
+bool Escenario::clic(Ventana ventana, const DisenoUi& diseño, const QString& control)
+{
+    const std::optional<QPoint> punto = diseño.punto(control, m_x->geometry(ventana));
+    if (!punto) {
+        m_error = u"no place for %1 in the form's design (%2)"_s.arg(control, diseño.error());
+        return false;
+    }
+    return clicEn(ventana, *punto);
+}
+
+QStringList Escenario::modulosArrancados() const
+{
+    QFile registro(QDir(carpeta()).filePath(u"modulos.log"_s));
+    if (!registro.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(registro.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+int Escenario::vecesArrancado(const QString& modulo) const
+{
+    int veces = 0;
+    for (const QString& linea : modulosArrancados()) {
+        if (linea.section(u'|', 0, 0) == modulo)
+            ++veces;
+    }
+    return veces;
+}
+
+QString Escenario::captura(const QString& nombre)
+{
+    const QString ruta = QDir(carpeta()).filePath(u"captura-%1-%2.png"_s.arg(++m_capturas).arg(nombre));
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(u"DISPLAY"_s, m_xvfb.display());
+    const Salida salida = ejecutarHerramienta(kCaptura, {ruta}, entorno, 15000);
+    return salida.estado == 0 ? ruta : u"(no screenshot: "_s + salida.texto.trimmed() + u")"_s;
+}
+
+QString Escenario::fallo(const QString& que)
+{
+    m_dir.setAutoRemove(false);
+    QString texto = que;
+    if (!m_error.isEmpty())
+        texto += u"\n  "_s + m_error;
+    if (m_x) {
+        if (!m_x->lastError().isEmpty())
+            texto += u"\n  last xdotool error: "_s + m_x->lastError();
+        texto += u"\n  screen: "_s + captura(u"fallo"_s);
+        QStringList ventanas;
+        for (Ventana v : m_x->windows())
+            ventanas << u"%1 \"%2\" %3,%4 %5x%6"_s.arg(v).arg(m_x->title(v))
+                            .arg(m_x->geometry(v).x())
+                            .arg(m_x->geometry(v).y())
+                            .arg(m_x->geometry(v).width())
+                            .arg(m_x->geometry(v).height());
+        texto += u"\n  windows: "_s + ventanas.join(u"; "_s);
+    }
+    if (!m_programas.empty()) {
+        m_erroresPrograma += programa().readAllStandardError();
+        texto += u"\n  program state: %1, exit status %2"_s.arg(int(programa().state())).arg(programa().exitCode());
+        texto += u"\n  program's standard error: "_s + QString::fromUtf8(m_erroresPrograma).trimmed();
+    }
+    QStringList vistas;
+    for (const VentanaVista& v : ventanasVistas())
+        vistas << u"%1 %2 %3 \"%4\""_s.arg(v.id).arg(v.clase, v.nombre, v.titulo);
+    texto += u"\n  windows the program showed: "_s + vistas.join(u"; "_s);
+    texto += u"\n  modules started: "_s + modulosArrancados().join(u"; "_s);
+    texto += u"\n  shop folder kept: "_s + carpeta();
+    return texto;
+}

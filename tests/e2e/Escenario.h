@@ -1,0 +1,132 @@
+#pragma once
+
+#include "X11Driver.h"
+#include "XvfbServer.h"
+#include "db/ConnectionParams.h"
+#include "db/QueryResult.h"
+
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class DisenoUi;
+class TestDatabase;
+
+// One end-to-end scene: a private X server, and a demo shop in a temporary
+// folder (a SQLite file, or a throwaway PostgreSQL database) that is also the
+// program folder: the program of the chosen type is copied into it and the
+// stand-in module is installed there under every module name, logging each
+// start. The program is then started in it as a user would, and driven through
+// the X server.
+//
+// Every wait is bounded. A failed step leaves a text that names what was
+// awaited, the path of a screenshot and what the program wrote on standard
+// error; the shop folder is then kept for inspection.
+class Escenario
+{
+public:
+    using Ventana = X11Driver::Ventana;
+
+    Escenario(Backend backend, QString tipo);
+    ~Escenario();
+    Escenario(const Escenario&) = delete;
+    Escenario& operator=(const Escenario&) = delete;
+
+    // Starts the X server and makes the shop. False with error() when not.
+    bool preparar();
+    QString error() const { return m_error; }
+
+    const QString& tipo() const { return m_tipo; }
+    QString carpeta() const { return m_dir.path(); }
+    // The SQLite shop database (empty for PostgreSQL).
+    QString archivoBase() const;
+    // The file of today's copy of the shop database in the program folder.
+    QString copiaDiaria() const;
+    QString rutaOdbcIni() const;
+    // The shop database.
+    const ConnectionParams& parametros() const { return m_parametros; }
+    X11Driver& x() { return *m_x; }
+
+    // Statements on the shop database, each through a short connection of its own.
+    QueryResult consultar(const QString& sql, const QVariantList& valores = {});
+    void ejecutar(const QString& sql, const QVariantList& valores = {});
+    // The terminal's row: the program creates the only one of the shop.
+    QVariant empleadoTerminal();
+
+    // Starts one more copy of the program; its exit status is read with the process.
+    QProcess& arrancar();
+    // The copy started first.
+    QProcess& programa() { return *m_programas.front(); }
+    // Waits until the process ends; false when it still runs after `ms`.
+    bool esperarFin(QProcess& proceso, int ms);
+
+    // What the reading probe loaded into the program saw of a shown window.
+    struct VentanaVista
+    {
+        qint64 pid = 0;
+        Ventana id = 0;
+        QString clase; // e.g. "QMessageBox"
+        QString nombre; // objectName, e.g. "frmPrincipal"
+        QString titulo;
+        QString texto; // a message box's text
+    };
+    QList<VentanaVista> ventanasVistas() const;
+    // The text that a label or button named `control` had when `ventana` was shown.
+    QString textoControl(Ventana ventana, const QString& control) const;
+
+    // A window of the program's first copy, still on screen, for which
+    // `condicion` holds. Gives up early when the program has ended or has
+    // said that a form is missing (see formularioAusente).
+    std::optional<VentanaVista> esperarVentanaPrograma(const std::function<bool(const VentanaVista&)>& condicion,
+                                                       int ms);
+    // The form with this object name ("frmContraseña", ...).
+    std::optional<VentanaVista> esperarFormulario(const QString& nombre, int ms);
+    // A message box with this title.
+    std::optional<VentanaVista> esperarMensaje(const QString& titulo, int ms);
+    // Windows of the stand-in modules, by title.
+    std::optional<Ventana> esperarVentanaTitulada(const QString& titulo, int ms);
+    bool esperarSinVentanaTitulada(const QString& titulo, int ms);
+    // The program's first copy reported that a form is not in this build.
+    QString formularioAusente();
+
+    // True while the window is on screen.
+    bool visible(Ventana ventana) const;
+    bool esperarCierre(Ventana ventana, int ms);
+
+    // Clicks the centre of a control of the form `diseño` shown in `ventana`.
+    bool clic(Ventana ventana, const DisenoUi& diseño, const QString& control);
+    // Clicks a screen point of `ventana` after raising it.
+    bool clicEn(Ventana ventana, QPoint punto);
+
+    // Lines logged by the stand-in modules: "<module>|<caption>|<data source>".
+    QStringList modulosArrancados() const;
+    int vecesArrancado(const QString& modulo) const;
+
+    // A screenshot of the whole screen in the shop folder; its path, or why none.
+    QString captura(const QString& nombre);
+    // The text of a failure: `que`, a screenshot, the program's standard error.
+    // The shop folder is kept.
+    QString fallo(const QString& que);
+
+private:
+    QProcessEnvironment entornoPrograma() const;
+    QString programaTipo() const;
+    QString bloqueoAjeno() const;
+
+    Backend m_backend;
+    QString m_tipo;
+    QTemporaryDir m_dir;
+    XvfbServer m_xvfb;
+    std::unique_ptr<X11Driver> m_x;
+    std::unique_ptr<TestDatabase> m_baseDatos;
+    ConnectionParams m_parametros;
+    std::vector<std::unique_ptr<QProcess>> m_programas;
+    QByteArray m_erroresPrograma;
+    QString m_error;
+    int m_capturas = 0;
+};

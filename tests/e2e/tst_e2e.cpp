@@ -1,0 +1,344 @@
+// The real program, copied into a demo shop, started in a private X server and
+// used the way a person does: clicks on the controls where the form shows them,
+// typed passwords, Enter. A reading probe loaded into the program tells which
+// form each window is and what its labels and message boxes say. The suite's
+// modules are the stand-in module, which logs every start.
+
+#include "DisenoUi.h"
+#include "Escenario.h"
+#include "TestDatabases.h"
+#include "X11Driver.h"
+#include "login/ui/PanelEmpleados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Longest wait for the program's first window: the start-up copies and upgrades the database.
+constexpr int kEsperaArranque = 90000;
+// Longest wait for anything else to appear, close or end.
+constexpr int kEspera = 20000;
+
+QString diseño(const QString& ruta)
+{
+    return QDir(QStringLiteral(PORTALYX_E2E_DISENOS)).filePath(ruta);
+}
+
+// The screen rectangle of the employee tile at `indice` (0 = first by posicion)
+// of the login shown in `ventana`. The panel lays its tiles out in rows from
+// its top left, sized by the form's scale factors.
+QRect rectanguloFicha(const DisenoUi& login, const QRect& ventana, int indice)
+{
+    const QRect panel = login.rectangulo(u"PanelEmpleados"_s).value_or(QRect());
+    const double fx = double(ventana.width()) / login.tamaño().width();
+    const double fy = double(ventana.height()) / login.tamaño().height();
+    const double ancho = PanelEmpleados::kAnchoFicha * fx;
+    const double alto = PanelEmpleados::kAltoFicha * fy;
+    const double x = panel.x() * fx + PanelEmpleados::kSeparacion * fx * (indice + 1) + ancho * indice;
+    const double y = panel.y() * fy + PanelEmpleados::kSeparacion * fy;
+    return QRect(ventana.x() + qRound(x), ventana.y() + qRound(y), qRound(ancho), qRound(alto));
+}
+
+// Pixels of `zona` whose colour is `color` (give or take antialiasing noise).
+int pixelesDeColor(const QImage& imagen, const QRect& zona, const QColor& color)
+{
+    int cuenta = 0;
+    const QRect dentro = zona.intersected(imagen.rect());
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y) {
+        for (int x = dentro.left(); x <= dentro.right(); ++x) {
+            const QColor c = imagen.pixelColor(x, y);
+            if (qAbs(c.red() - color.red()) <= 3 && qAbs(c.green() - color.green()) <= 3
+                && qAbs(c.blue() - color.blue()) <= 3)
+                ++cuenta;
+        }
+    }
+    return cuenta;
+}
+
+} // namespace
+
+// Waits for a form (by object name) or message box of the program; skips the
+// test when the program says that the form is not in this build yet.
+#define ESPERAR(var, escena, espera, que)                                                                  \
+    const auto var = (escena).espera;                                                                      \
+    if (!var) {                                                                                            \
+        const QString ausente = (escena).formularioAusente();                                              \
+        if (!ausente.isEmpty())                                                                            \
+            QSKIP(qPrintable(u"the program lacks a form: "_s + ausente));                                  \
+        QFAIL(qPrintable((escena).fallo(que)));                                                            \
+    }
+
+#define PASO(condicion, escena, que)                                                                       \
+    do {                                                                                                   \
+        if (!(condicion))                                                                                  \
+            QFAIL(qPrintable((escena).fallo(que)));                                                        \
+    } while (false)
+
+// The login of a fresh start, once its employee tiles are drawn.
+#define ESPERAR_LOGIN(var, escena)                                                                         \
+    ESPERAR(var, escena, esperarFormulario(u"frmContraseña"_s, kEsperaArranque), u"no login"_s);           \
+    PASO(fichasDibujadas(escena, var->id), escena, u"the employee tiles are not shown in order with their colours"_s)
+
+class TstE2E : public QObject
+{
+    Q_OBJECT
+
+private:
+    QByteArray m_sinServidorX;
+    const DisenoUi m_login {diseño(u"login/ui/FrmContrasena.ui"_s)};
+    const DisenoUi m_menu {diseño(u"menu/ui/FrmPrincipal.ui"_s)};
+    const DisenoUi m_menuKMO {diseño(u"menu/ui/FrmPrincipalKMO.ui"_s)};
+    const DisenoUi m_aviso {diseño(u"startup/ui/FrmAvisoConexion.ui"_s)};
+
+    // The tiles of the login shown in `login`, in posicion order with the
+    // employees' own colours: Lucía first, Marta third.
+    bool fichasDibujadas(Escenario& s, X11Driver::Ventana login);
+    // Picks the employee tile at `indice` and confirms `clave` with Enter.
+    bool entrar(Escenario& s, X11Driver::Ventana login, int indice, const QString& clave);
+    // Closes a message box with Enter.
+    bool cerrarMensaje(Escenario& s, X11Driver::Ventana caja);
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!XvfbServer::installed() || !X11Driver::installed()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL("Xvfb and xdotool are required under CI");
+            m_sinServidorX = "Xvfb or xdotool is not installed; the end-to-end tests need both";
+        }
+        for (const DisenoUi* d : {&m_login, &m_menu, &m_menuKMO, &m_aviso})
+            QVERIFY2(d->error().isEmpty(), qPrintable(d->error()));
+    }
+
+    void init()
+    {
+        if (!m_sinServidorX.isEmpty())
+            QSKIP(m_sinServidorX.constData());
+    }
+
+    // A wrong password, the right one, a module from the menu, and "Salir".
+    void entradaYSalida_data() { TestBackends::addColumnAndRows(); }
+    void entradaYSalida()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        Escenario s(backend, u"PELUQUERIA"_s);
+        QVERIFY2(s.preparar(), qPrintable(s.error()));
+        s.arrancar();
+        ESPERAR_LOGIN(login, s);
+
+        PASO(entrar(s, login->id, 0, u"9999"_s), s, u"cannot enter a password for Lucía"_s);
+        ESPERAR(error, s, esperarMensaje(u"Contraseña"_s, kEspera), u"no message after a wrong password"_s);
+        QCOMPARE(error->texto, u"Clave de empleado incorrecta, por favor verifique su clave."_s);
+        PASO(cerrarMensaje(s, error->id), s, u"the message did not close"_s);
+        QVERIFY(s.visible(login->id));
+
+        PASO(entrar(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
+        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera), u"no menu after the right password"_s);
+        PASO(s.esperarCierre(login->id, kEspera), s, u"the login stayed open"_s);
+        QCOMPARE(s.empleadoTerminal().toInt(), 1);
+        const QString terminal = s.consultar(u"select terminal from opciones_terminal"_s).value(0, u"terminal"_s).toString();
+        QCOMPARE(s.textoControl(menu->id, u"lblUser"_s), u"Terminal: "_s + terminal + u" - Usuario: Lucía M"_s);
+        // The menu's first activation hands over to the updater.
+        PASO(s.esperarVentanaTitulada(u"modInstalaVersion"_s, kEspera), s, u"the updater did not start"_s);
+
+        PASO(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
+        PASO(esperarHasta([&] { return s.modulosArrancados().contains(u"modInventario|Stock|Quorvex"_s); }, kEspera),
+             s, u"modInventario was not started with the caption Stock"_s);
+        PASO(s.esperarVentanaTitulada(u"modInventario"_s, kEspera), s, u"no modInventario window"_s);
+
+        // "Salir": the module's window closes, the terminal is free, the update search starts.
+        PASO(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
+        PASO(s.esperarFin(s.programa(), kEspera), s, u"the program did not end after Salir"_s);
+        QCOMPARE(s.programa().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(s.programa().exitCode(), 0);
+        PASO(s.esperarSinVentanaTitulada(u"modInventario"_s, kEspera), s, u"modInventario's window stayed"_s);
+        QCOMPARE(s.empleadoTerminal().toInt(), -1);
+        QCOMPARE(s.vecesArrancado(u"modBuscaVersiones"_s), 1);
+        QCOMPARE(s.vecesArrancado(u"modInventario"_s), 1);
+    }
+
+    // Javier has no password and no grant for the stock module.
+    void sinPermiso_data() { TestBackends::addColumnAndRows(); }
+    void sinPermiso()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        Escenario s(backend, u"PELUQUERIA"_s);
+        QVERIFY2(s.preparar(), qPrintable(s.error()));
+        s.arrancar();
+        ESPERAR_LOGIN(login, s);
+
+        PASO(entrar(s, login->id, 3, QString()), s, u"cannot choose Javier"_s);
+        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera), u"no menu after an empty password"_s);
+        QCOMPARE(s.empleadoTerminal().toInt(), 4);
+        PASO(s.esperarVentanaTitulada(u"modInstalaVersion"_s, kEspera), s, u"the updater did not start"_s);
+
+        // The picture button stays clickable while its caption button is disabled.
+        PASO(s.clic(menu->id, m_menu, u"cmd_Stock"_s), s, u"cannot click the stock picture"_s);
+        ESPERAR(rechazo, s, esperarMensaje(u"Permiso denegado"_s, kEspera), u"no refusal message"_s);
+        const QString usuario = s.textoControl(menu->id, u"lblUser"_s);
+        QVERIFY2(usuario.endsWith(u" - Usuario: Javier L"_s), qPrintable(usuario));
+        QCOMPARE(rechazo->texto, u"El "_s + usuario + u" no tiene permisos para entrar en este modulo"_s);
+        PASO(cerrarMensaje(s, rechazo->id), s, u"the message did not close"_s);
+        QVERIFY2(!esperarHasta([&] { return s.vecesArrancado(u"modInventario"_s) > 0; }, 1500),
+                 qPrintable(s.fallo(u"the stock module started although it was refused"_s)));
+        QVERIFY(s.x().windowsTitled(u"modInventario"_s).isEmpty());
+    }
+
+    // A second launch while the program runs ends at once without opening the database.
+    void segundaCopia_data() { TestBackends::addColumnAndRows(); }
+    void segundaCopia()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        Escenario s(backend, u"PELUQUERIA"_s);
+        QVERIFY2(s.preparar(), qPrintable(s.error()));
+        s.arrancar();
+        ESPERAR_LOGIN(login, s);
+
+        // What a start touches first: the daily copy (both engines), the database file, the splash.
+        const QFileInfo copia(s.copiaDiaria());
+        const QFileInfo base(s.archivoBase());
+        QCOMPARE(s.vecesArrancado(u"modPortada"_s), 1);
+
+        QProcess& segunda = s.arrancar();
+        PASO(s.esperarFin(segunda, kEspera), s, u"the second copy did not end"_s);
+        QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segunda.exitCode(), 0);
+
+        QCOMPARE(s.programa().state(), QProcess::Running);
+        QVERIFY(s.visible(login->id));
+        QCOMPARE(s.vecesArrancado(u"modPortada"_s), 1);
+        const QFileInfo copiaDespues(s.copiaDiaria());
+        QCOMPARE(copiaDespues.exists(), copia.exists());
+        QCOMPARE(copiaDespues.lastModified(), copia.lastModified());
+        if (backend == Backend::SQLite) {
+            QVERIFY(copia.exists());
+            const QFileInfo baseDespues(s.archivoBase());
+            QCOMPARE(baseDespues.lastModified(), base.lastModified());
+            QCOMPARE(baseDespues.size(), base.size());
+        }
+    }
+
+    // The data source names a file that is gone: the start-up points it back at
+    // the program folder's database and starts as usual, without the notice.
+    void origenDeDatosReparado()
+    {
+        Escenario s(Backend::SQLite, u"PELUQUERIA"_s);
+        QVERIFY2(s.preparar(), qPrintable(s.error()));
+        QFile odbc(s.rutaOdbcIni());
+        QVERIFY(odbc.open(QIODevice::ReadOnly));
+        QString contenido = QString::fromUtf8(odbc.readAll());
+        odbc.close();
+        QVERIFY(contenido.contains(s.archivoBase()));
+        const QString otra = QDir(s.carpeta()).filePath(u"otra.db"_s);
+        contenido.replace(s.archivoBase(), otra);
+        QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        odbc.write(contenido.toUtf8());
+        odbc.close();
+
+        s.arrancar();
+        ESPERAR_LOGIN(login, s);
+        for (const Escenario::VentanaVista& v : s.ventanasVistas())
+            QVERIFY2(!v.nombre.startsWith(u"frmAvisoConexion"_s), "the connection notice was shown");
+        QVERIFY(odbc.open(QIODevice::ReadOnly));
+        const QString reparado = QString::fromUtf8(odbc.readAll());
+        QVERIFY2(reparado.contains(s.archivoBase()) && !reparado.contains(otra), qPrintable(reparado));
+        QVERIFY(!QFile::exists(otra));
+    }
+
+    // No database to reach: the connection notice, whose exit button ends the program.
+    void avisoDeConexion_data() { TestBackends::addColumnAndRows(); }
+    void avisoDeConexion()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        Escenario s(backend, u"PELUQUERIA"_s);
+        QVERIFY2(s.preparar(), qPrintable(s.error()));
+        if (backend == Backend::SQLite) {
+            QVERIFY(QFile::remove(s.archivoBase()));
+        } else {
+            // A database that does not exist; the repair then names a SQLite file
+            // that the program folder does not have either.
+            QFile odbc(s.rutaOdbcIni());
+            QVERIFY(odbc.open(QIODevice::ReadOnly));
+            QString contenido = QString::fromUtf8(odbc.readAll());
+            odbc.close();
+            const QRegularExpression base(u"^(Database\\s*=\\s*)"_s
+                                              + QRegularExpression::escape(s.parametros().database) + u"$"_s,
+                                          QRegularExpression::MultilineOption);
+            QVERIFY(contenido.contains(base));
+            contenido.replace(base, u"\\1"_s + s.parametros().database + u"_ninguna"_s);
+            QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            odbc.write(contenido.toUtf8());
+            odbc.close();
+        }
+
+        s.arrancar();
+        ESPERAR(aviso, s, esperarFormulario(u"frmAvisoConexion"_s, kEsperaArranque), u"no connection notice"_s);
+        QCOMPARE(aviso->titulo, u"Aviso de Conexion"_s);
+        PASO(s.clic(aviso->id, m_aviso, u"Command3"_s), s, u"cannot click the notice's exit"_s);
+        PASO(s.esperarFin(s.programa(), kEspera), s, u"the notice's exit did not end the program"_s);
+        QCOMPARE(s.programa().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(s.programa().exitCode(), 0);
+        QCOMPARE(s.vecesArrancado(u"modPortada"_s), 0);
+    }
+
+    // KMO without the password at start: its own menu opens directly.
+    void kmoSinClave_data() { TestBackends::addColumnAndRows(); }
+    void kmoSinClave()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        Escenario s(backend, u"KMO"_s);
+        QVERIFY2(s.preparar(), qPrintable(s.error()));
+        s.ejecutar(u"update opciones set pedircontraseña = ?"_s, {false});
+
+        s.arrancar();
+        ESPERAR(menu, s, esperarFormulario(u"frmPrincipalKMO"_s, kEsperaArranque), u"no frmPrincipalKMO"_s);
+        for (const Escenario::VentanaVista& v : s.ventanasVistas())
+            QVERIFY2(!v.nombre.startsWith(u"frmContraseña"_s), "a login was shown");
+        QVERIFY2(s.textoControl(menu->id, u"lblUser"_s).startsWith(u"Apertura: "_s),
+                 qPrintable(s.textoControl(menu->id, u"lblUser"_s)));
+        PASO(s.esperarVentanaTitulada(u"modInstalaVersion"_s, kEspera), s, u"the updater did not start"_s);
+        // The stock entry where frmPrincipalKMO shows it; the terminal works in director mode.
+        PASO(s.clic(menu->id, m_menuKMO, u"lblStock"_s), s, u"cannot click Stock"_s);
+        PASO(esperarHasta([&] { return s.modulosArrancados().contains(u"modInventario|Stock|Quorvex"_s); }, kEspera),
+             s, u"the stock entry did not start modInventario"_s);
+        QCOMPARE(s.programa().state(), QProcess::Running);
+    }
+};
+
+bool TstE2E::fichasDibujadas(Escenario& s, X11Driver::Ventana login)
+{
+    const QColor lucia(0xd8, 0x4a, 0x7b);
+    const QColor marta(0x2e, 0x7d, 0x32);
+    return esperarHasta(
+        [&] {
+            const QRect rect = s.x().geometry(login);
+            const QImage pantalla(s.captura(u"login"_s));
+            const QRect primera = rectanguloFicha(m_login, rect, 0);
+            const QRect tercera = rectanguloFicha(m_login, rect, 2);
+            return pixelesDeColor(pantalla, primera, lucia) > 100 && pixelesDeColor(pantalla, tercera, marta) > 100
+                && pixelesDeColor(pantalla, tercera, lucia) == 0;
+        },
+        kEspera);
+}
+
+bool TstE2E::entrar(Escenario& s, X11Driver::Ventana login, int indice, const QString& clave)
+{
+    const QRect ficha = rectanguloFicha(m_login, s.x().geometry(login), indice);
+    return s.clicEn(login, ficha.center()) && s.x().focus(login) && (clave.isEmpty() || s.x().type(clave))
+        && s.x().key(u"Return"_s);
+}
+
+bool TstE2E::cerrarMensaje(Escenario& s, X11Driver::Ventana caja)
+{
+    return s.x().focus(caja) && s.x().key(u"Return"_s) && s.esperarCierre(caja, kEspera);
+}
+
+QTEST_GUILESS_MAIN(TstE2E)
+#include "tst_e2e.moc"
