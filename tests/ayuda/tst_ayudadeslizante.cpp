@@ -74,6 +74,7 @@ private Q_SLOTS:
         // Parked at the screen's height (768 px), 30 twips (2 px) left of the edge.
         QCOMPARE(visor.geometry(), QRect(260, 768, 754, 0));
         QVERIFY(!ayuda.tmrAyuda().isActive());
+        QVERIFY(visor.isHidden());
 
         v.formulario.show();
         QTest::mouseClick(v.cmdAyuda, Qt::LeftButton);
@@ -84,6 +85,7 @@ private Q_SLOTS:
         QVERIFY(ayuda.AyudaVisible());
         // Width 15360 - 3930, height 11085 - 1350, left 15360 - width - 100, top the form's height.
         QCOMPARE(visor.geometry(), QRect(255, 739, 762, 649));
+        QVERIFY(visor.isVisible());
 
         // The real timer carries it up to the separator and stops.
         QTRY_VERIFY_WITH_TIMEOUT(!ayuda.tmrAyuda().isActive(), 10000);
@@ -97,6 +99,7 @@ private Q_SLOTS:
         QVERIFY(ayuda.tmrAyuda().isActive());
         QCOMPARE(ticksHastaParar(ayuda), 100);
         QCOMPARE(visor.geometry().top(), 739);
+        QVERIFY(visor.isHidden());
     }
 
     void secondPressRestartsAndCloseReverses()

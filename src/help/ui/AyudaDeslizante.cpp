@@ -167,6 +167,8 @@ double AyudaDeslizante::objetivo() const
 void AyudaDeslizante::aplicarPosicion()
 {
     m_visor->setGeometry(aPixeles(m_deslizamiento.posicion()));
+    // Parked out of view it is hidden too, so that it takes no keyboard focus.
+    m_visor->setVisible(m_deslizamiento.AyudaVisible() || m_deslizamiento.TemporizadorActivo());
     if (m_deslizamiento.TemporizadorActivo())
         m_temporizador->start();
     else
