@@ -186,7 +186,6 @@ PanelEmpleados::PanelEmpleados(QWidget* parent)
     m_area->setWidgetResizable(false);
     m_area->setFocusPolicy(Qt::NoFocus);
     m_contenido = new QWidget;
-    m_contenido->setAutoFillBackground(true);
     m_area->setWidget(m_contenido);
     m_area->viewport()->setAutoFillBackground(true);
     m_area->setGeometry(rect());
@@ -306,9 +305,9 @@ void PanelEmpleados::colocarFichas()
                                  tamaño.width(), tamaño.height());
     }
     const int filas = m_fichas.isEmpty() ? 0 : int((m_fichas.size() + porFila - 1) / porFila);
+    // Only as tall as the tiles need, so that the scroll bar shows only when they do not fit.
     const int anchoUsado = sepH + porFila * (tamaño.width() + sepH);
-    m_contenido->resize(qMax(anchoUsado, m_area->viewport()->width()),
-                        qMax(sepV + filas * (tamaño.height() + sepV), m_area->viewport()->height()));
+    m_contenido->resize(qMax(anchoUsado, m_area->viewport()->width()), sepV + filas * (tamaño.height() + sepV));
 }
 
 void PanelEmpleados::moverFoco(FichaEmpleado* desde, int dx, int dy)
