@@ -1,0 +1,59 @@
+#include "startup/Actualizaciones.h"
+
+#include "common/RunState.h"
+#include "components/ModuleLauncher.h"
+#include "db/Connection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The values bound to "indice = ? and datoa = ?" of this computer's consent rows.
+QVariantList claveConsentimiento(const RunState& estado)
+{
+    return {u"ActivadoBuscarActualizaciones"_s, DatoConsentimientoActualizaciones(estado)};
+}
+
+} // namespace
+
+QString DatoConsentimientoActualizaciones(const RunState& estado)
+{
+    return estado.IdentificadorTerminal + estado.CodigoEquipo;
+}
+
+bool LeerBusquedaActualizaciones(Connection& conexion, const RunState& estado)
+{
+    return conexion.countRows(u"Select datoa from Relaciones_Fijas where indice = ? and datoa = ?"_s,
+                              claveConsentimiento(estado))
+        > 0;
+}
+
+void InsertarConsentimientoActualizaciones(Connection& conexion, const RunState& estado)
+{
+    conexion.execute(u"insert into relaciones_fijas (indice, datoa) values (?, ?)"_s,
+                     claveConsentimiento(estado));
+}
+
+void BorrarConsentimientoActualizaciones(Connection& conexion, const RunState& estado)
+{
+    conexion.execute(u"delete * from relaciones_fijas where indice = ? and datoa = ?"_s,
+                     claveConsentimiento(estado));
+}
+
+void CambiarBusquedaActualizaciones(Connection& conexion, RunState& estado, bool activar)
+{
+    if (activar)
+        InsertarConsentimientoActualizaciones(conexion, estado);
+    else
+        BorrarConsentimientoActualizaciones(conexion, estado);
+    estado.BuscarActualizacionesActivo = activar;
+}
+
+void AceptarBusquedaActualizaciones(Connection& conexion, RunState& estado, ModuleLauncher& lanzador)
+{
+    if (estado.BuscarActualizacionesActivo)
+        return;
+    InsertarConsentimientoActualizaciones(conexion, estado);
+    lanzador.Start(u"modBuscaVersiones.exe"_s, u"Buscar Actualizacion"_s, conexion);
+    estado.BuscarActualizacionesActivo = true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <QColor>
+#include <QList>
+
+class QObject;
+class QWidget;
+
+// Small helpers of the notice and consent forms: colours set through the
+// palette (the way the colour scheme sets them, so either can be read back),
+// the blink of a headline and controls that act when clicked.
+
+QColor ColorDeFondo(const QWidget& control);
+// Fills the control's background with `color`.
+void PonerColorDeFondo(QWidget& control, const QColor& color);
+QColor ColorDeTexto(const QWidget& control);
+void PonerColorDeTexto(QWidget& control, const QColor& color);
+
+// The next colour of a blinking headline: black, unless it is black already;
+// then `alterno`.
+QColor SiguienteColorParpadeo(const QColor& actual, const QColor& alterno);
+
+// Runs `accion` when one of `controles` is clicked with the left button (the
+// button released over the control that was pressed). The watcher belongs to
+// `dueño`. Controls show a pointing hand.
+void AlPulsar(const QList<QWidget*>& controles, QObject& dueño, std::function<void()> accion);

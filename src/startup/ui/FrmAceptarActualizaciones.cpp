@@ -1,0 +1,89 @@
+#include "startup/ui/FrmAceptarActualizaciones.h"
+
+#include "common/Entorno.h"
+#include "common/InstallationSettings.h"
+#include "common/RunState.h"
+#include "components/ColourScheme.h"
+#include "components/FormScaler.h"
+#include "gui/Imagenes.h"
+#include "startup/Actualizaciones.h"
+#include "startup/Ajustes.h"
+#include "startup/ui/AvisoControles.h"
+#include "ui_FrmAceptarActualizaciones.h"
+
+using namespace Qt::StringLiterals;
+
+FrmAceptarActualizaciones::FrmAceptarActualizaciones(Entorno& e, QWidget* parent)
+    : QDialog(parent)
+    , m_e(e)
+    , m_ui(std::make_unique<Ui::frmAceptarActualizaciones>())
+{
+    m_ui->setupUi(this);
+
+    // Design colours; the colour scheme applied at load has the last word.
+    PonerColorDeTexto(*m_ui->lb_titulo, Qt::white);
+    PonerColorDeFondo(*m_ui->frMto, colourFromNumber(0x808080));
+    PonerColorDeFondo(*m_ui->Frame8, colourFromNumber(0xE0E0E0));
+    PonerColorDeFondo(*m_ui->Frame9, colourFromNumber(0xF7E7D9));
+    PonerColorDeFondo(*m_ui->Frame2, colourFromNumber(0xF7E7D9));
+    PonerColorDeTexto(*m_ui->Label32, colourFromNumber(0x000080));
+    PonerColorDeFondo(*m_ui->Command1, colourFromNumber(0xFFF5EC));
+
+    // Branding: the maker's panel and the edition's panel.
+    m_ui->Image2->setPixmap(IconoTema(u"software-update-available"_s, m_ui->Image2->size(), u"Q"_s));
+    m_ui->Label20->setText(m_e.ajustes.makerWeb());
+    const QString edicion = TituloEdicion(m_e.estado.TipoPrograma);
+    m_ui->Image4->setPixmap(ImagenDibujada(edicion, colourFromNumber(0xF7E7D9), m_ui->Image4->size()));
+    m_ui->Label1->setText(edicion);
+    m_ui->Command1->setIcon(IconoTema(u"window-close"_s, QSize(64, 64), u"Cerrar"_s));
+    m_ui->Command1->setIconSize(QSize(64, 64));
+
+    connect(m_ui->chkActualizaciones, &QCheckBox::clicked, this,
+            &FrmAceptarActualizaciones::chkActualizaciones_Click);
+    connect(m_ui->Command4, &QPushButton::clicked, this, &FrmAceptarActualizaciones::Command4_Click);
+    connect(m_ui->Command1, &QPushButton::clicked, this, &QDialog::close);
+
+    Form_Load();
+}
+
+FrmAceptarActualizaciones::~FrmAceptarActualizaciones() = default;
+
+void FrmAceptarActualizaciones::Form_Load()
+{
+    RunState& estado = m_e.estado;
+    if (estado.TipoPrograma == u"KMO"_s) {
+        m_ui->lblPrograma->setText(u"Generico"_s);
+        m_ui->Frame8->setVisible(false);
+        m_ui->Frame1->move(m_ui->Frame8->pos());
+        m_ui->Frame1->setVisible(true);
+    } else {
+        m_ui->lblPrograma->setText(estado.TipoPrograma);
+    }
+
+    m_e.componentes.colores.Apply(*this, estado.EsquemaColor, m_e.conexion);
+    m_e.componentes.escalador.Rescale(m_e.conexion, *this, estado.AnchoDestino, estado.AltoDestino,
+                                      estado.AnchoReferencia, estado.AltoReferencia);
+
+    PonerColorDeFondo(*m_ui->Frame3, Qt::white);
+    PonerColorDeFondo(*m_ui->Frame4, ColorDeFondo(*m_ui->Frame3));
+
+    // Only the user's click records a change: showing the state writes nothing.
+    m_ui->chkActualizaciones->setChecked(estado.BuscarActualizacionesActivo);
+}
+
+void FrmAceptarActualizaciones::chkActualizaciones_Click(bool marcado)
+{
+    CambiarBusquedaActualizaciones(m_e.conexion, m_e.estado, marcado);
+}
+
+void FrmAceptarActualizaciones::Command4_Click()
+{
+    AceptarBusquedaActualizaciones(m_e.conexion, m_e.estado, m_e.componentes.lanzador);
+    close();
+}
+
+void MostrarAceptarActualizaciones(Entorno& e)
+{
+    FrmAceptarActualizaciones formulario(e);
+    formulario.exec();
+}
