@@ -1,49 +1,101 @@
+#include "app/RegistroFormularios.h"
+#include "common/Entorno.h"
 #include "common/Error.h"
+#include "common/InstallationSettings.h"
+#include "common/RunState.h"
+#include "components/DataConnector.h"
+#include "components/ModuleLauncher.h"
+#include "components/RecordWriter.h"
+#include "components/SuiteUtil.h"
+#include "components/SuiteUtilDialogs.h"
+#include "components/WidgetColourScheme.h"
+#include "components/WidgetFormAccess.h"
+#include "components/WidgetFormFont.h"
+#include "components/WidgetFormScaler.h"
+#include "components/WidgetFormTranslator.h"
+#include "db/Connection.h"
 #include "gui/Application.h"
 #include "gui/MessageBox.h"
+#include "gui/ProgramaVentanas.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "startup/Arranque.h"
+#include "startup/LineaOrdenes.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QCoreApplication>
+#include <QTextStream>
 
 #include <cstdio>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 // Stamped at build time into each executable (see app/CMakeLists.txt).
 extern const char kProductName[];
 
+namespace {
+
+// An option on the command line: the technician's commands run without any
+// window, so they also work on a machine without a display.
+bool pideOrden(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-')
+            return true;
+    }
+    return false;
+}
+
+int lineaOrdenes(int argc, char** argv, const QString& nombreProducto)
+{
+    QCoreApplication app(argc, argv);
+    LinuxPlatform linux(nombreProducto);
+    Platform platform = linux.platform();
+    const InstallationSettings ajustes(linux.product.programFolder());
+    OdbcDataConnector conector;
+    QTextStream salida(stdout);
+    QTextStream errores(stderr);
+    const auto estado
+        = EjecutarLineaOrdenes(QCoreApplication::arguments(), platform, ajustes, conector, salida, errores);
+    return estado.value_or(0);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    const QString productName = QString::fromUtf8(kProductName);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            LinuxProductInfo product(productName);
-            const ProductVersion v = product.version();
-            std::printf("Portalyx %s %d.%d.%d\n", kProductName, v.major, v.minor, v.revision);
-            return 0;
-        }
-    }
+    const QString nombreProducto = QString::fromUtf8(kProductName);
+    if (pideOrden(argc, argv))
+        return lineaOrdenes(argc, argv, nombreProducto);
 
     Application app(argc, argv);
-    MessageBox messages;
-    app.setMessageService(&messages);
-    LinuxPlatform linux(productName);
+    MessageBox mensajes;
+    app.setMessageService(&mensajes);
+
+    LinuxPlatform linux(nombreProducto);
+    Platform platform = linux.platform();
+    const InstallationSettings ajustes(linux.product.programFolder());
+
+    // The suite components, created once for the run.
+    OdbcDataConnector conector;
+    SuiteModuleLauncher lanzador(platform, QString::fromUtf16(OdbcDataConnector::dataSourceName), mensajes);
+    WidgetChoicePresenter elecciones;
+    TerminalSuiteUtil suite(platform, ajustes, elecciones);
+    WidgetFormTranslator traductor;
+    WidgetFormScaler escalador;
+    WidgetFormFont fuente;
+    WidgetFormAccess acceso;
+    WidgetColourScheme colores;
+    Componentes componentes {conector, lanzador, suite, traductor, escalador, fuente, acceso, colores,
+                             [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
+
+    RunState estado;
+    Connection conexion;
+    ProgramaVentanas ventanas;
+    Entorno entorno {estado, conexion, platform, ajustes, mensajes, componentes, ventanas};
+    RegistrarFormularios(ventanas, entorno);
+
     try {
-        // The start-up sequence takes over this window's place as it lands.
-        QWidget window;
-        window.setWindowTitle(u"Portalyx"_s);
-        auto* layout = new QVBoxLayout(&window);
-        const ProductVersion v = linux.product.version();
-        layout->addWidget(new QLabel(u"Portalyx %1 — versión %2.%3.%4"_s.arg(productName)
-                                         .arg(v.major)
-                                         .arg(v.minor)
-                                         .arg(v.revision)));
-        layout->addWidget(new QLabel(u"Carpeta del programa: "_s + linux.product.programFolder()));
-        window.resize(640, 200);
-        window.show();
+        if (Main(entorno) == ResultadoArranque::OtraCopiaEnMarcha)
+            return 0;
         return app.exec();
     } catch (const Error& e) {
         app.fail(e.text());

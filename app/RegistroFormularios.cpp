@@ -1,0 +1,17 @@
+#include "app/RegistroFormularios.h"
+
+#include "common/Entorno.h"
+#include "gui/ProgramaVentanas.h"
+#include "menu/ui/FrmPrincipal.h"
+#include "menu/ui/FrmPrincipalKMO.h"
+#include "startup/ui/FrmAceptarActualizaciones.h"
+#include "startup/ui/FrmAvisoConexion.h"
+
+void RegistrarFormularios(ProgramaVentanas& ventanas, Entorno& entorno)
+{
+    Entorno* e = &entorno;
+    ventanas.registrar(Formulario::Principal, [e] { return CrearFrmPrincipal(*e); });
+    ventanas.registrar(Formulario::PrincipalKMO, [e] { return CrearFrmPrincipalKMO(*e); });
+    ventanas.registrarAvisoConexion([e](bool kmo) { MostrarAvisoConexion(*e, kmo); });
+    ventanas.registrarAceptarActualizaciones([e] { MostrarAceptarActualizaciones(*e); });
+}

@@ -1,0 +1,216 @@
+#include "startup/Arranque.h"
+
+#include "common/Entorno.h"
+#include "common/Error.h"
+#include "common/FileHelpers.h"
+#include "common/ProgramPaths.h"
+#include "common/RunState.h"
+#include "components/DataConnector.h"
+#include "components/FieldList.h"
+#include "components/ModuleLauncher.h"
+#include "components/RecordWriter.h"
+#include "components/SuiteUtil.h"
+#include "db/Connection.h"
+#include "login/ColoresEmpleados.h"
+#include "migration/DetectarMigracion.h"
+#include "startup/Actualizaciones.h"
+#include "startup/Ajustes.h"
+#include "startup/CerrarVentana.h"
+#include "startup/CopiaDiaria.h"
+#include "startup/EnviarIdentidadListados.h"
+#include "startup/OrigenDatos.h"
+#include "startup/Regional.h"
+#include "upkeep/ActualizarEstructura.h"
+#include "upkeep/Atributos.h"
+#include "upkeep/DatosPorDefecto.h"
+#include "upkeep/Multitienda.h"
+#include "upkeep/ProcedimientosActualizacion.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Pause between two looks for the presentation's window: short enough that
+// the program goes on at once when it closes, long enough to cost nothing.
+constexpr auto kPausaPresentacion = 100ms;
+
+QString carpetaPrograma(const Entorno& e)
+{
+    return e.platform.product.programFolder();
+}
+
+bool intentarConectar(DataConnector& conector, Connection& conexion, const QString& tipo, QString* error)
+{
+    try {
+        conector.Connect(tipo, conexion);
+        return true;
+    } catch (const Error& e) {
+        if (error)
+            *error = e.text();
+        return false;
+    }
+}
+
+// After a failed connect: whether the connection still reached the program
+// type's database (the failure came later). A closed connection did not.
+bool baseCorrectaTrasFallo(Connection& conexion, const QString& tipo)
+{
+    try {
+        return conexion.isOpen() && BaseDatosCorrecta(conexion, tipo);
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString TipoDesdeNombreProducto(const QString& nombreProducto)
+{
+    if (nombreProducto.startsWith(u'_')) {
+        QString tipo = nombreProducto;
+        return tipo.remove(u'_');
+    }
+    return nombreProducto;
+}
+
+PrimerFormulario DecidirPrimerFormulario(bool pedirContraseña, const QString& tipoPrograma)
+{
+    if (pedirContraseña)
+        return {Formulario::Contraseña, false};
+    return {MenuSinContraseña(tipoPrograma), true};
+}
+
+ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& conexion, const QString& tipo,
+                                        Platform& platform, const InstallationSettings& ajustes,
+                                        MessageService& mensajes, QString* ultimoError)
+{
+    if (intentarConectar(conector, conexion, tipo, ultimoError) || baseCorrectaTrasFallo(conexion, tipo))
+        return ResultadoConexion::Directa;
+    conexion.close();
+    try {
+        ConfigurarOrigenDatos(tipo, platform, ajustes, mensajes);
+    } catch (const Error&) {
+        // The retry below still takes place.
+    }
+    return intentarConectar(conector, conexion, tipo, ultimoError) ? ResultadoConexion::TrasReparar
+                                                                    : ResultadoConexion::Imposible;
+}
+
+bool ConectarConReparacion(Entorno& e)
+{
+    return ConectarConReparacion(e.componentes.conector, e.conexion, e.estado.TipoPrograma, e.platform,
+                                 e.ajustes, e.mensajes)
+        != ResultadoConexion::Imposible;
+}
+
+void MostrarPortada(Entorno& e)
+{
+    QCoreApplication::processEvents();
+    try {
+        e.componentes.lanzador.Start(u"modPortada.exe"_s, u"Splash"_s, e.conexion);
+        return;
+    } catch (const Error&) {
+    }
+    try {
+        const QString carpeta = carpetaPrograma(e);
+        if (ExisteArchivo(ProgramPaths::resolve(carpeta, u"rescate.bat"_s)) > 0) {
+            e.platform.processes.startDetached(u"rescate.bat"_s, {}, carpeta);
+            QCoreApplication::processEvents();
+        }
+    } catch (const Error&) {
+    }
+}
+
+bool SinConfigurar(Connection& conexion)
+{
+    return conexion.countRows(u"Select nombre from opciones"_s) == 0;
+}
+
+void MostrarPresentacion(Entorno& e)
+{
+    const QString archivo = ProgramPaths::resolve(carpetaPrograma(e), u"PathProgram.txt"_s);
+    if (ExisteArchivo(archivo) > 0 && !QFile::remove(archivo))
+        throw Error(u"No se puede borrar el archivo «"_s + archivo + u"»."_s);
+    EscribirLinea(archivo, e.estado.TipoPrograma + u'|');
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    e.conexion.close();
+    ModuleLauncher& lanzador = e.componentes.lanzador;
+    lanzador.Start(u"modBienvenida.exe"_s, u"Presentacion"_s, e.conexion);
+    // The presentation takes as long as the shop needs; the wait has no limit.
+    while (lanzador.IsWindowOpen(u"modBienvenida"_s)) {
+        QCoreApplication::processEvents();
+        e.platform.clock.sleep(kPausaPresentacion);
+    }
+    e.componentes.conector.Connect(e.estado.TipoPrograma, e.conexion);
+}
+
+ResultadoArranque Main(Entorno& e)
+{
+    RunState& estado = e.estado;
+    Connection& conexion = e.conexion;
+    Componentes& componentes = e.componentes;
+
+    ConfigurarFormatoFecha(e.platform);
+
+    const QString nombreProducto = e.platform.product.productName();
+    if (!e.platform.singleInstance.acquire(nombreProducto))
+        return ResultadoArranque::OtraCopiaEnMarcha;
+
+    estado.TipoPrograma = TipoDesdeNombreProducto(nombreProducto);
+
+    CopiaDiaria(estado, e.platform, conexion, componentes.conector);
+
+    if (!ConectarConReparacion(e))
+        e.ventanas.MostrarAvisoConexion(estado.TipoPrograma == u"KMO"_s);
+
+    MostrarPortada(e);
+
+    // From here on an error ends the start-up.
+    ProcedimientosActualizacion procedimientos(conexion, estado.TipoPrograma);
+    ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos);
+
+    estado.CodigoEquipo = componentes.suite.MachineCode();
+    estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();
+
+    RepararTamañoTerminal(conexion, estado, e.platform);
+
+    estado.CarpetaFotos = ProgramPaths::resolve(carpetaPrograma(e), u"Fotos"_s);
+    estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();
+
+    CargarTerminal(conexion, estado, e.platform);
+
+    if (SinConfigurar(conexion))
+        MostrarPresentacion(e);
+
+    CargarPais(conexion, estado);
+    CargarOpciones(conexion, estado, e.platform, componentes.suite);
+    EnviarIdentidadListados(estado);
+    componentes.lanzador.ReleaseTerminal(conexion, estado.IdentificadorTerminal);
+    CargarColoresEmpleados(conexion, estado, componentes.suite, componentes.colores);
+    CargarFotos(estado, e.platform);
+    DetectarMigracion(conexion, estado, e.ajustes);
+    SolicitarIntercambio(estado, e.platform, e.ajustes);
+    ImportarMensajesCaja(conexion, estado, carpetaPrograma(e));
+    ComprobarIdiomas(conexion);
+    DesactivarAtributosTipo(conexion, estado.TipoPrograma);
+    estado.BuscarActualizacionesActivo = LeerBusquedaActualizaciones(conexion, estado);
+
+    CerrarVentana(e.platform, u"modPortada"_s);
+    estado.ActualizadorPendiente = true;
+
+    const PrimerFormulario primero = DecidirPrimerFormulario(estado.PedirContraseña, estado.TipoPrograma);
+    if (primero.marcarSinEmpleado) {
+        componentes.nuevoEscritor(conexion)->Update(conexion, u"opciones_terminal"_s, u"empleado=-1|"_s,
+                                                   estado.NombreTienda, 0,
+                                                   {u"identificador = ?"_s, {estado.IdentificadorTerminal}},
+                                                   0, {}, {}, {});
+    }
+    e.ventanas.Mostrar(primero.formulario);
+    return ResultadoArranque::FormularioMostrado;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/Formularios.h"
+
+#include <QString>
+
+class Connection;
+class DataConnector;
+class InstallationSettings;
+class MessageService;
+struct Entorno;
+struct Platform;
+
+// The program's start-up: one pass from the launch to the first window.
+
+// The program type carried by the product name: a name that starts with "_"
+// loses every "_" ("_KMO_TALLA" gives "KMOTALLA"); any other is kept as it is.
+QString TipoDesdeNombreProducto(const QString& nombreProducto);
+
+// The first window, and whether the terminal's row is first marked as having
+// no employee ("empleado=-1|"). A shop that asks for the password at start
+// shows frmContraseña, whatever the program type, and leaves the row alone.
+struct PrimerFormulario
+{
+    Formulario formulario = Formulario::Contraseña;
+    bool marcarSinEmpleado = false;
+
+    bool operator==(const PrimerFormulario&) const = default;
+};
+PrimerFormulario DecidirPrimerFormulario(bool pedirContraseña, const QString& tipoPrograma);
+
+// How the connection was opened.
+enum class ResultadoConexion
+{
+    Directa, // at the first attempt (or it reached the program type's database)
+    TrasReparar, // after the data source was repaired
+    Imposible, // not even then
+};
+
+// Connects through the connection component; when that fails and the
+// database reached is not the program type's, repairs the data source (a
+// failed repair is told through `mensajes`) and tries once more. Every error
+// is absorbed; `ultimoError` gets the text of the last failure.
+ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& conexion, const QString& tipo,
+                                        Platform& platform, const InstallationSettings& ajustes,
+                                        MessageService& mensajes, QString* ultimoError = nullptr);
+bool ConectarConReparacion(Entorno& e);
+
+// Starts the splash "modPortada.exe" through the module launcher; when that
+// fails, runs "rescate.bat" of the program folder if there is one. Every
+// error is absorbed.
+void MostrarPortada(Entorno& e);
+
+// True when the shop was never configured (opciones has no row).
+bool SinConfigurar(Connection& conexion);
+
+// The first-run presentation: hands the program type over in
+// "PathProgram.txt", starts "modBienvenida.exe" with the connection closed,
+// waits until no window "modBienvenida" is open (polling with a short pause,
+// letting window messages through) and connects again.
+void MostrarPresentacion(Entorno& e);
+
+// What the start-up ended with.
+enum class ResultadoArranque
+{
+    // Another copy runs on this computer: nothing was done.
+    OtraCopiaEnMarcha,
+    // The first window is shown; it drives the rest of the run.
+    FormularioMostrado,
+};
+
+// The whole start-up, in its fixed order. Up to the splash, errors are
+// absorbed; from the schema upgrade on, an error is thrown to the caller, which
+// ends the program with the error's own text.
+ResultadoArranque Main(Entorno& e);

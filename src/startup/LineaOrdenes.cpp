@@ -1,0 +1,203 @@
+#include "startup/LineaOrdenes.h"
+
+#include "common/Error.h"
+#include "common/MessageService.h"
+#include "common/ProgramPaths.h"
+#include "common/RunState.h"
+#include "components/DataConnector.h"
+#include "db/Connection.h"
+#include "db/OdbcDataSources.h"
+#include "platform/Platform.h"
+#include "startup/Arranque.h"
+#include "startup/CopiaDiaria.h"
+#include "startup/OrigenDatos.h"
+#include "upkeep/ActualizarEstructura.h"
+#include "upkeep/ProcedimientosActualizacion.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString nombreOrigen()
+{
+    return QString::fromUtf16(OdbcDataConnector::dataSourceName);
+}
+
+// Message boxes of the start-up, written as lines on the error stream.
+class MensajesConsola : public MessageService
+{
+public:
+    explicit MensajesConsola(QTextStream& errores)
+        : m_errores(errores)
+    { }
+    MessageAnswer show(const QString& title, const QString& text, MessageIcon, MessageButtons buttons) override
+    {
+        QString linea = text;
+        linea.replace(u"\r\n"_s, u" "_s);
+        m_errores << title << u": "_s << linea << Qt::endl;
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+
+private:
+    QTextStream& m_errores;
+};
+
+bool esSecreto(const QString& clave)
+{
+    const QString k = clave.toLower();
+    return k == u"pwd"_s || k.contains(u"password"_s) || k.contains(u"clave"_s);
+}
+
+QString textoPasos(const std::vector<int>& pasos)
+{
+    if (pasos.empty())
+        return u"ninguno"_s;
+    QStringList numeros;
+    for (int paso : pasos)
+        numeros.append(QString::number(paso));
+    return numeros.join(u", "_s);
+}
+
+int version(Platform& platform, QTextStream& salida)
+{
+    const ProductVersion v = platform.product.version();
+    const QString nombre = platform.product.productName();
+    salida << u"Portalyx %1.%2.%3"_s.arg(v.major).arg(v.minor).arg(v.revision) << Qt::endl
+           << u"Nombre de producto: "_s << nombre << Qt::endl
+           << u"Tipo de programa: "_s << TipoDesdeNombreProducto(nombre) << Qt::endl;
+    return 0;
+}
+
+int comprobar(Platform& platform, DataConnector& conector, QTextStream& salida)
+{
+    const QString tipo = TipoDesdeNombreProducto(platform.product.productName());
+    salida << u"Tipo de programa: "_s << tipo << Qt::endl;
+    const auto atributos = OdbcDataSources::readDataSource(nombreOrigen());
+    if (!atributos) {
+        salida << u"Origen de datos «"_s << nombreOrigen() << u"»: no existe"_s << Qt::endl;
+    } else {
+        salida << u"Origen de datos «"_s << nombreOrigen() << u"»:"_s << Qt::endl;
+        for (auto it = atributos->cbegin(); it != atributos->cend(); ++it)
+            salida << u"  "_s << it.key() << u" = "_s << (esSecreto(it.key()) ? u"********"_s : it.value())
+                   << Qt::endl;
+    }
+
+    Connection conexion;
+    try {
+        conector.Connect(tipo, conexion);
+    } catch (const Error& e) {
+        salida << u"Base de datos: no se abre ("_s << e.text() << u")"_s << Qt::endl;
+        return 1;
+    }
+    salida << u"Base de datos: se abre"_s << Qt::endl;
+    try {
+        salida << u"Base de datos del tipo de programa: "_s
+               << (BaseDatosCorrecta(conexion, tipo) ? u"sí"_s : u"no"_s) << Qt::endl;
+        salida << u"Pasos de actualización pendientes: "_s << textoPasos(PasosPendientes(conexion, tipo))
+               << Qt::endl;
+    } catch (const Error& e) {
+        salida << u"No se han podido comprobar los pasos de actualización: "_s << e.text() << Qt::endl;
+    }
+    return 0;
+}
+
+// Whether today's copy in the program folder was written just now.
+bool copiaHecha(Platform& platform, const QString& tipo)
+{
+    const QDateTime ahora = platform.clock.now();
+    const QString nombre = tipo + QString::number(ahora.date().day()) + u".db"_s;
+    const QFileInfo copia(ProgramPaths::resolve(platform.product.programFolder(), u"fotos/"_s + nombre));
+    return copia.isFile() && copia.lastModified().secsTo(QDateTime::currentDateTime()) < 300;
+}
+
+int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConnector& conector,
+               QTextStream& salida, QTextStream& errores)
+{
+    RunState estado;
+    estado.TipoPrograma = TipoDesdeNombreProducto(platform.product.productName());
+    salida << u"Tipo de programa: "_s << estado.TipoPrograma << Qt::endl;
+
+    Connection conexion;
+    CopiaDiaria(estado, platform, conexion, conector);
+    salida << (copiaHecha(platform, estado.TipoPrograma) ? u"Copia diaria de la base de datos: hecha"_s
+                                                         : u"Copia diaria de la base de datos: no hecha"_s)
+           << Qt::endl;
+
+    MensajesConsola mensajes(errores);
+    QString error;
+    switch (ConectarConReparacion(conector, conexion, estado.TipoPrograma, platform, ajustes, mensajes, &error)) {
+    case ResultadoConexion::Directa:
+        salida << u"Conexión con la base de datos: abierta"_s << Qt::endl;
+        break;
+    case ResultadoConexion::TrasReparar:
+        salida << u"Conexión con la base de datos: abierta tras reparar el origen de datos «"_s << nombreOrigen()
+               << u"»"_s << Qt::endl;
+        break;
+    case ResultadoConexion::Imposible:
+        errores << u"No se puede abrir la base de datos: "_s << error << Qt::endl;
+        return 1;
+    }
+
+    try {
+        ProcedimientosActualizacion procedimientos(conexion, estado.TipoPrograma);
+        int actuaron = 0;
+        const auto absorbidos
+            = ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos, [&](const UpgradeStep& paso) {
+                  if (paso.kind == StepKind::Procedure)
+                      return;
+                  ++actuaron;
+                  salida << u"Paso "_s << paso.number << u" de la actualización: aplicado"_s << Qt::endl;
+              });
+        for (const UpgradeStepError& e : absorbidos)
+            salida << u"Paso "_s << e.step << u" de la actualización: no aplicado ("_s << e.text << u")"_s
+                   << Qt::endl;
+        salida << u"Actualización de la estructura terminada: "_s << actuaron << u" pasos aplicados"_s
+               << Qt::endl;
+    } catch (const Error& e) {
+        errores << e.text() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+void ayuda(QTextStream& salida)
+{
+    salida << u"Uso: portalyx [--version | --check | --upgrade | --help]"_s << Qt::endl
+           << u"  --version  nombre de producto, tipo de programa y versión"_s << Qt::endl
+           << u"  --check    origen de datos, apertura de la base de datos y pasos de actualización pendientes "
+              u"(no escribe nada)"_s
+           << Qt::endl
+           << u"  --upgrade  copia diaria, conexión (con reparación del origen de datos) y actualización de la "
+              u"estructura, sin ventanas"_s
+           << Qt::endl
+           << u"Sin opciones, el programa arranca normalmente."_s << Qt::endl;
+}
+
+} // namespace
+
+std::optional<int> EjecutarLineaOrdenes(const QStringList& argumentos, Platform& platform,
+                                        const InstallationSettings& ajustes, DataConnector& conector,
+                                        QTextStream& salida, QTextStream& errores)
+{
+    for (const QString& argumento : argumentos.mid(1)) {
+        if (argumento == u"--version"_s)
+            return version(platform, salida);
+        if (argumento == u"--check"_s)
+            return comprobar(platform, conector, salida);
+        if (argumento == u"--upgrade"_s)
+            return actualizar(platform, ajustes, conector, salida, errores);
+        if (argumento == u"--help"_s || argumento == u"-h"_s) {
+            ayuda(salida);
+            return 0;
+        }
+        if (argumento.startsWith(u"--"_s)) {
+            errores << u"Opción desconocida: "_s << argumento << Qt::endl;
+            ayuda(errores);
+            return 2;
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,195 @@
+// The technician's command line of the real executable, against a demo shop.
+
+#include "TestDatabases.h"
+#include "db/Connection.h"
+#include "startup/OrigenDatos.h"
+#include "common/InstallationSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Salida
+{
+    int estado = -1;
+    QString texto; // standard output
+    QString errores;
+};
+
+Salida ejecutar(const QString& programa, const QStringList& argumentos, const QProcessEnvironment& entorno)
+{
+    QProcess proceso;
+    proceso.setProcessEnvironment(entorno);
+    proceso.start(programa, argumentos);
+    if (!proceso.waitForFinished(60000)) {
+        proceso.kill();
+        proceso.waitForFinished(5000);
+        return {};
+    }
+    return {proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
+            QString::fromUtf8(proceso.readAllStandardOutput()), QString::fromUtf8(proceso.readAllStandardError())};
+}
+
+} // namespace
+
+class TstLineaOrdenes : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    // A demo shop in `carpeta` with the program copied into it (its program
+    // folder), and the environment that points at the shop's ODBC files.
+    QProcessEnvironment tienda(const QString& carpeta, const QStringList& extra,
+                               const QProcessEnvironment& entornoTienda = {})
+    {
+        QProcess maker;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(entornoTienda);
+        maker.setProcessEnvironment(env);
+        maker.start(QStringLiteral(PORTALYX_DEMOSHOP), QStringList {carpeta} + extra);
+        if (!maker.waitForFinished(60000) || maker.exitCode() != 0)
+            qWarning("%s", maker.readAllStandardError().constData());
+        QFile::remove(carpeta + u"/portalyx"_s);
+        QFile::copy(QStringLiteral(PORTALYX_PROGRAM), carpeta + u"/portalyx"_s);
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"ODBCSYSINI"_s, carpeta + u"/odbc"_s);
+        env.insert(u"ODBCINI"_s, carpeta + u"/odbc/user-odbc.ini"_s);
+        env.insert(u"PORTALYX_REGIONAL_SETTINGS"_s, carpeta + u"/regional.ini"_s);
+        env.remove(u"DISPLAY"_s);
+        env.remove(u"QT_QPA_PLATFORM"_s);
+        return env;
+    }
+
+    // --check, then --upgrade, then --check again: the upgrade applies what
+    // the first check listed, and nothing is left.
+    // The caller has made step 5 pending.
+    void comprobarYActualizar(const QString& carpeta, const QProcessEnvironment& env, const QString& secreto)
+    {
+        const QString programa = carpeta + u"/portalyx"_s;
+        const Salida antes = ejecutar(programa, {u"--check"_s}, env);
+        QVERIFY2(antes.estado == 0, qPrintable(antes.texto + antes.errores));
+        QVERIFY2(antes.texto.contains(u"Base de datos: se abre"_s), qPrintable(antes.texto));
+        QVERIFY(antes.texto.contains(u"Origen de datos «Quorvex»:"_s));
+        // A password attribute is never listed in the clear (the test server's
+        // password may also be part of ordinary words: look at attribute lines).
+        QVERIFY(!antes.texto.contains(u" = "_s + secreto + u'\n'));
+        // The caller dropped the table that step 5 creates.
+        static const QRegularExpression pendiente(u"Pasos de actualización pendientes: ([0-9, ]+, )?5(,|\\n)"_s);
+        QVERIFY2(pendiente.match(antes.texto).hasMatch(), qPrintable(antes.texto));
+
+        const Salida actualizacion = ejecutar(programa, {u"--upgrade"_s}, env);
+        QVERIFY2(actualizacion.estado == 0, qPrintable(actualizacion.texto + actualizacion.errores));
+        QVERIFY(actualizacion.texto.contains(u"Conexión con la base de datos: abierta"_s));
+        QVERIFY(actualizacion.texto.contains(u"Actualización de la estructura terminada"_s));
+        QVERIFY(actualizacion.texto.contains(u"Paso 5 de la actualización: aplicado\n"_s));
+
+        const Salida despues = ejecutar(programa, {u"--check"_s}, env);
+        QCOMPARE(despues.estado, 0);
+        QVERIFY2(despues.texto.contains(u"Pasos de actualización pendientes: ninguno"_s), qPrintable(despues.texto));
+    }
+
+private Q_SLOTS:
+    void version()
+    {
+        const QString carpeta = m_dir.filePath(u"version"_s);
+        QDir().mkpath(carpeta);
+        const QProcessEnvironment env = tienda(carpeta, {});
+        const Salida salida = ejecutar(carpeta + u"/portalyx"_s, {u"--version"_s}, env);
+        QCOMPARE(salida.estado, 0);
+        QVERIFY(salida.texto.startsWith(u"Portalyx 26."_s));
+        QVERIFY(salida.texto.contains(u"Nombre de producto: _PELUQUERIA\n"_s));
+        QVERIFY(salida.texto.contains(u"Tipo de programa: PELUQUERIA\n"_s));
+
+        const Salida desconocida = ejecutar(carpeta + u"/portalyx"_s, {u"--nada"_s}, env);
+        QCOMPARE(desconocida.estado, 2);
+        QVERIFY(desconocida.errores.contains(u"Opción desconocida: --nada"_s));
+    }
+
+    void sqlite()
+    {
+        const QString carpeta = m_dir.filePath(u"sqlite"_s);
+        const QProcessEnvironment env = tienda(carpeta, {u"--tipo"_s, u"PELUQUERIA"_s});
+        {
+            ConnectionParams archivo;
+            archivo.file = carpeta + u"/PELUQUERIA.db"_s;
+            Connection db;
+            db.open(archivo);
+            if (db.tableExists(u"detsegfotografico"_s))
+                db.execute(u"drop table detsegfotografico"_s);
+        }
+        const QString secreto = TextoDesdeCodigos(InstallationSettings().secretDataSourcePasswordCode());
+        comprobarYActualizar(carpeta, env, secreto);
+
+        // The data source names a file that is gone: --check says so,
+        // --upgrade repairs it and reaches the program folder's database.
+        QFile odbc(carpeta + u"/odbc/odbc.ini"_s);
+        QVERIFY(odbc.open(QIODevice::ReadOnly));
+        QString contenido = QString::fromUtf8(odbc.readAll());
+        odbc.close();
+        contenido.replace(carpeta + u"/PELUQUERIA.db"_s, carpeta + u"/otra.db"_s);
+        QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        odbc.write(contenido.toUtf8());
+        odbc.close();
+
+        const Salida rota = ejecutar(carpeta + u"/portalyx"_s, {u"--check"_s}, env);
+        QCOMPARE(rota.estado, 1);
+        QVERIFY(rota.texto.contains(u"Base de datos: no se abre"_s));
+        const Salida reparada = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        QVERIFY2(reparada.estado == 0, qPrintable(reparada.texto + reparada.errores));
+        QVERIFY(reparada.texto.contains(u"abierta tras reparar el origen de datos «Quorvex»"_s));
+        // The repaired data source holds the password, shown hidden.
+        const Salida comprobada = ejecutar(carpeta + u"/portalyx"_s, {u"--check"_s}, env);
+        QCOMPARE(comprobada.estado, 0);
+        QVERIFY2(comprobada.texto.contains(u"  pwd = ********\n"_s), qPrintable(comprobada.texto));
+        QVERIFY(!comprobada.texto.contains(secreto));
+    }
+
+    void sqliteSinBaseDeDatos()
+    {
+        const QString carpeta = m_dir.filePath(u"sin-base"_s);
+        const QProcessEnvironment env = tienda(carpeta, {u"--tipo"_s, u"PELUQUERIA"_s});
+        QVERIFY(QFile::remove(carpeta + u"/PELUQUERIA.db"_s));
+        const Salida salida = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        QCOMPARE(salida.estado, 1);
+        QVERIFY2(salida.errores.contains(u"No se puede abrir la base de datos"_s), qPrintable(salida.errores));
+    }
+
+    void postgresql()
+    {
+        if (!TestBackends::postgresConfigured()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
+            QSKIP("PostgreSQL test server not configured");
+        }
+        const auto database = TestDatabase::create(Backend::PostgreSQL);
+        const ConnectionParams& p = database->params();
+        const QString carpeta = m_dir.filePath(u"postgres"_s);
+        QProcessEnvironment clave;
+        clave.insert(u"PGPASSWORD"_s, p.password);
+        const QProcessEnvironment env
+            = tienda(carpeta,
+                     {u"--tipo"_s, u"PELUQUERIA"_s, u"--postgres"_s,
+                      u"%1:%2/%3"_s.arg(p.host).arg(p.port).arg(p.database), u"--usuario"_s, p.user},
+                     clave);
+        {
+            Connection db;
+            db.open(p);
+            if (db.tableExists(u"detsegfotografico"_s))
+                db.execute(u"drop table detsegfotografico"_s);
+        }
+        comprobarYActualizar(carpeta, env, p.password);
+        const Salida comprobada = ejecutar(carpeta + u"/portalyx"_s, {u"--check"_s}, env);
+        QVERIFY2(comprobada.texto.contains(u"  password = ********\n"_s), qPrintable(comprobada.texto));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLineaOrdenes)
+#include "tst_lineaordenes.moc"
