@@ -43,15 +43,12 @@ echo "$salida"
 [ "$(readlink -f "$(command -v portalyx)")" = /opt/portalyx/portalyx ] \
     || fail "la orden portalyx no lleva a /opt/portalyx/portalyx"
 
-ayuda=$(QT_QPA_PLATFORM=offscreen timeout 10 portalyx --help 2>&1 || true)
-if [[ $ayuda == *--check* ]]; then
-    demoshop=$build/tools/demoshop/portalyx-demoshop
-    [ -x "$demoshop" ] || cmake --build "$build" --target portalyx-demoshop >&2
-    "$demoshop" "$work/tienda" --tipo "$tipo" >/dev/null
-    ODBCSYSINI=$work/tienda/odbc ODBCINI=$work/tienda/odbc/user-odbc.ini \
-        PORTALYX_REGIONAL_SETTINGS=$work/tienda/regional.ini QT_QPA_PLATFORM=offscreen \
-        timeout 120 portalyx --check || fail "portalyx --check ha fallado en la tienda de demostración"
-else
-    echo "Paquete: portalyx --help no ofrece --check todavía; se omite la comprobación de la tienda."
-fi
+# The installed program's check of a demo shop: its data source, the database
+# opening, and the upgrade steps (probes only).
+demoshop=$build/tools/demoshop/portalyx-demoshop
+[ -x "$demoshop" ] || cmake --build "$build" --target portalyx-demoshop >&2
+"$demoshop" "$work/tienda" --tipo "$tipo" >/dev/null
+ODBCSYSINI=$work/tienda/odbc ODBCINI=$work/tienda/odbc/user-odbc.ini \
+    PORTALYX_REGIONAL_SETTINGS=$work/tienda/regional.ini \
+    timeout 120 portalyx --check || fail "portalyx --check ha fallado en la tienda de demostración"
 echo "Paquete comprobado: $(basename "$deb")"
