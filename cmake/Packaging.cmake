@@ -67,7 +67,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.quorvex.es)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-odbc, unixodbc, odbcinst, libsqliteodbc, \
-odbc-postgresql, adwaita-icon-theme, fonts-dejavu-core")
+odbc-postgresql, adwaita-icon-theme, tango-icon-theme, libqt6svg6, fonts-dejavu-core")
 # pg_dump makes the daily copy of a PostgreSQL shop; xdg-open opens web pages.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, xdg-utils")
 

@@ -27,10 +27,27 @@ QPixmap letra(const QString& texto, const QSize& tamaño)
     return pixmap;
 }
 
+// Without a desktop session Qt names no icon theme (or only "hicolor", which
+// holds application icons): the coloured Tango theme then gives the pictures,
+// with Adwaita for names it lacks.
+void elegirTema()
+{
+    static const bool elegido = [] {
+        const QString tema = QIcon::themeName();
+        if (tema.isEmpty() || tema == u"hicolor") {
+            QIcon::setThemeName(QStringLiteral("Tango"));
+            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        }
+        return true;
+    }();
+    Q_UNUSED(elegido);
+}
+
 } // namespace
 
 QPixmap IconoTema(const QString& nombre, const QSize& tamaño, const QString& alternativa)
 {
+    elegirTema();
     const QIcon icono = QIcon::fromTheme(nombre);
     if (!icono.isNull()) {
         const QPixmap pixmap = icono.pixmap(tamaño);

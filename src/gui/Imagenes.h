@@ -5,8 +5,9 @@
 #include <QSize>
 #include <QString>
 
-// The pictures of the forms. Icons come from the installed freedesktop icon
-// theme (Adwaita, installed by the set-up); design pictures (carousel panels,
+// The pictures of the forms. Icons come from the desktop's freedesktop icon
+// theme, or from Tango (then Adwaita) when there is none; both are installed
+// by the set-up and required by the package; design pictures (carousel panels,
 // default logo) are drawn here. Neither ever fails: a missing icon gives a
 // drawn one.
 
