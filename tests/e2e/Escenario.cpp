@@ -204,6 +204,10 @@ QProcess& Escenario::arrancar()
     proceso->setProcessEnvironment(entornoPrograma());
     proceso->setWorkingDirectory(carpeta());
     proceso->setStandardOutputFile(QProcess::nullDevice());
+    // A file, not a pipe: the modules the program starts inherit it and outlive
+    // the program, and a closed pipe would kill them on their first warning.
+    proceso->setStandardErrorFile(QDir(carpeta()).filePath(u"portalyx-%1.err"_s.arg(m_programas.size() + 1)),
+                                  QIODevice::Append);
     proceso->start(QDir(carpeta()).filePath(u"portalyx"_s), {});
     proceso->waitForStarted(10000);
     m_programas.push_back(std::move(proceso));
@@ -215,10 +219,17 @@ bool Escenario::esperarFin(QProcess& proceso, int ms)
     return esperarHasta([&proceso] { return proceso.state() == QProcess::NotRunning; }, ms);
 }
 
+QString Escenario::erroresPrograma() const
+{
+    QFile errores(QDir(carpeta()).filePath(u"portalyx-1.err"_s));
+    if (!errores.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(errores.readAll());
+}
+
 QString Escenario::formularioAusente()
 {
-    m_erroresPrograma += programa().readAllStandardError();
-    const QString errores = QString::fromUtf8(m_erroresPrograma);
+    const QString errores = erroresPrograma();
     for (const QString& linea : errores.split(u'\n')) {
         if (linea.contains(u"no está disponible"_s))
             return linea.trimmed();
@@ -380,9 +391,8 @@ QString Escenario::fallo(const QString& que)
         texto += u"\n  windows: "_s + ventanas.join(u"; "_s);
     }
     if (!m_programas.empty()) {
-        m_erroresPrograma += programa().readAllStandardError();
         texto += u"\n  program state: %1, exit status %2"_s.arg(int(programa().state())).arg(programa().exitCode());
-        texto += u"\n  program's standard error: "_s + QString::fromUtf8(m_erroresPrograma).trimmed();
+        texto += u"\n  program's standard error: "_s + erroresPrograma().trimmed();
     }
     QStringList vistas;
     for (const VentanaVista& v : ventanasVistas())

@@ -93,6 +93,8 @@ public:
     bool esperarSinVentanaTitulada(const QString& titulo, int ms);
     // The program's first copy reported that a form is not in this build.
     QString formularioAusente();
+    // What the program's first copy wrote on standard error so far.
+    QString erroresPrograma() const;
 
     // True while the window is on screen.
     bool visible(Ventana ventana) const;
@@ -126,7 +128,6 @@ private:
     std::unique_ptr<TestDatabase> m_baseDatos;
     ConnectionParams m_parametros;
     std::vector<std::unique_ptr<QProcess>> m_programas;
-    QByteArray m_erroresPrograma;
     QString m_error;
     int m_capturas = 0;
 };

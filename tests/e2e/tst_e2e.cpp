@@ -104,6 +104,8 @@ private:
     bool entrar(Escenario& s, X11Driver::Ventana login, int indice, const QString& clave);
     // Closes a message box with Enter.
     bool cerrarMensaje(Escenario& s, X11Driver::Ventana caja);
+    // Gives a new window the keyboard, as a window manager does (the server has none).
+    bool activar(Escenario& s, X11Driver::Ventana ventana);
 
 private Q_SLOTS:
     void initTestCase()
@@ -141,6 +143,7 @@ private Q_SLOTS:
 
         PASO(entrar(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
         ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera), u"no menu after the right password"_s);
+        PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
         PASO(s.esperarCierre(login->id, kEspera), s, u"the login stayed open"_s);
         QCOMPARE(s.empleadoTerminal().toInt(), 1);
         const QString terminal = s.consultar(u"select terminal from opciones_terminal"_s).value(0, u"terminal"_s).toString();
@@ -160,6 +163,9 @@ private Q_SLOTS:
         QCOMPARE(s.programa().exitCode(), 0);
         PASO(s.esperarSinVentanaTitulada(u"modInventario"_s, kEspera), s, u"modInventario's window stayed"_s);
         QCOMPARE(s.empleadoTerminal().toInt(), -1);
+        // The update search was started last; it logs its start once it runs.
+        PASO(esperarHasta([&] { return s.vecesArrancado(u"modBuscaVersiones"_s) > 0; }, kEspera), s,
+             u"the update search was not started"_s);
         QCOMPARE(s.vecesArrancado(u"modBuscaVersiones"_s), 1);
         QCOMPARE(s.vecesArrancado(u"modInventario"_s), 1);
     }
@@ -176,6 +182,7 @@ private Q_SLOTS:
 
         PASO(entrar(s, login->id, 3, QString()), s, u"cannot choose Javier"_s);
         ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera), u"no menu after an empty password"_s);
+        PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
         QCOMPARE(s.empleadoTerminal().toInt(), 4);
         PASO(s.esperarVentanaTitulada(u"modInstalaVersion"_s, kEspera), s, u"the updater did not start"_s);
 
@@ -299,6 +306,7 @@ private Q_SLOTS:
 
         s.arrancar();
         ESPERAR(menu, s, esperarFormulario(u"frmPrincipalKMO"_s, kEsperaArranque), u"no frmPrincipalKMO"_s);
+        PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
         for (const Escenario::VentanaVista& v : s.ventanasVistas())
             QVERIFY2(!v.nombre.startsWith(u"frmContraseña"_s), "a login was shown");
         QVERIFY2(s.textoControl(menu->id, u"lblUser"_s).startsWith(u"Apertura: "_s),
@@ -338,6 +346,11 @@ bool TstE2E::entrar(Escenario& s, X11Driver::Ventana login, int indice, const QS
 bool TstE2E::cerrarMensaje(Escenario& s, X11Driver::Ventana caja)
 {
     return s.x().focus(caja) && s.x().key(u"Return"_s) && s.esperarCierre(caja, kEspera);
+}
+
+bool TstE2E::activar(Escenario& s, X11Driver::Ventana ventana)
+{
+    return s.x().raise(ventana) && s.x().focus(ventana);
 }
 
 QTEST_GUILESS_MAIN(TstE2E)

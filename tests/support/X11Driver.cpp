@@ -139,8 +139,9 @@ bool X11Driver::focus(Ventana window)
 bool X11Driver::click(QPoint point)
 {
     bool ok = false;
-    // The short pause lets the program see the pointer arrive before the press.
-    run({u"mousemove"_s, u"--sync"_s, QString::number(point.x()), QString::number(point.y()), u"sleep"_s,
+    // The short pause lets the program see the pointer arrive before the press
+    // (--sync would wait forever when the pointer is already there).
+    run({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"sleep"_s,
          u"0.1"_s, u"click"_s, u"1"_s},
         &ok, Errores::Anotar);
     return ok;
