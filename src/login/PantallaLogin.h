@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+struct ProductVersion;
+
+// What the login forms show for a program type, apart from any widget.
+
+// The maker of the suite, first in the login's window title.
+inline constexpr const char16_t* kNombreFabricante = u"Quorvex";
+
+// The strip of pictures that a program type slides on the full login.
+enum class ParCarrusel
+{
+    Fotos, // frIMG1 / frIMG2: the shop's photos over two design pictures
+    KMO, // frImgKMO1 / frImgKMO2: the retail pictures
+    TallaColor, // frImgTALLACOLOR1 / frImgTALLACOLOR2: sizes and colours, shoe shops
+};
+ParCarrusel ParDelTipo(const QString& tipoPrograma);
+
+// The program-type title under the logo; empty for a type without one (the
+// design caption stays).
+QString TituloTipoLogin(const QString& tipoPrograma);
+
+// The name of the program type in the window title: the code itself, except
+// "Clinicas de Estetica" for CLINICAS and "Tallas y Colores - KMO" for TALLACOLOR.
+QString NombreTipoVentana(const QString& tipoPrograma);
+
+// The login's window title: the maker, the type's name, the last four
+// characters of the terminal's last update date (its year) and the version as
+// major.minor.revision.
+QString TituloVentanaLogin(const QString& tipoPrograma, const QString& fechaActualizacion,
+                           const ProductVersion& version);

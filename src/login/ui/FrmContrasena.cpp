@@ -1,0 +1,312 @@
+#include "login/ui/FrmContrasena.h"
+
+#include "common/Entorno.h"
+#include "common/Error.h"
+#include "common/InstallationSettings.h"
+#include "common/ProgramPaths.h"
+#include "common/RunState.h"
+#include "components/ColourScheme.h"
+#include "components/FormFont.h"
+#include "components/FormScaler.h"
+#include "components/SuiteUtil.h"
+#include "components/WidgetColourScheme.h"
+#include "gui/Imagenes.h"
+#include "login/PantallaLogin.h"
+#include "ui_FrmContrasena.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kTwips = kTwipsPerPixel;
+
+// Loads a photo of the strip; a file that is not a picture leaves the one shown.
+void CargarFoto(QLabel& imagen, const QString& ruta)
+{
+    const QPixmap foto(ruta);
+    if (!foto.isNull())
+        imagen.setPixmap(foto);
+}
+
+} // namespace
+
+FrmContrasena::FrmContrasena(Entorno& e)
+    : FormularioLogin(e, u"frmContraseña"_s)
+    , m_ui(new Ui::FrmContrasena)
+    , m_tmrImagenes(new QTimer(this))
+{
+    m_ui->setupUi(this);
+    setObjectName(u"frmContraseña"_s);
+    // The panel's member name differs from its class; the control keeps its own name.
+    m_ui->panelEmpleados->setObjectName(u"PanelEmpleados"_s);
+    PonerImagenesDiseño();
+
+    const InstallationSettings& ajustes = e.ajustes;
+    m_ui->lblCiudad->setText(ajustes.makerCity());
+    m_ui->lblTelefono->setText(ajustes.makerPhone());
+    m_ui->lblWeb->setText(ajustes.makerWeb());
+
+    // The squares keep their own colours under every scheme.
+    const std::array<std::pair<QFrame*, QRgb>, 4> cuadros {{{m_ui->fr_Zoom1, 0xB5DBEA},
+                                                            {m_ui->fr_Zoom2, 0x88B0C8},
+                                                            {m_ui->fr_Zoom3, 0xA7C5D6},
+                                                            {m_ui->fr_Zoom4, 0xC6D9E3}}};
+    for (const auto& [cuadro, rgb] : cuadros) {
+        cuadro->setProperty(WidgetColourScheme::kKeepColours, true);
+        QPalette paleta = cuadro->palette();
+        paleta.setColor(QPalette::Window, QColor::fromRgb(rgb));
+        cuadro->setPalette(paleta);
+        cuadro->setAutoFillBackground(true);
+        if (cuadro != m_ui->fr_Zoom4) {
+            cuadro->setCursor(Qt::PointingHandCursor);
+            cuadro->installEventFilter(this);
+        }
+    }
+
+    Enlazar({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
+             m_ui->txtPW, m_ui->cmdAceptarEmp, m_ui->cmdAdministrador, m_ui->cmd_Salir, m_ui->cmd_Ayuda,
+             m_ui->fr_SeparacionH1, m_ui->lblNomEmpresa, m_ui->Bandera},
+            DisposicionAyuda::Contraseña(*m_ui->fr_SeparacionV, *m_ui->Frame4));
+
+    m_tmrImagenes->setObjectName(u"tmrImagenes"_s);
+    m_tmrImagenes->setInterval(Carrusel::kIntervaloMs);
+    connect(m_tmrImagenes, &QTimer::timeout, this, &FrmContrasena::tmrImagenes_Timer);
+
+    Cargar();
+    m_tmrImagenes->start();
+}
+
+FrmContrasena::~FrmContrasena() = default;
+
+void FrmContrasena::PonerImagenesDiseño()
+{
+    struct Diseño
+    {
+        QLabel* imagen;
+        const char16_t* texto;
+        QRgb fondo;
+    };
+    const Diseño diseños[] = {
+        {m_ui->Image1, u"Portalyx", 0x3A6EA5},
+        {m_ui->Image7, u"Su negocio, siempre a punto", 0x8C3B2E},
+        {m_ui->Image2, u"Citas, caja y clientes", 0x7A3E65},
+        {m_ui->ImgKMO1, u"Punto de venta", 0x2F5D8A},
+        {m_ui->ImgKMO2, u"Ventas y existencias", 0x1F6B5C},
+        {m_ui->ImgSUP1, u"Supermercado", 0x4F7A3A},
+        {m_ui->ImgSUP2, u"Caja rápida", 0x2C6E80},
+        {m_ui->imgPana1, u"Panadería", 0x8A5A2B},
+        {m_ui->imgPana2, u"Pan del día", 0x9C6B30},
+        {m_ui->ImgTALLACOLOR1, u"Tallas y colores", 0x6D5A9C},
+        {m_ui->ImgTALLACOLOR2, u"Moda y complementos", 0xA04A5E},
+        {m_ui->imgZapateria, u"Zapatería", 0x6E4B3A},
+    };
+    for (const Diseño& d : diseños)
+        d.imagen->setPixmap(ImagenDibujada(QString::fromUtf16(d.texto), QColor::fromRgb(d.fondo),
+                                           d.imagen->size()));
+}
+
+void FrmContrasena::PantallaInicial()
+{
+    const RunState& estado = m_e.estado;
+    const QString& tipo = estado.TipoPrograma;
+    Ui::FrmContrasena& ui = *m_ui;
+
+    // The shop's photos over the design pictures: photo 2 in front, photo 1 behind.
+    const QStringList& fotos = estado.FotosCarrusel;
+    const int numeroFotos = int(fotos.size());
+    if (numeroFotos > 1) {
+        CargarFoto(*ui.Image2, fotos.at(Carrusel::FotoInicial(1, numeroFotos) - 1));
+        CargarFoto(*ui.Image7, fotos.at(Carrusel::FotoInicial(0, numeroFotos) - 1));
+    }
+
+    ui.frIMG1->move(0, ui.frIMG1->y());
+    ui.frIMG2->move(ui.frIMG1->x() + ui.frIMG1->width(), ui.frIMG1->y());
+    ui.frImgKMO1->hide();
+    ui.frImgKMO2->hide();
+    QFrame* delante = ui.frIMG1;
+    QFrame* detras = ui.frIMG2;
+
+    // The retail types (and, before its own pair takes over, the shoe shop).
+    if (ParDelTipo(tipo) == ParCarrusel::KMO || tipo == u"ZAPATERIA"_s) {
+        ui.ImgKMO1->move(0, ui.ImgKMO1->y());
+        ui.ImgKMO2->move(0, ui.ImgKMO2->y());
+        ui.frIMG1->hide();
+        ui.frIMG2->hide();
+        ui.frImgKMO1->move(ui.frIMG1->pos());
+        ui.frImgKMO2->move(ui.frImgKMO1->x() + ui.frImgKMO1->width(), ui.frIMG1->y());
+        for (QLabel* imagen : {ui.ImgSUP1, ui.ImgSUP2, ui.imgPana1, ui.imgPana2})
+            imagen->hide();
+        ui.ImgKMO1->show();
+        ui.ImgKMO2->show();
+        ui.frImgKMO1->show();
+        ui.frImgKMO2->show();
+        delante = ui.frImgKMO1;
+        detras = ui.frImgKMO2;
+    }
+    if (ParDelTipo(tipo) == ParCarrusel::TallaColor) {
+        ui.ImgTALLACOLOR1->move(0, ui.ImgTALLACOLOR1->y());
+        ui.ImgTALLACOLOR2->move(0, ui.ImgTALLACOLOR2->y());
+        ui.frIMG1->hide();
+        ui.frIMG2->hide();
+        ui.frImgTALLACOLOR1->move(ui.frIMG1->pos());
+        ui.frImgTALLACOLOR2->move(ui.frImgTALLACOLOR1->x() + ui.frImgTALLACOLOR1->width(), ui.frIMG1->y());
+        ui.frImgTALLACOLOR1->show();
+        ui.frImgTALLACOLOR2->show();
+        ui.frImgKMO1->hide();
+        ui.frImgKMO2->hide();
+        delante = ui.frImgTALLACOLOR1;
+        detras = ui.frImgTALLACOLOR2;
+        if (tipo == u"ZAPATERIA"_s) {
+            // The shoe-shop picture replaces the first sizes-and-colours one.
+            ui.imgZapateria->move(0, 0);
+            ui.imgZapateria->show();
+            ui.ImgTALLACOLOR1->hide();
+        }
+    }
+    if (tipo == u"SUPERMERCADO"_s) {
+        ui.ImgSUP1->move(0, 0);
+        ui.ImgSUP2->move(0, 0);
+        ui.ImgSUP1->show();
+        ui.ImgSUP2->show();
+        for (QLabel* imagen : {ui.ImgKMO1, ui.ImgKMO2, ui.imgPana1, ui.imgPana2})
+            imagen->hide();
+    }
+    if (tipo == u"PANADERIA"_s) {
+        for (QLabel* imagen : {ui.imgPana1, ui.imgPana2, ui.ImgSUP1, ui.ImgSUP2})
+            imagen->move(0, 0);
+        for (QLabel* imagen : {ui.ImgSUP1, ui.ImgSUP2, ui.ImgKMO1, ui.ImgKMO2})
+            imagen->hide();
+        ui.imgPana1->show();
+        ui.imgPana2->show();
+    }
+
+    m_marcos = {delante, detras};
+    m_factorCarrusel = 1.0;
+    m_carrusel.emplace(Carrusel::Marco {delante->x() * kTwips, delante->width() * kTwips},
+                       Carrusel::Marco {detras->x() * kTwips, detras->width() * kTwips}, numeroFotos);
+
+    PonerBandera(ui.Frame9);
+    PonerTituloYEmpresa();
+
+    const QString titulo = TituloTipoLogin(tipo);
+    if (!titulo.isEmpty())
+        ui.Label12->setText(titulo);
+    if (tipo == u"KMO"_s) {
+        ui.lblTelefono->clear();
+        ui.lblWeb->setText(m_e.ajustes.kmoWebAddress());
+    }
+    CargarLogo();
+}
+
+void FrmContrasena::CargarLogo()
+{
+    const RunState& estado = m_e.estado;
+    if (estado.LogoEmpresa.isEmpty())
+        return;
+    QPixmap logo;
+    try {
+        logo.load(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
+    } catch (const Error&) {
+        // A name that leads out of the photos folder is not loaded.
+    }
+    // A logo that cannot be loaded leaves the default picture, silently.
+    if (!logo.isNull())
+        m_ui->ImgEmpresa->setPixmap(logo);
+    m_ui->ImgEmpresa->setVisible(!logo.isNull());
+    m_ui->Image1->setVisible(logo.isNull());
+}
+
+void FrmContrasena::AplicarFuenteAlCargar()
+{
+    m_e.componentes.fuente.Apply(m_e.conexion, *this, m_e.estado.TipoLetra);
+}
+
+void FrmContrasena::tmrImagenes_Timer()
+{
+    AplicarPaso(m_carrusel->Tick());
+}
+
+void FrmContrasena::CambiarPanel()
+{
+    AplicarPaso(m_carrusel->CambiarPanel());
+}
+
+void FrmContrasena::AplicarPaso(const Carrusel::Paso& paso)
+{
+    if (paso.movido || paso.cambio)
+        ColocarMarcos();
+    if (paso.foto > 0) {
+        QLabel* imagen = m_marcos.at(paso.marcoFoto) == m_ui->frIMG2 ? m_ui->Image2 : m_ui->Image7;
+        CargarFoto(*imagen, m_e.estado.FotosCarrusel.at(paso.foto - 1));
+    }
+}
+
+void FrmContrasena::ColocarMarcos()
+{
+    for (int i = 0; i < 2; ++i)
+        m_marcos.at(i)->move(qRound(m_carrusel->marco(i).left / kTwips), m_marcos.at(i)->y());
+}
+
+void FrmContrasena::TrasEscalar(double factorHorizontal)
+{
+    // The scaler put the frames back at their design places: the strip goes on
+    // from where it was, at the new scale.
+    m_carrusel->Escalar(factorHorizontal / m_factorCarrusel);
+    m_factorCarrusel = factorHorizontal;
+    for (int i = 0; i < 2; ++i)
+        m_carrusel->FijarAncho(i, m_marcos.at(i)->width() * kTwips);
+    ColocarMarcos();
+}
+
+void FrmContrasena::fr_Zoom1_Click()
+{
+    RunState& estado = m_e.estado;
+    // The rescale goes from the size the form has now. The shared reference
+    // size stays the design size that every newly loaded form starts from.
+    const double anchoActual = pixelsToTwips(width());
+    const double altoActual = pixelsToTwips(height());
+    if (m_e.componentes.suite.ChooseSize(m_e.conexion, estado.AnchoDestino, estado.AltoDestino))
+        Reescalar(anchoActual, altoActual);
+}
+
+void FrmContrasena::fr_Zoom2_Click()
+{
+    RunState& estado = m_e.estado;
+    estado.TipoLetra = m_e.componentes.suite.ChooseFont(m_e.conexion);
+    m_e.componentes.fuente.Apply(m_e.conexion, *this, estado.TipoLetra);
+}
+
+void FrmContrasena::fr_Zoom3_Click()
+{
+    RunState& estado = m_e.estado;
+    estado.EsquemaColor = m_e.componentes.suite.ChooseColourScheme(m_e.conexion);
+    ColorearMe();
+}
+
+bool FrmContrasena::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+        if (objeto == m_ui->fr_Zoom1) {
+            fr_Zoom1_Click();
+            return true;
+        }
+        if (objeto == m_ui->fr_Zoom2) {
+            fr_Zoom2_Click();
+            return true;
+        }
+        if (objeto == m_ui->fr_Zoom3) {
+            fr_Zoom3_Click();
+            return true;
+        }
+    }
+    return FormularioLogin::eventFilter(objeto, evento);
+}
+
+QWidget* CrearFrmContrasena(Entorno& e)
+{
+    return new FrmContrasena(e);
+}

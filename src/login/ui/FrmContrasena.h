@@ -1,0 +1,65 @@
+#pragma once
+
+#include "login/Carrusel.h"
+#include "login/ui/FormularioLogin.h"
+
+#include <QScopedPointer>
+
+#include <array>
+#include <optional>
+
+namespace Ui {
+class FrmContrasena;
+}
+class QFrame;
+class QLabel;
+class QTimer;
+
+// frmContraseña, the full login: the company's logo, the program type's title
+// and the sliding pictures on the left, the employee panel and the password
+// area on the right, the size, font and colour squares at the top right.
+class FrmContrasena : public FormularioLogin
+{
+    Q_OBJECT
+
+public:
+    // Builds the form and runs its load sequence; the caller shows it.
+    explicit FrmContrasena(Entorno& e);
+    ~FrmContrasena() override;
+
+    Ui::FrmContrasena& ui() { return *m_ui; }
+
+    // One tick of the picture strip.
+    void tmrImagenes_Timer();
+    void CambiarPanel();
+    QTimer& tmrImagenes() { return *m_tmrImagenes; }
+    const Carrusel& carrusel() const { return *m_carrusel; }
+    // The frames of the strip: [0] in front at the start, [1] behind it.
+    const std::array<QFrame*, 2>& marcosCarrusel() const { return m_marcos; }
+
+    // The squares: size, font, colours (the fourth does nothing).
+    void fr_Zoom1_Click();
+    void fr_Zoom2_Click();
+    void fr_Zoom3_Click();
+
+protected:
+    void PantallaInicial() override;
+    void AplicarFuenteAlCargar() override;
+    void TrasEscalar(double factorHorizontal) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void PonerImagenesDiseño();
+    void CargarLogo();
+    void AplicarPaso(const Carrusel::Paso& paso);
+    void ColocarMarcos();
+
+    QScopedPointer<Ui::FrmContrasena> m_ui;
+    QTimer* m_tmrImagenes;
+    std::optional<Carrusel> m_carrusel;
+    std::array<QFrame*, 2> m_marcos {};
+    double m_factorCarrusel = 1.0;
+};
+
+// The factory that the application registers for frmContraseña.
+QWidget* CrearFrmContrasena(Entorno& e);

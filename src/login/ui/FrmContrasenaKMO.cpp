@@ -1,0 +1,61 @@
+#include "login/ui/FrmContrasenaKMO.h"
+
+#include "components/WidgetColourScheme.h"
+#include "ui_FrmContrasenaKMO.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The header and the footer keep a dark band under every scheme; the texts on
+// them take the light colour of the middle area (ColorearPropio).
+constexpr QRgb kColorBandas = 0x1F3F66;
+
+} // namespace
+
+FrmContrasenaKMO::FrmContrasenaKMO(Entorno& e)
+    : FormularioLogin(e, u"frmContraseñaKMO"_s)
+    , m_ui(new Ui::FrmContrasenaKMO)
+{
+    m_ui->setupUi(this);
+    setObjectName(u"frmContraseñaKMO"_s);
+    // The panel's member name differs from its class; the control keeps its own name.
+    m_ui->panelEmpleados->setObjectName(u"PanelEmpleados"_s);
+
+    for (QFrame* banda : {m_ui->fr_SeparacionH1, m_ui->fr_SeparacionH2}) {
+        banda->setProperty(WidgetColourScheme::kKeepColours, true);
+        QPalette paleta = banda->palette();
+        paleta.setColor(QPalette::Window, QColor::fromRgb(kColorBandas));
+        banda->setPalette(paleta);
+        banda->setAutoFillBackground(true);
+    }
+
+    Enlazar({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
+             m_ui->txtPW, m_ui->cmdAceptarEmp, m_ui->cmdAdministrador, m_ui->cmd_Salir, m_ui->cmd_Ayuda,
+             m_ui->fr_SeparacionH1, m_ui->lblNomEmpresa, m_ui->Bandera},
+            DisposicionAyuda::ContraseñaKMO(*m_ui->fr_Empleados));
+    Cargar();
+}
+
+FrmContrasenaKMO::~FrmContrasenaKMO() = default;
+
+void FrmContrasenaKMO::PantallaInicial()
+{
+    PonerBandera(nullptr);
+    PonerTituloYEmpresa();
+}
+
+void FrmContrasenaKMO::ColorearPropio()
+{
+    const QColor fondo = m_ui->Frame1->palette().color(QPalette::Window);
+    for (QLabel* etiqueta : {m_ui->lblNomEmpresa, m_ui->Label7, m_ui->Label8}) {
+        QPalette paleta = etiqueta->palette();
+        paleta.setColor(QPalette::WindowText, fondo);
+        etiqueta->setPalette(paleta);
+    }
+}
+
+QWidget* CrearFrmContrasenaKMO(Entorno& e)
+{
+    return new FrmContrasenaKMO(e);
+}

@@ -1,0 +1,469 @@
+#include "TestEntorno.h"
+#include "components/ColourScheme.h"
+#include "login/ui/FrmContrasena.h"
+#include "login/ui/FrmContrasenaKMO.h"
+#include "login/ui/PanelEmpleados.h"
+#include "ui_FrmContrasena.h"
+#include "ui_FrmContrasenaKMO.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A picture file of one colour.
+void dibujar(const QString& ruta, const QColor& color, const QSize& tamaño = {40, 20})
+{
+    QImage imagen(tamaño, QImage::Format_RGB32);
+    imagen.fill(color);
+    QVERIFY(imagen.save(ruta, "PNG"));
+}
+
+QColor colorDe(const QLabel* imagen)
+{
+    return imagen->pixmap().toImage().pixelColor(0, 0);
+}
+
+// The visible state of a control inside its form (the form itself is not shown).
+bool visible(const QWidget* control)
+{
+    return control->isVisibleTo(control->window());
+}
+
+// A shop with three employees and this terminal's row, the environment of a login form.
+struct Login
+{
+    TestEntorno t;
+
+    explicit Login(Backend backend, const QString& tipo = u"PELUQUERIA"_s)
+        : t(backend, tipo)
+    {
+        Connection& c = t.c();
+        const QString alta = u"insert into Empleados (Codigo, Nombre, Apellidos, clave, baja, posicion) "
+                             u"values (?, ?, ?, ?, 0, ?)"_s;
+        c.execute(alta, {1, u"Lucía"_s, u"Gómez"_s, u"1111"_s, 1});
+        c.execute(alta, {2, u"Carlos"_s, u"Ruiz"_s, u"2222"_s, 2});
+        c.execute(alta, {3, u"Marta"_s, u"Sanz"_s, u"3333"_s, 3});
+        c.execute(u"insert into opciones_terminal (identificador, empleado) values (?, 7)"_s,
+                  {t.estado.IdentificadorTerminal});
+        t.estado.NombreEmpresa = u"Peluquería Lucía"_s;
+        t.estado.FechaActualizacion = u"14/02/2025"_s;
+    }
+
+    QVariant empleadoTerminal()
+    {
+        return t.c()
+            .query(u"select empleado from opciones_terminal where identificador = ?"_s,
+                   {t.estado.IdentificadorTerminal})
+            .value(0, u"empleado"_s);
+    }
+    QString carpeta(const QString& nombre) const { return t.carpeta.filePath(nombre); }
+};
+
+} // namespace
+
+class TstFrmContrasena : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { MessageBox::setNextAnswer(MessageAnswer::Ok); }
+
+    void pantallaInicialPorTipo_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("titulo"); // Label12
+        QTest::addColumn<QString>("marcoDelante");
+        QTest::addColumn<QString>("marcoDetras");
+        QTest::addColumn<QStringList>("imagenesVisibles");
+        QTest::addColumn<QStringList>("imagenesOcultas");
+
+        const QStringList fotos {u"Image7"_s, u"Image2"_s};
+        QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << u"Gestion de Peluquerias"_s << u"frIMG1"_s
+                                    << u"frIMG2"_s << fotos << QStringList {};
+        QTest::newRow("CLINICAS") << u"CLINICAS"_s << u"Gestion de Clinicas de Estetica"_s << u"frIMG1"_s
+                                  << u"frIMG2"_s << fotos << QStringList {};
+        QTest::newRow("KMO") << u"KMO"_s << u"KMO - Punto de Venta"_s << u"frImgKMO1"_s << u"frImgKMO2"_s
+                             << QStringList {u"ImgKMO1"_s, u"ImgKMO2"_s}
+                             << QStringList {u"ImgSUP1"_s, u"imgPana1"_s};
+        QTest::newRow("PERFUMERIA") << u"PERFUMERIA"_s << u"KMO - Perfumeria - Drogueria"_s << u"frImgKMO1"_s
+                                    << u"frImgKMO2"_s << QStringList {u"ImgKMO1"_s, u"ImgKMO2"_s}
+                                    << QStringList {u"ImgSUP2"_s, u"imgPana2"_s};
+        QTest::newRow("SUPERMERCADO") << u"SUPERMERCADO"_s << u"SUPERMERCADO - KMO"_s << u"frImgKMO1"_s
+                                      << u"frImgKMO2"_s << QStringList {u"ImgSUP1"_s, u"ImgSUP2"_s}
+                                      << QStringList {u"ImgKMO1"_s, u"ImgKMO2"_s, u"imgPana1"_s};
+        QTest::newRow("PANADERIA") << u"PANADERIA"_s << u"Panaderias - KMO"_s << u"frImgKMO1"_s
+                                   << u"frImgKMO2"_s << QStringList {u"imgPana1"_s, u"imgPana2"_s}
+                                   << QStringList {u"ImgKMO1"_s, u"ImgSUP1"_s, u"ImgSUP2"_s};
+        QTest::newRow("TALLACOLOR") << u"TALLACOLOR"_s << u"Tallas y Colores - KMO"_s << u"frImgTALLACOLOR1"_s
+                                    << u"frImgTALLACOLOR2"_s
+                                    << QStringList {u"ImgTALLACOLOR1"_s, u"ImgTALLACOLOR2"_s}
+                                    << QStringList {u"imgZapateria"_s};
+        QTest::newRow("ZAPATERIA") << u"ZAPATERIA"_s << u"Zapaterias - KMO"_s << u"frImgTALLACOLOR1"_s
+                                   << u"frImgTALLACOLOR2"_s
+                                   << QStringList {u"imgZapateria"_s, u"ImgTALLACOLOR2"_s}
+                                   << QStringList {u"ImgTALLACOLOR1"_s};
+        QTest::newRow("otro tipo") << u"RESTAURANTE"_s << u"Gestion de comercios"_s << u"frIMG1"_s
+                                   << u"frIMG2"_s << fotos << QStringList {};
+    }
+    void pantallaInicialPorTipo()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, titulo);
+        QFETCH(QString, marcoDelante);
+        QFETCH(QString, marcoDetras);
+        QFETCH(QStringList, imagenesVisibles);
+        QFETCH(QStringList, imagenesOcultas);
+
+        Login l(Backend::SQLite, tipo);
+        FrmContrasena form(l.t.entorno);
+        Ui::FrmContrasena& ui = form.ui();
+        QCOMPARE(ui.Label12->text(), titulo);
+        QCOMPARE(ui.lblNomEmpresa->text(), u"Peluquería Lucía"_s);
+
+        // Exactly the pair in use is shown, side by side at the clipping frame's left edge.
+        const QFrame* delante = form.marcosCarrusel()[0];
+        const QFrame* detras = form.marcosCarrusel()[1];
+        QCOMPARE(delante->objectName(), marcoDelante);
+        QCOMPARE(detras->objectName(), marcoDetras);
+        QCOMPARE(delante->x(), 0);
+        QCOMPARE(detras->x(), delante->width());
+        QCOMPARE(detras->y(), delante->y());
+        for (QFrame* marco : {ui.frIMG1, ui.frIMG2, ui.frImgKMO1, ui.frImgKMO2, ui.frImgTALLACOLOR1,
+                              ui.frImgTALLACOLOR2})
+            QCOMPARE(visible(marco), marco == delante || marco == detras);
+        for (const QString& nombre : imagenesVisibles) {
+            const auto* imagen = form.findChild<QLabel*>(nombre);
+            QVERIFY2(visible(imagen), qPrintable(nombre));
+            QCOMPARE(imagen->pos(), QPoint(0, 0));
+        }
+        for (const QString& nombre : imagenesOcultas)
+            QVERIFY2(!visible(form.findChild<QLabel*>(nombre)), qPrintable(nombre));
+    }
+
+    void tituloYContactos_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("tituloVentana");
+        QTest::addColumn<bool>("contactoKMO");
+
+        QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << u"Quorvex - PELUQUERIA - 2025 - 26.5.1"_s << false;
+        QTest::newRow("CLINICAS") << u"CLINICAS"_s << u"Quorvex - Clinicas de Estetica - 2025 - 26.5.1"_s
+                                  << false;
+        QTest::newRow("TALLACOLOR") << u"TALLACOLOR"_s << u"Quorvex - Tallas y Colores - KMO - 2025 - 26.5.1"_s
+                                    << false;
+        QTest::newRow("KMO") << u"KMO"_s << u"Quorvex - KMO - 2025 - 26.5.1"_s << true;
+    }
+    void tituloYContactos()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, tituloVentana);
+        QFETCH(bool, contactoKMO);
+
+        Login l(Backend::SQLite, tipo);
+        FrmContrasena form(l.t.entorno);
+        QCOMPARE(form.windowTitle(), tituloVentana);
+        QCOMPARE(form.NombreVentana(), u"Portalyx"_s);
+        QCOMPARE(form.objectName(), u"frmContraseña"_s);
+        const InstallationSettings& ajustes = l.t.ajustes;
+        QCOMPARE(form.ui().lblCiudad->text(), ajustes.makerCity());
+        QCOMPARE(form.ui().lblTelefono->text(), contactoKMO ? QString() : ajustes.makerPhone());
+        QCOMPARE(form.ui().lblWeb->text(), contactoKMO ? ajustes.kmoWebAddress() : ajustes.makerWeb());
+        // The load registered the program's window for this terminal.
+        QCOMPARE(l.t.lanzador.registeredWindows,
+                 (QList<QPair<QString, QString>> {{u"Portalyx"_s, l.t.estado.IdentificadorTerminal}}));
+    }
+
+    void banderaMueveLosCuadros()
+    {
+        Login sin(Backend::SQLite);
+        FrmContrasena sinBandera(sin.t.entorno);
+        QVERIFY(sinBandera.ui().Bandera->pixmap().isNull());
+
+        Login con(Backend::SQLite);
+        dibujar(con.carpeta(u"espana.png"_s), Qt::red, {90, 60});
+        con.t.estado.BanderaPais = con.carpeta(u"espana.png"_s);
+        con.t.estado.NombrePais = u"España"_s;
+        FrmContrasena conBandera(con.t.entorno);
+        const QLabel* bandera = conBandera.ui().Bandera;
+        QCOMPARE(bandera->toolTip(), u"España"_s);
+        QVERIFY(!bandera->pixmap().isNull());
+        QVERIFY(bandera->width() > 0);
+        QCOMPARE(conBandera.ui().Frame9->x(), sinBandera.ui().Frame9->x() - bandera->width());
+        // The squares end where the flag begins.
+        QCOMPARE(conBandera.ui().Frame9->geometry().right() + 1, bandera->x());
+    }
+
+    void logo_data()
+    {
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<bool>("cargado");
+
+        QTest::newRow("logo") << u"logo.png"_s << true;
+        QTest::newRow("mayúsculas distintas") << u"LOGO.PNG"_s << true;
+        QTest::newRow("no existe") << u"otro.png"_s << false;
+        QTest::newRow("no es una imagen") << u"roto.png"_s << false;
+        QTest::newRow("fuera de la carpeta") << u"..\\logo.png"_s << false;
+        QTest::newRow("sin logo") << QString() << false;
+    }
+    void logo()
+    {
+        QFETCH(QString, logo);
+        QFETCH(bool, cargado);
+
+        Login l(Backend::SQLite);
+        QVERIFY(QDir().mkpath(l.t.estado.CarpetaFotos));
+        dibujar(l.t.estado.CarpetaFotos + u"/logo.png"_s, Qt::blue);
+        dibujar(l.carpeta(u"logo.png"_s), Qt::blue);
+        QFile roto(l.t.estado.CarpetaFotos + u"/roto.png"_s);
+        QVERIFY(roto.open(QIODevice::WriteOnly));
+        roto.write("no es un png");
+        roto.close();
+        l.t.estado.LogoEmpresa = logo;
+
+        FrmContrasena form(l.t.entorno);
+        QCOMPARE(visible(form.ui().ImgEmpresa), cargado);
+        QCOMPARE(visible(form.ui().Image1), !cargado);
+        if (cargado)
+            QCOMPARE(colorDe(form.ui().ImgEmpresa), QColor(Qt::blue));
+        QVERIFY(!form.ui().Image1->pixmap().isNull()); // the drawn default picture
+    }
+
+    void carruselConTresFotos()
+    {
+        Login l(Backend::SQLite);
+        const QColor colores[] = {Qt::red, Qt::green, Qt::blue};
+        for (int i = 0; i < 3; ++i) {
+            const QString ruta = l.carpeta(u"foto%1.png"_s.arg(i + 1));
+            dibujar(ruta, colores[i]);
+            l.t.estado.FotosCarrusel.append(ruta);
+        }
+        FrmContrasena form(l.t.entorno);
+        form.tmrImagenes().stop();
+        Ui::FrmContrasena& ui = form.ui();
+        // Photo 2 in front, photo 1 waiting behind.
+        QCOMPARE(colorDe(ui.Image7), QColor(Qt::green));
+        QCOMPARE(colorDe(ui.Image2), QColor(Qt::red));
+
+        for (int tick = 0; tick < 501; ++tick)
+            form.tmrImagenes_Timer();
+        QCOMPARE(ui.frIMG1->x(), 0);
+        // 15 twips per tick: one pixel at the design scale.
+        form.tmrImagenes_Timer();
+        QCOMPARE(ui.frIMG1->x(), -1);
+        QCOMPARE(ui.frIMG2->x(), ui.frIMG1->width() - 1);
+
+        // Until the front frame has left: it goes behind with photo 3.
+        for (int tick = 1; tick < ui.frIMG1->width(); ++tick)
+            form.tmrImagenes_Timer();
+        QCOMPARE(ui.frIMG2->x(), 0);
+        QCOMPARE(ui.frIMG1->x(), ui.frIMG2->width());
+        QCOMPARE(colorDe(ui.Image7), QColor(Qt::blue));
+        QCOMPARE(form.carrusel().PausaCarrusel(), 0);
+        // The next swap gives frIMG2 photo 1 again.
+        form.CambiarPanel();
+        QCOMPARE(colorDe(ui.Image2), QColor(Qt::red));
+        QCOMPARE(form.carrusel().SiguienteFoto(), 2);
+    }
+
+    void cuadrosDeTamanoLetraYColor()
+    {
+        Login l(Backend::SQLite);
+        FrmContrasena form(l.t.entorno);
+        form.tmrImagenes().stop();
+        Ui::FrmContrasena& ui = form.ui();
+        for (int tick = 0; tick < 501 + 100; ++tick)
+            form.tmrImagenes_Timer();
+        QCOMPARE(ui.frIMG1->x(), -100);
+
+        // Size: the form takes the chosen size, the strip goes on at the new scale,
+        // the shared reference size stays the design size.
+        l.t.suite.nextSize = QSizeF(15360 * 1.5, 11085 * 1.5);
+        QTest::mouseClick(ui.fr_Zoom1, Qt::LeftButton);
+        QCOMPARE(l.t.suite.sizeChoicesAsked.size(), 1);
+        QCOMPARE(l.t.estado.AnchoDestino, 15360 * 1.5);
+        QCOMPARE(form.width(), 1536);
+        QCOMPARE(ui.frIMG1->x(), -150);
+        QCOMPARE(ui.frIMG2->x(), ui.frIMG1->width() - 150);
+        QCOMPARE(l.t.estado.AnchoReferencia, 15360.0);
+
+        // Font: the setting in memory replaced and applied.
+        l.t.suite.nextFontSetting = 3;
+        QTest::mouseClick(ui.fr_Zoom2, Qt::LeftButton);
+        QCOMPARE(l.t.estado.TipoLetra, std::int16_t(3));
+        QCOMPARE(ui.lblEmpInfo->font().family(), form.font().family());
+
+        // Colours: the scheme in memory replaced, the form coloured again.
+        l.t.suite.nextColourScheme = 2;
+        QTest::mouseClick(ui.fr_Zoom3, Qt::LeftButton);
+        QCOMPARE(l.t.estado.EsquemaColor, std::int16_t(2));
+        QCOMPARE(form.ColorFoco(), colourNumberText(schemeColours(2).focusBackground));
+        QCOMPARE(ui.fr_Empleados->palette().color(QPalette::Window), schemeColours(2).frameBackground);
+        QCOMPARE(ui.panelEmpleados->Color2(), schemeColours(2).frameBackground);
+        QCOMPARE(l.t.estado.ColoresEmpleados[0], colourNumberText(schemeColours(2).tiles[0]));
+
+        // The fourth square does nothing.
+        QTest::mouseClick(ui.fr_Zoom4, Qt::LeftButton);
+        QCOMPARE(l.t.suite.sizeChoicesAsked.size(), 1);
+        QCOMPARE(l.t.suite.fontChoices, 1);
+        QCOMPARE(l.t.suite.colourSchemeChoices, 1);
+        QCOMPARE(l.t.ajustes.makerCity(), ui.lblCiudad->text());
+    }
+
+    void cierreEjecutaLaSalida_data()
+    {
+        QTest::addColumn<bool>("kmo");
+        QTest::addColumn<bool>("botonSalir");
+        QTest::newRow("frmContraseña, cierre de ventana") << false << false;
+        QTest::newRow("frmContraseña, Salir") << false << true;
+        QTest::newRow("frmContraseñaKMO, cierre de ventana") << true << false;
+        QTest::newRow("frmContraseñaKMO, Salir") << true << true;
+    }
+    void cierreEjecutaLaSalida()
+    {
+        QFETCH(bool, kmo);
+        QFETCH(bool, botonSalir);
+
+        Login l(Backend::SQLite);
+        l.t.estado.Multitienda = true;
+        QScopedPointer<QWidget> form(kmo ? CrearFrmContrasenaKMO(l.t.entorno) : CrearFrmContrasena(l.t.entorno));
+        form->show();
+        if (botonSalir)
+            QTest::mouseClick(form->findChild<QPushButton*>(u"cmd_Salir"_s), Qt::LeftButton);
+        else
+            QVERIFY(form->close());
+
+        QCOMPARE(l.t.lanzador.started.size(), 1);
+        QCOMPARE(l.t.lanzador.started.at(0).executable, u"modEnvioTiendas.exe"_s);
+        QCOMPARE(l.t.lanzador.started.at(0).caption, u"Sube Datos"_s);
+        QCOMPARE(l.t.lanzador.releasedTerminals, QStringList {l.t.estado.IdentificadorTerminal});
+        QCOMPARE(l.empleadoTerminal().toInt(), -1);
+        QCOMPARE(l.t.ventanas.terminado, std::optional<int>(0));
+        QVERIFY(l.t.ventanas.mostrados.isEmpty());
+        // Closing after the exit does not run it again.
+        form->close();
+        QCOMPARE(l.t.lanzador.releasedTerminals.size(), 1);
+    }
+
+    void loginCompleto_data() { TestBackends::addColumnAndRows(); }
+    void loginCompleto()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        Login l(backend);
+        QPointer<FrmContrasena> form = new FrmContrasena(l.t.entorno);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+        Ui::FrmContrasena& ui = form->ui();
+        QVERIFY(!visible(ui.txtPW));
+        QVERIFY(visible(ui.cmdAdministrador));
+
+        // The director button first, then a tile: each choice empties the box.
+        QTest::mouseClick(ui.cmdAdministrador, Qt::LeftButton);
+        QCOMPARE(ui.lblEmpInfo->text(), u"Director"_s);
+        QCOMPARE(ui.lblClave->text(), u"Clave de Director:"_s);
+        QTest::keyClicks(ui.txtPW, u"0000"_s);
+
+        const QList<QWidget*> fichas = ui.panelEmpleados->fichas();
+        QCOMPARE(fichas.size(), 3);
+        QTest::mouseClick(fichas.at(1), Qt::LeftButton);
+        QCOMPARE(ui.lblEmpInfo->text(), u"Carlos R"_s);
+        QCOMPARE(ui.lblClave->text(), u"Clave de Empleado:"_s);
+        for (QWidget* control : {static_cast<QWidget*>(ui.lblEmpInfo), static_cast<QWidget*>(ui.lblClave),
+                                 static_cast<QWidget*>(ui.txtPW), static_cast<QWidget*>(ui.cmdAceptarEmp)})
+            QVERIFY(visible(control));
+        QVERIFY(ui.txtPW->text().isEmpty());
+
+        // Wrong password: the message, the typed text stays, nothing else happens.
+        QTest::keyClicks(ui.txtPW, u"2223"_s);
+        MessageBox::setNextAnswer(MessageAnswer::Ok);
+        QTest::mouseClick(ui.cmdAceptarEmp, Qt::LeftButton);
+        QCOMPARE(MessageBox::lastTitle(), u"Contraseña"_s);
+        QCOMPARE(MessageBox::lastText(), u"Clave de empleado incorrecta, por favor verifique su clave."_s);
+        QCOMPARE(ui.txtPW->text(), u"2223"_s);
+        QVERIFY(l.t.ventanas.mostrados.isEmpty());
+        QVERIFY(form->isVisible());
+
+        // The right password with Enter: the menu opens and the login goes
+        // away without the exit.
+        ui.txtPW->clear();
+        QTest::keyClicks(ui.txtPW, u"2222"_s);
+        QTest::keyClick(ui.txtPW, Qt::Key_Return);
+        QCOMPARE(l.t.ventanas.mostrados, QList<Formulario> {Formulario::Principal});
+        QCOMPARE(l.t.estado.EmpleadoActual, 2);
+        QCOMPARE(l.t.estado.UsuarioActual, u"Carlos R"_s);
+        QCOMPARE(l.empleadoTerminal().toInt(), 2);
+        QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }, 2000));
+        QVERIFY(l.t.lanzador.releasedTerminals.isEmpty());
+        QVERIFY(!l.t.ventanas.terminado.has_value());
+    }
+
+    void terceraClaveErroneaTermina()
+    {
+        Login l(Backend::SQLite, u"KMO"_s);
+        FrmContrasenaKMO form(l.t.entorno);
+        form.show();
+        Ui::FrmContrasenaKMO& ui = form.ui();
+        QTest::mouseClick(ui.panelEmpleados->fichas().at(0), Qt::LeftButton);
+        for (int intento = 0; intento < 2; ++intento) {
+            MessageBox::setNextAnswer(MessageAnswer::Ok);
+            QTest::keyClicks(ui.txtPW, u"x"_s);
+            QTest::mouseClick(ui.cmdAceptarEmp, Qt::LeftButton);
+        }
+        QVERIFY(form.isVisible());
+        // Another choice keeps the count.
+        QTest::mouseClick(ui.cmdAdministrador, Qt::LeftButton);
+        QTest::keyClicks(ui.txtPW, u"x"_s);
+        QTest::mouseClick(ui.cmdAceptarEmp, Qt::LeftButton);
+
+        QVERIFY(!form.isVisible());
+        QCOMPARE(l.t.ventanas.terminado, std::optional<int>(0));
+        QVERIFY(l.t.ventanas.mostrados.isEmpty());
+        // No exit steps: the terminal is neither released nor freed.
+        QVERIFY(l.t.lanzador.releasedTerminals.isEmpty());
+        QCOMPARE(l.empleadoTerminal().toInt(), 7);
+        QCOMPARE(form.controlClave().IntentosFallidos(), 3);
+    }
+
+    void formularioKMO()
+    {
+        Login l(Backend::SQLite, u"KMO"_s);
+        dibujar(l.carpeta(u"bandera.png"_s), Qt::yellow);
+        l.t.estado.BanderaPais = l.carpeta(u"bandera.png"_s);
+        l.t.estado.NombrePais = u"Chile"_s;
+        FrmContrasenaKMO form(l.t.entorno);
+        Ui::FrmContrasenaKMO& ui = form.ui();
+        QCOMPARE(form.objectName(), u"frmContraseñaKMO"_s);
+        QCOMPARE(form.windowTitle(), u"Quorvex - KMO - 2025 - 26.5.1"_s);
+        QCOMPARE(ui.lblNomEmpresa->text(), u"Peluquería Lucía"_s);
+        QCOMPARE(ui.Bandera->toolTip(), u"Chile"_s);
+        QCOMPARE(colorDe(ui.Bandera), QColor(Qt::yellow));
+        QCOMPARE(ui.Label7->text(), u"Nota 1: Las claves de los empleados de prueba y de director estan vacias."_s);
+        QCOMPARE(ui.Label8->text(),
+                 u"Nota 2: Si desea activar las contraseñas al entrar al programa recuerde que lo puede hacer "
+                 u"en Configuracion / Otros / Pedir Contraseña al entrar."_s);
+        // The header's and footer's texts take the middle area's colour.
+        const QColor fondo = ui.Frame1->palette().color(QPalette::Window);
+        for (QLabel* etiqueta : {ui.lblNomEmpresa, ui.Label7, ui.Label8})
+            QCOMPARE(etiqueta->palette().color(QPalette::WindowText), fondo);
+        QVERIFY(contrastRatio(fondo, ui.fr_SeparacionH1->palette().color(QPalette::Window)) >= 4.5);
+        QCOMPARE(ui.panelEmpleados->fichas().size(), 3);
+    }
+
+    void claveConColorDeFoco()
+    {
+        Login l(Backend::SQLite);
+        l.t.estado.EsquemaColor = 3;
+        FrmContrasena form(l.t.entorno);
+        QFocusEvent foco(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form.ui().txtPW, &foco);
+        QCOMPARE(form.ui().txtPW->palette().color(QPalette::Base), schemeColours(3).focusBackground);
+        QCOMPARE(form.ui().Label7->text(),
+                 u"Nota 1: Las claves de los empleados de prueba y de director estan vacias."_s);
+    }
+};
+
+QTEST_MAIN(TstFrmContrasena)
+#include "tst_frmcontrasena.moc"
