@@ -193,8 +193,8 @@ private Q_SLOTS:
         QVERIFY2(usuario.endsWith(u" - Usuario: Javier L"_s), qPrintable(usuario));
         QCOMPARE(rechazo->texto, u"El "_s + usuario + u" no tiene permisos para entrar en este modulo"_s);
         PASO(cerrarMensaje(s, rechazo->id), s, u"the message did not close"_s);
-        QVERIFY2(!esperarHasta([&] { return s.vecesArrancado(u"modInventario"_s) > 0; }, 1500),
-                 qPrintable(s.fallo(u"the stock module started although it was refused"_s)));
+        PASO(!esperarHasta([&] { return s.vecesArrancado(u"modInventario"_s) > 0; }, 1500), s,
+             u"the stock module started although it was refused"_s);
         QVERIFY(s.x().windowsTitled(u"modInventario"_s).isEmpty());
     }
 
