@@ -91,7 +91,7 @@ void FrmContrasena::PonerImagenesDiseño()
     };
     const Diseño diseños[] = {
         {m_ui->Image1, u"Portalyx", 0x3A6EA5},
-        {m_ui->Image7, u"Su negocio, siempre a punto", 0x8C3B2E},
+        {m_ui->Image7, u"Siempre a punto", 0x8C3B2E},
         {m_ui->Image2, u"Citas, caja y clientes", 0x7A3E65},
         {m_ui->ImgKMO1, u"Punto de venta", 0x2F5D8A},
         {m_ui->ImgKMO2, u"Ventas y existencias", 0x1F6B5C},
