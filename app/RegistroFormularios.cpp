@@ -2,6 +2,8 @@
 
 #include "common/Entorno.h"
 #include "gui/ProgramaVentanas.h"
+#include "login/ui/FrmContrasena.h"
+#include "login/ui/FrmContrasenaKMO.h"
 #include "menu/ui/FrmPrincipal.h"
 #include "menu/ui/FrmPrincipalKMO.h"
 #include "startup/ui/FrmAceptarActualizaciones.h"
@@ -10,6 +12,8 @@
 void RegistrarFormularios(ProgramaVentanas& ventanas, Entorno& entorno)
 {
     Entorno* e = &entorno;
+    ventanas.registrar(Formulario::Contraseña, [e] { return CrearFrmContrasena(*e); });
+    ventanas.registrar(Formulario::ContraseñaKMO, [e] { return CrearFrmContrasenaKMO(*e); });
     ventanas.registrar(Formulario::Principal, [e] { return CrearFrmPrincipal(*e); });
     ventanas.registrar(Formulario::PrincipalKMO, [e] { return CrearFrmPrincipalKMO(*e); });
     ventanas.registrarAvisoConexion([e](bool kmo) { MostrarAvisoConexion(*e, kmo); });

@@ -38,6 +38,10 @@ namespace {
 // the program goes on at once when it closes, long enough to cost nothing.
 constexpr auto kPausaPresentacion = 100ms;
 
+// How long a splash started in this run may take to show its window.
+constexpr auto kPausaPortada = 50ms;
+constexpr int kEsperasPortada = 100;
+
 QString carpetaPrograma(const Entorno& e)
 {
     return e.platform.product.programFolder();
@@ -107,12 +111,12 @@ bool ConectarConReparacion(Entorno& e)
         != ResultadoConexion::Imposible;
 }
 
-void MostrarPortada(Entorno& e)
+bool MostrarPortada(Entorno& e)
 {
     QCoreApplication::processEvents();
     try {
         e.componentes.lanzador.Start(u"modPortada.exe"_s, u"Splash"_s, e.conexion);
-        return;
+        return true;
     } catch (const Error&) {
     }
     try {
@@ -123,6 +127,17 @@ void MostrarPortada(Entorno& e)
         }
     } catch (const Error&) {
     }
+    return false;
+}
+
+void CerrarPortada(Entorno& e, bool iniciada)
+{
+    const QString titulo = u"modPortada"_s;
+    for (int i = 0; iniciada && i < kEsperasPortada && !e.platform.windows.isWindowOpen(titulo); ++i) {
+        QCoreApplication::processEvents();
+        e.platform.clock.sleep(kPausaPortada);
+    }
+    CerrarVentana(e.platform, titulo);
 }
 
 bool SinConfigurar(Connection& conexion)
@@ -169,7 +184,7 @@ ResultadoArranque Main(Entorno& e)
     if (!ConectarConReparacion(e))
         e.ventanas.MostrarAvisoConexion(estado.TipoPrograma == u"KMO"_s);
 
-    MostrarPortada(e);
+    const bool portada = MostrarPortada(e);
 
     // From here on an error ends the start-up.
     ProcedimientosActualizacion procedimientos(conexion, estado.TipoPrograma);
@@ -201,7 +216,7 @@ ResultadoArranque Main(Entorno& e)
     DesactivarAtributosTipo(conexion, estado.TipoPrograma);
     estado.BuscarActualizacionesActivo = LeerBusquedaActualizaciones(conexion, estado);
 
-    CerrarVentana(e.platform, u"modPortada"_s);
+    CerrarPortada(e, portada);
     estado.ActualizadorPendiente = true;
 
     const PrimerFormulario primero = DecidirPrimerFormulario(estado.PedirContraseña, estado.TipoPrograma);

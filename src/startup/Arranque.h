@@ -48,8 +48,13 @@ bool ConectarConReparacion(Entorno& e);
 
 // Starts the splash "modPortada.exe" through the module launcher; when that
 // fails, runs "rescate.bat" of the program folder if there is one. Every
-// error is absorbed.
-void MostrarPortada(Entorno& e);
+// error is absorbed. True when the splash was started.
+bool MostrarPortada(Entorno& e);
+
+// Closes the splash window "modPortada". A splash started in this run may not
+// have shown its window yet when the start-up is quick: it is then given a
+// few seconds to appear, so that it never stays on screen for the whole day.
+void CerrarPortada(Entorno& e, bool iniciada);
 
 // True when the shop was never configured (opciones has no row).
 bool SinConfigurar(Connection& conexion);

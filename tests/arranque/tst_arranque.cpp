@@ -283,7 +283,25 @@ private Q_SLOTS:
         }
         QCOMPARE(programas, iniciados);
         QCOMPARE(t.lanzador.started.size(), portadaFalla ? 0 : 1);
+        // A started splash that never shows a window is waited for, boundedly.
+        QCOMPARE(t.fake.clock.sleeps, portadaFalla ? 0 : 100);
         QCOMPARE(t.ventanas.mostrados, QList<Formulario> {Formulario::Contraseña});
+    }
+
+    // A splash whose window shows after the start-up is done with the rest is
+    // still closed.
+    void portadaTardia()
+    {
+        TestEntorno t(Backend::SQLite);
+        configurarTienda(t.c(), true);
+        int vistas = 0;
+        t.fake.windows.onQuery = [&](const QString& titulo) {
+            if (titulo == u"modPortada"_s && ++vistas == 3)
+                t.fake.windows.openTitles.append(titulo);
+        };
+        QCOMPARE(Main(t.entorno), ResultadoArranque::FormularioMostrado);
+        QCOMPARE(t.fake.clock.sleeps, 2);
+        QCOMPARE(t.fake.windows.closedTitles, QStringList {u"modPortada"_s});
     }
 
     // A shop never configured: the presentation gets the program type in
@@ -292,6 +310,7 @@ private Q_SLOTS:
     {
         TestEntorno t(Backend::SQLite, u"ESTETICA"_s);
         EscribirLinea(t.carpeta.filePath(u"PathProgram.txt"_s), u"VIEJO|"_s);
+        t.fake.windows.openTitles = {u"modPortada"_s};
         t.lanzador.openWindows = {u"modBienvenida"_s};
         int vistas = 0;
         bool abiertaDurante = false;
