@@ -36,7 +36,10 @@ QString diseño(const QString& ruta)
 // its top left, sized by the form's scale factors.
 QRect rectanguloFicha(const DisenoUi& login, const QRect& ventana, int indice)
 {
-    const QRect panel = login.rectangulo(u"PanelEmpleados"_s).value_or(QRect());
+    // The designed widget is named "panelEmpleados" (a member may not share its
+    // class's name); the form gives it its real name when it loads.
+    const QRect panel = login.rectangulo(u"panelEmpleados"_s)
+                            .value_or(login.rectangulo(u"PanelEmpleados"_s).value_or(QRect()));
     const double fx = double(ventana.width()) / login.tamaño().width();
     const double fy = double(ventana.height()) / login.tamaño().height();
     const double ancho = PanelEmpleados::kAnchoFicha * fx;
