@@ -165,7 +165,14 @@ void FormularioMenu::PonerIconos()
             continue;
         // A picture button is almost square; wide buttons carry a small icon
         // before their caption.
-        const int lado = std::max(8, std::min(boton->width(), boton->height()) * 3 / 4);
+        int lado = std::max(8, std::min(boton->width(), boton->height()) * 3 / 4);
+        // The caption always shows whole: the icon takes only the room it leaves.
+        if (!boton->text().isEmpty()) {
+            const int libre = boton->width() - boton->fontMetrics().horizontalAdvance(boton->text()) - 20;
+            lado = std::min(lado, libre);
+            if (lado < 12)
+                continue;
+        }
         const QSize tamaño(lado, lado);
         boton->setIcon(IconoTema(QString::fromUtf16(icono.icono), tamaño, QString::fromUtf16(icono.letra)));
         boton->setIconSize(tamaño);
