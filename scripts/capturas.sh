@@ -34,9 +34,16 @@ con_migracion() {
     sqlite3 "$demo/PELUQUERIA.db" "insert into migraciontablas (tabla, estado) values ('Productos', 0)"
 }
 
-# captura <nombre> <tipo> <pide contraseña: -1 | 0> [preparación]
+# The KMO menu's "Niveles de Acceso" (change of employee) opens frmContraseñaKMO;
+# the screen is 1024x768 and the menu fills it, so the entry's place is fixed.
+cambiar_empleado_kmo() {
+    DISPLAY=$display xdotool mousemove 868 266 click 1
+    sleep 4
+}
+
+# captura <nombre> <tipo> <pide contraseña: -1 | 0> [preparación] [acción antes de la captura]
 captura() {
-    local nombre=$1 tipo=$2 pide=$3 preparar=${4:-}
+    local nombre=$1 tipo=$2 pide=$3 preparar=${4:-} accion=${5:-}
     local demo=$work/$nombre
     "$build/tools/demoshop/portalyx-demoshop" "$demo" --tipo "$tipo" >/dev/null
     cp "$build/app/portalyx-$tipo" "$demo/portalyx"
@@ -52,6 +59,7 @@ captura() {
         ./portalyx >/dev/null 2>&1 &
         app=$!
         sleep 7
+        [ -z "$accion" ] || "$accion"
         "$build/tools/screenshot/portalyx-captura" "$out/$nombre.png"
         kill $app 2>/dev/null || true
         wait $app 2>/dev/null || true
@@ -66,3 +74,4 @@ captura menu-clinicas CLINICAS 0
 captura menu-supermercado SUPERMERCADO 0
 captura menu-kmo KMO 0
 captura menu-migracion PELUQUERIA 0 con_migracion
+captura login-kmo-cambio KMO 0 "" cambiar_empleado_kmo

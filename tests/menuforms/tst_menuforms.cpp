@@ -521,6 +521,13 @@ private Q_SLOTS:
                  QList<Formulario> {kmo ? Formulario::ContraseñaKMO : Formulario::Contraseña});
         QVERIFY(!t.ventanas.terminado);
         QCOMPARE(actualizaciones(), 0);
+        // An activation that still reaches the unloading menu hands nothing over
+        // (its hand-over lets events through, which could delete the menu).
+        t.estado.Multitienda = true;
+        const qsizetype iniciados = t.lanzador.started.size();
+        enviar(menu.data(), QEvent::WindowActivate);
+        QCOMPARE(t.lanzador.started.size(), iniciados);
+        t.estado.Multitienda = false;
 
         // The close box runs the exit: terminal released, update search, program ended.
         menu.reset(crear());

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -181,8 +182,15 @@ void FormularioMenu::PonerIconos()
 
 bool FormularioMenu::event(QEvent* evento)
 {
-    if (evento->type() == QEvent::WindowActivate)
+    // A menu that is unloading itself hands nothing over. The hand-over lets
+    // pending events through, which may delete this form (a close asked for
+    // earlier): then the event ends here.
+    if (evento->type() == QEvent::WindowActivate && !m_descargaPropia) {
+        const QPointer<FormularioMenu> vivo(this);
         ActivarMenu(m_e, m_formulario);
+        if (!vivo)
+            return true;
+    }
     return QWidget::event(evento);
 }
 
