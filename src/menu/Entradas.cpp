@@ -17,45 +17,58 @@ namespace {
 
 using A = AccionEntrada;
 
-// The entries shared by both menus, followed by those of each menu.
+// The entries both menus have, with the same buttons, tests and executables.
+constexpr EntradaMenu kCaja {u"cmd_Caja", u"lblCaja", u"lblCaja", A::Caja, u"", u""};
+constexpr EntradaMenu kAgenda {u"cmd_Agenda", u"lblAgenda", u"lblAgenda", A::Agenda, u"", u""};
+constexpr EntradaMenu kStock {u"cmd_Stock", u"lblStock", u"lblStock", A::Modulo, u"modInventario.exe", u""};
+constexpr EntradaMenu kListados {u"cmd_Listados", u"lblListados", u"lblListados", A::Modulo, u"modInformes.exe",
+                                 u""};
+constexpr EntradaMenu kMantenimiento {u"cmd_Mantenimiento", u"lblMantenimiento", u"lblMantenimiento", A::Modulo,
+                                      u"modFicheros.exe", u""};
+constexpr EntradaMenu kPagos {u"cmd_Pagos", u"lblPagos", u"lblPagos", A::Modulo, u"modDeudores.exe", u""};
+constexpr EntradaMenu kConfiguracion {u"cmd_Configuracion", u"lblConfiguracion", u"lblConfiguracion", A::Modulo,
+                                      u"modAjustes.exe", u""};
+constexpr EntradaMenu kPromociones {u"cmdPromociones", u"lblPromociones", u"lblPromociones", A::Modulo,
+                                    u"modOfertas.exe", u""};
+constexpr EntradaMenu kAcercaDe {u"cmd_Acercade", u"lblAcercade", u"", A::AcercaDe, u"modInformacion.exe", u""};
+constexpr EntradaMenu kNivelesAcceso {u"cmd_NivelesAcceso", u"lblNivelesAcceso", u"", A::CambioEmpleado, u"",
+                                      u""};
+constexpr EntradaMenu kConexionRed {u"cmdConexionRed", u"", u"", A::Modulo, u"modConexionRed.exe", u"ConexionLAN"};
+
 constexpr std::array kEntradasPrincipal {
-    EntradaMenu {u"cmd_Caja", u"lblCaja", u"lblCaja", A::Caja, u"", u""},
-    EntradaMenu {u"cmd_Agenda", u"lblAgenda", u"lblAgenda", A::Agenda, u"", u""},
-    EntradaMenu {u"cmd_Stock", u"lblStock", u"lblStock", A::Modulo, u"modInventario.exe", u""},
-    EntradaMenu {u"cmd_Listados", u"lblListados", u"lblListados", A::Modulo, u"modInformes.exe", u""},
-    EntradaMenu {u"cmd_Mantenimiento", u"lblMantenimiento", u"lblMantenimiento", A::Modulo, u"modFicheros.exe",
-                 u""},
-    EntradaMenu {u"cmd_Pagos", u"lblPagos", u"lblPagos", A::Modulo, u"modDeudores.exe", u""},
+    kCaja,
+    kAgenda,
+    kStock,
+    kListados,
+    kMantenimiento,
+    kPagos,
     EntradaMenu {u"cmd_Bonos", u"lblBonos", u"lblBonos", A::Modulo, u"modPrepagos.exe", u""},
     EntradaMenu {u"cmd_Comisiones", u"lblComisiones", u"lblComisiones", A::Modulo, u"modIncentivos.exe", u""},
-    EntradaMenu {u"cmd_Configuracion", u"lblConfiguracion", u"lblConfiguracion", A::Modulo, u"modAjustes.exe",
-                 u""},
-    EntradaMenu {u"cmdPromociones", u"lblPromociones", u"lblPromociones", A::Modulo, u"modOfertas.exe", u""},
+    kConfiguracion,
+    kPromociones,
     EntradaMenu {u"Command2", u"Command1", u"Command1", A::Modulo, u"modMensajesSms.exe", u""},
     EntradaMenu {u"Command17", u"Command16", u"Command16", A::Modulo, u"modTratamientos.exe", u""},
     EntradaMenu {u"Command15", u"Command14", u"", A::FichaClinica, u"modFichaClinica.exe", u"Ficha Clientes"},
-    EntradaMenu {u"cmd_Acercade", u"lblAcercade", u"", A::AcercaDe, u"modInformacion.exe", u""},
-    EntradaMenu {u"cmd_NivelesAcceso", u"lblNivelesAcceso", u"", A::CambioEmpleado, u"", u""},
-    EntradaMenu {u"cmdConexionRed", u"", u"", A::Modulo, u"modConexionRed.exe", u"ConexionLAN"},
+    kAcercaDe,
+    kNivelesAcceso,
+    kConexionRed,
     EntradaMenu {u"cmd_Aplicaciones", u"lblAplicaciones", u"", A::Ninguna, u"", u""},
     EntradaMenu {u"cmdHerramientasSpa", u"lblHerramientasSpa", u"", A::Ninguna, u"", u""},
     EntradaMenu {u"cmd_MtoFacturas", u"lblMtoFacturas", u"", A::Ninguna, u"", u""},
 };
 
 constexpr std::array kEntradasKMO {
-    EntradaMenu {u"cmd_Caja", u"lblCaja", u"lblCaja", A::Caja, u"", u""},
-    EntradaMenu {u"cmd_Agenda", u"lblAgenda", u"lblAgenda", A::Agenda, u"", u""},
-    EntradaMenu {u"cmd_Stock", u"lblStock", u"lblStock", A::Modulo, u"modInventario.exe", u""},
-    EntradaMenu {u"cmd_Listados", u"lblListados", u"lblListados", A::Modulo, u"modInformes.exe", u""},
-    EntradaMenu {u"cmd_Mantenimiento", u"lblMantenimiento", u"lblMantenimiento", A::Modulo, u"modFicheros.exe",
-                 u""},
-    EntradaMenu {u"cmd_Pagos", u"lblPagos", u"lblPagos", A::Modulo, u"modDeudores.exe", u""},
-    EntradaMenu {u"cmd_Configuracion", u"lblConfiguracion", u"lblConfiguracion", A::Modulo, u"modAjustes.exe",
-                 u""},
-    EntradaMenu {u"cmdPromociones", u"lblPromociones", u"lblPromociones", A::Modulo, u"modOfertas.exe", u""},
-    EntradaMenu {u"cmd_Acercade", u"lblAcercade", u"", A::AcercaDe, u"modInformacion.exe", u""},
-    EntradaMenu {u"cmd_NivelesAcceso", u"lblNivelesAcceso", u"", A::CambioEmpleado, u"", u""},
-    EntradaMenu {u"cmdConexionRed", u"", u"", A::Modulo, u"modConexionRed.exe", u"ConexionLAN"},
+    kCaja,
+    kAgenda,
+    kStock,
+    kListados,
+    kMantenimiento,
+    kPagos,
+    kConfiguracion,
+    kPromociones,
+    kAcercaDe,
+    kNivelesAcceso,
+    kConexionRed,
     EntradaMenu {u"cmdAsistencia", u"", u"", A::Modulo, u"modSoporte.exe", u"Asistencia"},
     EntradaMenu {u"cmdCondicionesUso", u"", u"", A::Modulo, u"modTerminosUso.exe", u"CondicionesUso"},
 };

@@ -31,11 +31,11 @@ bool snapshotIgnoringErrors(const ConnectionParams& origen, const QString& desti
 
 // A plain copy of a finished snapshot: written beside the target under a
 // temporary name and renamed over it, so the target is never half written.
-void copyFileIgnoringErrors(const QString& origen, const QString& destino)
+bool copyFileIgnoringErrors(const QString& origen, const QString& destino)
 {
     const QString temporal = destino + u".tmp-"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
     if (!QFile::copy(origen, temporal))
-        return;
+        return false;
     // Journal files left beside an older copy would be applied to the new one.
     for (const QString& sufijo : {u"-journal"_s, u"-wal"_s, u"-shm"_s})
         QFile::remove(destino + sufijo);
@@ -44,6 +44,7 @@ void copyFileIgnoringErrors(const QString& origen, const QString& destino)
                             QFile::encodeName(destino).toStdString(), error);
     if (error)
         QFile::remove(temporal);
+    return !error;
 }
 
 void processPendingEvents()
@@ -54,7 +55,7 @@ void processPendingEvents()
 
 } // namespace
 
-void CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector)
+bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector)
 {
     ConnectionParams origen;
     QString base;
@@ -64,7 +65,7 @@ void CopiaDiaria(const RunState& estado, Platform& platform, Connection& connect
         origen = connection.params();
         base = connection.defaultDatabase();
     } catch (const Error&) {
-        return;
+        return false;
     }
     connection.close();
 
@@ -73,22 +74,21 @@ void CopiaDiaria(const RunState& estado, Platform& platform, Connection& connect
         const QString dia = QString::number(numero);
         const QString copiaPrograma = ProgramPaths::resolve(
             platform.product.programFolder(), u"\\fotos\\"_s + estado.TipoPrograma + dia + u".db"_s);
-        if (origen.backend == Backend::PostgreSQL) {
-            snapshotIgnoringErrors(origen, copiaPrograma, platform);
-            return;
-        }
+        if (origen.backend == Backend::PostgreSQL)
+            return snapshotIgnoringErrors(origen, copiaPrograma, platform);
 
         const QString hoy = ProgramPaths::resolveExisting(base + dia + u".db"_s);
         const QString ayer = ProgramPaths::resolveExisting(base + QString::number(numero - 1) + u".db"_s);
-        if (snapshotIgnoringErrors(origen, hoy, platform))
-            copyFileIgnoringErrors(hoy, copiaPrograma);
-        else
-            snapshotIgnoringErrors(origen, copiaPrograma, platform);
+        const bool copiada = snapshotIgnoringErrors(origen, hoy, platform)
+            ? copyFileIgnoringErrors(hoy, copiaPrograma)
+            : snapshotIgnoringErrors(origen, copiaPrograma, platform);
 
         // A failed delete is left for the next start.
         if (QFileInfo(ayer).isFile())
             QFile::remove(ayer);
+        return copiada;
     } catch (const Error&) {
         // Copies are a convenience: nothing here may stop the start-up.
+        return false;
     }
 }

@@ -21,5 +21,5 @@ struct RunState;
 //   format, for pg_restore) under the same name.
 // Every copy of the live database is a consistent snapshot, never a file
 // copy of a database others may be writing. Failures are silent. The
-// connection is left closed.
-void CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector);
+// connection is left closed. True when the program-folder copy was written.
+bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector);

@@ -2,7 +2,6 @@
 
 #include "common/Error.h"
 #include "common/MessageService.h"
-#include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "db/Connection.h"
@@ -14,7 +13,6 @@
 #include "upkeep/ActualizarEstructura.h"
 #include "upkeep/ProcedimientosActualizacion.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -104,15 +102,6 @@ int comprobar(Platform& platform, DataConnector& conector, QTextStream& salida)
     return 0;
 }
 
-// Whether today's copy in the program folder was written just now.
-bool copiaHecha(Platform& platform, const QString& tipo)
-{
-    const QDateTime ahora = platform.clock.now();
-    const QString nombre = tipo + QString::number(ahora.date().day()) + u".db"_s;
-    const QFileInfo copia(ProgramPaths::resolve(platform.product.programFolder(), u"fotos/"_s + nombre));
-    return copia.isFile() && copia.lastModified().secsTo(QDateTime::currentDateTime()) < 300;
-}
-
 int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConnector& conector,
                QTextStream& salida, QTextStream& errores)
 {
@@ -121,8 +110,7 @@ int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConn
     salida << u"Tipo de programa: "_s << estado.TipoPrograma << Qt::endl;
 
     Connection conexion;
-    CopiaDiaria(estado, platform, conexion, conector);
-    salida << (copiaHecha(platform, estado.TipoPrograma) ? u"Copia diaria de la base de datos: hecha"_s
+    salida << (CopiaDiaria(estado, platform, conexion, conector) ? u"Copia diaria de la base de datos: hecha"_s
                                                          : u"Copia diaria de la base de datos: no hecha"_s)
            << Qt::endl;
 

@@ -243,10 +243,9 @@ private Q_SLOTS:
         escribirOrigen(u"Quorvex"_s, {{u"DBQ"_s, t.carpeta.filePath(u"no-existe.db"_s)}});
 
         OdbcDataConnector conector;
-        Componentes componentes = t.componentes;
-        Componentes real {conector,          componentes.lanzador, componentes.suite,
-                          componentes.traductor, componentes.escalador, componentes.fuente,
-                          componentes.acceso,    componentes.colores,   componentes.nuevoEscritor};
+        Componentes real {conector,    t.lanzador, t.suite,   t.traductor,
+                          t.escalador, t.fuente,   t.acceso,  t.colores,
+                          t.componentes.nuevoEscritor};
         Entorno entorno {t.estado, t.c(), t.fake.platform(), t.ajustes, t.mensajes, real, t.ventanas};
         QCOMPARE(Main(entorno), ResultadoArranque::FormularioMostrado);
         QVERIFY(t.ventanas.avisos.isEmpty());
