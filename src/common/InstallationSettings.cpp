@@ -68,6 +68,10 @@ InstallationSettings::InstallationSettings(const QString& programFolder)
     if (!m_exchangeRoot.isEmpty() && !m_exchangeRoot.endsWith(u'/'))
         m_exchangeRoot += u'/';
     m_workstationName = readValue(file, u"Equipo/NombreEquipo"_s, QString()).trimmed();
+    bool ok = false;
+    const int espera = readValue(file, u"BaseDatos/EsperaBloqueo"_s, QString()).trimmed().toInt(&ok);
+    if (ok && espera > 0)
+        m_sharedLockWait = std::chrono::seconds(espera);
 }
 
 QString InstallationSettings::workstationName(const QString& hostName) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <QString>
 
 // The suite-wide installation settings: values that each installation may set
@@ -66,6 +67,10 @@ public:
     // The exchange root folder, ending with "/".
     const QString& exchangeRoot() const { return m_exchangeRoot; }
 
+    // How long a start waits for another workstation that is upgrading the
+    // shared database before it gives up ([BaseDatos] EsperaBloqueo, seconds).
+    std::chrono::seconds sharedLockWait() const { return m_sharedLockWait; }
+
     // The configured workstation name, "" when none is set.
     const QString& workstationNameOverride() const { return m_workstationName; }
     // The configured workstation name, or `hostName` when none is set.
@@ -88,4 +93,5 @@ private:
     QString m_webSiteAddress;
     QString m_exchangeRoot;
     QString m_workstationName;
+    std::chrono::seconds m_sharedLockWait {120};
 };

@@ -84,6 +84,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class WorkstationLock;
     // A nested guard becomes a savepoint of the outer transaction.
     void beginTransaction();
     void commitTransaction();

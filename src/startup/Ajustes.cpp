@@ -158,6 +158,8 @@ void CargarTerminal(Connection& connection, RunState& estado, Platform& platform
 
     if (r.isEmpty()) {
         // A new terminal; AnimacionesActivas of the run stays false until the next start.
+        // Its row and its appointment-book rows are written together or not at all.
+        Transaction transaccion(connection);
         const QString terminal = NumeroNuevoTerminal(connection);
         const QSizeF pantalla = platform.screen.sizeTwips();
         connection.execute(
@@ -168,6 +170,7 @@ void CargarTerminal(Connection& connection, RunState& estado, Platform& platform
              static_cast<float>(pantalla.height() - kNewTerminalHeightMargin), VersionJunta(version),
              hoy(platform), true, ColorNuevoTerminal(estado.TipoPrograma)});
         CargarAgendaTerminal(connection, terminal);
+        transaccion.commit();
         return;
     }
 

@@ -3,6 +3,7 @@
 #include "common/Entorno.h"
 #include "common/Error.h"
 #include "common/FileHelpers.h"
+#include "common/InstallationSettings.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
@@ -11,6 +12,7 @@
 #include "components/RecordWriter.h"
 #include "components/SuiteUtil.h"
 #include "db/Connection.h"
+#include "db/WorkstationLock.h"
 #include "login/ColoresEmpleados.h"
 #include "migration/DetectarMigracion.h"
 #include "startup/Actualizaciones.h"
@@ -187,6 +189,10 @@ ResultadoArranque Main(Entorno& e)
     const bool portada = MostrarPortada(e);
 
     // From here on an error ends the start-up.
+    // Workstations starting together take turns at the upgrade and at
+    // numbering a new terminal, so that none duplicates rows or numbers.
+    const std::chrono::milliseconds esperaBloqueo = e.ajustes.sharedLockWait();
+    WorkstationLock bloqueo(conexion, esperaBloqueo);
     ProcedimientosActualizacion procedimientos(conexion, estado.TipoPrograma);
     ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos);
 
@@ -199,20 +205,29 @@ ResultadoArranque Main(Entorno& e)
     estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();
 
     CargarTerminal(conexion, estado, e.platform);
+    bloqueo.release();
 
     if (SinConfigurar(conexion))
         MostrarPresentacion(e);
 
     CargarPais(conexion, estado);
+    // The shop-wide defaults that a start writes when they are missing (ticket
+    // template, appointment interval, per-store tables) are written by one
+    // workstation at a time too.
+    WorkstationLock bloqueoOpciones(conexion, esperaBloqueo);
     CargarOpciones(conexion, estado, e.platform, componentes.suite);
+    bloqueoOpciones.release();
     EnviarIdentidadListados(estado);
     componentes.lanzador.ReleaseTerminal(conexion, estado.IdentificadorTerminal);
     CargarColoresEmpleados(conexion, estado, componentes.suite, componentes.colores);
     CargarFotos(estado, e.platform);
     DetectarMigracion(conexion, estado, e.ajustes);
     SolicitarIntercambio(estado, e.platform, e.ajustes);
-    ImportarMensajesCaja(conexion, estado, carpetaPrograma(e));
+    WorkstationLock bloqueoDatos(conexion, esperaBloqueo);
+    const QStringList mensajes = ImportarMensajesCaja(conexion, estado, carpetaPrograma(e));
     ComprobarIdiomas(conexion);
+    bloqueoDatos.release();
+    BorrarMensajesImportados(mensajes);
     DesactivarAtributosTipo(conexion, estado.TipoPrograma);
     estado.BuscarActualizacionesActivo = LeerBusquedaActualizaciones(conexion, estado);
 

@@ -5,6 +5,8 @@
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "db/Connection.h"
+#include "db/WorkstationLock.h"
+#include "common/InstallationSettings.h"
 #include "db/OdbcDataSources.h"
 #include "platform/Platform.h"
 #include "startup/Arranque.h"
@@ -130,6 +132,7 @@ int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConn
     }
 
     try {
+        WorkstationLock bloqueo(conexion, ajustes.sharedLockWait());
         ProcedimientosActualizacion procedimientos(conexion, estado.TipoPrograma);
         int actuaron = 0;
         const auto absorbidos
@@ -142,6 +145,7 @@ int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConn
         for (const UpgradeStepError& e : absorbidos)
             salida << u"Paso "_s << e.step << u" de la actualización: no aplicado ("_s << e.text << u")"_s
                    << Qt::endl;
+        bloqueo.release();
         salida << u"Actualización de la estructura terminada: "_s << actuaron << u" pasos aplicados"_s
                << Qt::endl;
     } catch (const Error& e) {

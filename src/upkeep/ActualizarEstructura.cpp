@@ -58,39 +58,42 @@ bool stepActs(Connection& connection, const UpgradeStep& step)
     return false;
 }
 
-// Runs a schema step inside its own error trap. The follow-ups run only after
-// the main action succeeded in this run, so that a delete or an update never
-// touches a table or column that was already there; a failing follow-up is
-// absorbed and the next one still runs.
+// Runs a schema step inside its own error trap, as one transaction, so that a
+// start killed half-way leaves the step either whole or not begun. The
+// follow-ups run only after the main action succeeded in this run, so that a
+// delete or an update never touches a table or column that was already there;
+// a failing follow-up is absorbed and the next one still runs.
 void runSchemaStep(Connection& connection, const UpgradeStep& step, UpgradeProcedures& procedures,
                    std::vector<UpgradeStepError>& errors, const UpgradeObserver& observer)
 {
     try {
         if (!stepActs(connection, step))
             return;
+        Transaction transaction(connection);
         connection.execute(step.statements[0].toString());
+        for (std::size_t i = 1; i < step.statements.size(); ++i) {
+            if (step.statements[i].isEmpty())
+                continue;
+            try {
+                connection.execute(step.statements[i].toString());
+            } catch (const DbError& e) {
+                errors.push_back({step.number, e.text()});
+            }
+        }
+        if (step.procedure) {
+            try {
+                procedures.run(*step.procedure);
+            } catch (const DbError& e) {
+                errors.push_back({step.number, e.text()});
+            }
+        }
+        transaction.commit();
     } catch (const DbError& e) {
         errors.push_back({step.number, e.text()});
         return;
     }
     if (observer)
         observer(step);
-    for (std::size_t i = 1; i < step.statements.size(); ++i) {
-        if (step.statements[i].isEmpty())
-            continue;
-        try {
-            connection.execute(step.statements[i].toString());
-        } catch (const DbError& e) {
-            errors.push_back({step.number, e.text()});
-        }
-    }
-    if (step.procedure) {
-        try {
-            procedures.run(*step.procedure);
-        } catch (const DbError& e) {
-            errors.push_back({step.number, e.text()});
-        }
-    }
 }
 
 } // namespace
@@ -112,7 +115,9 @@ std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QStr
         if (!conditionHolds(connection, step, tipoPrograma))
             continue;
         if (step.kind == StepKind::Procedure) {
+            Transaction transaction(connection);
             procedures.run(*step.procedure);
+            transaction.commit();
             if (observer)
                 observer(step);
         } else {

@@ -129,8 +129,9 @@ void CargarAgendaTerminal(Connection& connection, const QString& terminal)
         insertarAgenda(connection, terminal, empleados.value(e, u"Codigo"_s), int(e));
 }
 
-void ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma)
+QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma)
 {
+    QStringList importados;
     const ListaArchivos archivos = ListarArchivos(carpetaPrograma + u"\\fotos\\Mensajes"_s);
     const QueryResult ultimo = connection.query(u"Select max(codigo) as ult from mensajescaja"_s);
     qlonglong numero = ultimo.isEmpty() ? 0 : ultimo.value(0, u"ult"_s).toLongLong();
@@ -149,8 +150,15 @@ void ImportarMensajesCaja(Connection& connection, const RunState& estado, const 
                         u"codigo="_s + QString::number(numero) + u"|texto="_s + FieldList::escape(mensaje)
                             + u"|contador=0|"_s,
                         estado.NombreTienda);
-        borrarArchivo(ruta);
+        importados.append(ruta);
     }
+    return importados;
+}
+
+void BorrarMensajesImportados(const QStringList& archivos)
+{
+    for (const QString& ruta : archivos)
+        borrarArchivo(ruta);
 }
 
 void ComprobarIdiomas(Connection& connection)

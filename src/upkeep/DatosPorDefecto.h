@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Connection;
 struct RunState;
@@ -32,10 +33,15 @@ void CargarAgendaTerminal(Connection& connection, const QString& terminal);
 // Imports the files of carpetaPrograma + "\fotos\Mensajes", in listing order,
 // as MensajesCaja rows numbered on from the highest codigo (the first line of
 // each file is the text, kept exactly), written through the record writer
-// with store estado.NombreTienda. Each file is deleted once its row is
-// written. An empty file is deleted without a row; a file that cannot be read
-// is left for the next start, without a row or a number.
-void ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma);
+// with store estado.NombreTienda. Returns the files that got a row: the caller
+// deletes them with BorrarMensajesImportados once the rows are committed, so
+// that a start that dies half-way loses no message. An empty file is deleted
+// without a row; a file that cannot be read is left for the next start,
+// without a row or a number.
+QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma);
+
+// Deletes the message files that ImportarMensajesCaja imported.
+void BorrarMensajesImportados(const QStringList& archivos);
 
 // Adds the Czech and German rows of idiomas when they are missing.
 void ComprobarIdiomas(Connection& connection);

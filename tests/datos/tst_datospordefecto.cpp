@@ -252,7 +252,9 @@ void TestDatosPorDefecto::mensajesCaja()
     RunState estado;
     estado.NombreTienda = u"Centro"_s;
 
-    ImportarMensajesCaja(shop.c(), estado, programa);
+    const QStringList importados = ImportarMensajesCaja(shop.c(), estado, programa);
+    QCOMPARE(importados.size(), 3);
+    BorrarMensajesImportados(importados);
 
     QStringList esperado;
     for (int codigo : existentes)
@@ -264,7 +266,7 @@ void TestDatosPorDefecto::mensajesCaja()
              QStringList {});
 
     // Nothing left to import: a second start writes nothing.
-    ImportarMensajesCaja(shop.c(), estado, programa);
+    QCOMPARE(ImportarMensajesCaja(shop.c(), estado, programa), QStringList {});
     QCOMPARE(shop.c().countRows(u"select * from MensajesCaja"_s), qint64(esperado.size()));
 }
 
@@ -284,7 +286,7 @@ void TestDatosPorDefecto::mensajesSinTexto()
         QSKIP("/proc/sys/vm/drop_caches is not an unreadable file here");
     writeFile(carpeta + u"/4.txt"_s, "cuarto\n");
 
-    ImportarMensajesCaja(shop.c(), RunState {}, programa);
+    BorrarMensajesImportados(ImportarMensajesCaja(shop.c(), RunState {}, programa));
 
     QCOMPARE(shop.rows(u"select codigo, texto, contador from MensajesCaja order by codigo"_s),
              (QStringList {u"1|primero|0"_s, u"2|cuarto|0"_s}));

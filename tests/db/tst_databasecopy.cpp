@@ -8,8 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -105,6 +109,60 @@ private Q_SLOTS:
         left.removeAll(u"tienda 5 d'Ana.db-wal"_s); // the copy was opened above
         left.removeAll(u"tienda 5 d'Ana.db-shm"_s);
         QCOMPARE(left, QStringList {u"tienda 5 d'Ana.db"_s});
+    }
+
+    // No room for the copy (a file size limit stands in for a full disk, and
+    // holds for root too): the copy fails with a message, the previous copy
+    // stays as it was, and no partial file is left beside it.
+    void noRoomLeavesNothing_data() { TestBackends::addColumnAndRows(); }
+    void noRoomLeavesNothing()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        {
+            Connection c;
+            c.open(db->params());
+            createSalesTables(c);
+            c.execute(u"create table relleno (texto text)"_s);
+            // Text that does not compress, so that pg_dump's copy is large too.
+            QRandomGenerator azar(5);
+            Transaction tr(c);
+            for (int i = 0; i < 400; ++i) {
+                QString texto(1000, Qt::Uninitialized);
+                for (QChar& letra : texto)
+                    letra = QChar(u'!' + azar.bounded(90));
+                c.execute(u"insert into relleno (texto) values (?)"_s, {texto});
+            }
+            tr.commit();
+        }
+        const QString folder = db->folder() + u"/copias"_s;
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + u"/tienda5.db"_s;
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QCOMPARE(old.write("anterior"), 8);
+        old.close();
+
+        LinuxProcessLauncher processes;
+        rlimit antes {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+        const auto senal = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = antes;
+        limite.rlim_cur = 64 * 1024;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        QString error;
+        try {
+            DatabaseCopy::snapshot(db->params(), target, processes);
+        } catch (const DbError& e) {
+            error = e.text();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &antes);
+        ::signal(SIGXFSZ, senal);
+
+        QVERIFY2(error.startsWith(u"No se ha podido copiar la base de datos en "_s + target), qPrintable(error));
+        QCOMPARE(filesIn(folder), QStringList {u"tienda5.db"_s});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("anterior"));
     }
 
     void sqliteCopyFailures()

@@ -15,7 +15,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +69,24 @@ int pixelesDeColor(const QImage& imagen, const QRect& zona, const QColor& color)
         }
     }
     return cuenta;
+}
+
+// A TCP port of 127.0.0.1 that nothing listens on now (0 when none could be had).
+int puertoLibre()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0)
+        return 0;
+    sockaddr_in direccion {};
+    direccion.sin_family = AF_INET;
+    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t largo = sizeof direccion;
+    int puerto = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) == 0
+        && ::getsockname(s, reinterpret_cast<sockaddr*>(&direccion), &largo) == 0)
+        puerto = ntohs(direccion.sin_port);
+    ::close(s);
+    return puerto;
 }
 
 } // namespace
@@ -199,6 +223,49 @@ private Q_SLOTS:
         PASO(!esperarHasta([&] { return s.vecesArrancado(u"modInventario"_s) > 0; }, 1500), s,
              u"the stock module started although it was refused"_s);
         QVERIFY(s.x().windowsTitled(u"modInventario"_s).isEmpty());
+    }
+
+    // The PostgreSQL server stops while the menu is open: the next action that
+    // needs the database ends the program with the database's message, and
+    // nothing hangs. The server is one of this test's own.
+    void servidorParado()
+    {
+        if (!TestBackends::postgresConfigured()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
+            QSKIP("PostgreSQL test server not configured");
+        }
+        QTemporaryDir carpeta;
+        const QString puerto = QString::number(puertoLibre());
+        QVERIFY(puerto != u"0"_s);
+        const QString guion = QStringLiteral(PORTALYX_E2E_POSTGRES_SH);
+        QCOMPARE(QProcess::execute(u"bash"_s, {guion, u"start"_s, carpeta.path(), puerto}), 0);
+        const auto parar = qScopeGuard([&] { QProcess::execute(u"bash"_s, {guion, u"stop"_s, carpeta.path()}); });
+        const QByteArray puertoAnterior = qgetenv("PORTALYX_TEST_PGPORT");
+        const auto restaurarPuerto = qScopeGuard([&] { qputenv("PORTALYX_TEST_PGPORT", puertoAnterior); });
+        qputenv("PORTALYX_TEST_PGPORT", puerto.toUtf8());
+
+        Escenario s(Backend::PostgreSQL, u"PELUQUERIA"_s);
+        QVERIFY2(s.preparar(), qPrintable(s.error()));
+        s.arrancar();
+        ESPERAR_LOGIN(login, s);
+        PASO(entrar(s, login->id, 3, QString()), s, u"cannot choose Javier"_s);
+        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera), u"no menu after an empty password"_s);
+        PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
+
+        QCOMPARE(QProcess::execute(u"bash"_s, {guion, u"stop"_s, carpeta.path()}), 0);
+        // "Acerca de..." is open to every employee and deletes a hand-over row first.
+        PASO(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
+        ESPERAR(caja, s, esperarVentanaPrograma([](const Escenario::VentanaVista& v) {
+            return v.clase == u"QMessageBox"_s;
+        }, kEspera), u"no message after the server stopped"_s);
+        QVERIFY2(caja->texto.contains(u"server"_s, Qt::CaseInsensitive)
+                     || caja->texto.contains(u"conex"_s, Qt::CaseInsensitive),
+                 qPrintable(caja->texto));
+        PASO(cerrarMensaje(s, caja->id), s, u"the message did not close"_s);
+        PASO(s.esperarFin(s.programa(), kEspera), s, u"the program did not end after the message"_s);
+        QCOMPARE(s.programa().exitCode(), 1);
+        QCOMPARE(s.vecesArrancado(u"modInformacion"_s), 0);
     }
 
     // A second launch while the program runs ends at once without opening the database.

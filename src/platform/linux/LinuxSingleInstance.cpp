@@ -41,8 +41,13 @@ LinuxSingleInstance::LinuxSingleInstance(QString lockFolder)
     : m_folder(lockFolder.isEmpty() ? defaultLockFolder() : std::move(lockFolder))
 { }
 
+// The user's session runtime folder when the session has one (it belongs to
+// the user and is cleared at log-out), else a folder of the user's in /tmp.
 QString LinuxSingleInstance::defaultLockFolder()
 {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return QDir(runtime).filePath(u"portalyx"_s);
     return u"/tmp/portalyx-"_s + QString::number(::getuid());
 }
 

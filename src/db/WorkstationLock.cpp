@@ -1,0 +1,101 @@
+#include "db/WorkstationLock.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/SqlErrorText.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The advisory lock key of the start-up's shared work ("Portalyx" in ASCII).
+constexpr qint64 kClaveBloqueo = 0x506F7274616C7978;
+
+// SQLite's busy timeout outside the lock (the one the connection opens with).
+constexpr int kEsperaOcupadaSqlite = 5000;
+
+// SQLITE_BUSY and PostgreSQL's lock_not_available.
+bool esEsperaAgotada(const QSqlError& error)
+{
+    const QString codigo = error.nativeErrorCode();
+    return codigo == u"5"_s || codigo == u"55P03"_s;
+}
+
+QString textoEsperaAgotada(std::chrono::milliseconds espera)
+{
+    const auto segundos = std::chrono::ceil<std::chrono::seconds>(espera).count();
+    return u"Otro puesto está actualizando la base de datos y no ha terminado en %1 segundos. "
+           u"Vuelva a abrir el programa dentro de unos minutos."_s.arg(segundos);
+}
+
+void ejecutar(QSqlQuery& q, const QString& sql, std::chrono::milliseconds espera)
+{
+    if (q.exec(sql))
+        return;
+    if (esEsperaAgotada(q.lastError()))
+        throw Error(textoEsperaAgotada(espera));
+    throw DbError(sqlErrorText(q.lastError()));
+}
+
+} // namespace
+
+WorkstationLock::WorkstationLock(Connection& connection, std::chrono::milliseconds maxWait)
+    : m_connection(connection)
+{
+    if (!connection.isOpen())
+        throw DbError(u"La conexión con la base de datos no está abierta."_s);
+    const qint64 ms = std::max<qint64>(1, maxWait.count());
+    QSqlQuery q(connection.database());
+    if (connection.backend() == Backend::SQLite) {
+        ejecutar(q, u"PRAGMA busy_timeout = %1"_s.arg(ms), maxWait);
+        try {
+            connection.beginTransaction();
+        } catch (const DbError&) {
+            QSqlQuery restaurar(connection.database());
+            restaurar.exec(u"PRAGMA busy_timeout = %1"_s.arg(kEsperaOcupadaSqlite));
+            // BEGIN IMMEDIATE only fails this way when the wait ran out.
+            throw Error(textoEsperaAgotada(maxWait));
+        }
+        ejecutar(q, u"PRAGMA busy_timeout = %1"_s.arg(kEsperaOcupadaSqlite), maxWait);
+    } else {
+        ejecutar(q, u"SET lock_timeout = %1"_s.arg(ms), maxWait);
+        try {
+            ejecutar(q, u"select pg_advisory_lock(%1)"_s.arg(kClaveBloqueo), maxWait);
+        } catch (...) {
+            QSqlQuery restaurar(connection.database());
+            restaurar.exec(u"RESET lock_timeout"_s);
+            throw;
+        }
+        ejecutar(q, u"RESET lock_timeout"_s, maxWait);
+    }
+    m_held = true;
+}
+
+WorkstationLock::~WorkstationLock()
+{
+    if (!m_held || !m_connection.isOpen())
+        return;
+    if (m_connection.backend() == Backend::SQLite) {
+        m_connection.rollbackTransaction();
+    } else {
+        QSqlQuery q(m_connection.database());
+        q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kClaveBloqueo));
+    }
+}
+
+void WorkstationLock::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (m_connection.backend() == Backend::SQLite) {
+        m_connection.commitTransaction();
+    } else {
+        QSqlQuery q(m_connection.database());
+        if (!q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kClaveBloqueo)))
+            throw DbError(sqlErrorText(q.lastError()));
+    }
+}

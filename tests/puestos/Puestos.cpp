@@ -1,0 +1,264 @@
+#include "Puestos.h"
+
+#include "TestDatabases.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/SqlErrorText.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDemoShop = QStringLiteral(PORTALYX_PUESTOS_DEMOSHOP);
+const QString kPrograma = QStringLiteral(PORTALYX_PUESTOS_PROGRAMA);
+const QString kSonda = QStringLiteral(PORTALYX_PUESTOS_SONDA);
+const QString kTipo = u"PELUQUERIA"_s;
+
+QString leer(const QString& ruta)
+{
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(archivo.readAll()) : QString();
+}
+
+bool copiarCarpeta(const QString& origen, const QString& destino)
+{
+    QDir().mkpath(destino);
+    const QDir dir(origen);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString hacia = QDir(destino).filePath(info.fileName());
+        if (info.isDir() ? !copiarCarpeta(info.filePath(), hacia) : !QFile::copy(info.filePath(), hacia))
+            return false;
+    }
+    return true;
+}
+
+void ejecutarAdmin(const QString& sql)
+{
+    Connection admin;
+    admin.open(TestBackends::postgresAdmin());
+    QSqlQuery q(admin.database());
+    if (!q.exec(sql))
+        throw DbError(sqlErrorText(q.lastError()));
+}
+
+} // namespace
+
+TiendaCompartida::TiendaCompartida(Backend backend)
+    : m_backend(backend)
+{
+}
+
+TiendaCompartida::~TiendaCompartida()
+{
+    for (const QString& base : std::as_const(m_guardadas)) {
+        try {
+            ejecutarAdmin(u"DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)"_s.arg(base));
+        } catch (const DbError&) {
+        }
+    }
+    if (m_backend == Backend::PostgreSQL && m_baseDatos)
+        terminarConexionesAjenas(m_parametros.database);
+}
+
+QString TiendaCompartida::archivoBase() const
+{
+    return m_backend == Backend::SQLite ? QDir(m_dir.path()).filePath(u"tienda/"_s + kTipo + u".db"_s) : QString();
+}
+
+QString TiendaCompartida::carpetaPuesto(int puesto) const
+{
+    return QDir(m_dir.path()).filePath(u"puesto-%1"_s.arg(puesto + 1));
+}
+
+QString TiendaCompartida::nombrePuesto(int puesto)
+{
+    return u"PUESTO-%1"_s.arg(puesto + 1);
+}
+
+bool TiendaCompartida::preparar(int puestos)
+{
+    m_puestos = puestos;
+    if (!m_dir.isValid()) {
+        m_error = u"no temporary folder"_s;
+        return false;
+    }
+    const QString tienda = QDir(m_dir.path()).filePath(u"tienda"_s);
+    QProcessEnvironment entornoTienda = QProcessEnvironment::systemEnvironment();
+    QStringList argumentos = {tienda, u"--tipo"_s, kTipo};
+    if (m_backend == Backend::PostgreSQL) {
+        m_baseDatos = TestDatabase::create(Backend::PostgreSQL);
+        m_parametros = m_baseDatos->params();
+        entornoTienda.insert(u"PGPASSWORD"_s, m_parametros.password);
+        argumentos << u"--postgres"_s
+                   << u"%1:%2/%3"_s.arg(m_parametros.host).arg(m_parametros.port).arg(m_parametros.database)
+                   << u"--usuario"_s << m_parametros.user;
+    } else {
+        m_parametros.backend = Backend::SQLite;
+        m_parametros.file = archivoBase();
+    }
+    QProcess demo;
+    demo.setProcessEnvironment(entornoTienda);
+    demo.setProcessChannelMode(QProcess::MergedChannels);
+    demo.start(kDemoShop, argumentos);
+    if (!demo.waitForFinished(120000) || demo.exitCode() != 0) {
+        m_error = u"the demo shop maker failed: "_s + QString::fromUtf8(demo.readAll());
+        return false;
+    }
+    for (int i = 0; i < puestos; ++i) {
+        const QString carpeta = carpetaPuesto(i);
+        if (!QDir().mkpath(carpeta + u"/run"_s) || !QFile::copy(kPrograma, carpeta + u"/portalyx"_s)
+            || !copiarCarpeta(tienda + u"/odbc"_s, carpeta + u"/odbc"_s)) {
+            m_error = u"cannot make the folder of workstation "_s + carpeta;
+            return false;
+        }
+        QFile::setPermissions(carpeta + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile ajustes(carpeta + u"/quorvex.ini"_s);
+        if (!ajustes.open(QIODevice::WriteOnly)
+            || ajustes.write(u"[Equipo]\nNombreEquipo=%1\n"_s.arg(nombrePuesto(i)).toUtf8()) < 0) {
+            m_error = u"cannot write the settings of workstation "_s + carpeta;
+            return false;
+        }
+    }
+    return true;
+}
+
+void TiendaCompartida::terminarConexionesAjenas(const QString& base)
+{
+    ejecutarAdmin(u"select pg_terminate_backend(pid) from pg_stat_activity where datname = '%1' "
+                  u"and pid <> pg_backend_pid()"_s.arg(base));
+}
+
+void TiendaCompartida::guardar(const QString& nombre)
+{
+    if (m_backend == Backend::SQLite) {
+        const QString copia = QDir(m_dir.path()).filePath(nombre + u".db"_s);
+        QFile::remove(copia);
+        Connection conexion;
+        conexion.open(m_parametros);
+        QSqlQuery q(conexion.database());
+        q.prepare(u"VACUUM INTO ?"_s);
+        q.addBindValue(copia);
+        if (!q.exec())
+            throw DbError(sqlErrorText(q.lastError()));
+        return;
+    }
+    const QString base = m_parametros.database + u"_"_s + nombre;
+    terminarConexionesAjenas(m_parametros.database);
+    ejecutarAdmin(u"DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)"_s.arg(base));
+    ejecutarAdmin(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(base, m_parametros.database));
+    if (!m_guardadas.contains(base))
+        m_guardadas << base;
+}
+
+void TiendaCompartida::restaurar(const QString& nombre)
+{
+    if (m_backend == Backend::SQLite) {
+        const QString archivo = archivoBase();
+        for (const QString& sufijo : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(archivo + sufijo);
+        if (!QFile::copy(QDir(m_dir.path()).filePath(nombre + u".db"_s), archivo))
+            throw DbError(u"cannot restore "_s + archivo);
+        return;
+    }
+    ejecutarAdmin(u"DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)"_s.arg(m_parametros.database));
+    ejecutarAdmin(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(m_parametros.database,
+                                                                 m_parametros.database + u"_"_s + nombre));
+}
+
+QProcessEnvironment TiendaCompartida::entorno(int puesto) const
+{
+    const QDir carpeta(carpetaPuesto(puesto));
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(u"ODBCSYSINI"_s, carpeta.filePath(u"odbc"_s));
+    entorno.insert(u"ODBCINI"_s, carpeta.filePath(u"odbc/user-odbc.ini"_s));
+    entorno.insert(u"PORTALYX_REGIONAL_SETTINGS"_s, carpeta.filePath(u"regional.ini"_s));
+    entorno.insert(u"XDG_RUNTIME_DIR"_s, carpeta.filePath(u"run"_s));
+    entorno.insert(u"QT_PLUGIN_PATH"_s, kSonda);
+    entorno.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-sonda"_s);
+    entorno.insert(u"PORTALYX_E2E_SONDA"_s, carpeta.filePath(u"sonda.log"_s));
+    entorno.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    entorno.remove(u"DISPLAY"_s);
+    entorno.remove(u"WAYLAND_DISPLAY"_s);
+    entorno.remove(u"PGPASSWORD"_s);
+    return entorno;
+}
+
+std::unique_ptr<QProcess> TiendaCompartida::arrancar(int puesto, const QStringList& argumentos) const
+{
+    const QDir carpeta(carpetaPuesto(puesto));
+    QFile::remove(carpeta.filePath(u"sonda.log"_s));
+    auto proceso = std::make_unique<QProcess>();
+    proceso->setProcessEnvironment(entorno(puesto));
+    proceso->setWorkingDirectory(carpeta.path());
+    proceso->setStandardOutputFile(carpeta.filePath(u"portalyx.out"_s));
+    proceso->setStandardErrorFile(carpeta.filePath(u"portalyx.err"_s));
+    proceso->start(carpeta.filePath(u"portalyx"_s), argumentos);
+    proceso->waitForStarted(10000);
+    return proceso;
+}
+
+QString TiendaCompartida::primeraVentana(int puesto) const
+{
+    const QString registro = leer(QDir(carpetaPuesto(puesto)).filePath(u"sonda.log"_s));
+    for (const QString& linea : registro.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList campos = linea.split(u'|');
+        if (campos.size() < 7 || campos.at(0) != u"ventana")
+            continue;
+        if (campos.at(3) == u"QMessageBox")
+            return u"QMessageBox: "_s + campos.mid(6).join(u'|');
+        return campos.at(4);
+    }
+    return {};
+}
+
+QString TiendaCompartida::errores(int puesto) const
+{
+    return leer(QDir(carpetaPuesto(puesto)).filePath(u"portalyx.err"_s));
+}
+
+std::vector<TiendaCompartida::Resultado> TiendaCompartida::arrancarJuntos(int n, int ms)
+{
+    std::vector<std::unique_ptr<QProcess>> procesos;
+    for (int i = 0; i < n; ++i)
+        procesos.push_back(arrancar(i));
+
+    std::vector<Resultado> resultados(n);
+    std::vector<bool> listo(n, false);
+    QDeadlineTimer plazo(ms);
+    int pendientes = n;
+    while (pendientes > 0 && !plazo.hasExpired()) {
+        QThread::msleep(50);
+        for (int i = 0; i < n; ++i) {
+            if (listo[i])
+                continue;
+            const QString ventana = primeraVentana(i);
+            if (!ventana.isEmpty()) {
+                if (ventana.startsWith(u"QMessageBox"_s))
+                    resultados[i].fallo = ventana;
+                else
+                    resultados[i].formulario = ventana;
+            } else if (procesos[i]->state() == QProcess::NotRunning) {
+                resultados[i].fallo = u"ended with status %1 before any form: %2"_s.arg(procesos[i]->exitCode())
+                                          .arg(errores(i));
+            } else {
+                continue;
+            }
+            listo[i] = true;
+            --pendientes;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!listo[i])
+            resultados[i].fallo = u"no form within %1 ms: %2"_s.arg(ms).arg(errores(i));
+        procesos[i]->kill();
+        procesos[i]->waitForFinished(5000);
+    }
+    return resultados;
+}

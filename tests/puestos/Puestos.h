@@ -1,0 +1,74 @@
+#pragma once
+
+#include "db/ConnectionParams.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+class TestDatabase;
+
+// A demo shop whose database several workstations share, each workstation a
+// program folder of its own (a copy of the program, its data sources and an
+// installation setting naming the workstation, its own session folder), as
+// on the computers of a shop. The program runs offscreen; a reading probe
+// loaded into it (the end-to-end tests' probe) tells when its first form is
+// shown. Every wait is bounded.
+class TiendaCompartida
+{
+public:
+    explicit TiendaCompartida(Backend backend);
+    ~TiendaCompartida();
+    TiendaCompartida(const TiendaCompartida&) = delete;
+    TiendaCompartida& operator=(const TiendaCompartida&) = delete;
+
+    // Makes the shop and `puestos` workstation folders. False with error() when not.
+    bool preparar(int puestos);
+    QString error() const { return m_error; }
+
+    Backend backend() const { return m_backend; }
+    const ConnectionParams& parametros() const { return m_parametros; }
+    // The SQLite shop file ("" on PostgreSQL).
+    QString archivoBase() const;
+    QString carpetaPuesto(int puesto) const;
+    // The name the workstation's installation setting gives it.
+    static QString nombrePuesto(int puesto);
+
+    // Keeps the database's present state under `nombre`, and puts it back.
+    void guardar(const QString& nombre);
+    void restaurar(const QString& nombre);
+
+    // Starts the program on a workstation; the process is the caller's.
+    std::unique_ptr<QProcess> arrancar(int puesto, const QStringList& argumentos = {}) const;
+
+    // How one start went.
+    struct Resultado
+    {
+        QString formulario; // the first form shown ("" when none)
+        QString fallo; // why the start failed ("" when the first form came up)
+    };
+    // Starts workstations 0..n-1 at the same moment and waits, at most `ms`,
+    // until each has shown its first form, shown a message or ended. Every
+    // copy is stopped afterwards.
+    std::vector<Resultado> arrancarJuntos(int n, int ms);
+
+    // The first form that the workstation's program showed, "" while none; a
+    // message box counts as "QMessageBox: <text>".
+    QString primeraVentana(int puesto) const;
+    // What the workstation's program wrote on standard error.
+    QString errores(int puesto) const;
+
+private:
+    QProcessEnvironment entorno(int puesto) const;
+    void terminarConexionesAjenas(const QString& base);
+
+    Backend m_backend;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestDatabase> m_baseDatos;
+    ConnectionParams m_parametros;
+    QStringList m_guardadas; // PostgreSQL databases made by guardar()
+    QString m_error;
+    int m_puestos = 0;
+};
