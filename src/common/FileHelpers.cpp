@@ -6,6 +6,7 @@
 #include "common/Windows1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -100,7 +101,11 @@ ListaArchivos ListarArchivos(const QString& folder)
 
 bool LeerPrimeraLinea(const QString& path, QString& out)
 {
-    QFile file(ProgramPaths::resolveExisting(path));
+    // A path that names a file as it stands (one from ListarArchivos) is read
+    // as it stands: a "\" or ".." inside a file's name is part of that name
+    // and never leads to another file.
+    const QFileInfo exact(path);
+    QFile file(exact.isFile() ? path : ProgramPaths::resolveExisting(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray line;

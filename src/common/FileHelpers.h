@@ -45,7 +45,10 @@ int ExisteArchivo(const QString& path);
 // folder gives an empty list.
 ListaArchivos ListarArchivos(const QString& folder);
 
-// The file's first line, without its line break (CR LF, LF or CR). A line
+// The file's first line, without its line break (CR LF, LF or CR). A path
+// that names an existing file exactly as written (as ListarArchivos gives
+// them) is read as it is, so a file whose name holds "\" or ".." is read
+// itself and never another file. A line
 // that is valid UTF-8 is read as UTF-8 (a leading byte-order mark is
 // dropped), any other as the suite's ANSI code page, Windows-1252. Returns
 // false and leaves `out` unchanged when the file cannot be read or is empty.

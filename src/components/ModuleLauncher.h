@@ -15,6 +15,8 @@ class MessageService;
 // e.g. "modInventario.exe Stock Quorvex": the caption the module shows and the
 // ODBC data source through which it opens the shop database. It is started from
 // the program folder, which is also its working folder, and never waited for.
+// No password is ever put on that command line, which every user of the
+// machine can read: a module takes it from the data source.
 class ModuleLauncher
 {
 public:

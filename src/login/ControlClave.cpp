@@ -4,6 +4,7 @@
 #include "common/MessageService.h"
 #include "common/RunState.h"
 #include "components/RecordWriter.h"
+#include "login/CompararClaves.h"
 #include "login/Empleados.h"
 
 using namespace Qt::StringLiterals;
@@ -45,8 +46,10 @@ QString ControlClave::TextoClave() const
 
 ControlClave::Respuesta ControlClave::Confirmar(const QString& tecleado)
 {
-    // A password that could not be read matches nothing.
-    const bool coincide = m_hayEleccion && m_claveEsperada.has_value() && tecleado == *m_claveEsperada;
+    // A password that could not be read matches nothing. The comparison reads
+    // both texts whole, so its time does not tell how much of the text was right.
+    const bool coincide
+        = m_hayEleccion && m_claveEsperada.has_value() && ClavesIguales(tecleado, *m_claveEsperada);
     if (!coincide) {
         ++m_intentosFallidos;
         if (m_intentosFallidos >= kIntentosMaximos)

@@ -145,6 +145,9 @@ QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado,
                 borrarArchivo(ruta);
             continue;
         }
+        // A NUL byte is not text: PostgreSQL cannot store it, and its driver
+        // cut the statement at it, so the start-up stopped at every start.
+        mensaje.remove(QChar(u'\0'));
         ++numero;
         escritor.Insert(connection, u"MensajesCaja"_s,
                         u"codigo="_s + QString::number(numero) + u"|texto="_s + FieldList::escape(mensaje)

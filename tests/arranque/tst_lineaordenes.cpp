@@ -188,6 +188,29 @@ private Q_SLOTS:
         comprobarYActualizar(carpeta, env, p.password);
         const Salida comprobada = ejecutar(carpeta + u"/portalyx"_s, {u"--check"_s}, env);
         QVERIFY2(comprobada.texto.contains(u"  password = ********\n"_s), qPrintable(comprobada.texto));
+
+        // A wrong password in the data source: the database does not open, and
+        // neither the listing nor the server's refusal shows the password.
+        const QString mala = u"Mala-Clave-7731"_s;
+        QFile odbc(carpeta + u"/odbc/odbc.ini"_s);
+        QVERIFY(odbc.open(QIODevice::ReadOnly));
+        const QString original = QString::fromUtf8(odbc.readAll());
+        odbc.close();
+        QString contenido = original;
+        static const QRegularExpression lineaClave(u"^(\\s*Password\\s*=).*$"_s,
+                                                   QRegularExpression::CaseInsensitiveOption
+                                                       | QRegularExpression::MultilineOption);
+        contenido.replace(lineaClave, u"\\1 "_s + mala);
+        QVERIFY2(contenido != original, qPrintable(original));
+        QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        odbc.write(contenido.toUtf8());
+        odbc.close();
+        const Salida rechazada = ejecutar(carpeta + u"/portalyx"_s, {u"--check"_s}, env);
+        QCOMPARE(rechazada.estado, 1);
+        QVERIFY2(rechazada.texto.contains(u"Base de datos: no se abre"_s), qPrintable(rechazada.texto));
+        QVERIFY(rechazada.texto.contains(u"  password = ********\n"_s));
+        QVERIFY2(!(rechazada.texto + rechazada.errores).contains(mala),
+                 qPrintable(rechazada.texto + rechazada.errores));
     }
 };
 

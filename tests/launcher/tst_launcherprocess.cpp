@@ -37,6 +37,9 @@ public:
 };
 
 const QString kTerminal = u"CAJA-PRUEBA"_s;
+// The data source's password: no started module may carry it on its command
+// line, which every user of the machine can read.
+const QString kSecreto = u"Cl4ve-Secreta-Modulo"_s;
 
 // Ids of the running processes started as `program` (their argv[0]).
 QList<pid_t> processesOf(const QString& program)
@@ -99,7 +102,7 @@ void TestLauncherProcess::initTestCase()
     loadBaseSchema(m_connection);
     QVERIFY(OdbcDataSources::configureDataSource(
         OdbcDataSources::AddUserDsn, u"SQLite3"_s,
-        {{u"DSN"_s, u"Quorvex"_s}, {u"Database"_s, m_database->params().file}}));
+        {{u"DSN"_s, u"Quorvex"_s}, {u"Database"_s, m_database->params().file}, {u"PWD"_s, kSecreto}}));
 
     // The program folder: the module link and the installation's workstation name.
     m_programFolder = m_root.filePath(u"programa"_s);
@@ -151,7 +154,15 @@ void TestLauncherProcess::startedModuleListsItsWindowAndEndsWhenClosedByTitle()
     QFile log(m_root.filePath(u"arranques.log"_s));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), QByteArray("modInventario|Stock|Quorvex\n"));
-    QCOMPARE(processesOf(m_module).size(), 1);
+    const QList<pid_t> started = processesOf(m_module);
+    QCOMPARE(started.size(), 1);
+    // Its command line, as any user sees it: the caption and the data source's
+    // name, nothing more; the password stays in the data source.
+    QFile cmdline(u"/proc/%1/cmdline"_s.arg(started.first()));
+    QVERIFY(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray argumentos = cmdline.readAll();
+    QCOMPARE(argumentos.split('\0').mid(1), (QList<QByteArray> {"Stock", "Quorvex", ""}));
+    QVERIFY(!argumentos.contains(kSecreto.toUtf8()));
 
     // With the module open, releasing the terminal keeps its row and drops a stale one.
     m_connection.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,

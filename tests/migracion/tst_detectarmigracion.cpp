@@ -7,6 +7,8 @@
 #include "migration/OrigenAnterior.h"
 #include "migration/RegistrosMigracion.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -127,6 +129,53 @@ private Q_SLOTS:
         estado.TipoPrograma = u"PELUQUERIA"_s;
         QVERIFY_THROWS_EXCEPTION(DbError, DetectarMigracion(shop.c(), estado, m_ajustes));
         QVERIFY(!estado.hayMigracion);
+    }
+
+    // The shared password of the earlier programs' sources goes only to the
+    // driver: neither an error that ends the start-up nor any message written
+    // to standard error repeats it, whether the source is missing, cannot be
+    // reached or holds the wrong tables.
+    void sharedPasswordShownNowhere()
+    {
+        QTemporaryDir programa;
+        const QString secreto = u"Zq;Compartida=93}"_s;
+        {
+            QFile ini(programa.filePath(u"quorvex.ini"_s));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[OrigenDatos]\nClaveCompartida=\"" + secreto.toUtf8() + "\"\n");
+        }
+        const InstallationSettings ajustes(programa.path());
+        QCOMPARE(ajustes.secretSharedSourcePassword(), secreto);
+
+        static QStringList avisos;
+        avisos.clear();
+        const QtMessageHandler anterior = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& texto) { avisos.append(texto); });
+        QStringList errores;
+        TestShop shop(Backend::SQLite);
+        pendientes(shop.c(), {u"Productos"_s});
+        RunState estado;
+        estado.TipoPrograma = u"CLINICAS"_s;
+        for (const bool existe : {false, true}) {
+            if (existe)
+                m_origenes.crear(u"Bratlon"_s, {u"create table otra (id integer)"_s});
+            try {
+                DetectarMigracion(shop.c(), estado, ajustes);
+                CargarRegistrosMigracion(estado.TipoPrograma, ajustes);
+            } catch (const DbError& e) {
+                errores.append(e.text());
+            }
+        }
+        try {
+            OrigenAnterior directo(OrigenAnterior::CadenaConexion(u"NoDefinido"_s, secreto));
+        } catch (const DbError& e) {
+            errores.append(e.text());
+        }
+        qInstallMessageHandler(anterior);
+
+        QVERIFY(!errores.isEmpty()); // the broken source and the undefined one
+        for (const QString& texto : errores + avisos)
+            QVERIFY2(!texto.contains(u"Compartida"_s), qPrintable(texto));
     }
 
     void countsThroughTheSources_data()

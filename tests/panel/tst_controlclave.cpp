@@ -1,4 +1,5 @@
 #include "TestEntorno.h"
+#include "login/CompararClaves.h"
 #include "login/ControlClave.h"
 
 #include <QTest>
@@ -23,6 +24,19 @@ public:
         return MessageAnswer::Ok;
     }
     QList<Mensaje> mostrados;
+};
+
+// A text that counts how often its characters are read.
+struct TextoContado
+{
+    QString texto;
+    mutable int lecturas = 0;
+    qsizetype size() const { return texto.size(); }
+    QChar operator[](std::size_t i) const
+    {
+        ++lecturas;
+        return texto.at(qsizetype(i));
+    }
 };
 
 const QVariant kNulo = QVariant(QMetaType::fromType<QString>());
@@ -98,6 +112,39 @@ private Q_SLOTS:
             QVERIFY(!l.mensajes.mostrados[0].texto.contains(u"Abc1"_s));
             QCOMPARE(l.empleadoDe(u"CAJA'1"_s).toInt(), 7);
         }
+    }
+
+    // The comparison reads every character of both texts whatever they hold:
+    // where the first difference lies does not change the work done, and the
+    // result is still the exact match.
+    void comparacionSinAtajos_data()
+    {
+        QTest::addColumn<QString>("tecleada");
+        QTest::addColumn<QString>("esperada");
+        QTest::addColumn<bool>("iguales");
+        const QString clave = u"Abc1-xyz7"_s;
+        QTest::newRow("igual") << clave << clave << true;
+        QTest::newRow("difiere en la primera") << u"Xbc1-xyz7"_s << clave << false;
+        QTest::newRow("difiere en la última") << u"Abc1-xyz8"_s << clave << false;
+        QTest::newRow("tecleada más corta") << u"Abc1"_s << clave << false;
+        QTest::newRow("tecleada más larga") << clave + u"0"_s << clave << false;
+        QTest::newRow("vacía contra clave") << QString() << clave << false;
+        QTest::newRow("clave contra vacía") << clave << QString() << false;
+        QTest::newRow("las dos vacías") << QString() << QString() << true;
+        QTest::newRow("NUL al final no es el final") << clave + QChar(u'\0') << clave << false;
+        QTest::newRow("mayúsculas") << u"abc1-xyz7"_s << clave << false;
+    }
+    void comparacionSinAtajos()
+    {
+        QFETCH(QString, tecleada);
+        QFETCH(QString, esperada);
+        QFETCH(bool, iguales);
+        const TextoContado a {tecleada};
+        const TextoContado b {esperada};
+        QCOMPARE(ClavesIgualesSinAtajos(a, b), iguales);
+        QCOMPARE(a.lecturas, int(tecleada.size()));
+        QCOMPARE(b.lecturas, int(esperada.size()));
+        QCOMPARE(ClavesIguales(tecleada, esperada), tecleada == esperada);
     }
 
     void entraEmpleado_data() { TestBackends::addColumnAndRows(); }

@@ -32,20 +32,22 @@ int showQtWindow(int argc, char** argv)
     return app.exec();
 }
 
-// A bare X window titled only through WM_NAME and without WM_PROTOCOLS, so it
-// does not take the close message.
-int showBareWindow(char** argv)
+// Bare X windows, one per title argument in that order, titled only through
+// WM_NAME and without WM_PROTOCOLS, so they do not take the close message.
+int showBareWindow(int argc, char** argv)
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection))
         return 2;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_window_t window = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        static_cast<uint32_t>(std::strlen(argv[2])), argv[2]);
-    xcb_map_window(connection, window);
+    for (int i = 2; i < argc; ++i) {
+        const xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<uint32_t>(std::strlen(argv[i])), argv[i]);
+        xcb_map_window(connection, window);
+    }
     xcb_flush(connection);
     QThread::sleep(30);
     xcb_disconnect(connection);
@@ -64,11 +66,12 @@ private Q_SLOTS:
     void closesQtWindowOfAnotherProcess();
     void windowWithoutCloseProtocolIsLeftOpen();
     void unknownTitleGivesFalseAtOnce();
+    void titlesMatchOnlyWhole();
     void withoutDisplayNothingIsFound();
 
 private:
     // Starts this binary in helper mode on the Xvfb display.
-    std::unique_ptr<QProcess> startWindowOwner(const char* mode, const QString& title);
+    std::unique_ptr<QProcess> startWindowOwner(const char* mode, const QStringList& titles);
 
     XvfbServer m_xvfb;
     QByteArray m_skipReason;
@@ -84,7 +87,7 @@ void TestWindowSystem::cleanupTestCase()
     m_xvfb.stop();
 }
 
-std::unique_ptr<QProcess> TestWindowSystem::startWindowOwner(const char* mode, const QString& title)
+std::unique_ptr<QProcess> TestWindowSystem::startWindowOwner(const char* mode, const QStringList& titles)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -92,7 +95,7 @@ std::unique_ptr<QProcess> TestWindowSystem::startWindowOwner(const char* mode, c
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), title});
+    process->start(QCoreApplication::applicationFilePath(), QStringList {QString::fromLatin1(mode)} + titles);
     return process;
 }
 
@@ -104,7 +107,7 @@ void TestWindowSystem::closesQtWindowOfAnotherProcess()
     LinuxWindowSystem windows(m_xvfb.display());
     QVERIFY(!windows.isWindowOpen(title));
 
-    const auto owner = startWindowOwner("--qt-window", title);
+    const auto owner = startWindowOwner("--qt-window", {title});
     QVERIFY(owner->waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(windows.isWindowOpen(title), 15000);
     // Exact titles only.
@@ -124,7 +127,7 @@ void TestWindowSystem::windowWithoutCloseProtocolIsLeftOpen()
         QSKIP(m_skipReason.constData());
     const QString title = u"modPortada"_s;
     LinuxWindowSystem windows(m_xvfb.display());
-    const auto owner = startWindowOwner("--bare-window", title);
+    const auto owner = startWindowOwner("--bare-window", {title});
     QVERIFY(owner->waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(windows.isWindowOpen(title), 15000);
 
@@ -150,6 +153,51 @@ void TestWindowSystem::unknownTitleGivesFalseAtOnce()
     QVERIFY(!windows.isWindowOpen(u"modBienvenida"_s));
 }
 
+void TestWindowSystem::titlesMatchOnlyWhole()
+{
+    if (!m_skipReason.isEmpty())
+        QSKIP(m_skipReason.constData());
+    LinuxWindowSystem windows(m_xvfb.display());
+    // A window without a title, then one to wait for: once the second is
+    // found the first exists too.
+    const auto untitled = startWindowOwner("--bare-window", {QString(), u"modTestigo"_s});
+    // A title longer than one read of a window property, and one made of
+    // characters that are special elsewhere (patterns, quotes, paths).
+    const QString longTitle = u"Ventana ñ|%_* "_s.repeated(400);
+    const QString oddTitle = u"mod%_'\"|=*?\\..\\/x"_s;
+    const auto longOwner = startWindowOwner("--qt-window", {longTitle});
+    const auto oddOwner = startWindowOwner("--qt-window", {oddTitle});
+    QVERIFY(untitled->waitForStarted(10000));
+    QVERIFY(longOwner->waitForStarted(10000));
+    QVERIFY(oddOwner->waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(windows.isWindowOpen(u"modTestigo"_s), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(windows.isWindowOpen(longTitle), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(windows.isWindowOpen(oddTitle), 15000);
+
+    // An empty title names no window, not even the untitled one.
+    QVERIFY(!windows.isWindowOpen(QString()));
+    QVERIFY(!windows.isWindowOpen(u""_s));
+    QVERIFY(!windows.closeWindow(QString(), 200ms));
+    // The beginning of a long title is not the title.
+    QVERIFY(!windows.isWindowOpen(longTitle.left(4096)));
+    QVERIFY(!windows.isWindowOpen(longTitle.left(1024)));
+    QVERIFY(!windows.isWindowOpen(longTitle.chopped(1)));
+    // Pattern characters match only themselves.
+    QVERIFY(!windows.isWindowOpen(u"mod%"_s));
+    QVERIFY(!windows.isWindowOpen(u"mod__'\"|=*?\\..\\/x"_s));
+
+    QVERIFY(windows.closeWindow(longTitle, 5s));
+    QVERIFY(longOwner->waitForFinished(10000));
+    QCOMPARE(longOwner->exitCode(), 0);
+    QVERIFY(windows.isWindowOpen(oddTitle)); // untouched
+    QVERIFY(windows.closeWindow(oddTitle, 5s));
+    QVERIFY(oddOwner->waitForFinished(10000));
+    QCOMPARE(oddOwner->exitCode(), 0);
+
+    untitled->kill();
+    QVERIFY(untitled->waitForFinished(10000));
+}
+
 void TestWindowSystem::withoutDisplayNothingIsFound()
 {
     const QByteArray saved = qgetenv("DISPLAY");
@@ -172,8 +220,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--qt-window") == 0)
         return helper::showQtWindow(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0)
-        return helper::showBareWindow(argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--bare-window") == 0)
+        return helper::showBareWindow(argc, argv);
     QCoreApplication app(argc, argv);
     TestWindowSystem test;
     return QTest::qExec(&test, argc, argv);

@@ -18,6 +18,10 @@ struct FreeDeleter
 };
 template<typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
+// A property length, in 32-bit units, beyond any title a window can carry
+// (the server sends what there is).
+constexpr uint32_t kWholeProperty = 1u << 24;
+
 // One connection to the display with the atoms the look-up needs.
 class Display
 {
@@ -59,9 +63,13 @@ public:
     bool ok() const { return m_ok; }
 
     // The top-level windows whose title is exactly `title`, in stacking order.
+    // An empty title names no window: windows without a title (other
+    // programs' included) are never found, and so never closed, by title.
     std::vector<xcb_window_t> windowsTitled(const QString& title)
     {
         std::vector<xcb_window_t> found;
+        if (title.isEmpty())
+            return found;
         for (xcb_window_t window : topLevelWindows()) {
             if (windowTitle(window) == title)
                 found.push_back(window);
@@ -145,11 +153,13 @@ private:
         return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
     }
 
+    // The whole title, however long: a title cut short could equal a shorter one.
     QString windowTitle(xcb_window_t window)
     {
-        auto netName = xcb_get_property(m_connection, 0, window, m_netWmName, m_utf8String, 0, 1024);
-        auto wmName
-            = xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
+        auto netName
+            = xcb_get_property(m_connection, 0, window, m_netWmName, m_utf8String, 0, kWholeProperty);
+        auto wmName = xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                                       kWholeProperty);
         Reply<xcb_get_property_reply_t> netReply(xcb_get_property_reply(m_connection, netName, nullptr));
         Reply<xcb_get_property_reply_t> wmReply(xcb_get_property_reply(m_connection, wmName, nullptr));
         if (netReply && netReply->type == m_utf8String && netReply->format == 8)
