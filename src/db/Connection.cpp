@@ -21,6 +21,7 @@ namespace {
 std::atomic<int> connectionCounter {0};
 
 const QString notOpenText = u"La conexión con la base de datos no está abierta."_s;
+const QString nulText = u"Un texto contiene el carácter nulo y no se puede guardar en la base de datos."_s;
 
 // The suite writes booleans as -1 (true) and 0.
 QVariant boundValue(const QVariant& value)
@@ -129,8 +130,14 @@ struct Connection::Private
             if (values.isEmpty()) {
                 ok = q.exec(sql);
             } else if (q.prepare(sql)) {
-                for (const QVariant& v : values)
+                for (const QVariant& v : values) {
+                    // PostgreSQL's driver would cut the statement at the NUL and
+                    // report a syntax error; the value is refused whole instead.
+                    if (params.backend == Backend::PostgreSQL && v.typeId() == QMetaType::QString
+                        && v.toString().contains(QChar(u'\0')))
+                        throw DbError(nulText);
                     q.addBindValue(boundValue(v));
+                }
                 ok = q.exec();
             }
             if (!ok)

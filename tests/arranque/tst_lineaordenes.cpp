@@ -209,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(rechazada.estado, 1);
         QVERIFY2(rechazada.texto.contains(u"Base de datos: no se abre"_s), qPrintable(rechazada.texto));
         QVERIFY(rechazada.texto.contains(u"  password = ********\n"_s));
-        QVERIFY2(!(rechazada.texto + rechazada.errores).contains(mala),
+        QVERIFY2(!QString(rechazada.texto + rechazada.errores).contains(mala),
                  qPrintable(rechazada.texto + rechazada.errores));
     }
 };

@@ -88,8 +88,8 @@ bool nulRechazado(Connection& c, const QString& valor)
     bool rechazado = false;
     try {
         c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s, {valor, valor});
-    } catch (const DbError&) {
-        rechazado = true;
+    } catch (const DbError& e) {
+        rechazado = e.text().contains(u"carácter nulo"_s);
     }
     return rechazado && c.countRows(u"select * from navegacionventanas"_s) == 0;
 }
@@ -328,7 +328,7 @@ void TstEntradasHostiles::mensajeCaja()
     QVERIFY(QDir().mkpath(carpeta));
     escribir(carpeta + u"/m.txt"_s, contenido);
 
-    ImportarMensajesCaja(t.c(), t.estado, t.carpeta.path());
+    BorrarMensajesImportados(ImportarMensajesCaja(t.c(), t.estado, t.carpeta.path()));
 
     QCOMPARE(t.c().countRows(u"select * from MensajesCaja"_s), 1);
     QCOMPARE(texto(t.c(), u"select texto from MensajesCaja where codigo = 1 and contador = 0"_s), mensaje);
@@ -354,7 +354,7 @@ void TstEntradasHostiles::nombresDeMensajes()
     QVERIFY(QDir().mkpath(carpeta + u"/a"_s));
     escribir(carpeta + u"/a/b.txt"_s, "SECRETO\n");
 
-    ImportarMensajesCaja(t.c(), t.estado, t.carpeta.path());
+    BorrarMensajesImportados(ImportarMensajesCaja(t.c(), t.estado, t.carpeta.path()));
 
     const QueryResult filas = t.c().query(u"select texto from MensajesCaja order by codigo"_s);
     QStringList leidos;

@@ -223,7 +223,8 @@ QString TiendaCompartida::errores(int puesto) const
     return leer(QDir(carpetaPuesto(puesto)).filePath(u"portalyx.err"_s));
 }
 
-std::vector<TiendaCompartida::Resultado> TiendaCompartida::arrancarJuntos(int n, int ms)
+std::vector<TiendaCompartida::Resultado> TiendaCompartida::arrancarJuntos(int n, int ms,
+                                                                         const std::function<bool()>& terminado)
 {
     std::vector<std::unique_ptr<QProcess>> procesos;
     for (int i = 0; i < n; ++i)
@@ -253,6 +254,15 @@ std::vector<TiendaCompartida::Resultado> TiendaCompartida::arrancarJuntos(int n,
             listo[i] = true;
             --pendientes;
         }
+    }
+    bool todosConFormulario = pendientes == 0;
+    for (const Resultado& r : resultados)
+        todosConFormulario = todosConFormulario && r.fallo.isEmpty();
+    if (todosConFormulario && terminado) {
+        while (!terminado() && !plazo.hasExpired())
+            QThread::msleep(50);
+        if (!terminado())
+            resultados[0].fallo = u"the forms' writes were not done within %1 ms"_s.arg(ms);
     }
     for (int i = 0; i < n; ++i) {
         if (!listo[i])

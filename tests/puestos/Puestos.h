@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,9 +51,10 @@ public:
         QString fallo; // why the start failed ("" when the first form came up)
     };
     // Starts workstations 0..n-1 at the same moment and waits, at most `ms`,
-    // until each has shown its first form, shown a message or ended. Every
-    // copy is stopped afterwards.
-    std::vector<Resultado> arrancarJuntos(int n, int ms);
+    // until each has shown its first form, shown a message or ended, and then
+    // until `terminado` holds (the forms' own writes done). Every copy is
+    // stopped afterwards.
+    std::vector<Resultado> arrancarJuntos(int n, int ms, const std::function<bool()>& terminado = {});
 
     // The first form that the workstation's program showed, "" while none; a
     // message box counts as "QMessageBox: <text>".

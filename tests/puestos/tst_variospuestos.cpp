@@ -53,6 +53,17 @@ QStringList agendaDe(Connection& conexion, qint64 terminal)
     return filas;
 }
 
+// True once `n` workstations have listed the program's window: the login's
+// last write when it loads.
+std::function<bool()> ventanasListadas(const TiendaCompartida& tienda, int n)
+{
+    return [&tienda, n] {
+        Connection c;
+        c.open(tienda.parametros());
+        return c.countRows(u"select * from navegacionventanas where nomwind = 'Portalyx'"_s) == n;
+    };
+}
+
 } // namespace
 
 class TestVariosPuestos : public QObject
@@ -92,7 +103,7 @@ void TestVariosPuestos::arranquesSimultaneos()
     }
 
     // What one workstation starting alone leaves.
-    const auto solo = tienda.arrancarJuntos(1, kEsperaRonda);
+    const auto solo = tienda.arrancarJuntos(1, kEsperaRonda, ventanasListadas(tienda, 1));
     QVERIFY2(solo[0].fallo.isEmpty(), qPrintable(solo[0].fallo));
     const EstadoBaseDatos referencia = EstadoBaseDatos::leer(tienda.parametros());
     QStringList agendaReferencia;
@@ -105,7 +116,7 @@ void TestVariosPuestos::arranquesSimultaneos()
     int arranques = 0, fallos = 0, filasComparadas = 0;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         tienda.restaurar(origen);
-        const auto resultados = tienda.arrancarJuntos(kPuestos, kEsperaRonda);
+        const auto resultados = tienda.arrancarJuntos(kPuestos, kEsperaRonda, ventanasListadas(tienda, kPuestos));
         QStringList textosFallo;
         for (const auto& r : resultados) {
             ++arranques;
