@@ -15,7 +15,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kPuestos = 10;
-constexpr int kRondas = 20;
+// Twenty rounds; PORTALYX_PUESTOS_RONDAS sets fewer for slow builds (the
+// sanitizer run), where each start costs several times as much.
+int rondas()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("PORTALYX_PUESTOS_RONDAS", &ok);
+    return ok && n > 0 ? n : 20;
+}
 constexpr int kEsperaRonda = 180000;
 
 // Rows that belong to a terminal: compared terminal by terminal below.
@@ -114,6 +121,7 @@ void TestVariosPuestos::arranquesSimultaneos()
     }
 
     int arranques = 0, fallos = 0, filasComparadas = 0;
+    const int kRondas = rondas();
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         tienda.restaurar(origen);
         const auto resultados = tienda.arrancarJuntos(kPuestos, kEsperaRonda, ventanasListadas(tienda, kPuestos));
