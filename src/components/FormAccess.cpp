@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool sameName(const QString& a, const QString& b)
+bool sameFormName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -24,7 +24,7 @@ QHash<QString, bool> controlsOf(Connection& connection, const QString& form, std
         = connection.query(u"select Form, boton, Administrar from Atributos where Form like ?"_s, {form});
     for (qsizetype i = 0; i < attributes.rowCount(); ++i) {
         // Administrar is stored -1 for true.
-        if (sameName(attributes.value(i, u"Form"_s).toString(), form)
+        if (sameFormName(attributes.value(i, u"Form"_s).toString(), form)
             && attributes.value(i, u"Administrar"_s).toInt() != 0)
             controls.insert(attributes.value(i, u"boton"_s).toString().toLower(), employee == kDirector);
     }
@@ -35,7 +35,7 @@ QHash<QString, bool> controlsOf(Connection& connection, const QString& form, std
         u"select Form, boton from AccesosEmpleados where empleado = ? and Form like ?"_s, {employee, form});
     for (qsizetype i = 0; i < grants.rowCount(); ++i) {
         const QString control = grants.value(i, u"boton"_s).toString().toLower();
-        if (sameName(grants.value(i, u"Form"_s).toString(), form) && controls.contains(control))
+        if (sameFormName(grants.value(i, u"Form"_s).toString(), form) && controls.contains(control))
             controls[control] = true;
     }
     return controls;

@@ -10,7 +10,7 @@ namespace {
 
 // "like" compares without regard to case on both backends; the exact equality
 // check that follows rules out what a "_" in a name matched as a wildcard.
-bool sameName(const QString& a, const QString& b)
+bool sameNameIgnoringCase(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -33,7 +33,7 @@ QString languageInUse(Connection& connection)
 
 bool isDesignLanguage(const QString& language)
 {
-    return language.isEmpty() || sameName(language, designLanguage());
+    return language.isEmpty() || sameNameIgnoringCase(language, designLanguage());
 }
 
 QHash<QString, QString> textsOf(Connection& connection, const QString& language, const QString& form)
@@ -44,8 +44,8 @@ QHash<QString, QString> textsOf(Connection& connection, const QString& language,
     QHash<QString, QString> texts;
     for (qsizetype i = 0; i < r.rowCount(); ++i) {
         const QVariant text = r.value(i, u"texto"_s);
-        if (text.isNull() || !sameName(r.value(i, u"idioma"_s).toString(), language)
-            || !sameName(r.value(i, u"Form"_s).toString(), form))
+        if (text.isNull() || !sameNameIgnoringCase(r.value(i, u"idioma"_s).toString(), language)
+            || !sameNameIgnoringCase(r.value(i, u"Form"_s).toString(), form))
             continue;
         texts.insert(r.value(i, u"control"_s).toString().toLower(), text.toString());
     }
@@ -59,7 +59,7 @@ int harvest(Connection& connection, const QString& form, const QList<Caption>& c
         = connection.query(u"select Form, control from Traducciones where idioma like ? and Form like ?"_s,
                            {designLanguage(), form});
     for (qsizetype i = 0; i < r.rowCount(); ++i) {
-        if (sameName(r.value(i, u"Form"_s).toString(), form))
+        if (sameNameIgnoringCase(r.value(i, u"Form"_s).toString(), form))
             present.insert(r.value(i, u"control"_s).toString().toLower());
     }
 
