@@ -9,7 +9,7 @@ namespace {
 
 // The header and the footer keep a dark band under every scheme; the texts on
 // them take the light colour of the middle area (ColorearPropio).
-constexpr QRgb kColorBandas = 0x1F3F66;
+constexpr QRgb kColorBandasContrasena = 0x1F3F66;
 
 } // namespace
 
@@ -25,7 +25,7 @@ FrmContrasenaKMO::FrmContrasenaKMO(Entorno& e)
     for (QFrame* banda : {m_ui->fr_SeparacionH1, m_ui->fr_SeparacionH2}) {
         banda->setProperty(WidgetColourScheme::kKeepColours, true);
         QPalette paleta = banda->palette();
-        paleta.setColor(QPalette::Window, QColor::fromRgb(kColorBandas));
+        paleta.setColor(QPalette::Window, QColor::fromRgb(kColorBandasContrasena));
         banda->setPalette(paleta);
         banda->setAutoFillBackground(true);
     }
