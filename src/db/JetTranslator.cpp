@@ -113,7 +113,7 @@ public:
     {
         rewriteStatement();
         rewriteExpressions();
-        return m_out.join(QString());
+        return joinPieces();
     }
 
 private:
@@ -313,6 +313,49 @@ private:
                     m_out[i] = postgresName(t);
             }
         }
+    }
+
+    // The texts to send, with a blank wherever a rewritten or removed token
+    // would let its neighbours run together into another token: "1-true" must
+    // not become the comment "1--1", nor "delete*from" the word "deletefrom".
+    QString joinPieces() const
+    {
+        QString out;
+        QStringList tail; // texts of the last two tokens written
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < m_out.size(); ++i) {
+            const QString& piece = m_out[i];
+            if (piece.isEmpty())
+                continue;
+            const Tokens pieceTokens = JetTokenizer::tokenize(piece);
+            const bool touched = last >= 0
+                && (i != last + 1 || piece != m_tokens[i].text || m_out[last] != m_tokens[last].text);
+            if (touched && runTogether(tail, pieceTokens)) {
+                out += u' ';
+                tail = {u" "_s};
+            }
+            out += piece;
+            for (const JetToken& t : pieceTokens)
+                tail.append(t.text);
+            while (tail.size() > 2)
+                tail.removeFirst();
+            last = i;
+        }
+        return out;
+    }
+
+    // Whether the tokens `before` followed by `piece` read as other tokens.
+    static bool runTogether(const QStringList& before, const Tokens& piece)
+    {
+        const QString text = before.join(QString()) + piece.first().text;
+        const Tokens joined = JetTokenizer::tokenize(text);
+        if (joined.size() != before.size() + 1)
+            return true;
+        for (qsizetype k = 0; k < before.size(); ++k) {
+            if (joined[k].text != before[k])
+                return true;
+        }
+        return false;
     }
 
     Tokens m_tokens;

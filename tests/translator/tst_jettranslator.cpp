@@ -177,6 +177,8 @@ private Q_SLOTS:
     void columnType();
     void translate_data();
     void translate();
+    void oddInput_data();
+    void oddInput();
     void execute_data();
     void execute();
     void semantics_data();
@@ -260,6 +262,31 @@ void TestJetTranslator::translate_data()
 }
 
 void TestJetTranslator::translate()
+{
+    QFETCH(QString, jet);
+    QFETCH(QString, sqlite);
+    QFETCH(QString, postgresql);
+    QCOMPARE(JetTranslator::translate(jet, Backend::SQLite), sqlite);
+    QCOMPARE(JetTranslator::translate(jet, Backend::PostgreSQL), postgresql);
+}
+
+// Statements the program does not send but a typing slip could make: the
+// output must still read as the same tokens, never as others.
+void TestJetTranslator::oddInput_data()
+{
+    QTest::addColumn<QString>("jet");
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("postgresql");
+    // Rewritten or removed tokens must not run into their neighbours.
+    QTest::newRow("minus true") << u"select 1-true"_s << u"select 1- -1"_s << u"select 1- -1"_s;
+    QTest::newRow("delete*from") << u"delete*from t"_s << u"delete from t"_s << u"delete from t"_s;
+    QTest::newRow("true.5") << u"select true.5"_s << u"select -1 .5"_s << u"select -1 .5"_s;
+    QTest::newRow("exponent of false") << u"select 1e+false"_s << u"select 1e+ 0"_s << u"select 1e+ 0"_s;
+    QTest::newRow("date then quote") << u"select #1/1/2001#'x'"_s << u"select '2001-01-01' 'x'"_s
+                                     << u"select '2001-01-01' 'x'"_s;
+}
+
+void TestJetTranslator::oddInput()
 {
     QFETCH(QString, jet);
     QFETCH(QString, sqlite);
