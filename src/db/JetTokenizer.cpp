@@ -11,7 +11,7 @@ QString JetToken::name() const
 {
     if (kind != Kind::QuotedName)
         return text;
-    QString inner = text.mid(1, text.size() - 2);
+    QString inner = text.mid(1, text.size() - (open ? 1 : 2));
     if (text.startsWith(u'"'))
         inner.replace(u"\"\""_s, u"\""_s);
     return inner;
@@ -32,7 +32,7 @@ bool isWordChar(QChar c)
 }
 
 // Index just past a quoted run starting at `start` whose delimiter is doubled
-// to stand for itself; the end of the text when it is not closed.
+// to stand for itself; -1 when it is not closed.
 qsizetype quotedEnd(const QString& sql, qsizetype start, QChar close)
 {
     qsizetype i = start + 1;
@@ -46,7 +46,7 @@ qsizetype quotedEnd(const QString& sql, qsizetype start, QChar close)
         }
         ++i;
     }
-    return sql.size();
+    return -1;
 }
 
 } // namespace
@@ -60,6 +60,12 @@ QList<JetToken> tokenize(const QString& sql)
     auto push = [&](Kind kind, qsizetype end) {
         tokens.append({kind, sql.mid(i, end - i)});
         i = end;
+    };
+    // A quoted run or comment; when it is not closed it takes the rest of the text.
+    auto pushClosing = [&](Kind kind, qsizetype end) {
+        const bool open = end < 0;
+        push(kind, open ? n : end);
+        tokens.last().open = open;
     };
     while (i < n) {
         const QChar c = sql.at(i);
@@ -75,13 +81,13 @@ QList<JetToken> tokenize(const QString& sql)
             push(Kind::Comment, j);
         } else if (c == u'/' && next == u'*') {
             const qsizetype close = sql.indexOf(u"*/"_s, i + 2);
-            push(Kind::Comment, close < 0 ? n : close + 2);
+            pushClosing(Kind::Comment, close < 0 ? -1 : close + 2);
         } else if (c == u'\'') {
-            push(Kind::String, quotedEnd(sql, i, u'\''));
+            pushClosing(Kind::String, quotedEnd(sql, i, u'\''));
         } else if (c == u'"') {
-            push(Kind::QuotedName, quotedEnd(sql, i, u'"'));
+            pushClosing(Kind::QuotedName, quotedEnd(sql, i, u'"'));
         } else if (c == u'[') {
-            push(Kind::QuotedName, quotedEnd(sql, i, u']'));
+            pushClosing(Kind::QuotedName, quotedEnd(sql, i, u']'));
         } else if (c == u'#') {
             // A date literal closes on the same line; a lone "#" is punctuation.
             qsizetype close = i + 1;

@@ -20,6 +20,8 @@ struct JetToken
     };
     Kind kind;
     QString text;
+    // A string, quoted name or comment that the statement ends before closing.
+    bool open = false;
 
     bool isSpace() const { return kind == Kind::Space || kind == Kind::Comment; }
     // A word equal to `word` without regard to case.

@@ -83,7 +83,7 @@ QString isoDate(const QString& literal)
 // to lower case as an unquoted name would be, so both spellings meet.
 QString postgresName(const JetToken& t)
 {
-    if (t.kind != JetToken::Kind::QuotedName || !t.text.startsWith(u'['))
+    if (t.kind != JetToken::Kind::QuotedName || !t.text.startsWith(u'[') || t.open)
         return t.text;
     QString name = t.name();
     for (QChar& c : name) {

@@ -284,6 +284,8 @@ void TestJetTranslator::oddInput_data()
     QTest::newRow("exponent of false") << u"select 1e+false"_s << u"select 1e+ 0"_s << u"select 1e+ 0"_s;
     QTest::newRow("date then quote") << u"select #1/1/2001#'x'"_s << u"select '2001-01-01' 'x'"_s
                                      << u"select '2001-01-01' 'x'"_s;
+    // A bracket that is not closed stays as written, for the database to refuse.
+    QTest::newRow("unclosed bracket") << u"select [a from t"_s << u"select [a from t"_s << u"select [a from t"_s;
 }
 
 void TestJetTranslator::oddInput()
