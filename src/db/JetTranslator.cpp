@@ -171,7 +171,7 @@ private:
                 --depth;
             else if (depth == 0 && t.isWord(u"from"))
                 return;
-            else if (depth == 0 && t.isWord(u"into") && isName(sig(k + 1))) {
+            else if (depth == 0 && t.isWord(u"into") && isName(sig(k + 1)) && !sig(k + 1).open) {
                 const QString target
                     = m_backend == Backend::PostgreSQL ? postgresName(sig(k + 1)) : sig(k + 1).text;
                 removeWithSpace(k);

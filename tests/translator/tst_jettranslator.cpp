@@ -286,6 +286,8 @@ void TestJetTranslator::oddInput_data()
                                      << u"select '2001-01-01' 'x'"_s;
     // A bracket that is not closed stays as written, for the database to refuse.
     QTest::newRow("unclosed bracket") << u"select [a from t"_s << u"select [a from t"_s << u"select [a from t"_s;
+    QTest::newRow("select into unclosed name")
+        << u"select a into [b from c"_s << u"select a into [b from c"_s << u"select a into [b from c"_s;
 }
 
 void TestJetTranslator::oddInput()
