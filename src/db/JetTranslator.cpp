@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace JetTranslator {
@@ -52,6 +54,11 @@ QString isoDate(const QString& literal)
     const QStringList pieces = datePart.split(datePart.contains(u'-') ? u'-' : u'/');
     if (pieces.size() != 3)
         return {};
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    for (const QString& piece : pieces) {
+        if (piece.isEmpty() || !std::all_of(piece.begin(), piece.end(), isDigit))
+            return {};
+    }
     bool ok1 = false, ok2 = false, ok3 = false;
     int a = pieces[0].toInt(&ok1), b = pieces[1].toInt(&ok2), c = pieces[2].toInt(&ok3);
     if (!ok1 || !ok2 || !ok3)
@@ -65,7 +72,7 @@ QString isoDate(const QString& literal)
         year = c < 30 ? 2000 + c : 1900 + c; // Jet's two-digit year window
     }
     const QDate date(year, b, day);
-    if (!date.isValid())
+    if (!date.isValid() || year < 100 || year > 9999) // Jet's range of years
         return {};
     QString out = date.toString(u"yyyy-MM-dd"_s);
     if (!timePart.isEmpty()) {

@@ -286,6 +286,10 @@ void TestJetTranslator::oddInput_data()
                                      << u"select '2001-01-01' 'x'"_s;
     // A bracket that is not closed stays as written, for the database to refuse.
     QTest::newRow("unclosed bracket") << u"select [a from t"_s << u"select [a from t"_s << u"select [a from t"_s;
+    // Dates Jet would not read stay as written: signs, years outside 100-9999.
+    QTest::newRow("dates out of range") << u"select #1/2/202010#, #1/2/-5#, #1/1/0050#, #1/2/99#"_s
+                                        << u"select #1/2/202010#, #1/2/-5#, #1/1/0050#, '1999-02-01'"_s
+                                        << u"select #1/2/202010#, #1/2/-5#, #1/1/0050#, '1999-02-01'"_s;
     QTest::newRow("select into unclosed name")
         << u"select a into [b from c"_s << u"select a into [b from c"_s << u"select a into [b from c"_s;
 }
