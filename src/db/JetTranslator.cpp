@@ -101,6 +101,48 @@ QString postgresName(const JetToken& t)
     return u'"' + name + u'"';
 }
 
+// Texts of tokens written one after another, with a blank wherever the next
+// would run together with those before it into another token.
+class TokenJoiner
+{
+public:
+    // Appends `piece` (one or more tokens); `check` false when it stood right
+    // there in the statement as written.
+    void append(const QString& piece, bool check = true)
+    {
+        const Tokens tokens = JetTokenizer::tokenize(piece);
+        if (tokens.isEmpty())
+            return;
+        if (check && !m_text.isEmpty() && runTogether(tokens.first().text)) {
+            m_text += u' ';
+            m_tail = {u" "_s};
+        }
+        m_text += piece;
+        for (const JetToken& t : tokens)
+            m_tail.append(t.text);
+        while (m_tail.size() > 2)
+            m_tail.removeFirst();
+    }
+    const QString& text() const { return m_text; }
+
+private:
+    // Whether the last two tokens written followed by `next` read as other tokens.
+    bool runTogether(const QString& next) const
+    {
+        const Tokens joined = JetTokenizer::tokenize(m_tail.join(QString()) + next);
+        if (joined.size() != m_tail.size() + 1)
+            return true;
+        for (qsizetype k = 0; k < m_tail.size(); ++k) {
+            if (joined[k].text != m_tail[k])
+                return true;
+        }
+        return false;
+    }
+
+    QString m_text;
+    QStringList m_tail; // texts of the last two tokens written
+};
+
 class Rewriter
 {
 public:
@@ -229,9 +271,10 @@ private:
                 return;
             ++typeEnd;
         }
-        QString jetType;
+        TokenJoiner typeText;
         for (qsizetype k = typeBegin; k < typeEnd; ++k)
-            jetType += sig(k).text;
+            typeText.append(sig(k).text);
+        const QString jetType = typeText.text();
 
         const JetToken& first = sig(typeEnd);
         const bool implicitDefault = typeEnd < end
@@ -327,42 +370,17 @@ private:
     // not become the comment "1--1", nor "delete*from" the word "deletefrom".
     QString joinPieces() const
     {
-        QString out;
-        QStringList tail; // texts of the last two tokens written
+        TokenJoiner out;
         qsizetype last = -1;
         for (qsizetype i = 0; i < m_out.size(); ++i) {
-            const QString& piece = m_out[i];
-            if (piece.isEmpty())
+            if (m_out[i].isEmpty())
                 continue;
-            const Tokens pieceTokens = JetTokenizer::tokenize(piece);
             const bool touched = last >= 0
-                && (i != last + 1 || piece != m_tokens[i].text || m_out[last] != m_tokens[last].text);
-            if (touched && runTogether(tail, pieceTokens)) {
-                out += u' ';
-                tail = {u" "_s};
-            }
-            out += piece;
-            for (const JetToken& t : pieceTokens)
-                tail.append(t.text);
-            while (tail.size() > 2)
-                tail.removeFirst();
+                && (i != last + 1 || m_out[i] != m_tokens[i].text || m_out[last] != m_tokens[last].text);
+            out.append(m_out[i], touched);
             last = i;
         }
-        return out;
-    }
-
-    // Whether the tokens `before` followed by `piece` read as other tokens.
-    static bool runTogether(const QStringList& before, const Tokens& piece)
-    {
-        const QString text = before.join(QString()) + piece.first().text;
-        const Tokens joined = JetTokenizer::tokenize(text);
-        if (joined.size() != before.size() + 1)
-            return true;
-        for (qsizetype k = 0; k < before.size(); ++k) {
-            if (joined[k].text != before[k])
-                return true;
-        }
-        return false;
+        return out.text();
     }
 
     Tokens m_tokens;
@@ -389,13 +407,14 @@ bool parseAlterColumn(const QString& jetSql, AlterColumn& out)
         || t[6].kind != JetToken::Kind::Word)
         return false;
     qsizetype i = 6;
-    QString type = t[i++].text;
+    TokenJoiner type;
+    type.append(t[i++].text);
     if (i < t.size() && t[i].isPunct(u"(")) {
         while (i < t.size() && !t[i].isPunct(u")"))
-            type += t[i++].text;
+            type.append(t[i++].text);
         if (i == t.size())
             return false;
-        type += t[i++].text;
+        type.append(t[i++].text);
     }
     // Only a nullability clause may follow the type.
     if (i < t.size() && t[i].isWord(u"not"))
@@ -406,7 +425,7 @@ bool parseAlterColumn(const QString& jetSql, AlterColumn& out)
         return false;
     out.table = t[2].name();
     out.column = t[5].name();
-    out.jetType = type;
+    out.jetType = type.text();
     return true;
 }
 
@@ -416,9 +435,10 @@ QString columnType(const QString& jetType, Backend backend)
     if (t.isEmpty() || t[0].kind != JetToken::Kind::Word)
         return jetType.trimmed();
     const QString base = t[0].text.toLower();
-    QString args; // "(n)" or "(p,s)" as written, spaces removed
+    TokenJoiner joiner; // "(n)" or "(p,s)" as written, spaces removed
     for (qsizetype i = 1; i < t.size(); ++i)
-        args += t[i].text;
+        joiner.append(t[i].text);
+    const QString args = joiner.text();
 
     static const QStringList memo = {u"memo"_s, u"longtext"_s, u"longchar"_s, u"note"_s, u"ntext"_s};
     static const QStringList counter = {u"autoincrement"_s, u"counter"_s, u"identity"_s};

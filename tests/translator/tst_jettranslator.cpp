@@ -290,6 +290,13 @@ void TestJetTranslator::oddInput_data()
     QTest::newRow("dates out of range") << u"select #1/2/202010#, #1/2/-5#, #1/1/0050#, #1/2/99#"_s
                                         << u"select #1/2/202010#, #1/2/-5#, #1/1/0050#, '1999-02-01'"_s
                                         << u"select #1/2/202010#, #1/2/-5#, #1/1/0050#, '1999-02-01'"_s;
+    // Blanks left out of a type keep apart the tokens they separated.
+    QTest::newRow("spaced type arguments") << u"create table t (c text(80 n ll))"_s
+                                           << u"create table t (c text(80 n ll))"_s
+                                           << u"create table t (c varchar(80 n ll))"_s;
+    QTest::newRow("spaced type of alter column") << u"alter table t alter column c text(a b)"_s
+                                                 << u"alter table t alter column c text(a b)"_s
+                                                 << u"alter table t alter column c type varchar(a b) using c::varchar(a b)"_s;
     QTest::newRow("select into unclosed name")
         << u"select a into [b from c"_s << u"select a into [b from c"_s << u"select a into [b from c"_s;
 }
