@@ -113,19 +113,34 @@ public:
         const Tokens tokens = JetTokenizer::tokenize(piece);
         if (tokens.isEmpty())
             return;
-        if (check && !m_text.isEmpty() && runTogether(tokens.first().text)) {
-            m_text += u' ';
-            m_tail = {u" "_s};
-        }
+        if (check && !m_text.isEmpty() && runTogether(tokens.first().text))
+            addBlank();
         m_text += piece;
         for (const JetToken& t : tokens)
-            m_tail.append(t.text);
-        while (m_tail.size() > 2)
-            m_tail.removeFirst();
+            addToTail(t.text);
+    }
+    // Appends the text of one token, as the tokenizer cut it.
+    void appendToken(const QString& token, bool check = true)
+    {
+        if (check && !m_text.isEmpty() && runTogether(token))
+            addBlank();
+        m_text += token;
+        addToTail(token);
     }
     const QString& text() const { return m_text; }
 
 private:
+    void addBlank()
+    {
+        m_text += u' ';
+        m_tail = {u" "_s};
+    }
+    void addToTail(const QString& token)
+    {
+        m_tail.append(token);
+        if (m_tail.size() > 2)
+            m_tail.removeFirst();
+    }
     // Whether the last two tokens written followed by `next` read as other tokens.
     bool runTogether(const QString& next) const
     {
@@ -273,7 +288,7 @@ private:
         }
         TokenJoiner typeText;
         for (qsizetype k = typeBegin; k < typeEnd; ++k)
-            typeText.append(sig(k).text);
+            typeText.appendToken(sig(k).text);
         const QString jetType = typeText.text();
 
         const JetToken& first = sig(typeEnd);
@@ -377,7 +392,10 @@ private:
                 continue;
             const bool touched = last >= 0
                 && (i != last + 1 || m_out[i] != m_tokens[i].text || m_out[last] != m_tokens[last].text);
-            out.append(m_out[i], touched);
+            if (m_out[i] == m_tokens[i].text)
+                out.appendToken(m_out[i], touched);
+            else
+                out.append(m_out[i], touched);
             last = i;
         }
         return out.text();
@@ -408,13 +426,13 @@ bool parseAlterColumn(const QString& jetSql, AlterColumn& out)
         return false;
     qsizetype i = 6;
     TokenJoiner type;
-    type.append(t[i++].text);
+    type.appendToken(t[i++].text);
     if (i < t.size() && t[i].isPunct(u"(")) {
         while (i < t.size() && !t[i].isPunct(u")"))
-            type.append(t[i++].text);
+            type.appendToken(t[i++].text);
         if (i == t.size())
             return false;
-        type.append(t[i++].text);
+        type.appendToken(t[i++].text);
     }
     // Only a nullability clause may follow the type.
     if (i < t.size() && t[i].isWord(u"not"))
@@ -437,7 +455,7 @@ QString columnType(const QString& jetType, Backend backend)
     const QString base = t[0].text.toLower();
     TokenJoiner joiner; // "(n)" or "(p,s)" as written, spaces removed
     for (qsizetype i = 1; i < t.size(); ++i)
-        joiner.append(t[i].text);
+        joiner.appendToken(t[i].text);
     const QString args = joiner.text();
 
     static const QStringList memo = {u"memo"_s, u"longtext"_s, u"longchar"_s, u"note"_s, u"ntext"_s};
