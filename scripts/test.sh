@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the packages, builds, starts a throwaway PostgreSQL 15 cluster on
 # 127.0.0.1 (unless PORTALYX_TEST_PGHOST already names a server) and runs every
-# test suite with ctest. The cluster is stopped and removed at exit.
+# test suite with ctest, then again with the sanitizers (scripts/test-sanitizers.sh).
+# The cluster is stopped and removed at exit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -22,3 +23,7 @@ ctest --test-dir build --output-on-failure -j2
 # The Debian package, from this build: installed, its command line run on a
 # demo shop, and removed again (packaging/check-package.sh).
 packaging/check-package.sh build
+
+# The test suites again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (./build-asan), then the fuzz targets for a bounded time.
+scripts/test-sanitizers.sh

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds Portalyx with AddressSanitizer and UndefinedBehaviorSanitizer into
+# ./build-asan (clang), runs the test suites there and then each fuzz target
+# for a bounded time. Any sanitizer report, failed test or fuzzer finding
+# makes it fail. Called by scripts/test.sh after the normal run.
+#
+#   PORTALYX_FUZZ_SECONDS   seconds each fuzz target runs (default 60; 0 skips fuzzing)
+#
+# PostgreSQL: the server the PORTALYX_TEST_PG* variables name, or a throwaway
+# cluster started here as scripts/test.sh does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=$root/build-asan
+fuzz_seconds=${PORTALYX_FUZZ_SECONDS:-60}
+
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+# Only the program types the tests start (tests/e2e, tests/puestos, tests/arranque).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
+    -DPORTALYX_SANITIZE=ON "-DPORTALYX_EXTRA_PROGRAM_TYPES=PELUQUERIA;KMO" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+if [ -z "${PORTALYX_TEST_PGHOST:-}" ]; then
+    pgdir=$(mktemp -d /tmp/portalyx-pg.XXXXXX)
+    chmod 755 "$pgdir"
+    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])' 2>/dev/null || echo 55434)
+    trap '.ci/postgres.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
+    .ci/postgres.sh start "$pgdir" "$port"
+    export PORTALYX_TEST_PGHOST=127.0.0.1 PORTALYX_TEST_PGPORT=$port PORTALYX_TEST_PGUSER=postgres
+    export PORTALYX_TEST_PGPASSWORD=${PORTALYX_TEST_PGPASSWORD:-portalyx}
+fi
+
+# Reports go to files, one per process (the programs the tests start included),
+# so that none is lost in a test's captured output and none changes what a
+# test reads from a program's standard error.
+reports=$build/sanitizer-reports
+rm -rf "$reports"
+mkdir -p "$reports"
+export ASAN_OPTIONS="log_path=$reports/report:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
+export UBSAN_OPTIONS="log_path=$reports/report:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+# Two rounds of the several-workstations suite are enough here: the normal run does twenty.
+export PORTALYX_PUESTOS_RONDAS=${PORTALYX_PUESTOS_RONDAS:-2}
+
+status=0
+ctest --test-dir "$build" --output-on-failure -j2 || status=1
+
+if compgen -G "$reports/report.*" >/dev/null; then
+    for f in "$reports"/report.*; do
+        echo "=== $f"
+        cat "$f"
+    done
+    echo "Informes de los sanitizadores: $(ls "$reports" | wc -l) (en $reports)" >&2
+    status=1
+fi
+
+# Fuzzing: each target starts from a copy of its seed corpus; what it finds
+# is written to build-asan/fuzz/<target>/ (crash-*, leak-*, ...).
+if [ "$fuzz_seconds" -gt 0 ]; then
+    unset ASAN_OPTIONS UBSAN_OPTIONS
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    for target in fuzz_jettranslator fuzz_fieldlist; do
+        work=$build/fuzz/$target
+        rm -rf "$work"
+        mkdir -p "$work/corpus"
+        cp "tests/fuzz/corpus/$target"/* "$work/corpus/"
+        echo "== $target: ${fuzz_seconds} s"
+        if ! "$build/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+            -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" >"$work/log" 2>&1; then
+            tail -n 60 "$work/log"
+            echo "$target encontró un fallo (en $work)" >&2
+            status=1
+        else
+            grep -E "^(Done|stat::number_of_executed_units)" "$work/log" || true
+        fi
+    done
+fi
+exit $status

@@ -1,0 +1,1 @@
+alter table Opciones add column QuitarPUnitarioTicket bit null

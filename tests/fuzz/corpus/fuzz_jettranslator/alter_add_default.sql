@@ -1,0 +1,1 @@
+alter table Cabecera_Factura_Anulaciones add column NumFactOrigen long -1

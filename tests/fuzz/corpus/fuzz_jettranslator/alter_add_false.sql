@@ -1,0 +1,1 @@
+alter table VentasDevolucion add column FacturaPeruChile bit false

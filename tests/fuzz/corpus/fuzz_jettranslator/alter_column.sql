@@ -1,0 +1,1 @@
+Alter table [Clientes] Alter Column email text(100) not null;

@@ -1,0 +1,2 @@
+select nombre /* true */ from Opciones where nombre = 'it''s' -- like false
+ or nombre is null

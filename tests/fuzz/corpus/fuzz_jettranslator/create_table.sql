@@ -1,0 +1,1 @@
+create table detsegfotografico( cliente text(80) null, codigo long null, fecha date null, ruta memo null, id AUTOINCREMENT primary key)

@@ -1,0 +1,1 @@
+create table Raros (long long null, date date null, [bit] bit null, importe currency, foto oleobject, v yesno true)

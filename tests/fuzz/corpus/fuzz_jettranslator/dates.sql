@@ -1,0 +1,1 @@
+update migraciontablas set estado =0,fecha =#31/12/2009# where fecha < #1/2/2010 13:05# or fecha > #2010-03-05 1:2:3#

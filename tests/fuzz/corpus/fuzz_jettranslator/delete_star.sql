@@ -1,0 +1,1 @@
+delete * from relaciones_fijas where indice = 'Activado' and datoa = ?

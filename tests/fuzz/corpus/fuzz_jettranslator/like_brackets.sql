@@ -1,0 +1,1 @@
+select [Nombre], Opciones.[Extra] from [Opciones] where [Extra] Like 'a%' and x not LIKE "B"

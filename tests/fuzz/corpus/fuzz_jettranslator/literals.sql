@@ -1,0 +1,1 @@
+insert into MensajesCaja (codigo,texto,contador) values (1,'delete * from x; ''true'' #1/1/2000#',-0.5e3)

@@ -1,0 +1,1 @@
+select a<>b, c<=d, e>=f, g!=h, i::text, j||k, 1.5e-3, .5 from t

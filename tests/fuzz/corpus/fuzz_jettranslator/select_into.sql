@@ -1,0 +1,1 @@
+select * Into EnvCF1 from Cabecera_Factura where baja=false

@@ -1,0 +1,129 @@
+// Fuzz target for the Jet-dialect translator. Besides not crashing, a
+// translation must be deterministic, must keep the tokenizer's promise that
+// the tokens join back into the text, and every token of the output must come
+// from the input or be one the translator writes itself: two pieces of the
+// output that run together into a different token ("1--1" from "1-true", a
+// comment; "deletefrom"; two string literals that become one) fail here.
+#include "FuzzCheck.h"
+
+#include "db/JetTokenizer.h"
+#include "db/JetTranslator.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Kind = JetToken::Kind;
+
+// Words, numbers and punctuation the translator writes on its own: statement
+// rewrites, defaults, PostgreSQL's "alter column" and the column types.
+const QSet<QString> kOwnWords = {
+    u"create"_s, u"table"_s, u"as"_s, u"default"_s, u"alter"_s, u"column"_s, u"type"_s, u"using"_s,
+    u"set"_s, u"not"_s, u"null"_s, u"ilike"_s, u"integer"_s, u"primary"_s, u"key"_s, u"autoincrement"_s,
+    u"text"_s, u"varchar"_s, u"smallint"_s, u"double"_s, u"precision"_s, u"real"_s, u"numeric"_s,
+    u"timestamp"_s, u"serial"_s, u"bytea"_s};
+const QSet<QString> kOwnNumbers = {u"1"_s, u"0"_s, u"19"_s, u"4"_s};
+const QSet<QString> kOwnPunct = {u"-"_s, u"("_s, u")"_s, u","_s, u"::"_s};
+
+QString joined(const QList<JetToken>& tokens)
+{
+    QString s;
+    for (const JetToken& t : tokens)
+        s += t.text;
+    return s;
+}
+
+// A bracketed name as PostgreSQL gets it: quoted, ASCII letters folded.
+QString folded(const JetToken& t)
+{
+    QString name = t.name();
+    for (QChar& c : name) {
+        if (c.unicode() < 128)
+            c = c.toLower();
+    }
+    return u'"' + name.replace(u"\""_s, u"\"\""_s) + u'"';
+}
+
+struct Inventory
+{
+    QSet<QString> words; // lower case
+    QSet<QString> numbers, strings, names, dates, comments, punct;
+};
+
+Inventory inventory(const QList<JetToken>& tokens, Backend backend)
+{
+    Inventory inv;
+    for (const JetToken& t : tokens) {
+        switch (t.kind) {
+        case Kind::Word: inv.words.insert(t.text.toLower()); break;
+        case Kind::Number: inv.numbers.insert(t.text); break;
+        case Kind::String: inv.strings.insert(t.text); break;
+        case Kind::QuotedName:
+            inv.names.insert(t.text);
+            if (backend == Backend::PostgreSQL && t.text.startsWith(u'['))
+                inv.names.insert(folded(t));
+            break;
+        case Kind::Date: inv.dates.insert(t.text); break;
+        case Kind::Comment: inv.comments.insert(t.text); break;
+        case Kind::Punct: inv.punct.insert(t.text); break;
+        case Kind::Space: break;
+        }
+    }
+    return inv;
+}
+
+void checkTranslation(const QString& in, const QList<JetToken>& inTokens, Backend backend)
+{
+    const QString out = JetTranslator::translate(in, backend);
+    FUZZ_CHECK(out == JetTranslator::translate(in, backend), in, out);
+
+    const QList<JetToken> outTokens = JetTokenizer::tokenize(out);
+    FUZZ_CHECK(joined(outTokens) == out, in, out);
+
+    static const QRegularExpression isoDate(u"^'\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?'$"_s);
+    const Inventory inv = inventory(inTokens, backend);
+    for (const JetToken& t : outTokens) {
+        const QString detail = out + u"\n  token:  "_s + t.text;
+        switch (t.kind) {
+        case Kind::Word:
+            FUZZ_CHECK(inv.words.contains(t.text.toLower()) || kOwnWords.contains(t.text.toLower()), in, detail);
+            break;
+        case Kind::Number:
+            FUZZ_CHECK(inv.numbers.contains(t.text) || kOwnNumbers.contains(t.text), in, detail);
+            break;
+        case Kind::String:
+            FUZZ_CHECK(inv.strings.contains(t.text) || (!inv.dates.isEmpty() && isoDate.match(t.text).hasMatch()),
+                       in, detail);
+            break;
+        case Kind::QuotedName: FUZZ_CHECK(inv.names.contains(t.text), in, detail); break;
+        case Kind::Date: FUZZ_CHECK(inv.dates.contains(t.text), in, detail); break;
+        case Kind::Comment: FUZZ_CHECK(inv.comments.contains(t.text), in, detail); break;
+        case Kind::Punct: FUZZ_CHECK(inv.punct.contains(t.text) || kOwnPunct.contains(t.text), in, detail); break;
+        case Kind::Space: break;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QString in = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QList<JetToken> inTokens = JetTokenizer::tokenize(in);
+    FUZZ_CHECK(joined(inTokens) == in, in, joined(inTokens));
+
+    checkTranslation(in, inTokens, Backend::SQLite);
+    checkTranslation(in, inTokens, Backend::PostgreSQL);
+
+    JetTranslator::AlterColumn parsed;
+    JetTranslator::parseAlterColumn(in, parsed);
+    JetTranslator::columnType(in, Backend::SQLite);
+    JetTranslator::columnType(in, Backend::PostgreSQL);
+    return 0;
+}
