@@ -366,7 +366,9 @@ private:
                 m_out[i].replace(t.text, u"-1"_s); // the suite stores true as -1
             } else if (!qualified && t.isWord(u"false")) {
                 m_out[i].replace(t.text, u"0"_s);
-            } else if (t.kind == JetToken::Kind::Date) {
+            } else if (t.kind == JetToken::Kind::Date && !(i > 0 && m_tokens[i - 1].isPunct(u"#"))) {
+                // After a stray "#" ("##1/1/2000#") the date stays: without its
+                // own "#" that one would pair with the next "#" of the line.
                 const QString iso = isoDate(t.text);
                 if (!iso.isEmpty())
                     m_out[i] = u'\'' + iso + u'\'';

@@ -297,6 +297,8 @@ void TestJetTranslator::oddInput_data()
     QTest::newRow("spaced type of alter column") << u"alter table t alter column c text(a b)"_s
                                                  << u"alter table t alter column c text(a b)"_s
                                                  << u"alter table t alter column c type varchar(a b) using c::varchar(a b)"_s;
+    QTest::newRow("date after a stray #") << u"select ##1/1/2000# #"_s << u"select ##1/1/2000# #"_s
+                                          << u"select ##1/1/2000# #"_s;
     QTest::newRow("select into unclosed name")
         << u"select a into [b from c"_s << u"select a into [b from c"_s << u"select a into [b from c"_s;
 }
