@@ -2,10 +2,9 @@
 
 #include "db/JetTokenizer.h"
 
+#include <algorithm>
 #include <QDate>
 #include <QTime>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -141,9 +140,18 @@ private:
         if (m_tail.size() > 2)
             m_tail.removeFirst();
     }
-    // Whether the last two tokens written followed by `next` read as other tokens.
+    // Whether the last two tokens written followed by `next` read as other
+    // tokens. The databases also read a letter or "&" right before a quote as
+    // the literal's prefix: x'..' is a blob or bit string, U&".." a name
+    // with escapes.
     bool runTogether(const QString& next) const
     {
+        if ((next.startsWith(u'\'') || next.startsWith(u'"')) && !m_tail.isEmpty()
+            && !m_tail.last().isEmpty()) {
+            const QChar before = m_tail.last().back();
+            if (before.isLetterOrNumber() || before == u'_' || before == u'$' || before == u'&')
+                return true;
+        }
         const Tokens joined = JetTokenizer::tokenize(m_tail.join(QString()) + next);
         if (joined.size() != m_tail.size() + 1)
             return true;

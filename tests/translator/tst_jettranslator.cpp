@@ -297,6 +297,9 @@ void TestJetTranslator::oddInput_data()
     QTest::newRow("spaced type of alter column") << u"alter table t alter column c text(a b)"_s
                                                  << u"alter table t alter column c text(a b)"_s
                                                  << u"alter table t alter column c type varchar(a b) using c::varchar(a b)"_s;
+    QTest::newRow("prefix before a date") << u"select x#1/1/2000#"_s << u"select x '2000-01-01'"_s
+                                          << u"select x '2000-01-01'"_s;
+    QTest::newRow("prefix before a name") << u"select u&[a]"_s << u"select u&[a]"_s << u"select u& \"a\""_s;
     QTest::newRow("date after a stray #") << u"select ##1/1/2000# #"_s << u"select ##1/1/2000# #"_s
                                           << u"select ##1/1/2000# #"_s;
     QTest::newRow("select into unclosed name")
