@@ -6,10 +6,9 @@
 //    escape() parses back to exactly those pairs.
 // Column names hold no "|" here: only values are escaped, and a name starting
 // with "|" could not be told from the separator before it.
-#include "FuzzCheck.h"
-
 #include "components/FieldList.h"
 #include "db/DbError.h"
+#include "FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -76,7 +75,8 @@ void checkWrite(const QString& in)
     FUZZ_CHECK(parsed == fields, list, shown(parsed) + u"\n  wanted: "_s + shown(fields));
     // The "|" after the last item may be left out.
     if (!list.isEmpty())
-        FUZZ_CHECK(FieldList::parse(list.chopped(1)) == fields, list, shown(FieldList::parse(list.chopped(1))));
+        FUZZ_CHECK(FieldList::parse(list.chopped(1)) == fields, list,
+                   shown(FieldList::parse(list.chopped(1))));
 }
 
 } // namespace

@@ -4,16 +4,14 @@
 // from the input or be one the translator writes itself: two pieces of the
 // output that run together into a different token ("1--1" from "1-true", a
 // comment; "deletefrom"; two string literals that become one) fail here.
-#include "FuzzCheck.h"
-
 #include "db/JetTokenizer.h"
 #include "db/JetTranslator.h"
-
-#include <QRegularExpression>
-#include <QSet>
+#include "FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <QRegularExpression>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -23,11 +21,12 @@ using Kind = JetToken::Kind;
 
 // Words, numbers and punctuation the translator writes on its own: statement
 // rewrites, defaults, PostgreSQL's "alter column" and the column types.
-const QSet<QString> kOwnWords = {
-    u"create"_s, u"table"_s, u"as"_s, u"default"_s, u"alter"_s, u"column"_s, u"type"_s, u"using"_s,
-    u"set"_s, u"not"_s, u"null"_s, u"ilike"_s, u"integer"_s, u"primary"_s, u"key"_s, u"autoincrement"_s,
-    u"text"_s, u"varchar"_s, u"smallint"_s, u"double"_s, u"precision"_s, u"real"_s, u"numeric"_s,
-    u"timestamp"_s, u"serial"_s, u"bytea"_s};
+const QSet<QString> kOwnWords
+    = {u"create"_s,   u"table"_s,   u"as"_s,        u"default"_s,       u"alter"_s,   u"column"_s,
+       u"type"_s,     u"using"_s,   u"set"_s,       u"not"_s,           u"null"_s,    u"ilike"_s,
+       u"integer"_s,  u"primary"_s, u"key"_s,       u"autoincrement"_s, u"text"_s,    u"varchar"_s,
+       u"smallint"_s, u"double"_s,  u"precision"_s, u"real"_s,          u"numeric"_s, u"timestamp"_s,
+       u"serial"_s,   u"bytea"_s};
 const QSet<QString> kOwnNumbers = {u"1"_s, u"0"_s, u"19"_s, u"4"_s};
 const QSet<QString> kOwnPunct = {u"-"_s, u"("_s, u")"_s, u","_s, u"::"_s};
 
@@ -61,18 +60,31 @@ Inventory inventory(const QList<JetToken>& tokens, Backend backend)
     Inventory inv;
     for (const JetToken& t : tokens) {
         switch (t.kind) {
-        case Kind::Word: inv.words.insert(t.text.toLower()); break;
-        case Kind::Number: inv.numbers.insert(t.text); break;
-        case Kind::String: inv.strings.insert(t.text); break;
+        case Kind::Word:
+            inv.words.insert(t.text.toLower());
+            break;
+        case Kind::Number:
+            inv.numbers.insert(t.text);
+            break;
+        case Kind::String:
+            inv.strings.insert(t.text);
+            break;
         case Kind::QuotedName:
             inv.names.insert(t.text);
             if (backend == Backend::PostgreSQL && t.text.startsWith(u'['))
                 inv.names.insert(folded(t));
             break;
-        case Kind::Date: inv.dates.insert(t.text); break;
-        case Kind::Comment: inv.comments.insert(t.text); break;
-        case Kind::Punct: inv.punct.insert(t.text); break;
-        case Kind::Space: break;
+        case Kind::Date:
+            inv.dates.insert(t.text);
+            break;
+        case Kind::Comment:
+            inv.comments.insert(t.text);
+            break;
+        case Kind::Punct:
+            inv.punct.insert(t.text);
+            break;
+        case Kind::Space:
+            break;
         }
     }
     return inv;
@@ -92,20 +104,31 @@ void checkTranslation(const QString& in, const QList<JetToken>& inTokens, Backen
         const QString detail = out + u"\n  token:  "_s + t.text;
         switch (t.kind) {
         case Kind::Word:
-            FUZZ_CHECK(inv.words.contains(t.text.toLower()) || kOwnWords.contains(t.text.toLower()), in, detail);
+            FUZZ_CHECK(inv.words.contains(t.text.toLower()) || kOwnWords.contains(t.text.toLower()), in,
+                       detail);
             break;
         case Kind::Number:
             FUZZ_CHECK(inv.numbers.contains(t.text) || kOwnNumbers.contains(t.text), in, detail);
             break;
         case Kind::String:
-            FUZZ_CHECK(inv.strings.contains(t.text) || (!inv.dates.isEmpty() && isoDate.match(t.text).hasMatch()),
+            FUZZ_CHECK(inv.strings.contains(t.text)
+                           || (!inv.dates.isEmpty() && isoDate.match(t.text).hasMatch()),
                        in, detail);
             break;
-        case Kind::QuotedName: FUZZ_CHECK(inv.names.contains(t.text), in, detail); break;
-        case Kind::Date: FUZZ_CHECK(inv.dates.contains(t.text), in, detail); break;
-        case Kind::Comment: FUZZ_CHECK(inv.comments.contains(t.text), in, detail); break;
-        case Kind::Punct: FUZZ_CHECK(inv.punct.contains(t.text) || kOwnPunct.contains(t.text), in, detail); break;
-        case Kind::Space: break;
+        case Kind::QuotedName:
+            FUZZ_CHECK(inv.names.contains(t.text), in, detail);
+            break;
+        case Kind::Date:
+            FUZZ_CHECK(inv.dates.contains(t.text), in, detail);
+            break;
+        case Kind::Comment:
+            FUZZ_CHECK(inv.comments.contains(t.text), in, detail);
+            break;
+        case Kind::Punct:
+            FUZZ_CHECK(inv.punct.contains(t.text) || kOwnPunct.contains(t.text), in, detail);
+            break;
+        case Kind::Space:
+            break;
         }
     }
 }
