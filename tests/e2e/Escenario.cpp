@@ -173,6 +173,11 @@ QProcessEnvironment Escenario::entornoPrograma() const
     entorno.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     entorno.remove(u"WAYLAND_DISPLAY"_s);
     entorno.remove(u"PGPASSWORD"_s);
+    // Sanitizer run: no leak check in the program here. It never ends on its
+    // own: the suite kills it, or its X server goes away and Qt ends it from
+    // inside the event being handled, where memory still in use reads as leaked.
+    if (entorno.contains(u"ASAN_OPTIONS"_s))
+        entorno.insert(u"ASAN_OPTIONS"_s, entorno.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
     return entorno;
 }
 
