@@ -12,4 +12,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-postgresql \
     postgresql-15 postgresql-client-15 sqlite3 \
     xvfb xdotool x11-utils xauth fonts-dejavu-core adwaita-icon-theme tango-icon-theme libqt6svg6 \
+    libsqlite3-dev libpq-dev hyperfine time \
     >/dev/null
