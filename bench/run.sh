@@ -2,7 +2,7 @@
 # Portalyx's benchmarks, in one command, from a clean checkout:
 #
 #   bench/run.sh [--productos N] [--facturas N] [--runs N] [--reposo S] [--cambios N]
-#                [--clics N] [--trabajo DIR]
+#                [--clics N] [--trabajo DIR] [--solo PARTES]
 #
 #   --productos N  products of the demo shops                    (100000)
 #   --facturas N   invoice lines of the demo shops               (1000000)
@@ -11,6 +11,7 @@
 #   --cambios N    strip swaps before the last memory reading    (1000)
 #   --clics N      menu clicks timed                             (10)
 #   --trabajo DIR  work folder; the demo shops are kept there and reused (build/bench-work)
+#   --solo PARTES  only these parts, separated by commas: actualizacion,arranque,reposo,clic
 #
 # Builds what it needs into build/, makes a demo shop on SQLite and one on
 # PostgreSQL (a throwaway cluster of its own unless PORTALYX_TEST_PGHOST names a
@@ -22,6 +23,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 productos=100000 facturas=1000000 runs=10 reposo=60 cambios=1000 clics=10
+solo=actualizacion,arranque,reposo,clic
 trabajo=$root/build/bench-work
 while [ $# -gt 0 ]; do
     case $1 in
@@ -32,7 +34,8 @@ while [ $# -gt 0 ]; do
     --cambios) cambios=$2; shift 2 ;;
     --clics) clics=$2; shift 2 ;;
     --trabajo) trabajo=$2; shift 2 ;;
-    *) sed -n '2,16p' "$0" >&2; exit 2 ;;
+    --solo) solo=$2; shift 2 ;;
+    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
     esac
 done
 
@@ -135,7 +138,10 @@ hacer_tienda postgresql
 fila() { printf '%-58s %12s %12s %8s %s\n' "$@" | tee -a "$resultados"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
+parte() { [[ ",$solo," == *",$1,"* ]]; }
+
 # --- the up-to-date upgrade ---------------------------------------------------
+if parte actualizacion; then
 echo
 echo "== Actualización de la estructura con la base de datos al día ($runs ejecuciones, mediana) ==" | tee -a "$resultados"
 fila "medida" "programa" "suelo" "razón" "(objetivo)"
@@ -156,12 +162,16 @@ for backend in sqlite postgresql; do
     campo() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
     fila "$backend: tiempo (ms)" "$(campo "$p" median_ms)" "$(campo "$s" median_ms)" \
         "$(ratio "$(campo "$p" median_ms)" "$(campo "$s" median_ms)")" "(<= 2)"
-    fila "$backend: sentencias enviadas" "$(campo "$p" statements)" "$(campo "$s" statements)" \
-        "$(ratio "$(campo "$p" statements)" "$(campo "$s" statements)")" ""
+    # The floor sends every statement that went to the database; the program's
+    # count leaves out its own transaction and savepoint statements.
+    fila "$backend: sentencias enviadas" "$(campo "$p" statements)" "$(campo "$s" statements)" "" \
+        "(el suelo cuenta también BEGIN/COMMIT/SAVEPOINT)"
     fila "$backend: filas escritas" "$(campo "$p" rows)" "$(campo "$s" rows)" "" "(0 salvo atributos)"
 done
+fi
 
 # --- launch to the first window painted ---------------------------------------
+if parte arranque; then
 echo
 echo "== Arranque hasta la primera ventana pintada (hyperfine, $runs ejecuciones, media en ms) ==" | tee -a "$resultados"
 fila "medida" "programa" "base" "razón" "(objetivo <= 1.5; base: ventana mínima + abrir la base)"
@@ -183,7 +193,7 @@ for backend in sqlite postgresql; do
                 --prepare "$(sin_copias "$carpeta")" \
                 -n programa "$comun $carpeta/portalyx" \
                 -n base "$comun $minima ${abrir[*]}" \
-                -n ventana "$comun $minima" >"$trabajo/primera-$nombre.log"
+                -n ventana "$comun $minima" >"$trabajo/primera-$nombre.log" 2>&1
             p=$(media_ms "$trabajo/primera-$nombre.csv" programa)
             b=$(media_ms "$trabajo/primera-$nombre.csv" base)
             v=$(media_ms "$trabajo/primera-$nombre.csv" ventana)
@@ -192,11 +202,13 @@ for backend in sqlite postgresql; do
         done
     done
 done
+fi
 
 # --- the idle menu ------------------------------------------------------------
 # The menu on the SQLite shop: CPU time over the idle seconds with the strip
 # running, resident memory after the start, after the idle time and after the
 # strip has swapped its frames the given number of times (its timer fired by the probe).
+if parte reposo; then
 echo
 echo "== Menú en reposo ($reposo s; tira de fotos en marcha) ==" | tee -a "$resultados"
 fila "medida" "programa" "objetivo" "razón" ""
@@ -239,8 +251,10 @@ for plataforma in offscreen xcb; do
         "(no crece; $disparos disparos del temporizador)"
     grep '^error' "$salida" >&2 || true
 done
+fi
 
 # --- a menu click to the module's process -------------------------------------
+if parte clic; then
 echo
 echo "== Clic en el menú hasta el proceso del módulo en marcha ($clics clics, ms) ==" | tee -a "$resultados"
 fila "medida" "mediana" "objetivo" "razón" "(mín - máx)"
@@ -266,6 +280,7 @@ for backend in sqlite postgresql; do
     done
     pedir_clave "$backend" -1
 done
+fi
 
 echo
 echo "Máquina: $(nproc) núcleos, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
