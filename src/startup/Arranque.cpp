@@ -181,7 +181,10 @@ ResultadoArranque Main(Entorno& e)
 
     estado.TipoPrograma = TipoDesdeNombreProducto(nombreProducto);
 
-    CopiaDiaria(estado, e.platform, conexion, componentes.conector);
+    // The copies are made while the start goes on; the start waits for them
+    // only before it changes the database's structure.
+    CopiaDiariaEnMarcha* copia
+        = IniciarCopiaDiaria(estado, e.platform, conexion, componentes.conector, QCoreApplication::instance());
 
     if (!ConectarConReparacion(e))
         e.ventanas.MostrarAvisoConexion(estado.TipoPrograma == u"KMO"_s);
@@ -194,7 +197,10 @@ ResultadoArranque Main(Entorno& e)
     const std::chrono::milliseconds esperaBloqueo = e.ajustes.sharedLockWait();
     WorkstationLock bloqueo(conexion, esperaBloqueo);
     ProcedimientosActualizacion procedimientos(conexion, estado.TipoPrograma);
-    ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos);
+    ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos, {}, [copia] {
+        if (copia)
+            copia->Esperar();
+    });
 
     estado.CodigoEquipo = componentes.suite.MachineCode();
     estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();

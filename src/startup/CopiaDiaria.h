@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QObject>
+
+#include <functional>
+#include <thread>
+
 class Connection;
 class DataConnector;
 struct Platform;
@@ -23,3 +28,30 @@ struct RunState;
 // copy of a database others may be writing. Failures are silent. The
 // connection is left closed. True when the program-folder copy was written.
 bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector);
+
+// The copies of a start, being made in a thread of their own: on a shop of
+// realistic size they take far longer than the rest of the start, which only
+// has to wait for them before it changes the database's structure (a copy
+// must exist before that). Destroying it waits for the copies to end, so
+// they are never cut short by a normal exit; a copy cut short otherwise is
+// never left under its name, only as a hidden temporary file.
+class CopiaDiariaEnMarcha : public QObject
+{
+public:
+    CopiaDiariaEnMarcha(std::function<bool()> copia, QObject* parent);
+    ~CopiaDiariaEnMarcha() override;
+
+    // Waits until the copies are done: true when the program-folder copy was
+    // written. Further calls return the same at once.
+    bool Esperar();
+
+private:
+    bool m_resultado = false; // written by the thread, read once it has ended
+    std::thread m_hilo;
+};
+
+// CopiaDiaria in two halves: the connect test here and now, the copies in
+// their own thread. Nullptr when the connect test failed (nothing is copied).
+// The connection is left closed; `parent` owns what is returned.
+CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
+                                       DataConnector& conector, QObject* parent);
