@@ -16,6 +16,9 @@
 #include <QUuid>
 #include <system_error>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -57,6 +60,10 @@ void processPendingEvents()
 } // namespace
 
 namespace {
+
+// The copies' thread's nice value: well behind the start, not idle-only, so
+// that a start that must wait for its copy is not left waiting on a busy machine.
+constexpr int kPrioridadCopias = 10;
 
 // What the copies need, gathered on the start's thread (the clock, the paths
 // resolved against the folders as they are now), so that making them touches
@@ -130,7 +137,13 @@ bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connect
 
 CopiaDiariaEnMarcha::CopiaDiariaEnMarcha(std::function<bool()> copia, QObject* parent)
     : QObject(parent)
-    , m_hilo([this, copia = std::move(copia)] { m_resultado = copia(); })
+    , m_hilo([this, copia = std::move(copia)] {
+        // The copies give way to the start (and to the workstation's other
+        // programs) on a busy processor; pg_dump, started from this thread,
+        // inherits the lower priority. A refusal changes nothing.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPrioridadCopias);
+        m_resultado = copia();
+    })
 {
 }
 
