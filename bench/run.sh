@@ -233,7 +233,12 @@ for plataforma in offscreen xcb; do
         kill "$pid" 2>/dev/null || true
         continue
     fi
-    sleep 3 # the start's own work (the copy of the day) settles
+    # The start's copy of the day is made in the background: the idle time is measured once it is done.
+    for _ in $(seq 600); do
+        [ -z "$(find "$carpeta" -name '.*.tmp' -print -quit)" ] && break
+        sleep 0.2
+    done
+    sleep 2
     c0=$(cpu_de "$pid"); t0=$(date +%s.%N)
     sleep "$reposo"
     c1=$(cpu_de "$pid"); t1=$(date +%s.%N)

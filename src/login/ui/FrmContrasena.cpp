@@ -239,15 +239,19 @@ void FrmContrasena::AlVencerImagenes()
 void FrmContrasena::ProgramarEsperaImagenes()
 {
     m_ticksEspera = m_carrusel->TicksHastaMover();
-    m_tmrImagenes->setInterval(m_ticksEspera * Carrusel::kIntervaloMs);
+    // Setting the interval restarts the timer: only when it changes.
+    if (m_tmrImagenes->interval() != m_ticksEspera * Carrusel::kIntervaloMs)
+        m_tmrImagenes->setInterval(m_ticksEspera * Carrusel::kIntervaloMs);
 }
 
 void FrmContrasena::CambiarPanel()
 {
     AplicarPaso(m_carrusel->CambiarPanel());
     // The pause starts again: the timer's wait is counted from now.
-    if (m_tmrImagenes->isActive())
+    if (m_tmrImagenes->isActive()) {
         ProgramarEsperaImagenes();
+        m_tmrImagenes->start();
+    }
 }
 
 void FrmContrasena::AplicarPaso(const Carrusel::Paso& paso)

@@ -64,7 +64,9 @@ void TiraMenu::AlVencer()
 void TiraMenu::ProgramarEspera()
 {
     m_ticksEspera = m_punteroSobreFoto ? 1 : m_carrusel->TicksHastaMover();
-    m_temporizador->setInterval(m_ticksEspera * Carrusel::kIntervaloMs);
+    // Setting the interval restarts the timer: only when it changes.
+    if (m_temporizador->interval() != m_ticksEspera * Carrusel::kIntervaloMs)
+        m_temporizador->setInterval(m_ticksEspera * Carrusel::kIntervaloMs);
 }
 
 void TiraMenu::Escalar(double factor)
