@@ -125,10 +125,11 @@ entorno() {
         "PORTALYX_REGIONAL_SETTINGS=$carpeta/regional.ini XDG_RUNTIME_DIR=$trabajo/runtime" \
         "QT_PLUGIN_PATH=$plugins QT_QPA_GENERIC_PLUGINS=portalyx-bench-sonda"
 }
-# Waits for the copies of the day that a cut start left running, and clears them away.
+# Waits for the copies of the day that a cut start left running, clears them
+# away and lets the disk write back what they left, so each start begins alike.
 sin_copias() {
     # "pg_dum[p]" matches pg_dump's command line, never this one's.
-    echo "while pgrep -f 'pg_dum[p] .*--file=$1/' >/dev/null; do sleep 0.1; done; find $1 -name '.*.tmp' -delete"
+    echo "while pgrep -f 'pg_dum[p] .*--file=$1/' >/dev/null; do sleep 0.1; done; find $1 -name '.*.tmp' -delete; sync"
 }
 mkdir -p "$trabajo/runtime"
 chmod 700 "$trabajo/runtime"
