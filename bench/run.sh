@@ -129,7 +129,7 @@ entorno() {
 # away and lets the disk write back what they left, so each start begins alike.
 sin_copias() {
     # "pg_dum[p]" matches pg_dump's command line, never this one's.
-    echo "while pgrep -f 'pg_dum[p] .*--file=$1/' >/dev/null; do sleep 0.1; done; find $1 -name '.*.tmp' -delete; sync"
+    echo "while pgrep -f 'pg_dum[p] .*--file=$1/' >/dev/null; do sleep 0.1; done; find $1 -name '.*.tmp*' -delete; sync"
 }
 mkdir -p "$trabajo/runtime"
 chmod 700 "$trabajo/runtime"
@@ -224,9 +224,10 @@ esperar_linea() { # file, pattern, seconds
 for plataforma in offscreen xcb; do
     salida=$trabajo/reposo-$plataforma.txt
     : >"$salida"
+    rm -f "$salida.seguir"
     bash -c "$(sin_copias "$carpeta")"
     env $(entorno "$carpeta") QT_QPA_PLATFORM=$plataforma DISPLAY=$pantalla PORTALYX_BENCH_MODO=tira \
-        PORTALYX_BENCH_VENTANA=frmPrincipal PORTALYX_BENCH_SALIDA="$salida" PORTALYX_BENCH_REPOSO=$((reposo + 5)) \
+        PORTALYX_BENCH_VENTANA=frmPrincipal PORTALYX_BENCH_SALIDA="$salida" \
         PORTALYX_BENCH_CAMBIOS="$cambios" "$carpeta/portalyx" >/dev/null 2>&1 &
     pid=$!
     if ! esperar_linea "$salida" '^listo' 120; then
@@ -235,14 +236,15 @@ for plataforma in offscreen xcb; do
         continue
     fi
     # The start's copy of the day is made in the background: the idle time is measured once it is done.
-    for _ in $(seq 600); do
-        [ -z "$(find "$carpeta" -name '.*.tmp' -print -quit)" ] && break
+    for _ in $(seq 3000); do
+        [ -z "$(find "$carpeta" -name '.*.tmp*' -print -quit)" ] && break
         sleep 0.2
     done
     sleep 2
     c0=$(cpu_de "$pid"); t0=$(date +%s.%N)
     sleep "$reposo"
     c1=$(cpu_de "$pid"); t1=$(date +%s.%N)
+    touch "$salida.seguir" # the probe goes on to the strip's swaps
     cpu=$(awk -v c="$((c1 - c0))" -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", 100 * c / hz / (b - a) }')
     esperar_linea "$salida" '^fin' 1800 || true
     wait "$pid" || true

@@ -8,8 +8,10 @@
 //            paint has been flushed, so the process's run time is the time
 //            from launch to the first window painted.
 //   tira     once the window named by PORTALYX_BENCH_VENTANA is painted, notes
-//            "listo|<pid>|<resident kB>", waits PORTALYX_BENCH_REPOSO seconds
-//            (the idle time measured from outside), notes the resident memory,
+//            "listo|<pid>|<resident kB>", waits until the file named like the
+//            output file plus ".seguir" appears (the idle time is measured from
+//            outside meanwhile; the wait is an inotify watch, no wake-ups),
+//            notes the resident memory,
 //            then fires the strip's timer (the QTimer named tmrImagenes) by
 //            timer events, as its own expiries would, until the strip has
 //            swapped its frames PORTALYX_BENCH_CAMBIOS times, notes the
@@ -23,6 +25,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGenericPlugin>
 #include <QPointer>
 #include <QTimer>
@@ -84,8 +88,7 @@ protected:
             m_objetivo = ventana;
             anotar(u"listo|%1|%2"_s.arg(QCoreApplication::applicationPid()).arg(residenteKb()));
             if (m_modo == u"tira")
-                QTimer::singleShot(qEnvironmentVariableIntValue("PORTALYX_BENCH_REPOSO") * 1000, this,
-                                   [this] { moverTira(); });
+                esperarSeguir();
             else if (m_modo == u"clic")
                 QTimer::singleShot(qMax(1500, qEnvironmentVariableIntValue("PORTALYX_BENCH_REPOSO") * 1000), this,
                                    [this] { pulsar(); });
@@ -107,6 +110,19 @@ private:
             anotar(u"error|"_s + error);
         anotar(u"fin"_s);
         ::_exit(error.isEmpty() ? 0 : 1);
+    }
+
+    void esperarSeguir()
+    {
+        const QString seguir = m_salida + u".seguir"_s;
+        auto* vigia = new QFileSystemWatcher({QFileInfo(seguir).absolutePath()}, this);
+        connect(vigia, &QFileSystemWatcher::directoryChanged, this, [this, vigia, seguir] {
+            if (!QFileInfo::exists(seguir))
+                return;
+            QObject::disconnect(vigia, nullptr, this, nullptr);
+            vigia->deleteLater();
+            moverTira();
+        });
     }
 
     void moverTira()

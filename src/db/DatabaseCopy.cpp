@@ -94,6 +94,9 @@ void backupSqlite(const QString& sourceFile, const QString& temp)
                          nullptr);
     if (rc != SQLITE_OK)
         fail(temp, rc);
+    // The temporary file is thrown away unless complete: it needs no journal
+    // of its own, and a copy cut short leaves nothing else behind.
+    sqlite3_exec(copy, "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
     if (backup == nullptr)
         fail(temp, sqlite3_errcode(copy));

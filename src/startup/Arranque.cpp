@@ -181,10 +181,13 @@ ResultadoArranque Main(Entorno& e)
 
     estado.TipoPrograma = TipoDesdeNombreProducto(nombreProducto);
 
-    // The copies are made while the start goes on; the start waits for them
-    // only before it changes the database's structure.
+    // The copies are made once the first window is on the screen, or before
+    // the upgrade changes the database's structure if it has to: a copy
+    // always exists before that, and the start does not wait for them otherwise.
     CopiaDiariaEnMarcha* copia
-        = IniciarCopiaDiaria(estado, e.platform, conexion, componentes.conector, QCoreApplication::instance());
+        = PrepararCopiaDiaria(estado, e.platform, conexion, componentes.conector, QCoreApplication::instance());
+    if (copia)
+        copia->IniciarTrasPrimeraVentana();
 
     if (!ConectarConReparacion(e))
         e.ventanas.MostrarAvisoConexion(estado.TipoPrograma == u"KMO"_s);

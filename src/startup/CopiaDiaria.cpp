@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <QWindow>
 #include <system_error>
 
 #include <sys/resource.h>
@@ -137,30 +138,72 @@ bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connect
 
 CopiaDiariaEnMarcha::CopiaDiariaEnMarcha(std::function<bool()> copia, QObject* parent)
     : QObject(parent)
-    , m_hilo([this, copia = std::move(copia)] {
-        // The copies give way to the start (and to the workstation's other
-        // programs) on a busy processor; pg_dump, started from this thread,
-        // inherits the lower priority. A refusal changes nothing.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPrioridadCopias);
-        m_resultado = copia();
-    })
+    , m_copia(std::move(copia))
 {
 }
 
 CopiaDiariaEnMarcha::~CopiaDiariaEnMarcha()
 {
-    Esperar();
+    // Copies not begun by now are not begun: what they need (the platform)
+    // may be gone with the run.
+    if (m_esperandoVentana && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    if (m_hilo.joinable())
+        m_hilo.join();
+}
+
+void CopiaDiariaEnMarcha::Iniciar()
+{
+    if (m_esperandoVentana && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    m_esperandoVentana = false;
+    if (!m_copia)
+        return;
+    m_hilo = std::thread([this, copia = std::move(m_copia)] {
+        // The copies give way to the start (and to the workstation's other
+        // programs) on a busy processor; pg_dump, started from this thread,
+        // inherits the lower priority. A refusal changes nothing.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPrioridadCopias);
+        m_resultado = copia();
+    });
+    m_copia = nullptr;
+}
+
+void CopiaDiariaEnMarcha::IniciarTrasPrimeraVentana()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return Iniciar();
+    if (!m_esperandoVentana && m_copia) {
+        m_esperandoVentana = true;
+        app->installEventFilter(this);
+        // A run that ends without ever showing a window still makes them,
+        // and the program ends only once they are done.
+        connect(app, &QCoreApplication::aboutToQuit, this, &CopiaDiariaEnMarcha::Esperar);
+    }
+}
+
+bool CopiaDiariaEnMarcha::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The window is painted while its expose event is handled: the copies
+    // start right after that.
+    if (m_esperandoVentana && evento->type() == QEvent::Expose && objeto->isWindowType()
+        && static_cast<QWindow*>(objeto)->isExposed()) {
+        QMetaObject::invokeMethod(this, [this] { Iniciar(); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(objeto, evento);
 }
 
 bool CopiaDiariaEnMarcha::Esperar()
 {
+    Iniciar();
     if (m_hilo.joinable())
         m_hilo.join();
     return m_resultado;
 }
 
-CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
-                                       DataConnector& conector, QObject* parent)
+CopiaDiariaEnMarcha* PrepararCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
+                                        DataConnector& conector, QObject* parent)
 {
     std::optional<Copias> copias = prepararCopias(estado, platform, connection, conector);
     if (!copias)
@@ -168,4 +211,13 @@ CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platfo
     ProcessLauncher& processes = platform.processes;
     return new CopiaDiariaEnMarcha([copias = std::move(*copias), &processes] { return hacerCopias(copias, processes); },
                                    parent);
+}
+
+CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
+                                       DataConnector& conector, QObject* parent)
+{
+    CopiaDiariaEnMarcha* copia = PrepararCopiaDiaria(estado, platform, connection, conector, parent);
+    if (copia)
+        copia->Iniciar();
+    return copia;
 }

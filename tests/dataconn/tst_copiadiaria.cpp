@@ -224,7 +224,7 @@ void TestCopiaDiaria::copiesInTheBackground_data()
 }
 
 // The start's copies: the connect test at once, the copies in their own
-// thread. Waiting gives the same copies as CopiaDiaria, with no temporary
+// thread, started at once or when asked. Waiting gives the same copies as CopiaDiaria, with no temporary
 // file left; destroying the owner waits for the copies too. A failed connect
 // starts nothing.
 void TestCopiaDiaria::copiesInTheBackground()
@@ -266,10 +266,24 @@ void TestCopiaDiaria::copiesInTheBackground()
     }
     QVERIFY(QFile::exists(m_fotos + u"/PELUQUERIA15.db"_s));
 
+    // Prepared, the copies wait to be started (the start does so after its
+    // first window, or before the upgrade changes the structure).
+    m_fake.clock.current = QDateTime(QDate(2026, 5, 17), QTime(8, 0));
+    {
+        QObject owner;
+        CopiaDiariaEnMarcha* copia = PrepararCopiaDiaria(m_estado, p, connection, m_connector, &owner);
+        QVERIFY(copia != nullptr);
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(m_fotos + u"/PELUQUERIA17.db"_s));
+        QVERIFY(copia->Esperar());
+        QVERIFY(QFile::exists(m_fotos + u"/PELUQUERIA17.db"_s));
+    }
+
     m_connector.fail = true;
     m_fake.clock.current = QDateTime(QDate(2026, 5, 16), QTime(8, 0));
     QObject owner;
     QCOMPARE(IniciarCopiaDiaria(m_estado, p, connection, m_connector, &owner), nullptr);
+    QCOMPARE(PrepararCopiaDiaria(m_estado, p, connection, m_connector, &owner), nullptr);
     QVERIFY(owner.children().isEmpty());
     QVERIFY(!QFile::exists(m_fotos + u"/PELUQUERIA16.db"_s));
 }
