@@ -174,9 +174,13 @@ fi
 # --- launch to the first window painted ---------------------------------------
 if parte arranque; then
 echo
-echo "== Arranque hasta la primera ventana pintada (hyperfine, $runs ejecuciones, media en ms) ==" | tee -a "$resultados"
-fila "medida" "programa" "base" "razón" "(objetivo <= 1.5; base: ventana mínima + abrir la base)"
-media_ms() { awk -F, -v n="$2" '$1 == n { printf "%.1f", $2 * 1000 }' "$1"; }
+echo "== Arranque hasta la primera ventana pintada (hyperfine, $runs ejecuciones, mediana en ms) ==" | tee -a "$resultados"
+echo "   (base: ventana mínima + abrir la base; objetivo: razón <= 1.5; CPU: tiempo de procesador usuario + sistema)" |
+    tee -a "$resultados"
+fila "medida" "programa" "base" "razón" "(CPU programa / base = razón; ventana sola)"
+# The median: other programs share the machine, and a few runs wait behind them.
+mediana_ms() { awk -F, -v n="$2" '$1 == n { printf "%.1f", $4 * 1000 }' "$1"; }
+cpu_ms() { awk -F, -v n="$2" '$1 == n { printf "%.1f", ($5 + $6) * 1000 }' "$1"; }
 for backend in sqlite postgresql; do
     carpeta=$(tienda "$backend")
     if [ "$backend" = sqlite ]; then abrir=(--sqlite "$carpeta/PELUQUERIA.db"); else abrir=(--postgres); fi
@@ -195,11 +199,15 @@ for backend in sqlite postgresql; do
                 -n programa "$comun $carpeta/portalyx" \
                 -n base "$comun $minima ${abrir[*]}" \
                 -n ventana "$comun $minima" >"$trabajo/primera-$nombre.log" 2>&1
-            p=$(media_ms "$trabajo/primera-$nombre.csv" programa)
-            b=$(media_ms "$trabajo/primera-$nombre.csv" base)
-            v=$(media_ms "$trabajo/primera-$nombre.csv" ventana)
+            csv=$trabajo/primera-$nombre.csv
+            p=$(mediana_ms "$csv" programa)
+            b=$(mediana_ms "$csv" base)
+            v=$(mediana_ms "$csv" ventana)
+            cp_=$(cpu_ms "$csv" programa)
+            cb=$(cpu_ms "$csv" base)
             ventanas=$(cut -d'|' -f2 "$salida" | sort | uniq -c | tr -s ' ' | paste -sd, -)
-            fila "$backend $formulario $plataforma" "$p" "$b" "$(ratio "$p" "$b")" "(ventana sola $v ms; vistas:$ventanas)"
+            fila "$backend $formulario $plataforma" "$p" "$b" "$(ratio "$p" "$b")" \
+                "(CPU $cp_ / $cb = $(ratio "$cp_" "$cb"); ventana sola $v ms; vistas:$ventanas)"
         done
     done
 done
