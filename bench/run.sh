@@ -144,7 +144,10 @@ parte() { [[ ",$solo," == *",$1,"* ]]; }
 # --- the up-to-date upgrade ---------------------------------------------------
 if parte actualizacion; then
 echo
-echo "== Actualización de la estructura con la base de datos al día ($runs ejecuciones, mediana) ==" | tee -a "$resultados"
+# An up-to-date upgrade takes milliseconds: many runs of each, for a steady median.
+runs_actualizacion=$((runs * 10 > 100 ? runs * 10 : 100))
+echo "== Actualización de la estructura con la base de datos al día ($runs_actualizacion ejecuciones, mediana) ==" |
+    tee -a "$resultados"
 fila "medida" "programa" "suelo" "razón" "(objetivo)"
 for backend in sqlite postgresql; do
     registro=$trabajo/registro-$backend.txt
@@ -155,8 +158,9 @@ for backend in sqlite postgresql; do
         destino=(--pgdatabase "$pgbase")
         suelo=(--postgres)
     fi
-    "$bin/bench/bench_upgrade" "${destino[@]}" --runs "$runs" --registro "$registro" >"$trabajo/upgrade-$backend.txt"
-    PGDATABASE=$pgbase "$bin/bench/bench_sondas" --registro "$registro" "${suelo[@]}" --runs "$runs" \
+    "$bin/bench/bench_upgrade" "${destino[@]}" --runs "$runs_actualizacion" --registro "$registro" \
+        >"$trabajo/upgrade-$backend.txt"
+    PGDATABASE=$pgbase "$bin/bench/bench_sondas" --registro "$registro" "${suelo[@]}" --runs "$runs_actualizacion" \
         >"$trabajo/sondas-$backend.txt"
     p=$(grep '^RESULT' "$trabajo/upgrade-$backend.txt")
     s=$(grep '^RESULT' "$trabajo/sondas-$backend.txt")
