@@ -144,11 +144,15 @@ parte() { [[ ",$solo," == *",$1,"* ]]; }
 # --- the up-to-date upgrade ---------------------------------------------------
 if parte actualizacion; then
 echo
-# An up-to-date upgrade takes milliseconds: many runs of each, for a steady median.
-runs_actualizacion=$((runs * 10 > 100 ? runs * 10 : 100))
-echo "== Actualización de la estructura con la base de datos al día ($runs_actualizacion ejecuciones, mediana) ==" |
+# An up-to-date upgrade takes milliseconds: program and floor take turns, ten
+# rounds of ten runs each, so that the machine's other work falls on both alike.
+rondas=10
+echo "== Actualización de la estructura con la base de datos al día ($((rondas * 10)) ejecuciones de cada, mediana) ==" |
     tee -a "$resultados"
 fila "medida" "programa" "suelo" "razón" "(objetivo)"
+# The median of the time column of the per-run lines of the given files.
+mediana_tiempos() { awk '$1 ~ /^[0-9]+$/ && NF == 5 { print $2 }' "$@" | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR) printf "%.3f", (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2 }'; }
 for backend in sqlite postgresql; do
     registro=$trabajo/registro-$backend.txt
     if [ "$backend" = sqlite ]; then
@@ -158,20 +162,42 @@ for backend in sqlite postgresql; do
         destino=(--pgdatabase "$pgbase")
         suelo=(--postgres)
     fi
-    "$bin/bench/bench_upgrade" "${destino[@]}" --runs "$runs_actualizacion" --registro "$registro" \
-        >"$trabajo/upgrade-$backend.txt"
-    PGDATABASE=$pgbase "$bin/bench/bench_sondas" --registro "$registro" "${suelo[@]}" --runs "$runs_actualizacion" \
-        >"$trabajo/sondas-$backend.txt"
-    p=$(grep '^RESULT' "$trabajo/upgrade-$backend.txt")
-    s=$(grep '^RESULT' "$trabajo/sondas-$backend.txt")
+    for ronda in $(seq "$rondas"); do
+        "$bin/bench/bench_upgrade" "${destino[@]}" --runs 10 --registro "$registro" \
+            >"$trabajo/upgrade-$backend-$ronda.txt"
+        PGDATABASE=$pgbase "$bin/bench/bench_sondas" --registro "$registro" "${suelo[@]}" --runs 10 \
+            >"$trabajo/sondas-$backend-$ronda.txt"
+    done
+    p=$(grep '^RESULT' "$trabajo/upgrade-$backend-$rondas.txt")
+    s=$(grep '^RESULT' "$trabajo/sondas-$backend-$rondas.txt")
+    tp=$(mediana_tiempos "$trabajo"/upgrade-"$backend"-*.txt)
+    ts=$(mediana_tiempos "$trabajo"/sondas-"$backend"-*.txt)
     campo() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
-    fila "$backend: tiempo (ms)" "$(campo "$p" median_ms)" "$(campo "$s" median_ms)" \
-        "$(ratio "$(campo "$p" median_ms)" "$(campo "$s" median_ms)")" "(<= 2)"
+    fila "$backend: tiempo (ms)" "$tp" "$ts" "$(ratio "$tp" "$ts")" "(<= 2)"
     # The floor sends every statement that went to the database; the program's
     # count leaves out its own transaction and savepoint statements.
     fila "$backend: sentencias enviadas" "$(campo "$p" statements)" "$(campo "$s" statements)" "" \
         "(el suelo cuenta también BEGIN/COMMIT/SAVEPOINT)"
     fila "$backend: filas escritas" "$(campo "$p" rows)" "$(campo "$s" rows)" "" "(0 salvo atributos)"
+    # Instructions per upgrade, which the machine's other work does not change:
+    # callgrind counts a process with 1 and with 11 runs, the difference is 10 runs.
+    if command -v valgrind >/dev/null; then
+        instrucciones() { # output name, program and arguments (without --runs)
+            local nombre=$1 n total=()
+            shift
+            for n in 1 11; do
+                PGDATABASE=$pgbase valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" --runs "$n" \
+                    >/dev/null 2>"$trabajo/callgrind-$nombre-$n.txt"
+                total+=("$(sed -n 's/.*Collected : //p' "$trabajo/callgrind-$nombre-$n.txt")")
+            done
+            echo $(((total[1] - total[0]) / 10))
+        }
+        ip=$(instrucciones "upgrade-$backend" "$bin/bench/bench_upgrade" "${destino[@]}")
+        is=$(instrucciones "sondas-$backend" "$bin/bench/bench_sondas" --registro "$registro" "${suelo[@]}")
+        nota="(<= 2)"
+        [ "$backend" = postgresql ] && nota="(solo el cliente; el servidor y la red no cuentan)"
+        fila "$backend: instrucciones por actualización (callgrind)" "$ip" "$is" "$(ratio "$ip" "$is")" "$nota"
+    fi
 done
 fi
 
