@@ -1,17 +1,24 @@
 // bench_upgrade: the schema upgrade on an up-to-date shop database.
 //
 //   bench_upgrade [--backend sqlite|postgresql] [--products N] [--invoices N] [--runs N] [--tipo T]
+//                 [--sqlite FILE | --pgdatabase NAME] [--registro LOG]
 //
 // Builds a shop from the base schema with N products and N invoice lines,
 // brings it up to date once, then times further upgrades (what every start
-// costs) and prints time, statements sent, writes and rows written per run.
+// costs) and prints time, statements sent, writes and rows written per run,
+// and a summary line "RESULT ...".
 // PostgreSQL uses the server named by PORTALYX_TEST_PGHOST/PGPORT/PGUSER/
 // PGPASSWORD and a throwaway database that is dropped at the end.
+// --sqlite and --pgdatabase work on an existing shop instead (a demo shop),
+// which is kept. --registro writes the statements that the last run sent, with
+// their bound values, for bench_sondas to send again through the C library.
 
+#include "common/Error.h"
 #include "db/Connection.h"
 #include "db/SqlScript.h"
 #include "upkeep/ActualizarEstructura.h"
 #include "upkeep/ProcedimientosActualizacion.h"
+#include "DemoVolume.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,6 +43,9 @@ struct Options
     int invoices = 1000000;
     int runs = 10;
     QString tipo = u"PELUQUERIA"_s;
+    QString existingFile;
+    QString existingPg;
+    QString log;
 };
 
 Options parse(const QStringList& args)
@@ -54,6 +64,13 @@ Options parse(const QStringList& args)
             o.runs = value.toInt();
         else if (key == u"--tipo")
             o.tipo = value;
+        else if (key == u"--sqlite")
+            o.existingFile = value;
+        else if (key == u"--pgdatabase") {
+            o.existingPg = value;
+            o.backend = Backend::PostgreSQL;
+        } else if (key == u"--registro")
+            o.log = value;
     }
     return o;
 }
@@ -79,30 +96,28 @@ void adminStatement(const QString& sql)
     admin.execute(sql);
 }
 
-// Row generators in one statement each: a recursive sequence on SQLite,
-// generate_series on PostgreSQL.
-QString sequence(Backend backend, int count)
+QString escaped(QString text)
 {
-    if (backend == Backend::PostgreSQL)
-        return u"select g as n from generate_series(1, %1) g"_s.arg(count);
-    return u"with recursive seq(n) as (select 1 union all select n + 1 from seq where n < %1) select n from seq"_s
-        .arg(count);
+    return text.replace(u'\\', u"\\\\"_s).replace(u'\n', u"\\n"_s);
 }
 
-void fill(Connection& db, const Options& o)
+// One record per statement: "S <sql>", then "P <kind> <value>" per bound value.
+QByteArray logRecord(const QString& sql, const QVariantList& values)
 {
-    Transaction t(db);
-    db.execute(u"insert into PRODUCTOS (codigo, nombre, precio, STOCK, Entrada, Salida) "
-               u"select n, 'Producto ' || n, (n % 97) + 0.95, n % 50, 0, 0 from ("_s
-               + sequence(o.backend, o.products) + u") s"_s);
-    db.execute(u"insert into Detalle_Factura (Num_Factura, linea, producto, cantidad, precio, importe) "
-               u"select (n + 3) / 4, n % 4, (n % "_s
-               + QString::number(std::max(o.products, 1)) + u") + 1, 1, 9.5, 9.5 from ("_s
-               + sequence(o.backend, o.invoices) + u") s"_s);
-    db.execute(u"insert into Cabecera_Factura (Num_Factura, cliente, empleado, formapago, importe) "
-               u"select n, 1, 1, 1, 38 from ("_s
-               + sequence(o.backend, std::max(o.invoices / 4, 1)) + u") s"_s);
-    t.commit();
+    QString record = u"S "_s + escaped(sql) + u'\n';
+    for (const QVariant& v : values) {
+        if (v.isNull())
+            record += u"P N\n"_s;
+        else if (v.typeId() == QMetaType::Bool)
+            record += v.toBool() ? u"P I -1\n"_s : u"P I 0\n"_s; // as the data layer binds them
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt)
+            record += u"P I "_s + v.toString() + u'\n';
+        else if (v.typeId() == QMetaType::Double)
+            record += u"P D "_s + QString::number(v.toDouble(), 'g', 17) + u'\n';
+        else
+            record += u"P T "_s + escaped(v.toString()) + u'\n';
+    }
+    return record.toUtf8();
 }
 
 } // namespace
@@ -115,7 +130,12 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     ConnectionParams params;
     QString pgDatabase;
-    if (o.backend == Backend::SQLite) {
+    const bool existing = !o.existingFile.isEmpty() || !o.existingPg.isEmpty();
+    if (!o.existingFile.isEmpty()) {
+        params.file = o.existingFile;
+    } else if (!o.existingPg.isEmpty()) {
+        params = postgresServer(o.existingPg);
+    } else if (o.backend == Backend::SQLite) {
         params.file = dir.filePath(u"tienda.db"_s);
         QFile f(params.file);
         f.open(QIODevice::WriteOnly);
@@ -129,15 +149,23 @@ int main(int argc, char** argv)
     try {
         Connection db;
         db.open(params);
-        QFile schema(QStringLiteral(PORTALYX_BASE_SCHEMA));
-        schema.open(QIODevice::ReadOnly);
-        SqlScript::runScript(db, QString::fromUtf8(schema.readAll()));
-        QElapsedTimer fillTime;
-        fillTime.start();
-        fill(db, o);
-        std::printf("shop: %s, %d products, %d invoice lines (filled in %.1f s)\n",
-                    o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL", o.products, o.invoices,
-                    double(fillTime.elapsed()) / 1000.0);
+        if (existing) {
+            std::printf("shop: %s, existing database %s, %lld products, %lld invoice lines\n",
+                        o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL",
+                        qUtf8Printable(existing && o.backend == Backend::SQLite ? o.existingFile : o.existingPg),
+                        db.countRows(u"select codigo from PRODUCTOS"_s),
+                        db.countRows(u"select Num_Factura from Detalle_Factura"_s));
+        } else {
+            QFile schema(QStringLiteral(PORTALYX_BASE_SCHEMA));
+            schema.open(QIODevice::ReadOnly);
+            SqlScript::runScript(db, QString::fromUtf8(schema.readAll()));
+            QElapsedTimer fillTime;
+            fillTime.start();
+            DemoVolume::fill(db, o.products, o.invoices);
+            std::printf("shop: %s, %d products, %d invoice lines (filled in %.1f s)\n",
+                        o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL", o.products, o.invoices,
+                        double(fillTime.elapsed()) / 1000.0);
+        }
 
         ProcedimientosActualizacion procedures(db, o.tipo);
         QElapsedTimer first;
@@ -147,8 +175,13 @@ int main(int argc, char** argv)
 
         std::printf("\n%-5s %12s %12s %8s %14s\n", "run", "time (ms)", "statements", "writes", "rows written");
         std::vector<double> times;
+        QByteArray log;
         for (int run = 1; run <= o.runs; ++run) {
             db.resetStatistics();
+            log.clear();
+            if (!o.log.isEmpty())
+                db.setStatementObserver(
+                    [&log](const QString& sql, const QVariantList& values) { log += logRecord(sql, values); });
             QElapsedTimer t;
             t.start();
             ActualizarEstructura(db, o.tipo, procedures);
@@ -158,10 +191,21 @@ int main(int argc, char** argv)
             std::printf("%-5d %12.2f %12llu %8llu %14lld\n", run, ms, static_cast<unsigned long long>(s.statements),
                         static_cast<unsigned long long>(s.writes), static_cast<long long>(s.rowsWritten));
         }
+        db.setStatementObserver({});
+        const DbStatistics last = db.statistics();
+        if (!o.log.isEmpty()) {
+            QFile file(o.log);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(log) != log.size())
+                throw Error(u"No se puede escribir "_s + o.log);
+        }
         std::sort(times.begin(), times.end());
         std::printf("\nup-to-date upgrade, %s, type %s: median %.2f ms, min %.2f ms, max %.2f ms over %d runs\n",
                     o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL", qUtf8Printable(o.tipo),
                     times[times.size() / 2], times.front(), times.back(), o.runs);
+        std::printf("RESULT backend=%s median_ms=%.3f min_ms=%.3f statements=%llu writes=%llu rows=%lld\n",
+                    o.backend == Backend::SQLite ? "sqlite" : "postgresql", times[times.size() / 2], times.front(),
+                    static_cast<unsigned long long>(last.statements), static_cast<unsigned long long>(last.writes),
+                    static_cast<long long>(last.rowsWritten));
         db.close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -82,6 +82,13 @@ struct Connection::Private
     ConnectionParams params;
     DbStatistics stats;
     int transactionDepth = 0;
+    StatementObserver observer;
+
+    void observe(const QString& sql, const QVariantList& values = {}) const
+    {
+        if (observer)
+            observer(sql, values);
+    }
 
     bool isOpen() const { return db.isValid() && db.isOpen(); }
 
@@ -94,6 +101,7 @@ struct Connection::Private
     // A statement of the layer itself (transaction control, settings): not counted.
     void run(const QString& sql)
     {
+        observe(sql);
         QSqlQuery q(db);
         if (!q.exec(sql))
             throw DbError(sqlErrorText(q.lastError()));
@@ -101,12 +109,14 @@ struct Connection::Private
 
     void runQuietly(const QString& sql) noexcept
     {
+        observe(sql);
         QSqlQuery q(db);
         q.exec(sql);
     }
 
     QVariant scalar(const QString& sql)
     {
+        observe(sql);
         QSqlQuery q(db);
         if (!q.exec(sql))
             throw DbError(sqlErrorText(q.lastError()));
@@ -123,6 +133,7 @@ struct Connection::Private
         const bool guarded = params.backend == Backend::PostgreSQL && transactionDepth > 0;
         if (guarded)
             run(u"SAVEPOINT "_s + savepoint);
+        observe(sql, values);
         QSqlQuery q(db);
         q.setForwardOnly(true);
         try {
@@ -180,6 +191,7 @@ struct Connection::Private
             --transactionDepth;
             return;
         }
+        observe(u"COMMIT"_s);
         QSqlQuery q(db);
         const bool ok = q.exec(u"COMMIT"_s);
         if (!ok) {
@@ -423,6 +435,11 @@ const DbStatistics& Connection::statistics() const
 void Connection::resetStatistics()
 {
     d->stats = {};
+}
+
+void Connection::setStatementObserver(StatementObserver observer)
+{
+    d->observer = std::move(observer);
 }
 
 QSqlDatabase& Connection::database()

@@ -4,6 +4,7 @@
 #include "db/QueryResult.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QSqlDatabase>
@@ -73,6 +74,13 @@ public:
 
     const DbStatistics& statistics() const;
     void resetStatistics();
+
+    // Called with every statement as it is sent to the database (after the
+    // dialect translation, with its bound values), the layer's own transaction
+    // and savepoint statements included. For benchmarks that replay what a
+    // procedure sent; empty by default.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantList& values)>;
+    void setStatementObserver(StatementObserver observer);
 
     // The underlying Qt connection, for the data layer's own helpers (copies, transactions).
     QSqlDatabase& database();

@@ -13,6 +13,10 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <sqlite3.h>
+
+#include <chrono>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -64,20 +68,60 @@ void checkIntegrity(const QString& file)
         throw DbError(u"integrity_check: "_s + result);
 }
 
+// How long the copy waits for a writer that holds the database.
+constexpr std::chrono::seconds sqliteBusyWait {10};
+
+// Copies the live file page by page through SQLite's online backup, in one
+// step: the copy is the database as one read transaction sees it, however
+// other connections write meanwhile, and costs a plain read of the file
+// instead of the rebuild that VACUUM INTO does.
+void backupSqlite(const QString& sourceFile, const QString& temp)
+{
+    sqlite3* source = nullptr;
+    sqlite3* copy = nullptr;
+    const auto fail = [&](const QString& file, int code) {
+        const QString text = file + u": "_s + QString::fromUtf8(sqlite3_errstr(code));
+        sqlite3_close(copy);
+        sqlite3_close(source);
+        throw DbError(text);
+    };
+    // Without SQLITE_OPEN_CREATE a missing database is an error, never a new empty file.
+    int rc = sqlite3_open_v2(QFile::encodeName(sourceFile).constData(), &source, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK)
+        fail(sourceFile, rc);
+    sqlite3_busy_timeout(source, int(std::chrono::milliseconds(sqliteBusyWait).count()));
+    rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                         nullptr);
+    if (rc != SQLITE_OK)
+        fail(temp, rc);
+    // The temporary file is thrown away unless complete: it needs no journal
+    // of its own, and a copy cut short leaves nothing else behind.
+    sqlite3_exec(copy, "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    if (backup == nullptr)
+        fail(temp, sqlite3_errcode(copy));
+    const auto deadline = std::chrono::steady_clock::now() + sqliteBusyWait;
+    do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(50);
+    } while ((rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+             && std::chrono::steady_clock::now() < deadline);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        fail(sourceFile, rc);
+    // The copy is a single file: out of the live database's WAL mode, so that
+    // opening it leaves no journal files beside it.
+    rc = sqlite3_exec(copy, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(temp, rc);
+    sqlite3_close(copy);
+    sqlite3_close(source);
+}
+
 void snapshotSqlite(const ConnectionParams& source, const QString& target, const QString& temp)
 {
-    Connection connection;
-    connection.open(source);
-    {
-        // VACUUM INTO writes a consistent snapshot even while other connections write.
-        QSqlQuery q(connection.database());
-        if (!q.prepare(u"VACUUM INTO ?"_s))
-            throw DbError(sqlErrorText(q.lastError()));
-        q.addBindValue(temp);
-        if (!q.exec())
-            throw DbError(sqlErrorText(q.lastError()));
-    }
-    connection.close();
+    backupSqlite(source.file, temp);
     checkIntegrity(temp);
     replaceTarget(temp, target);
 }

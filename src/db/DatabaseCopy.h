@@ -9,7 +9,8 @@ class ProcessLauncher;
 // Consistent copies of a live database, safe while other connections write.
 namespace DatabaseCopy {
 
-// SQLite: VACUUM INTO a temporary name beside the target, integrity check,
+// SQLite: SQLite's online backup into a temporary name beside the target
+// (one read transaction: a consistent snapshot), integrity check,
 // then rename onto `targetFile` (an existing file is replaced). PostgreSQL:
 // pg_dump -Fc into `targetFile` the same way. Throws DbError on failure and
 // leaves no partial file behind.

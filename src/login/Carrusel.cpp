@@ -1,5 +1,7 @@
 #include "login/Carrusel.h"
 
+#include <algorithm>
+
 Carrusel::Carrusel(Marco primero, Marco segundo, int numeroFotos)
     : m_marcos {primero, segundo}
     , m_numeroFotos(numeroFotos)
@@ -22,6 +24,12 @@ Carrusel::Paso Carrusel::Tick()
     Paso paso;
     paso.movido = true;
     return paso;
+}
+
+void Carrusel::ContarPausa(int ticks)
+{
+    if (ticks > 0 && m_pausa <= kPausaMaxima)
+        m_pausa = std::min(m_pausa + ticks, kPausaMaxima + 1);
 }
 
 Carrusel::Paso Carrusel::CambiarPanel()

@@ -48,6 +48,14 @@ public:
     Carrusel(Marco primero, Marco segundo, int numeroFotos);
 
     Paso Tick();
+    // How many ticks the strip's clock may let pass in one wait: the rest of
+    // the pause and the tick that ends it (1 while the pair slides). A timer
+    // that waits that long once, counts all but the last of those ticks with
+    // ContarPausa() and then calls Tick() costs one wake-up per pause instead
+    // of one per tick.
+    int TicksHastaMover() const { return m_pausa <= kPausaMaxima ? kPausaMaxima + 2 - m_pausa : 1; }
+    // `ticks` ticks of the pause at once, never past its end: nothing moves.
+    void ContarPausa(int ticks);
     // Swaps the frames: the front one goes right behind the other; with more
     // than two photos the next one is to be loaded into it; the pause restarts.
     Paso CambiarPanel();

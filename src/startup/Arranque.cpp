@@ -181,7 +181,13 @@ ResultadoArranque Main(Entorno& e)
 
     estado.TipoPrograma = TipoDesdeNombreProducto(nombreProducto);
 
-    CopiaDiaria(estado, e.platform, conexion, componentes.conector);
+    // The copies are made once the first window is on the screen, or before
+    // the upgrade changes the database's structure if it has to: a copy
+    // always exists before that, and the start does not wait for them otherwise.
+    CopiaDiariaEnMarcha* copia
+        = PrepararCopiaDiaria(estado, e.platform, conexion, componentes.conector, QCoreApplication::instance());
+    if (copia)
+        copia->IniciarTrasPrimeraVentana();
 
     if (!ConectarConReparacion(e))
         e.ventanas.MostrarAvisoConexion(estado.TipoPrograma == u"KMO"_s);
@@ -194,7 +200,10 @@ ResultadoArranque Main(Entorno& e)
     const std::chrono::milliseconds esperaBloqueo = e.ajustes.sharedLockWait();
     WorkstationLock bloqueo(conexion, esperaBloqueo);
     ProcedimientosActualizacion procedimientos(conexion, estado.TipoPrograma);
-    ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos);
+    ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos, {}, [copia] {
+        if (copia)
+            copia->Esperar();
+    });
 
     estado.CodigoEquipo = componentes.suite.MachineCode();
     estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();

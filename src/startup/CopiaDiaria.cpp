@@ -9,20 +9,25 @@
 #include "platform/Platform.h"
 
 #include <filesystem>
+#include <optional>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <QWindow>
 #include <system_error>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool snapshotIgnoringErrors(const ConnectionParams& origen, const QString& destino, Platform& platform)
+bool snapshotIgnoringErrors(const ConnectionParams& origen, const QString& destino, ProcessLauncher& processes)
 {
     try {
-        DatabaseCopy::snapshot(origen, destino, platform.processes);
+        DatabaseCopy::snapshot(origen, destino, processes);
         return true;
     } catch (const Error&) {
         return false;
@@ -55,40 +60,164 @@ void processPendingEvents()
 
 } // namespace
 
-bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector)
+namespace {
+
+// The copies' thread's nice value: well behind the start, not idle-only, so
+// that a start that must wait for its copy is not left waiting on a busy machine.
+constexpr int kPrioridadCopias = 10;
+
+// What the copies need, gathered on the start's thread (the clock, the paths
+// resolved against the folders as they are now), so that making them touches
+// nothing that the start is using.
+struct Copias
 {
     ConnectionParams origen;
+    QString hoy; // beside the database (SQLite)
+    QString ayer;
+    QString programa; // in the program folder
+};
+
+std::optional<Copias> prepararCopias(const RunState& estado, Platform& platform, Connection& connection,
+                                     DataConnector& conector)
+{
+    Copias copias;
     QString base;
     try {
         conector.Connect(estado.TipoPrograma, connection);
         processPendingEvents();
-        origen = connection.params();
+        copias.origen = connection.params();
         base = connection.defaultDatabase();
     } catch (const Error&) {
-        return false;
+        return std::nullopt;
     }
     connection.close();
 
     try {
         const int numero = platform.clock.now().date().day();
         const QString dia = QString::number(numero);
-        const QString copiaPrograma = ProgramPaths::resolve(
-            platform.product.programFolder(), u"\\fotos\\"_s + estado.TipoPrograma + dia + u".db"_s);
-        if (origen.backend == Backend::PostgreSQL)
-            return snapshotIgnoringErrors(origen, copiaPrograma, platform);
+        copias.programa = ProgramPaths::resolve(platform.product.programFolder(),
+                                                u"\\fotos\\"_s + estado.TipoPrograma + dia + u".db"_s);
+        if (copias.origen.backend == Backend::SQLite) {
+            copias.hoy = ProgramPaths::resolveExisting(base + dia + u".db"_s);
+            copias.ayer = ProgramPaths::resolveExisting(base + QString::number(numero - 1) + u".db"_s);
+        }
+    } catch (const Error&) {
+        // A path that cannot be resolved: no copy today.
+        return std::nullopt;
+    }
+    return copias;
+}
 
-        const QString hoy = ProgramPaths::resolveExisting(base + dia + u".db"_s);
-        const QString ayer = ProgramPaths::resolveExisting(base + QString::number(numero - 1) + u".db"_s);
-        const bool copiada = snapshotIgnoringErrors(origen, hoy, platform)
-            ? copyFileIgnoringErrors(hoy, copiaPrograma)
-            : snapshotIgnoringErrors(origen, copiaPrograma, platform);
+bool hacerCopias(const Copias& copias, ProcessLauncher& processes)
+{
+    try {
+        if (copias.origen.backend == Backend::PostgreSQL)
+            return snapshotIgnoringErrors(copias.origen, copias.programa, processes);
+
+        const bool copiada = snapshotIgnoringErrors(copias.origen, copias.hoy, processes)
+            ? copyFileIgnoringErrors(copias.hoy, copias.programa)
+            : snapshotIgnoringErrors(copias.origen, copias.programa, processes);
 
         // A failed delete is left for the next start.
-        if (QFileInfo(ayer).isFile())
-            QFile::remove(ayer);
+        if (QFileInfo(copias.ayer).isFile())
+            QFile::remove(copias.ayer);
         return copiada;
     } catch (const Error&) {
         // Copies are a convenience: nothing here may stop the start-up.
         return false;
     }
+}
+
+} // namespace
+
+bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector)
+{
+    const std::optional<Copias> copias = prepararCopias(estado, platform, connection, conector);
+    return copias && hacerCopias(*copias, platform.processes);
+}
+
+CopiaDiariaEnMarcha::CopiaDiariaEnMarcha(std::function<bool()> copia, QObject* parent)
+    : QObject(parent)
+    , m_copia(std::move(copia))
+{
+}
+
+CopiaDiariaEnMarcha::~CopiaDiariaEnMarcha()
+{
+    // Copies not begun by now are not begun: what they need (the platform)
+    // may be gone with the run.
+    if (m_esperandoVentana && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    if (m_hilo.joinable())
+        m_hilo.join();
+}
+
+void CopiaDiariaEnMarcha::Iniciar()
+{
+    if (m_esperandoVentana && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    m_esperandoVentana = false;
+    if (!m_copia)
+        return;
+    m_hilo = std::thread([this, copia = std::move(m_copia)] {
+        // The copies give way to the start (and to the workstation's other
+        // programs) on a busy processor; pg_dump, started from this thread,
+        // inherits the lower priority. A refusal changes nothing.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPrioridadCopias);
+        m_resultado = copia();
+    });
+    m_copia = nullptr;
+}
+
+void CopiaDiariaEnMarcha::IniciarTrasPrimeraVentana()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return Iniciar();
+    if (!m_esperandoVentana && m_copia) {
+        m_esperandoVentana = true;
+        app->installEventFilter(this);
+        // A run that ends without ever showing a window still makes them,
+        // and the program ends only once they are done.
+        connect(app, &QCoreApplication::aboutToQuit, this, &CopiaDiariaEnMarcha::Esperar);
+    }
+}
+
+bool CopiaDiariaEnMarcha::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The window is painted while its expose event is handled: the copies
+    // start right after that.
+    if (m_esperandoVentana && evento->type() == QEvent::Expose && objeto->isWindowType()
+        && static_cast<QWindow*>(objeto)->isExposed()) {
+        QMetaObject::invokeMethod(this, [this] { Iniciar(); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+bool CopiaDiariaEnMarcha::Esperar()
+{
+    Iniciar();
+    if (m_hilo.joinable())
+        m_hilo.join();
+    return m_resultado;
+}
+
+CopiaDiariaEnMarcha* PrepararCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
+                                        DataConnector& conector, QObject* parent)
+{
+    std::optional<Copias> copias = prepararCopias(estado, platform, connection, conector);
+    if (!copias)
+        return nullptr;
+    ProcessLauncher& processes = platform.processes;
+    return new CopiaDiariaEnMarcha([copias = std::move(*copias), &processes] { return hacerCopias(copias, processes); },
+                                   parent);
+}
+
+CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
+                                       DataConnector& conector, QObject* parent)
+{
+    CopiaDiariaEnMarcha* copia = PrepararCopiaDiaria(estado, platform, connection, conector, parent);
+    if (copia)
+        copia->Iniciar();
+    return copia;
 }

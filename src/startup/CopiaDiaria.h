@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QObject>
+
+#include <functional>
+#include <thread>
+
 class Connection;
 class DataConnector;
 struct Platform;
@@ -23,3 +28,48 @@ struct RunState;
 // copy of a database others may be writing. Failures are silent. The
 // connection is left closed. True when the program-folder copy was written.
 bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector);
+
+// The copies of a start, made in a thread of their own: on a shop of
+// realistic size they take far longer than the rest of the start, which only
+// has to wait for them before it changes the database's structure (a copy
+// must exist before that). Destroying it waits for copies under way; the
+// application's end (aboutToQuit) makes and waits for them, so a normal exit
+// never skips nor cuts them. A copy cut short otherwise is never left under
+// its name, only as a hidden temporary file.
+class CopiaDiariaEnMarcha : public QObject
+{
+public:
+    // Nothing is copied until Iniciar, Esperar or the first window.
+    CopiaDiariaEnMarcha(std::function<bool()> copia, QObject* parent);
+    ~CopiaDiariaEnMarcha() override;
+
+    // Starts the copies (once).
+    void Iniciar();
+    // Starts them once the program's first window has been put on the screen
+    // (the application's first exposed window), so that they do not compete
+    // with the start for the processor and the disk; at once without an
+    // application object. The application's end makes them and waits.
+    void IniciarTrasPrimeraVentana();
+    // Starts the copies if need be and waits until they are done: true when
+    // the program-folder copy was written. Further calls return the same at once.
+    bool Esperar();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    std::function<bool()> m_copia;
+    bool m_resultado = false; // written by the thread, read once it has ended
+    bool m_esperandoVentana = false;
+    std::thread m_hilo;
+};
+
+// CopiaDiaria in two halves: the connect test here and now, the copies in
+// their own thread, prepared and not yet started. Nullptr when the connect
+// test failed (nothing is copied). The connection is left closed; `parent`
+// owns what is returned.
+CopiaDiariaEnMarcha* PrepararCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
+                                        DataConnector& conector, QObject* parent);
+// The same, with the copies started at once.
+CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
+                                       DataConnector& conector, QObject* parent);

@@ -64,11 +64,14 @@ bool stepActs(Connection& connection, const UpgradeStep& step)
 // delete or an update never touches a table or column that was already there;
 // a failing follow-up is absorbed and the next one still runs.
 void runSchemaStep(Connection& connection, const UpgradeStep& step, UpgradeProcedures& procedures,
-                   std::vector<UpgradeStepError>& errors, const UpgradeObserver& observer)
+                   std::vector<UpgradeStepError>& errors, const UpgradeObserver& observer,
+                   const BeforeSchemaChange& beforeSchemaChange)
 {
     try {
         if (!stepActs(connection, step))
             return;
+        if (beforeSchemaChange)
+            beforeSchemaChange();
         Transaction transaction(connection);
         connection.execute(step.statements[0].toString());
         for (std::size_t i = 1; i < step.statements.size(); ++i) {
@@ -108,7 +111,8 @@ bool ComprobacionQuintrelActiva(Connection& connection)
 std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QString& tipoPrograma,
                                               UpgradeProcedures& procedures,
                                               std::span<const UpgradeStep> steps,
-                                              const UpgradeObserver& observer)
+                                              const UpgradeObserver& observer,
+                                              const BeforeSchemaChange& beforeSchemaChange)
 {
     std::vector<UpgradeStepError> errors;
     for (const UpgradeStep& step : steps) {
@@ -121,7 +125,7 @@ std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QStr
             if (observer)
                 observer(step);
         } else {
-            runSchemaStep(connection, step, procedures, errors, observer);
+            runSchemaStep(connection, step, procedures, errors, observer, beforeSchemaChange);
         }
     }
     return errors;
@@ -147,7 +151,8 @@ std::vector<int> PasosPendientes(Connection& connection, const QString& tipoProg
 
 std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, const QString& tipoPrograma,
                                                    UpgradeProcedures& procedures,
-                                                   const UpgradeObserver& observer)
+                                                   const UpgradeObserver& observer,
+                                                   const BeforeSchemaChange& beforeSchemaChange)
 {
-    return runUpgradeSteps(connection, tipoPrograma, procedures, upgradeCatalogue(), observer);
+    return runUpgradeSteps(connection, tipoPrograma, procedures, upgradeCatalogue(), observer, beforeSchemaChange);
 }

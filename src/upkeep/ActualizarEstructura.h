@@ -25,6 +25,9 @@ bool ComprobacionQuintrelActiva(Connection& connection);
 // Told of each step that acted: a schema step whose main statement succeeded,
 // or a procedure step that ran.
 using UpgradeObserver = std::function<void(const UpgradeStep&)>;
+// Called before each schema step that is about to change the database (its
+// probe found work to do), before anything of that step is sent.
+using BeforeSchemaChange = std::function<void()>;
 
 // Brings the shop database up to date with the upgrade catalogue, on the
 // start-up's connection and for the program type of this build. Each schema
@@ -33,13 +36,15 @@ using UpgradeObserver = std::function<void(const UpgradeStep&)>;
 // Returns the errors that the steps absorbed, for diagnosis.
 std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, const QString& tipoPrograma,
                                                    UpgradeProcedures& procedures,
-                                                   const UpgradeObserver& observer = {});
+                                                   const UpgradeObserver& observer = {},
+                                                   const BeforeSchemaChange& beforeSchemaChange = {});
 
 // Runs the given steps in order, as ActualizarEstructura runs the catalogue.
 std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QString& tipoPrograma,
                                               UpgradeProcedures& procedures,
                                               std::span<const UpgradeStep> steps,
-                                              const UpgradeObserver& observer = {});
+                                              const UpgradeObserver& observer = {},
+                                              const BeforeSchemaChange& beforeSchemaChange = {});
 
 // The numbers of the schema steps of the catalogue that would act now for
 // this program type. Only probes are sent: nothing is written. Procedure steps

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void firstOfTheMonthKeepsLastMonthsCopy();
     void copyBesideDatabaseImpossible();
     void failedConnectCopiesNothing();
+    void copiesInTheBackground_data();
+    void copiesInTheBackground();
 
 private:
     // The shop database in its own folder, the program folder with "fotos".
@@ -214,6 +216,76 @@ void TestCopiaDiaria::failedConnectCopiesNothing()
     QVERIFY(!QFile::exists(beside(u"14.db"_s)));
     QVERIFY(QFile::exists(beside(u"13.db"_s)));
     QVERIFY(QDir(m_fotos).isEmpty());
+}
+
+void TestCopiaDiaria::copiesInTheBackground_data()
+{
+    TestBackends::addColumnAndRows();
+}
+
+// The start's copies: the connect test at once, the copies in their own
+// thread, started at once or when asked. Waiting gives the same copies as CopiaDiaria, with no temporary
+// file left; destroying the owner waits for the copies too. A failed connect
+// starts nothing.
+void TestCopiaDiaria::copiesInTheBackground()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    setUpDatabase(backend);
+    m_fake.clock.current = QDateTime(QDate(2026, 5, 14), QTime(8, 0));
+    if (backend == Backend::SQLite)
+        writeFile(beside(u"13.db"_s), "ayer");
+
+    Connection connection;
+    Platform p = platform();
+    {
+        QObject owner;
+        CopiaDiariaEnMarcha* copia = IniciarCopiaDiaria(m_estado, p, connection, m_connector, &owner);
+        QVERIFY(copia != nullptr);
+        QCOMPARE(copia->parent(), &owner);
+        QCOMPARE(m_connector.calls, 1);
+        QVERIFY(!connection.isOpen());
+        QVERIFY(copia->Esperar());
+        QVERIFY(copia->Esperar());
+    }
+    const QString today = m_fotos + u"/PELUQUERIA14.db"_s;
+    if (backend == Backend::SQLite) {
+        QCOMPARE(marker(beside(u"14.db"_s)), u"hoy"_s);
+        QCOMPARE(marker(today), u"hoy"_s);
+        QVERIFY(!QFile::exists(beside(u"13.db"_s)));
+        QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({u"Peluqueria.db"_s, u"Peluqueria14.db"_s}));
+    } else {
+        QVERIFY(readFile(today).startsWith("PGDMP"));
+    }
+    QCOMPARE(QDir(m_fotos).entryList(QDir::Files | QDir::Hidden), QStringList({u"PELUQUERIA14.db"_s}));
+
+    m_fake.clock.current = QDateTime(QDate(2026, 5, 15), QTime(8, 0));
+    {
+        QObject owner;
+        QVERIFY(IniciarCopiaDiaria(m_estado, p, connection, m_connector, &owner) != nullptr);
+    }
+    QVERIFY(QFile::exists(m_fotos + u"/PELUQUERIA15.db"_s));
+
+    // Prepared, the copies wait to be started (the start does so after its
+    // first window, or before the upgrade changes the structure).
+    m_fake.clock.current = QDateTime(QDate(2026, 5, 17), QTime(8, 0));
+    {
+        QObject owner;
+        CopiaDiariaEnMarcha* copia = PrepararCopiaDiaria(m_estado, p, connection, m_connector, &owner);
+        QVERIFY(copia != nullptr);
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(m_fotos + u"/PELUQUERIA17.db"_s));
+        QVERIFY(copia->Esperar());
+        QVERIFY(QFile::exists(m_fotos + u"/PELUQUERIA17.db"_s));
+    }
+
+    m_connector.fail = true;
+    m_fake.clock.current = QDateTime(QDate(2026, 5, 16), QTime(8, 0));
+    QObject owner;
+    QCOMPARE(IniciarCopiaDiaria(m_estado, p, connection, m_connector, &owner), nullptr);
+    QCOMPARE(PrepararCopiaDiaria(m_estado, p, connection, m_connector, &owner), nullptr);
+    QVERIFY(owner.children().isEmpty());
+    QVERIFY(!QFile::exists(m_fotos + u"/PELUQUERIA16.db"_s));
 }
 
 QTEST_GUILESS_MAIN(TestCopiaDiaria)

@@ -84,6 +84,54 @@ private Q_SLOTS:
         QVERIFY(!carrusel.Tick().movido);
     }
 
+    // A clock that waits out the pause in one go (TicksHastaMover ticks,
+    // counted with ContarPausa and one Tick) moves the frames exactly as a
+    // clock that ticks every time, through several swaps, from the start and
+    // from a pause restarted half-way.
+    void esperaDeLaPausaEnUnaVez()
+    {
+        Carrusel porTicks({0, kAncho}, {kAncho, kAncho}, 4);
+        Carrusel porEsperas({0, kAncho}, {kAncho, kAncho}, 4);
+        for (int tick = 0; tick < 200; ++tick)
+            porTicks.Tick();
+        porTicks.ReiniciarPausa();
+        porEsperas.ContarPausa(200); // the same 200 ticks, then the same restart
+        porEsperas.ReiniciarPausa();
+        QCOMPARE(porEsperas.TicksHastaMover(), 502);
+
+        int ticks = 0;
+        int esperas = 0;
+        int cambios = 0;
+        while (cambios < 6) {
+            const int espera = porEsperas.TicksHastaMover();
+            QVERIFY(espera >= 1);
+            porEsperas.ContarPausa(espera - 1);
+            const Carrusel::Paso paso = porEsperas.Tick();
+            ++esperas;
+            Carrusel::Paso ultimo;
+            for (int i = 0; i < espera; ++i)
+                ultimo = porTicks.Tick();
+            ticks += espera;
+            QCOMPARE(paso.movido, ultimo.movido);
+            QCOMPARE(paso.cambio, ultimo.cambio);
+            QCOMPARE(paso.foto, ultimo.foto);
+            QCOMPARE(porEsperas.marco(0).left, porTicks.marco(0).left);
+            QCOMPARE(porEsperas.marco(1).left, porTicks.marco(1).left);
+            QCOMPARE(porEsperas.PausaCarrusel(), porTicks.PausaCarrusel());
+            if (paso.cambio)
+                ++cambios;
+        }
+        // Each pause of 501 ticks was one wait.
+        QCOMPARE(ticks - esperas, cambios * 501);
+        // Counting never runs past the end of the pause, nor during the slide.
+        porEsperas.ContarPausa(10000);
+        QCOMPARE(porEsperas.PausaCarrusel(), 501);
+        porEsperas.Tick();
+        porEsperas.ContarPausa(5);
+        QCOMPARE(porEsperas.PausaCarrusel(), 501);
+        QCOMPARE(porEsperas.TicksHastaMover(), 1);
+    }
+
     void pausaReiniciadaYEscala()
     {
         Carrusel carrusel({0, kAncho}, {kAncho, kAncho}, 3);

@@ -284,6 +284,34 @@ private Q_SLOTS:
         QCOMPARE(frIMG1->x(), enMarcha - 1);
     }
 
+    // The idle menu wakes once per pause, not at every tick: the timer's wait
+    // covers the whole pause, then ticks while the pair slides; the pointer on
+    // a photo brings the tick back, and after it leaves the rest of the pause
+    // is again one wait.
+    void tiraEsperaLaPausaDeUnaVez()
+    {
+        TestEntorno t(Backend::SQLite);
+        FrmPrincipal menu(t.entorno);
+        TiraMenu& tira = menu.tira();
+        QWidget* frIMG1 = hijo(menu, u"frIMG1"_s);
+        QVERIFY(tira.tmrImagenes().isActive());
+        QCOMPARE(tira.tmrImagenes().interval(), 502 * Carrusel::kIntervaloMs);
+        const int x = frIMG1->x();
+        tira.AlVencer();
+        QCOMPARE(frIMG1->x(), x - 1);
+        QCOMPARE(tira.carrusel().PausaCarrusel(), Carrusel::kPausaMaxima + 1);
+        QCOMPARE(tira.tmrImagenes().interval(), Carrusel::kIntervaloMs);
+
+        enviar(hijo(menu, u"Image7"_s), QEvent::Enter);
+        tira.AlVencer();
+        QCOMPARE(frIMG1->x(), x - 1);
+        QCOMPARE(tira.tmrImagenes().interval(), Carrusel::kIntervaloMs);
+        enviar(hijo(menu, u"Image7"_s), QEvent::Leave);
+        QCOMPARE(tira.tmrImagenes().interval(), 501 * Carrusel::kIntervaloMs);
+        tira.AlVencer();
+        QCOMPARE(frIMG1->x(), x - 2);
+    }
+
     void tiraDeLasTiendas()
     {
         TestEntorno t(Backend::SQLite, u"SUPERMERCADO"_s);

@@ -121,6 +121,8 @@ private Q_SLOTS:
     void failingStepIsAbsorbed();
     void procedureErrorEndsUpgrade_data() { TestBackends::addColumnAndRows(); }
     void procedureErrorEndsUpgrade();
+    void beforeSchemaChangeOnlyWhenStepsAct_data() { TestBackends::addColumnAndRows(); }
+    void beforeSchemaChangeOnlyWhenStepsAct();
 };
 
 void TestActualizarEstructura::programTypes_data()
@@ -423,6 +425,43 @@ void TestActualizarEstructura::procedureErrorEndsUpgrade()
         QVERIFY(shop.hasColumn(u"Cabecera_Factura_Temp"_s, u"Terminal_Activo"_s)); // step 47
         QVERIFY(!shop.opens(u"Cabecera_Factura_1"_s)); // step 54
     }
+}
+
+// The start waits for its daily copy in the hook called before a schema step
+// changes anything: on a new shop it comes before the first change (every
+// step is still pending then) and once per step that acts; on an up-to-date
+// shop it is never called, so the start does not wait.
+void TestActualizarEstructura::beforeSchemaChangeOnlyWhenStepsAct()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    Shop shop(backend);
+    Connection& c = shop.c();
+    const std::vector<int> pending = PasosPendientes(c, u"PELUQUERIA"_s);
+    QVERIFY(!pending.empty());
+
+    int calls = 0;
+    int acted = 0;
+    std::vector<int> pendingAtFirstCall;
+    RecordingProcedures procedures;
+    ActualizarEstructura(
+        c, u"PELUQUERIA"_s, procedures,
+        [&acted](const UpgradeStep& step) {
+            if (step.kind != StepKind::Procedure)
+                ++acted;
+        },
+        [&] {
+            if (calls++ == 0)
+                pendingAtFirstCall = PasosPendientes(c, u"PELUQUERIA"_s);
+        });
+    QCOMPARE(pendingAtFirstCall, pending);
+    // Every step that acted was announced (a step whose main action then
+    // fails is announced too).
+    QVERIFY(acted > 0);
+    QVERIFY(calls >= acted);
+
+    calls = 0;
+    ActualizarEstructura(c, u"PELUQUERIA"_s, procedures, {}, [&calls] { ++calls; });
+    QCOMPARE(calls, 0);
 }
 
 QTEST_GUILESS_MAIN(TestActualizarEstructura)

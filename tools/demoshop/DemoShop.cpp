@@ -1,6 +1,7 @@
 #include "DemoShop.h"
 
 #include "DemoPictures.h"
+#include "DemoVolume.h"
 #include "common/Error.h"
 #include "db/Connection.h"
 #include "db/OdbcDataSources.h"
@@ -214,6 +215,8 @@ void create(const DemoShopOptions& o)
     SqlScript::runScript(db, readSchema());
     drawPictures(o, fotos);
     fillData(db, o, fotos);
+    if (o.products > 0 || o.invoiceLines > 0)
+        DemoVolume::fill(db, o.products, o.invoiceLines);
     db.close();
 
     const QString listadosFile = QDir(o.folder).absoluteFilePath(u"listados.db"_s);

@@ -18,6 +18,10 @@ struct DemoShopOptions
     bool replace = false;
     // A PostgreSQL database (that exists and is empty) in place of the SQLite file.
     std::optional<ConnectionParams> postgres;
+    // Bulk rows added to the little demo data, for benchmarks on a shop of
+    // realistic size: products and invoice lines.
+    int products = 0;
+    int invoiceLines = 0;
 };
 
 namespace DemoShop {

@@ -2,10 +2,13 @@
 //
 //   portalyx-demoshop <folder> [--tipo PELUQUERIA] [--reemplazar]
 //                     [--postgres host:port/database] [--usuario user]
+//                     [--productos N] [--facturas N]
 //
 // With --postgres the shop database is that (existing, empty) PostgreSQL
 // database; its password is read from the environment variable PGPASSWORD so
-// that it never appears on a command line.
+// that it never appears on a command line. --productos and --facturas add that
+// many products and invoice lines to the demo data (a shop of realistic size
+// for the benchmarks).
 
 #include "DemoShop.h"
 #include "common/Error.h"
@@ -36,7 +39,11 @@ int main(int argc, char** argv)
     const QCommandLineOption postgres(u"postgres"_s, u"Base de datos PostgreSQL host:puerto/base."_s,
                                       u"servidor"_s);
     const QCommandLineOption user(u"usuario"_s, u"Usuario de PostgreSQL."_s, u"usuario"_s, u"postgres"_s);
-    parser.addOptions({tipo, replace, postgres, user});
+    const QCommandLineOption productos(u"productos"_s, u"Productos de más (tienda de tamaño real)."_s, u"n"_s,
+                                       u"0"_s);
+    const QCommandLineOption facturas(u"facturas"_s, u"Líneas de factura de más (tienda de tamaño real)."_s,
+                                      u"n"_s, u"0"_s);
+    parser.addOptions({tipo, replace, postgres, user, productos, facturas});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -45,6 +52,14 @@ int main(int argc, char** argv)
     options.folder = QDir(parser.positionalArguments().constFirst()).absolutePath();
     options.tipo = parser.value(tipo).toUpper();
     options.replace = parser.isSet(replace);
+    bool productosOk = false;
+    bool facturasOk = false;
+    options.products = parser.value(productos).toInt(&productosOk);
+    options.invoiceLines = parser.value(facturas).toInt(&facturasOk);
+    if (!productosOk || !facturasOk || options.products < 0 || options.invoiceLines < 0) {
+        std::fputs("--productos y --facturas esperan un número entero no negativo\n", stderr);
+        return 2;
+    }
     if (parser.isSet(postgres)) {
         static const QRegularExpression form(u"^([^:/]+):(\\d+)/(\\w+)$"_s);
         const QRegularExpressionMatch m = form.match(parser.value(postgres));

@@ -72,10 +72,10 @@ FrmContrasena::FrmContrasena(Entorno& e)
             DisposicionAyuda::Contraseña(*m_ui->fr_SeparacionV, *m_ui->Frame4));
 
     m_tmrImagenes->setObjectName(u"tmrImagenes"_s);
-    m_tmrImagenes->setInterval(Carrusel::kIntervaloMs);
-    connect(m_tmrImagenes, &QTimer::timeout, this, &FrmContrasena::tmrImagenes_Timer);
+    connect(m_tmrImagenes, &QTimer::timeout, this, &FrmContrasena::AlVencerImagenes);
 
     Cargar();
+    ProgramarEsperaImagenes();
     m_tmrImagenes->start();
 }
 
@@ -229,9 +229,29 @@ void FrmContrasena::tmrImagenes_Timer()
     AplicarPaso(m_carrusel->Tick());
 }
 
+void FrmContrasena::AlVencerImagenes()
+{
+    m_carrusel->ContarPausa(m_ticksEspera - 1);
+    tmrImagenes_Timer();
+    ProgramarEsperaImagenes();
+}
+
+void FrmContrasena::ProgramarEsperaImagenes()
+{
+    m_ticksEspera = m_carrusel->TicksHastaMover();
+    // Setting the interval restarts the timer: only when it changes.
+    if (m_tmrImagenes->interval() != m_ticksEspera * Carrusel::kIntervaloMs)
+        m_tmrImagenes->setInterval(m_ticksEspera * Carrusel::kIntervaloMs);
+}
+
 void FrmContrasena::CambiarPanel()
 {
     AplicarPaso(m_carrusel->CambiarPanel());
+    // The pause starts again: the timer's wait is counted from now.
+    if (m_tmrImagenes->isActive()) {
+        ProgramarEsperaImagenes();
+        m_tmrImagenes->start();
+    }
 }
 
 void FrmContrasena::AplicarPaso(const Carrusel::Paso& paso)

@@ -31,6 +31,9 @@ public:
 
     // One tick of the picture strip.
     void tmrImagenes_Timer();
+    // An expiry of tmrImagenes: the ticks its wait stood for (the whole pause
+    // is one wait), then the next wait.
+    void AlVencerImagenes();
     void CambiarPanel();
     QTimer& tmrImagenes() { return *m_tmrImagenes; }
     const Carrusel& carrusel() const { return *m_carrusel; }
@@ -52,10 +55,12 @@ private:
     void PonerImagenesDiseño();
     void CargarLogo();
     void AplicarPaso(const Carrusel::Paso& paso);
+    void ProgramarEsperaImagenes();
     void ColocarMarcos();
 
     QScopedPointer<Ui::FrmContrasena> m_ui;
     QTimer* m_tmrImagenes;
+    int m_ticksEspera = 1;
     std::optional<Carrusel> m_carrusel;
     std::array<QFrame*, 2> m_marcos {};
     double m_factorCarrusel = 1.0;

@@ -21,8 +21,8 @@ TiraMenu::TiraMenu(QWidget& formulario, QWidget& marco0, QWidget& marco1, QStrin
     m_carrusel.emplace(Carrusel::Marco {Twips(marco0.x()), Twips(marco0.width())},
                        Carrusel::Marco {Twips(marco1.x()), Twips(marco1.width())}, int(m_fotos.size()));
     m_temporizador->setObjectName(u"tmrImagenes"_s);
-    m_temporizador->setInterval(Carrusel::kIntervaloMs);
-    connect(m_temporizador, &QTimer::timeout, this, &TiraMenu::tmrImagenes_Timer);
+    connect(m_temporizador, &QTimer::timeout, this, &TiraMenu::AlVencer);
+    ProgramarEspera();
     m_temporizador->start();
     for (QLabel* foto : {&image2, &image7}) {
         foto->setMouseTracking(true);
@@ -51,6 +51,24 @@ void TiraMenu::tmrImagenes_Timer()
     Colocar();
 }
 
+void TiraMenu::AlVencer()
+{
+    // The pointer on a photo resets the pause at every tick: the wait's
+    // earlier ticks would count for nothing.
+    if (!m_punteroSobreFoto)
+        m_carrusel->ContarPausa(m_ticksEspera - 1);
+    tmrImagenes_Timer();
+    ProgramarEspera();
+}
+
+void TiraMenu::ProgramarEspera()
+{
+    m_ticksEspera = m_punteroSobreFoto ? 1 : m_carrusel->TicksHastaMover();
+    // Setting the interval restarts the timer: only when it changes.
+    if (m_temporizador->interval() != m_ticksEspera * Carrusel::kIntervaloMs)
+        m_temporizador->setInterval(m_ticksEspera * Carrusel::kIntervaloMs);
+}
+
 void TiraMenu::Escalar(double factor)
 {
     m_carrusel->Escalar(factor);
@@ -75,6 +93,11 @@ bool TiraMenu::eventFilter(QObject* objeto, QEvent* evento)
         break;
     case QEvent::Leave:
         m_punteroSobreFoto = false;
+        // The rest of the pause is waited in one go again, from now.
+        if (m_temporizador->isActive()) {
+            ProgramarEspera();
+            m_temporizador->start();
+        }
         break;
     default:
         break;

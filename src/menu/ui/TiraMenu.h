@@ -15,7 +15,9 @@ class QWidget;
 // The picture strip of the full menu's left column over the two frames of
 // the program type (tmrImagenes). The pointer resting on the photos Image2 or
 // Image7 keeps the pause from running out. Photos are read only at a swap,
-// into the frame that has just gone behind.
+// into the frame that has just gone behind. During the pause the timer waits
+// once for the whole pause instead of waking at every tick: an idle menu
+// costs almost nothing.
 class TiraMenu : public QObject
 {
     Q_OBJECT
@@ -30,6 +32,8 @@ public:
 
     // One tick of tmrImagenes.
     void tmrImagenes_Timer();
+    // An expiry of tmrImagenes: the ticks its wait stood for, then the next wait.
+    void AlVencer();
     // The form was rescaled by `factor` since the strip last placed its frames.
     void Escalar(double factor);
 
@@ -45,6 +49,8 @@ protected:
 
 private:
     void Colocar();
+    // Sets the timer's next wait from the strip's state, counted from now.
+    void ProgramarEspera();
 
     QWidget* m_marcos[2];
     QStringList m_fotos;
@@ -52,4 +58,5 @@ private:
     QTimer* m_temporizador;
     std::optional<Carrusel> m_carrusel;
     bool m_punteroSobreFoto = false;
+    int m_ticksEspera = 1;
 };
