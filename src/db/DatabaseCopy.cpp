@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -36,6 +38,22 @@ void removeWithJournals(const QString& file)
 {
     for (const QString& suffix : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
         QFile::remove(file + suffix);
+}
+
+// A copy cut short (the program killed or the machine switched off) leaves its
+// temporary file behind. One not written to for an hour is such a leftover;
+// a younger one may be another workstation's copy in progress.
+void removeLeftoverTemporaries(const QString& target)
+{
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QString prefix = u"."_s + info.fileName() + u'.';
+    for (const QFileInfo& leftover : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString name = leftover.fileName();
+        if (name.startsWith(prefix) && name.endsWith(u".tmp"_s) && leftover.lastModified().toUTC() < before)
+            removeWithJournals(leftover.absoluteFilePath());
+    }
 }
 
 // Replaces `target` by `temp` in one step. Journal files left beside an older
@@ -154,6 +172,7 @@ namespace DatabaseCopy {
 void snapshot(const ConnectionParams& source, const QString& targetFile, ProcessLauncher& processes)
 {
     const QString target = QFileInfo(targetFile).absoluteFilePath();
+    removeLeftoverTemporaries(target);
     const QString temp = temporaryName(target);
     try {
         if (source.backend == Backend::SQLite) {

@@ -5,6 +5,7 @@
 #include "platform/linux/LinuxProcessLauncher.h"
 #include "TestDatabases.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -109,6 +110,40 @@ private Q_SLOTS:
         left.removeAll(u"tienda 5 d'Ana.db-wal"_s); // the copy was opened above
         left.removeAll(u"tienda 5 d'Ana.db-shm"_s);
         QCOMPARE(left, QStringList {u"tienda 5 d'Ana.db"_s});
+    }
+
+    // A copy cut short leaves its temporary file: the next copy removes one
+    // not written to for an hour, and leaves a younger one, which may be
+    // another workstation's copy still being written.
+    void leftoverTemporariesGo()
+    {
+        const auto db = TestDatabase::create(Backend::SQLite);
+        {
+            Connection c;
+            c.open(db->params());
+            createSalesTables(c);
+        }
+        const QString folder = db->folder() + u"/copias [1]"_s;
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + u"/tienda5.db"_s;
+        const auto leave = [&](const QString& name, int hoursOld) {
+            QFile f(folder + u'/' + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("half a copy");
+            QVERIFY(f.flush());
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursOld),
+                                  QFileDevice::FileModificationTime));
+        };
+        leave(u".tienda5.db.0123456789ab.tmp"_s, 2);
+        leave(u".tienda5.db.0123456789ab.tmp-journal"_s, 2);
+        leave(u".tienda5.db.ba9876543210.tmp"_s, 0);
+        leave(u".otra.db.0123456789ab.tmp"_s, 2);
+
+        LinuxProcessLauncher processes;
+        DatabaseCopy::snapshot(db->params(), target, processes);
+
+        QCOMPARE(filesIn(folder),
+                 (QStringList {u".otra.db.0123456789ab.tmp"_s, u".tienda5.db.ba9876543210.tmp"_s, u"tienda5.db"_s}));
     }
 
     // No room for the copy (a file size limit stands in for a full disk, and

@@ -102,7 +102,9 @@ void TestFallosArranque::muerteDuranteActualizacion()
     // steps (the program prints each step as it applies it).
     int muertosEnMarcha = 0;
     QStringList puntos;
-    for (int i = 0; i < kMuertes; ++i) {
+    // A loaded machine may let a copy finish before its kill lands: the shop
+    // then goes back to the base schema and the kills go on, a bounded number of times.
+    for (int intento = 0; puntos.size() < kMuertes && intento < 3 * kMuertes; ++intento) {
         // A point inside what is still pending (on PostgreSQL each step commits on its own).
         qsizetype pendientes = 0;
         {
@@ -110,8 +112,10 @@ void TestFallosArranque::muerteDuranteActualizacion()
             c.open(tienda.parametros());
             pendientes = PasosPendientes(c, u"PELUQUERIA"_s).size();
         }
-        if (pendientes < 2)
-            break;
+        if (pendientes < 2) {
+            tienda.restaurar(u"inicial"_s);
+            continue;
+        }
         const int objetivo = 1 + int(azar.bounded(quint32(pendientes - 1)));
         const auto proceso = tienda.arrancar(0, {u"--upgrade"_s});
         QDeadlineTimer plazo(60000);
