@@ -323,6 +323,11 @@ private Q_SLOTS:
         QVERIFY(!hijo(menu, u"ImgSUP1"_s)->isHidden());
         QVERIFY(hijo(menu, u"ImgKMO1"_s)->isHidden());
         menu.tira().tmrImagenes().stop();
+        // The menu lets earlier paint requests through while it loads, where a
+        // slow build may see a tick of the pause go by: the pointer resting on a
+        // photo and leaving it starts the pause again.
+        enviar(hijo(menu, u"Image2"_s), QEvent::Enter);
+        enviar(hijo(menu, u"Image2"_s), QEvent::Leave);
         for (int i = 0; i < 510; ++i)
             menu.tira().tmrImagenes_Timer();
         QCOMPARE(kmo1->x(), -9);
