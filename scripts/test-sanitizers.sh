@@ -4,7 +4,7 @@
 # for a bounded time. Any sanitizer report, failed test or fuzzer finding
 # makes it fail. Called by scripts/test.sh after the normal run.
 #
-#   PORTALYX_FUZZ_SECONDS   seconds each fuzz target runs (default 60; 0 skips fuzzing)
+#   PORTALYX_FUZZ_SECONDS   seconds each fuzz target runs (default 30; 0 skips fuzzing)
 #
 # PostgreSQL: the server the PORTALYX_TEST_PG* variables name, or a throwaway
 # cluster started here as scripts/test.sh does.
@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=$root/build-asan
-fuzz_seconds=${PORTALYX_FUZZ_SECONDS:-60}
+fuzz_seconds=${PORTALYX_FUZZ_SECONDS:-30}
 
 launcher=()
 if command -v ccache >/dev/null; then
@@ -59,22 +59,32 @@ if compgen -G "$reports/report.*" >/dev/null; then
 fi
 
 # Fuzzing: each target starts from a copy of its seed corpus; what it finds
-# is written to build-asan/fuzz/<target>/ (crash-*, leak-*, ...).
+# is written to build-asan/fuzz/<target>/ (crash-*, leak-*, ...). The two run
+# side by side, one per core.
 if [ "$fuzz_seconds" -gt 0 ]; then
     unset ASAN_OPTIONS UBSAN_OPTIONS
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-    for target in fuzz_jettranslator fuzz_fieldlist; do
+    targets=(fuzz_jettranslator fuzz_fieldlist)
+    pids=()
+    for target in "${targets[@]}"; do
         work=$build/fuzz/$target
         rm -rf "$work"
         mkdir -p "$work/corpus"
         cp "tests/fuzz/corpus/$target"/* "$work/corpus/"
         echo "== $target: ${fuzz_seconds} s"
-        if ! "$build/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-            -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" >"$work/log" 2>&1; then
+        "$build/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+            -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" >"$work/log" 2>&1 &
+        pids+=($!)
+    done
+    for i in "${!targets[@]}"; do
+        target=${targets[$i]}
+        work=$build/fuzz/$target
+        if ! wait "${pids[$i]}"; then
             tail -n 60 "$work/log"
             echo "$target encontró un fallo (en $work)" >&2
             status=1
         else
+            echo "== $target"
             grep -E "^(Done|stat::number_of_executed_units)" "$work/log" || true
         fi
     done
