@@ -93,6 +93,12 @@ tienda() { echo "$trabajo/tienda-$1-$productos-$facturas"; }
 hacer_tienda() {
     local backend=$1 carpeta
     carpeta=$(tienda "$backend")
+    # The PostgreSQL shop lives on the server: a server other than the one it
+    # was made on (another cluster, a new work folder) needs it made again.
+    if [ "$backend" = postgresql ] && [ -f "$carpeta/.hecha" ] \
+        && ! psql -q -d "$pgbase" -c "select 1" >/dev/null 2>&1; then
+        rm -f "$carpeta/.hecha"
+    fi
     if [ ! -f "$carpeta/.hecha" ]; then
         rm -rf "$carpeta"
         echo "Creando la tienda de demostración ($backend, $productos productos, $facturas líneas de factura)..."
