@@ -81,7 +81,11 @@ export PGHOST=$PORTALYX_TEST_PGHOST PGPORT=${PORTALYX_TEST_PGPORT:-5432} PGUSER=
 export PGPASSWORD=${PORTALYX_TEST_PGPASSWORD:-}
 
 rm -f "$trabajo/xvfb.display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$trabajo/xvfb.display" 2>/dev/null &
+# -noreset: a desktop's X server never resets, since the session always has
+# clients. Without it Xvfb resets whenever its last client leaves, and the next
+# start to connect waits for the reset (about 0.1 s here), which is nothing a
+# workstation ever sees.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$trabajo/xvfb.display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$trabajo/xvfb.display" ] && break; sleep 0.1; done
 pantalla=:$(cat "$trabajo/xvfb.display")

@@ -401,9 +401,14 @@ std::optional<ColumnInfo> Connection::columnInfo(const QString& table, const QSt
                        });
     }
     // Unquoted names are folded to lower case by PostgreSQL; quoted ones may not be.
-    return d->send(u"select data_type, character_maximum_length from information_schema.columns"
-                   " where table_schema = current_schema() and lower(table_name) = lower(?)"
-                   " and lower(column_name) = lower(?)"_s,
+    // The catalog itself, not the information schema: the same type names and
+    // lengths, read in a fraction of the time (the views cost a new session
+    // several milliseconds each).
+    return d->send(u"select format_type(a.atttypid, null), case when a.atttypid in"
+                   " ('varchar'::regtype, 'bpchar'::regtype) and a.atttypmod >= 4 then a.atttypmod - 4 end"
+                   " from pg_attribute a join pg_class c on c.oid = a.attrelid"
+                   " where c.relnamespace = current_schema()::regnamespace and lower(c.relname) = lower(?)"
+                   " and lower(a.attname) = lower(?) and a.attnum > 0 and not a.attisdropped"_s,
                    {table, column}, [](QSqlQuery& q) -> std::optional<ColumnInfo> {
                        if (!q.next())
                            return std::nullopt;
@@ -422,8 +427,8 @@ bool Connection::tableExists(const QString& table)
     ++d->stats.statements;
     const QString sql = d->params.backend == Backend::SQLite
         ? u"select count(*) from sqlite_master where type in ('table', 'view') and lower(name) = lower(?)"_s
-        : u"select count(*) from information_schema.tables"
-          " where table_schema = current_schema() and lower(table_name) = lower(?)"_s;
+        : u"select count(*) from pg_class where relnamespace = current_schema()::regnamespace"
+          " and relkind in ('r', 'v', 'f', 'p') and lower(relname) = lower(?)"_s;
     return d->send(sql, {table}, [](QSqlQuery& q) { return q.next() && q.value(0).toLongLong() > 0; });
 }
 

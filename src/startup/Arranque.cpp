@@ -181,16 +181,18 @@ ResultadoArranque Main(Entorno& e)
 
     estado.TipoPrograma = TipoDesdeNombreProducto(nombreProducto);
 
+    if (!ConectarConReparacion(e))
+        e.ventanas.MostrarAvisoConexion(estado.TipoPrograma == u"KMO"_s);
+
     // The copies are made once the first window is on the screen, or before
     // the upgrade changes the database's structure if it has to: a copy
     // always exists before that, and the start does not wait for them otherwise.
+    // They copy the database that the connection just opened (one connection
+    // per start: on a server each one costs a password exchange).
     CopiaDiariaEnMarcha* copia
         = PrepararCopiaDiaria(estado, e.platform, conexion, componentes.conector, QCoreApplication::instance());
     if (copia)
         copia->IniciarTrasPrimeraVentana();
-
-    if (!ConectarConReparacion(e))
-        e.ventanas.MostrarAvisoConexion(estado.TipoPrograma == u"KMO"_s);
 
     const bool portada = MostrarPortada(e);
 

@@ -82,15 +82,21 @@ std::optional<Copias> prepararCopias(const RunState& estado, Platform& platform,
 {
     Copias copias;
     QString base;
+    // An open connection tells what to copy; otherwise the data source is
+    // opened for that and closed again.
+    const bool yaAbierta = connection.isOpen();
     try {
-        conector.Connect(estado.TipoPrograma, connection);
-        processPendingEvents();
+        if (!yaAbierta) {
+            conector.Connect(estado.TipoPrograma, connection);
+            processPendingEvents();
+        }
         copias.origen = connection.params();
         base = connection.defaultDatabase();
     } catch (const Error&) {
         return std::nullopt;
     }
-    connection.close();
+    if (!yaAbierta)
+        connection.close();
 
     try {
         const int numero = platform.clock.now().date().day();

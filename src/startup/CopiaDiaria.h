@@ -25,8 +25,10 @@ struct RunState;
 //   so only the program-folder copy is made, a pg_dump archive (custom
 //   format, for pg_restore) under the same name.
 // Every copy of the live database is a consistent snapshot, never a file
-// copy of a database others may be writing. Failures are silent. The
-// connection is left closed. True when the program-folder copy was written.
+// copy of a database others may be writing. Failures are silent. An open
+// connection names the database to copy and stays open; a closed one is
+// opened through the data source for that and closed again. True when the
+// program-folder copy was written.
 bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector);
 
 // The copies of a start, made in a thread of their own: on a shop of
@@ -64,10 +66,11 @@ private:
     std::thread m_hilo;
 };
 
-// CopiaDiaria in two halves: the connect test here and now, the copies in
+// CopiaDiaria in two halves: what to copy learnt here and now (from the open
+// connection, or from a connect test through the data source), the copies in
 // their own thread, prepared and not yet started. Nullptr when the connect
-// test failed (nothing is copied). The connection is left closed; `parent`
-// owns what is returned.
+// test failed (nothing is copied). The connection is left as it was found;
+// `parent` owns what is returned.
 CopiaDiariaEnMarcha* PrepararCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
                                         DataConnector& conector, QObject* parent);
 // The same, with the copies started at once.

@@ -194,11 +194,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<int>("fallos");
         QTest::addColumn<QList<bool>>("avisos");
-        // The daily copy's own connect comes first.
+        // The daily copy copies what the start's connection opened: the start
+        // connects once, twice when the first attempt fails.
         QTest::newRow("a la primera") << u"PELUQUERIA"_s << 0 << QList<bool> {};
-        QTest::newRow("tras reparar") << u"PELUQUERIA"_s << 2 << QList<bool> {};
-        QTest::newRow("imposible KMO") << u"KMO"_s << 3 << QList<bool> {true};
-        QTest::newRow("imposible KMOTALLACOLOR") << u"KMOTALLACOLOR"_s << 3 << QList<bool> {false};
+        QTest::newRow("tras reparar") << u"PELUQUERIA"_s << 1 << QList<bool> {};
+        QTest::newRow("imposible KMO") << u"KMO"_s << 2 << QList<bool> {true};
+        QTest::newRow("imposible KMOTALLACOLOR") << u"KMOTALLACOLOR"_s << 2 << QList<bool> {false};
     }
     void conexion()
     {
@@ -224,7 +225,9 @@ private Q_SLOTS:
         QCOMPARE(t.ventanas.avisos, avisos);
         // The repair ran exactly when the first connect failed.
         const auto origen = OdbcDataSources::readDataSource(u"Quorvex"_s);
-        QCOMPARE(origen.has_value(), fallos >= 2);
+        QCOMPARE(origen.has_value(), fallos >= 1);
+        if (avisos.isEmpty())
+            QCOMPARE(t.conector.tiposPedidos.size(), fallos + 1);
         if (origen) {
             QVERIFY(OdbcDataSources::attributeValue(*origen, {u"DBQ"_s, u"Database"_s})
                         .endsWith(u'/' + tipo + u".db"_s));

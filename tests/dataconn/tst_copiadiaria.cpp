@@ -223,8 +223,8 @@ void TestCopiaDiaria::copiesInTheBackground_data()
     TestBackends::addColumnAndRows();
 }
 
-// The start's copies: the connect test at once, the copies in their own
-// thread, started at once or when asked. Waiting gives the same copies as CopiaDiaria, with no temporary
+// The start's copies: the connect test at once (or the open connection), the
+// copies in their own thread, started at once or when asked. Waiting gives the same copies as CopiaDiaria, with no temporary
 // file left; destroying the owner waits for the copies too. A failed connect
 // starts nothing.
 void TestCopiaDiaria::copiesInTheBackground()
@@ -280,6 +280,23 @@ void TestCopiaDiaria::copiesInTheBackground()
     }
 
     m_connector.fail = true;
+    // An open connection names what to copy: the data source is not opened
+    // again (a second password exchange with a server) and the connection stays open.
+    m_fake.clock.current = QDateTime(QDate(2026, 5, 18), QTime(8, 0));
+    {
+        Connection abierta;
+        abierta.open(m_connector.params);
+        const int llamadas = m_connector.calls;
+        QObject owner;
+        CopiaDiariaEnMarcha* copia = PrepararCopiaDiaria(m_estado, p, abierta, m_connector, &owner);
+        QVERIFY(copia != nullptr);
+        QCOMPARE(m_connector.calls, llamadas);
+        QVERIFY(abierta.isOpen());
+        QVERIFY(copia->Esperar());
+        QVERIFY(QFile::exists(m_fotos + u"/PELUQUERIA18.db"_s));
+        QCOMPARE(abierta.countRows(u"select texto from marca"_s), 1);
+    }
+
     m_fake.clock.current = QDateTime(QDate(2026, 5, 16), QTime(8, 0));
     QObject owner;
     QCOMPARE(IniciarCopiaDiaria(m_estado, p, connection, m_connector, &owner), nullptr);
