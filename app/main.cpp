@@ -15,6 +15,7 @@
 #include "components/WidgetFormTranslator.h"
 #include "db/Connection.h"
 #include "gui/Application.h"
+#include "gui/Imagenes.h"
 #include "gui/MessageBox.h"
 #include "gui/ProgramaVentanas.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -22,6 +23,7 @@
 #include "startup/LineaOrdenes.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
@@ -69,6 +71,10 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     MessageBox mensajes;
     app.setMessageService(&mensajes);
+    // Theme icons drawn once are kept in the user's cache folder (~/.cache).
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty())
+        UsarCarpetaIconos(cache + u"/portalyx/iconos"_s);
 
     LinuxPlatform linux(nombreProducto);
     Platform platform = linux.platform();

@@ -1,10 +1,22 @@
 #include "gui/Imagenes.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -43,16 +55,129 @@ void elegirTema()
     Q_UNUSED(elegido);
 }
 
+// Rendered theme icons, kept for the run and, when a folder is given, on disk
+// between runs: the themes' scalable pictures are large SVG files that take
+// several milliseconds each to read and draw, and the menus show some twenty
+// of them at sizes no theme has as a bitmap. A stored picture belongs to a
+// fingerprint of the themes in use (their names, and the dates of their index
+// and cache files, which a package update rewrites) and of Qt's version, so a
+// changed theme is drawn afresh; pictures of other fingerprints are removed.
+class CacheIconos
+{
+public:
+    void UsarCarpeta(const QString& carpeta)
+    {
+        m_carpeta = carpeta;
+        m_memoria.clear();
+        m_huella.clear();
+    }
+
+    std::optional<QPixmap> Buscar(const QString& clave)
+    {
+        if (const auto it = m_memoria.constFind(clave); it != m_memoria.cend())
+            return *it;
+        const QString archivo = rutaArchivo(clave);
+        if (archivo.isEmpty())
+            return std::nullopt;
+        QImage imagen;
+        if (!imagen.load(archivo, "PNG"))
+            return std::nullopt;
+        QPixmap pixmap = QPixmap::fromImage(std::move(imagen));
+        pixmap.setDevicePixelRatio(proporcion());
+        m_memoria.insert(clave, pixmap);
+        return pixmap;
+    }
+
+    void Guardar(const QString& clave, const QPixmap& pixmap)
+    {
+        m_memoria.insert(clave, pixmap);
+        const QString archivo = rutaArchivo(clave);
+        if (archivo.isEmpty())
+            return;
+        // A folder that cannot be written only costs the next run the drawing.
+        QSaveFile destino(archivo);
+        if (destino.open(QIODevice::WriteOnly) && pixmap.toImage().save(&destino, "PNG"))
+            destino.commit();
+    }
+
+    static qreal proporcion() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
+
+private:
+    // <folder>/<fingerprint>/<key>.png, the fingerprint's folder made (and
+    // the others removed) on first use; "" without a usable folder.
+    QString rutaArchivo(const QString& clave)
+    {
+        if (m_carpeta.isEmpty())
+            return {};
+        if (m_huella.isEmpty()) {
+            m_huella = huellaTemas();
+            QDir carpeta(m_carpeta);
+            if (!carpeta.exists(m_huella)) {
+                for (const QString& vieja : carpeta.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                    QDir(carpeta.filePath(vieja)).removeRecursively();
+            }
+            if (!carpeta.mkpath(m_huella)) {
+                m_carpeta.clear();
+                return {};
+            }
+        }
+        return m_carpeta + u'/' + m_huella + u'/' + clave + u".png"_s;
+    }
+
+    static QString huellaTemas()
+    {
+        QByteArray datos = QByteArray(qVersion());
+        for (const QString& tema : {QIcon::themeName(), QIcon::fallbackThemeName(), u"hicolor"_s}) {
+            datos += '|' + tema.toUtf8();
+            for (const QString& ruta : QIcon::themeSearchPaths()) {
+                for (const QString& nombre : {u"index.theme"_s, u"icon-theme.cache"_s}) {
+                    const QFileInfo info(ruta + u'/' + tema + u'/' + nombre);
+                    if (info.exists()) {
+                        datos += '|' + info.filePath().toUtf8() + '|'
+                            + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '|'
+                            + QByteArray::number(info.size());
+                    }
+                }
+            }
+        }
+        return QString::fromLatin1(QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex().left(16));
+    }
+
+    QString m_carpeta;
+    QString m_huella;
+    QHash<QString, QPixmap> m_memoria;
+};
+
+CacheIconos& cacheIconos()
+{
+    static CacheIconos cache;
+    return cache;
+}
+
 } // namespace
+
+void UsarCarpetaIconos(const QString& carpeta)
+{
+    elegirTema();
+    cacheIconos().UsarCarpeta(carpeta);
+}
 
 QPixmap IconoTema(const QString& nombre, const QSize& tamaño, const QString& alternativa)
 {
     elegirTema();
+    const QString clave = u"%1-%2x%3@%4"_s.arg(nombre)
+                              .arg(tamaño.width())
+                              .arg(tamaño.height())
+                              .arg(CacheIconos::proporcion());
+    if (std::optional<QPixmap> guardado = cacheIconos().Buscar(clave))
+        return *guardado;
     const QIcon icono = QIcon::fromTheme(nombre);
     if (!icono.isNull()) {
         const QPixmap pixmap = icono.pixmap(tamaño);
-        if (!pixmap.isNull())
+        if (!pixmap.isNull()) {
+            cacheIconos().Guardar(clave, pixmap);
             return pixmap;
+        }
     }
     return letra(alternativa.isEmpty() ? nombre : alternativa, tamaño);
 }

@@ -14,7 +14,13 @@
 // The theme icon `nombre` ("document-open", "system-log-out", ...) at `tamaño`
 // pixels; when the theme lacks it, a rounded square with the first letter of
 // `alternativa`.
+// Drawn once per run and size, and kept between runs in the folder given to
+// UsarCarpetaIconos (none: only for the run).
 QPixmap IconoTema(const QString& nombre, const QSize& tamaño, const QString& alternativa = {});
+
+// Where rendered icons are kept between runs (the user's cache folder);
+// forgets those kept for the run. An empty name keeps nothing on disk.
+void UsarCarpetaIconos(const QString& carpeta);
 
 // A design picture: a soft vertical gradient of `fondo` with `texto` centred,
 // at `tamaño` pixels.

@@ -1,0 +1,147 @@
+// Theme icons: drawn once, then kept for the run and in the cache folder
+// between runs; a changed theme, a damaged stored picture or a folder that
+// cannot be written never gives a wrong or missing icon.
+#include "gui/Imagenes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The stored pictures under the cache folder.
+QStringList guardados(const QString& carpeta)
+{
+    QStringList archivos;
+    QDirIterator it(carpeta, {u"*.png"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        archivos << it.next();
+    archivos.sort();
+    return archivos;
+}
+
+QRgb centro(const QPixmap& pixmap)
+{
+    const QImage imagen = pixmap.toImage();
+    return imagen.pixel(imagen.width() / 2, imagen.height() / 2);
+}
+
+} // namespace
+
+class TstIconosTema : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The offscreen platform names no icon folders; the desktop ones do.
+        if (QIcon::themeSearchPaths().filter(u"/usr/share/icons"_s).isEmpty())
+            QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << u"/usr/share/icons"_s);
+    }
+
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_carpeta = m_dir.path() + u"/iconos"_s;
+        UsarCarpetaIconos(m_carpeta);
+        if (QIcon::fromTheme(u"help-browser"_s).isNull())
+            QSKIP("No icon theme installed (scripts/install-deps.sh installs Tango and Adwaita)");
+    }
+
+    void cleanup()
+    {
+        UsarCarpetaIconos({});
+        QDir(m_carpeta).removeRecursively();
+    }
+
+    // The first request draws the theme's picture and stores it; a later run
+    // (the run's pictures forgotten) reads the stored one, and only that.
+    void guardaYReutiliza()
+    {
+        const QPixmap primero = IconoTema(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
+        QCOMPARE(primero.size(), QSize(45, 45));
+        const QStringList archivos = guardados(m_carpeta);
+        QCOMPARE(archivos.size(), 1);
+        QVERIFY(archivos.first().endsWith(u"/help-browser-45x45@1.png"_s));
+        QCOMPARE(QImage(archivos.first()).convertToFormat(QImage::Format_ARGB32),
+                 primero.toImage().convertToFormat(QImage::Format_ARGB32));
+
+        // What is stored is what the next run shows: a stand-in picture proves it is read.
+        QImage marca(45, 45, QImage::Format_ARGB32);
+        marca.fill(Qt::red);
+        QVERIFY(marca.save(archivos.first(), "PNG"));
+        UsarCarpetaIconos(m_carpeta);
+        QCOMPARE(centro(IconoTema(u"help-browser"_s, QSize(45, 45))), QColor(Qt::red).rgb());
+        // Another size is another picture.
+        QCOMPARE(IconoTema(u"help-browser"_s, QSize(30, 30)).size(), QSize(30, 30));
+        QCOMPARE(guardados(m_carpeta).size(), 2);
+    }
+
+    // A stored picture that cannot be read is drawn again and stored anew.
+    void archivoEstropeado()
+    {
+        IconoTema(u"system-log-out"_s, QSize(40, 40));
+        const QStringList archivos = guardados(m_carpeta);
+        QCOMPARE(archivos.size(), 1);
+        QFile archivo(archivos.first());
+        QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archivo.write("no es una imagen");
+        archivo.close();
+
+        UsarCarpetaIconos(m_carpeta);
+        const QPixmap icono = IconoTema(u"system-log-out"_s, QSize(40, 40));
+        QCOMPARE(icono.size(), QSize(40, 40));
+        QVERIFY(!QImage(archivos.first()).isNull());
+    }
+
+    // Another theme (or the same one updated) has another fingerprint: its
+    // pictures are drawn afresh and the old ones go.
+    void otroTema()
+    {
+        IconoTema(u"help-browser"_s, QSize(45, 45));
+        const QStringList antes = guardados(m_carpeta);
+        QCOMPARE(antes.size(), 1);
+
+        const QString tema = QIcon::themeName();
+        QIcon::setThemeName(tema == u"Tango"_s ? u"Adwaita"_s : u"Tango"_s);
+        UsarCarpetaIconos(m_carpeta);
+        QCOMPARE(IconoTema(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
+        QIcon::setThemeName(tema);
+
+        const QStringList despues = guardados(m_carpeta);
+        QCOMPARE(despues.size(), 1);
+        QVERIFY(despues.first() != antes.first());
+        QVERIFY(!QFile::exists(antes.first()));
+    }
+
+    // A name no theme has gives the drawn letter and stores nothing; a cache
+    // folder that cannot be made costs only the drawing.
+    void sinTemaNiCarpeta()
+    {
+        const QPixmap letra = IconoTema(u"no-existe-en-ningun-tema"_s, QSize(32, 32), u"Zeta"_s);
+        QCOMPARE(letra.size(), QSize(32, 32));
+        QVERIFY(guardados(m_carpeta).isEmpty());
+
+        QFile bloqueo(m_dir.path() + u"/archivo"_s);
+        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+        bloqueo.close();
+        UsarCarpetaIconos(bloqueo.fileName() + u"/iconos"_s);
+        QCOMPARE(IconoTema(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
+        QCOMPARE(IconoTema(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_carpeta;
+};
+
+QTEST_MAIN(TstIconosTema)
+#include "tst_iconostema.moc"
