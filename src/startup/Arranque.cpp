@@ -3,6 +3,7 @@
 #include "common/Entorno.h"
 #include "common/Error.h"
 #include "common/FileHelpers.h"
+#include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
@@ -142,6 +143,28 @@ void CerrarPortada(Entorno& e, bool iniciada)
     CerrarVentana(e.platform, titulo);
 }
 
+namespace {
+
+// The pictures that the login and the menu show first, read while the start
+// goes on: the first two photos of the strip (when it has more than one) and
+// the shop's logo.
+void AnticiparImagenesPrimerFormulario(const RunState& estado)
+{
+    if (estado.FotosCarrusel.size() > 1) {
+        AnticiparImagen(estado.FotosCarrusel.at(0));
+        AnticiparImagen(estado.FotosCarrusel.at(1));
+    }
+    if (estado.LogoEmpresa.isEmpty())
+        return;
+    try {
+        AnticiparImagen(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
+    } catch (const Error&) {
+        // A name that leads out of the photos folder is never read.
+    }
+}
+
+} // namespace
+
 bool SinConfigurar(Connection& conexion)
 {
     return conexion.countRows(u"Select nombre from opciones"_s) == 0;
@@ -232,6 +255,7 @@ ResultadoArranque Main(Entorno& e)
     componentes.lanzador.ReleaseTerminal(conexion, estado.IdentificadorTerminal);
     CargarColoresEmpleados(conexion, estado, componentes.suite, componentes.colores);
     CargarFotos(estado, e.platform);
+    AnticiparImagenesPrimerFormulario(estado);
     DetectarMigracion(conexion, estado, e.ajustes);
     SolicitarIntercambio(estado, e.platform, e.ajustes);
     WorkstationLock bloqueoDatos(conexion, esperaBloqueo);
@@ -253,5 +277,6 @@ ResultadoArranque Main(Entorno& e)
                                                    0, {}, {}, {});
     }
     e.ventanas.Mostrar(primero.formulario);
+    OlvidarImagenesAnticipadas();
     return ResultadoArranque::FormularioMostrado;
 }

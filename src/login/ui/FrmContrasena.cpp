@@ -2,6 +2,7 @@
 
 #include "common/Entorno.h"
 #include "common/Error.h"
+#include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
@@ -26,7 +27,7 @@ constexpr double kTwips = kTwipsPerPixel;
 // Loads a photo of the strip; a file that is not a picture leaves the one shown.
 void CargarFoto(QLabel& imagen, const QString& ruta)
 {
-    const QPixmap foto(ruta);
+    const QPixmap foto = CargarImagen(ruta);
     if (!foto.isNull())
         imagen.setPixmap(foto);
 }
@@ -208,7 +209,7 @@ void FrmContrasena::CargarLogo()
         return;
     QPixmap logo;
     try {
-        logo.load(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
+        logo = CargarImagen(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
     } catch (const Error&) {
         // A name that leads out of the photos folder is not loaded.
     }

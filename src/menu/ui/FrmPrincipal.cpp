@@ -4,6 +4,7 @@
 
 #include "common/Entorno.h"
 #include "common/Error.h"
+#include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
@@ -318,7 +319,8 @@ void FrmPrincipal::CargarLogo()
     QPixmap logo;
     bool cargado = false;
     try {
-        cargado = logo.load(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
+        logo = CargarImagen(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
+        cargado = !logo.isNull();
     } catch (const Error&) {
         // A name that leads outside the photo folder is a logo that cannot be loaded.
         cargado = false;

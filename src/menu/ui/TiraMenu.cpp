@@ -1,6 +1,7 @@
 #include "menu/ui/TiraMenu.h"
 
 #include "common/Error.h"
+#include "common/ImagenesAnticipadas.h"
 #include "menu/ui/FormularioMenu.h"
 
 #include <QEvent>
@@ -33,8 +34,8 @@ TiraMenu::TiraMenu(QWidget& formulario, QWidget& marco0, QWidget& marco1, QStrin
 void TiraMenu::CargarFoto(QLabel& imagen, const QStringList& fotos, int numero)
 {
     const QString ruta = fotos.value(numero - 1);
-    QPixmap foto;
-    if (!foto.load(ruta))
+    const QPixmap foto = CargarImagen(ruta);
+    if (foto.isNull())
         throw Error(u"No se puede cargar la imagen \"%1\"."_s.arg(ruta));
     imagen.setPixmap(foto);
 }

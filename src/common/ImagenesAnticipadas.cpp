@@ -1,0 +1,52 @@
+#include "common/ImagenesAnticipadas.h"
+
+#include <QHash>
+#include <QImage>
+
+#include <future>
+#include <system_error>
+
+namespace {
+
+QHash<QString, std::shared_future<QImage>>& anticipadas()
+{
+    static QHash<QString, std::shared_future<QImage>> imagenes;
+    return imagenes;
+}
+
+} // namespace
+
+void AnticiparImagen(const QString& ruta)
+{
+    if (ruta.isEmpty() || anticipadas().contains(ruta))
+        return;
+    try {
+        anticipadas().insert(ruta, std::async(std::launch::async, [ruta] {
+                                       QImage imagen;
+                                       imagen.load(ruta);
+                                       return imagen;
+                                   }).share());
+    } catch (const std::system_error&) {
+        // No thread to spare: the form reads the file itself.
+    }
+}
+
+QPixmap CargarImagen(const QString& ruta)
+{
+    const auto it = anticipadas().find(ruta);
+    if (it == anticipadas().end()) {
+        QPixmap pixmap;
+        pixmap.load(ruta);
+        return pixmap;
+    }
+    const QImage imagen = it->get();
+    anticipadas().erase(it);
+    return QPixmap::fromImage(imagen);
+}
+
+void OlvidarImagenesAnticipadas()
+{
+    for (const std::shared_future<QImage>& imagen : std::as_const(anticipadas()))
+        imagen.wait();
+    anticipadas().clear();
+}
