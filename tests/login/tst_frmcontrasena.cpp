@@ -229,7 +229,8 @@ private Q_SLOTS:
         QCOMPARE(visible(form.ui().Image1), !cargado);
         if (cargado)
             QCOMPARE(colorDe(form.ui().ImgEmpresa), QColor(Qt::blue));
-        QVERIFY(!form.ui().Image1->pixmap().isNull()); // the drawn default picture
+        // The drawn default picture, drawn only when no logo hides it.
+        QCOMPARE(form.ui().Image1->pixmap().isNull(), cargado);
     }
 
     void carruselConTresFotos()

@@ -43,7 +43,6 @@ FrmContrasena::FrmContrasena(Entorno& e)
     setObjectName(u"frmContraseña"_s);
     // The panel's member name differs from its class; the control keeps its own name.
     m_ui->panelEmpleados->setObjectName(u"PanelEmpleados"_s);
-    PonerImagenesDiseño();
 
     const InstallationSettings& ajustes = e.ajustes;
     m_ui->lblCiudad->setText(ajustes.makerCity());
@@ -104,9 +103,13 @@ void FrmContrasena::PonerImagenesDiseño()
         {m_ui->ImgTALLACOLOR2, u"Moda y complementos", 0xA04A5E},
         {m_ui->imgZapateria, u"Zapatería", 0x6E4B3A},
     };
-    for (const Diseño& d : diseños)
-        d.imagen->setPixmap(ImagenDibujada(QString::fromUtf16(d.texto), QColor::fromRgb(d.fondo),
-                                           d.imagen->size()));
+    // Only the pictures that show: the shop's photos and logo take the place
+    // of some, and the shop's type keeps most of the others hidden for good.
+    for (const Diseño& d : diseños) {
+        if (d.imagen->isVisibleTo(this) && d.imagen->pixmap().isNull())
+            d.imagen->setPixmap(ImagenDibujada(QString::fromUtf16(d.texto), QColor::fromRgb(d.fondo),
+                                               d.imagen->size()));
+    }
 }
 
 void FrmContrasena::PantallaInicial()
@@ -200,6 +203,7 @@ void FrmContrasena::PantallaInicial()
         ui.lblWeb->setText(m_e.ajustes.kmoWebAddress());
     }
     CargarLogo();
+    PonerImagenesDiseño();
 }
 
 void FrmContrasena::CargarLogo()

@@ -122,7 +122,6 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
         icono.setPixmap(IconoTema(QString::fromUtf16(enlace.tema), icono.size(), QString::fromUtf16(enlace.letra)));
         icono.installEventFilter(this);
     }
-    DibujarImagenesDiseño();
     m_ui->Label1_0->setText(e.ajustes.makerCity());
     m_ui->Label1_1->setText(e.ajustes.makerPhone());
     m_ui->Label1_2->setText(e.ajustes.makerWeb());
@@ -149,6 +148,7 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
     Componentes& c = e.componentes;
     c.traductor.Translate(e.conexion, *this);
     PantallaInicial();
+    DibujarImagenesDiseño();
     Reescalar(e.estado.AnchoDestino, e.estado.AltoDestino, e.estado.AnchoReferencia, e.estado.AltoReferencia);
     ColorearMe();
     c.fuente.Apply(e.conexion, *this, e.estado.TipoLetra);
@@ -177,11 +177,15 @@ FrmPrincipal::~FrmPrincipal() = default;
 
 void FrmPrincipal::DibujarImagenesDiseño()
 {
-    for (const ImagenDiseño& diseño : kImagenesDiseño) {
-        auto& imagen = control<QLabel>(diseño.imagen);
-        imagen.setPixmap(ImagenDibujada(QString::fromUtf16(diseño.texto), QColor(diseño.color), imagen.size()));
-    }
-    m_ui->Image1->setPixmap(ImagenDibujada(u"Quorvex"_s, QColor(0x3d6ea8), m_ui->Image1->size()));
+    // Only the pictures that show: the shop's photos take the place of some,
+    // and the shop's type keeps most of the others hidden for good.
+    const auto dibujar = [this](QLabel& imagen, const QString& texto, const QColor& fondo) {
+        if (imagen.isVisibleTo(this) && imagen.pixmap().isNull())
+            imagen.setPixmap(ImagenDibujada(texto, fondo, imagen.size()));
+    };
+    for (const ImagenDiseño& diseño : kImagenesDiseño)
+        dibujar(control<QLabel>(diseño.imagen), QString::fromUtf16(diseño.texto), QColor(diseño.color));
+    dibujar(*m_ui->Image1, u"Quorvex"_s, QColor(0x3d6ea8));
 }
 
 void FrmPrincipal::PantallaInicial()
