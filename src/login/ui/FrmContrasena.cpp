@@ -38,6 +38,7 @@ FrmContrasena::FrmContrasena(Entorno& e)
     : FormularioLogin(e, u"frmContraseña"_s)
     , m_ui(new Ui::FrmContrasena)
     , m_tmrImagenes(new QTimer(this))
+    , m_espera(*m_tmrImagenes)
 {
     m_ui->setupUi(this);
     setObjectName(u"frmContraseña"_s);
@@ -236,17 +237,14 @@ void FrmContrasena::tmrImagenes_Timer()
 
 void FrmContrasena::AlVencerImagenes()
 {
-    m_carrusel->ContarPausa(m_ticksEspera - 1);
+    m_carrusel->ContarPausa(m_espera.TicksPrevios());
     tmrImagenes_Timer();
     ProgramarEsperaImagenes();
 }
 
 void FrmContrasena::ProgramarEsperaImagenes()
 {
-    m_ticksEspera = m_carrusel->TicksHastaMover();
-    // Setting the interval restarts the timer: only when it changes.
-    if (m_tmrImagenes->interval() != m_ticksEspera * Carrusel::kIntervaloMs)
-        m_tmrImagenes->setInterval(m_ticksEspera * Carrusel::kIntervaloMs);
+    m_espera.Esperar(m_carrusel->TicksHastaMover());
 }
 
 void FrmContrasena::CambiarPanel()

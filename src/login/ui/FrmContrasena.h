@@ -1,6 +1,7 @@
 #pragma once
 
 #include "login/Carrusel.h"
+#include "login/EsperaCarrusel.h"
 #include "login/ui/FormularioLogin.h"
 
 #include <QScopedPointer>
@@ -60,7 +61,7 @@ private:
 
     QScopedPointer<Ui::FrmContrasena> m_ui;
     QTimer* m_tmrImagenes;
-    int m_ticksEspera = 1;
+    EsperaCarrusel m_espera;
     std::optional<Carrusel> m_carrusel;
     std::array<QFrame*, 2> m_marcos {};
     double m_factorCarrusel = 1.0;

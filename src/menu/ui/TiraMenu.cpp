@@ -18,6 +18,7 @@ TiraMenu::TiraMenu(QWidget& formulario, QWidget& marco0, QWidget& marco1, QStrin
     , m_fotos(std::move(fotos))
     , m_imagen(std::move(imagen))
     , m_temporizador(new QTimer(this))
+    , m_espera(*m_temporizador)
 {
     m_carrusel.emplace(Carrusel::Marco {Twips(marco0.x()), Twips(marco0.width())},
                        Carrusel::Marco {Twips(marco1.x()), Twips(marco1.width())}, int(m_fotos.size()));
@@ -57,17 +58,14 @@ void TiraMenu::AlVencer()
     // The pointer on a photo resets the pause at every tick: the wait's
     // earlier ticks would count for nothing.
     if (!m_punteroSobreFoto)
-        m_carrusel->ContarPausa(m_ticksEspera - 1);
+        m_carrusel->ContarPausa(m_espera.TicksPrevios());
     tmrImagenes_Timer();
     ProgramarEspera();
 }
 
 void TiraMenu::ProgramarEspera()
 {
-    m_ticksEspera = m_punteroSobreFoto ? 1 : m_carrusel->TicksHastaMover();
-    // Setting the interval restarts the timer: only when it changes.
-    if (m_temporizador->interval() != m_ticksEspera * Carrusel::kIntervaloMs)
-        m_temporizador->setInterval(m_ticksEspera * Carrusel::kIntervaloMs);
+    m_espera.Esperar(m_punteroSobreFoto ? 1 : m_carrusel->TicksHastaMover());
 }
 
 void TiraMenu::Escalar(double factor)

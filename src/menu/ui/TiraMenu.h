@@ -1,6 +1,7 @@
 #pragma once
 
 #include "login/Carrusel.h"
+#include "login/EsperaCarrusel.h"
 
 #include <QObject>
 #include <QStringList>
@@ -56,7 +57,7 @@ private:
     QStringList m_fotos;
     ImagenDeMarco m_imagen;
     QTimer* m_temporizador;
+    EsperaCarrusel m_espera;
     std::optional<Carrusel> m_carrusel;
     bool m_punteroSobreFoto = false;
-    int m_ticksEspera = 1;
 };
