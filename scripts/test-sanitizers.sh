@@ -24,15 +24,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= \
     -DPORTALYX_SANITIZE=ON "-DPORTALYX_EXTRA_PROGRAM_TYPES=PELUQUERIA;KMO" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
-if [ -z "${PORTALYX_TEST_PGHOST:-}" ]; then
-    pgdir=$(mktemp -d /tmp/portalyx-pg.XXXXXX)
-    chmod 755 "$pgdir"
-    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])' 2>/dev/null || echo 55434)
-    trap '.ci/postgres.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
-    .ci/postgres.sh start "$pgdir" "$port"
-    export PORTALYX_TEST_PGHOST=127.0.0.1 PORTALYX_TEST_PGPORT=$port PORTALYX_TEST_PGUSER=postgres
-    export PORTALYX_TEST_PGPASSWORD=${PORTALYX_TEST_PGPASSWORD:-portalyx}
-fi
+. scripts/postgres-pruebas.sh
 
 # Reports go to files, one per process (the programs the tests start included),
 # so that none is lost in a test's captured output and none changes what a

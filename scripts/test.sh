@@ -8,15 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 
-if [ -z "${PORTALYX_TEST_PGHOST:-}" ]; then
-    pgdir=$(mktemp -d /tmp/portalyx-pg.XXXXXX)
-    chmod 755 "$pgdir"
-    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])' 2>/dev/null || echo 55433)
-    trap '.ci/postgres.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
-    .ci/postgres.sh start "$pgdir" "$port"
-    export PORTALYX_TEST_PGHOST=127.0.0.1 PORTALYX_TEST_PGPORT=$port PORTALYX_TEST_PGUSER=postgres
-    export PORTALYX_TEST_PGPASSWORD=${PORTALYX_TEST_PGPASSWORD:-portalyx}
-fi
+. scripts/postgres-pruebas.sh
 
 ctest --test-dir build --output-on-failure -j2
 
