@@ -68,6 +68,12 @@ int main(int argc, char** argv)
     if (pideOrden(argc, argv))
         return lineaOrdenes(argc, argv, nombreProducto);
 
+    // Under X the picture strips repaint a small area some sixty times a
+    // second while they slide, all day long. Through shared memory (MIT-SHM)
+    // every such repaint waits for the X server to finish reading it, which
+    // here doubled the processor time of the idle menu (and of the X server);
+    // plain requests cost a few milliseconds more once, for the first paint.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     Application app(argc, argv);
     MessageBox mensajes;
     app.setMessageService(&mensajes);
