@@ -69,7 +69,10 @@ private Q_SLOTS:
         AyudaDeslizante ayuda(v.formulario, *v.cmdAyuda, *v.separadorH1,
                               DisposicionAyuda::Principal(*v.separadorV, *v.frame4), m_fake.platform());
         ayuda.ColocarAyuda();
+        // No page is built until it is wanted; once made, it is parked.
+        QVERIFY(!v.formulario.findChild<VisorAyuda*>());
         VisorAyuda& visor = ayuda.Open1();
+        QCOMPARE(v.formulario.findChildren<VisorAyuda*>().size(), 1);
         QCOMPARE(visor.objectName(), u"Open1"_s);
         // Parked at the screen's height (768 px), 30 twips (2 px) left of the edge.
         QCOMPARE(visor.geometry(), QRect(260, 768, 754, 0));

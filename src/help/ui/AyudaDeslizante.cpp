@@ -134,19 +134,27 @@ AyudaDeslizante::AyudaDeslizante(QWidget& formulario, QAbstractButton& botonAyud
     , m_separador(frSeparacionH1)
     , m_disposicion(std::move(disposicion))
     , m_platform(platform)
-    , m_visor(new VisorAyuda(&formulario))
     , m_temporizador(new QTimer(&formulario))
 {
-    // The viewer is placed here, never by the form scaler.
-    m_visor->setProperty(WidgetFormScaler::kPlacedByOwner, true);
-    m_visor->raise();
     m_temporizador->setObjectName(u"tmrAyuda"_s);
     m_temporizador->setInterval(kIntervaloTemporizador);
 
     connect(&botonAyuda, &QAbstractButton::clicked, this, &AyudaDeslizante::cmdAyuda_Click);
     connect(m_temporizador, &QTimer::timeout, this, &AyudaDeslizante::tmrAyuda_Timer);
-    connect(m_visor, &VisorAyuda::Aviso, this, &AyudaDeslizante::Open1_Aviso);
     m_formulario.installEventFilter(this);
+}
+
+VisorAyuda& AyudaDeslizante::Open1()
+{
+    if (!m_visor) {
+        m_visor = new VisorAyuda(&m_formulario);
+        // The viewer is placed here, never by the form scaler.
+        m_visor->setProperty(WidgetFormScaler::kPlacedByOwner, true);
+        connect(m_visor, &VisorAyuda::Aviso, this, &AyudaDeslizante::Open1_Aviso);
+        m_visor->raise();
+        aplicarPosicion();
+    }
+    return *m_visor;
 }
 
 double AyudaDeslizante::anchoFormulario() const
@@ -166,9 +174,11 @@ double AyudaDeslizante::objetivo() const
 
 void AyudaDeslizante::aplicarPosicion()
 {
-    m_visor->setGeometry(aPixeles(m_deslizamiento.posicion()));
-    // Parked out of view it is hidden too, so that it takes no keyboard focus.
-    m_visor->setVisible(m_deslizamiento.AyudaVisible() || m_deslizamiento.TemporizadorActivo());
+    if (m_visor) {
+        m_visor->setGeometry(aPixeles(m_deslizamiento.posicion()));
+        // Parked out of view it is hidden too, so that it takes no keyboard focus.
+        m_visor->setVisible(m_deslizamiento.AyudaVisible() || m_deslizamiento.TemporizadorActivo());
+    }
     if (m_deslizamiento.TemporizadorActivo())
         m_temporizador->start();
     else
@@ -190,10 +200,11 @@ void AyudaDeslizante::cmdAyuda_Click()
     m_deslizamiento.Mostrar(anchoFormulario(), altoFormulario(),
                             aTwips(m_disposicion.referenciaIzquierda(m_formulario)),
                             aTwips(m_disposicion.referenciaAlto(m_formulario)));
-    m_visor->setPagina(m_paginaAyuda);
-    m_visor->Abrir();
-    m_visor->raise();
-    m_visor->show();
+    VisorAyuda& visor = Open1();
+    visor.setPagina(m_paginaAyuda);
+    visor.Abrir();
+    visor.raise();
+    visor.show();
     aplicarPosicion();
 }
 
@@ -205,7 +216,7 @@ void AyudaDeslizante::tmrAyuda_Timer()
 
 void AyudaDeslizante::Open1_Aviso()
 {
-    m_deslizamiento.Aviso(m_visor->Cerrado());
+    m_deslizamiento.Aviso(Open1().Cerrado());
     aplicarPosicion();
 }
 

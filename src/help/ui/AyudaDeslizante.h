@@ -74,8 +74,8 @@ struct DisposicionAyuda
 // The help page that slides into a window. The window creates one with its
 // help button and its header separator fr_SeparacionH1 and calls ColocarAyuda()
 // once during its load; from then on the button, the timer tmrAyuda and the
-// viewer's close are handled here. The viewer Open1 and the timer are children
-// of the window.
+// viewer's close are handled here. The viewer Open1 (made when first needed)
+// and the timer are children of the window.
 //
 // The arithmetic is in DeslizamientoAyuda, in twips of the window as it is now
 // (pixels x 15): the step is 100 twips = 6.67 pixels on every scale, and the
@@ -93,7 +93,9 @@ public:
     // Parks the viewer out of view.
     void ColocarAyuda();
 
-    VisorAyuda& Open1() { return *m_visor; }
+    // The viewer, made the first time it is needed (the help button): until
+    // then a parked viewer would be a hidden page that every start builds.
+    VisorAyuda& Open1();
     QTimer& tmrAyuda() { return *m_temporizador; }
     bool AyudaVisible() const { return m_deslizamiento.AyudaVisible(); }
     // Full path of the page, set when the help button is pressed.
@@ -120,7 +122,7 @@ private:
     QWidget& m_separador;
     DisposicionAyuda m_disposicion;
     Platform m_platform;
-    VisorAyuda* m_visor;
+    VisorAyuda* m_visor = nullptr;
     QTimer* m_temporizador;
     DeslizamientoAyuda m_deslizamiento;
     QString m_paginaAyuda;
