@@ -115,6 +115,11 @@ hacer_tienda() {
             "${extra[@]}" >/dev/null
         touch "$carpeta/.hecha"
     fi
+    # A shop kept from an earlier run names the server it was made on: the
+    # cluster starts on a free port each time.
+    if [ "$backend" = postgresql ]; then
+        sed -i -e "s/^Servername=.*/Servername=$PGHOST/" -e "s/^Port=.*/Port=$PGPORT/" "$carpeta/odbc/odbc.ini"
+    fi
     cp -f "$programa" "$carpeta/portalyx"
     ln -sfn "$bin/bench/bench_modulo_reloj" "$carpeta/modInformacion.exe"
 }
