@@ -13,6 +13,7 @@
 #include "components/RecordWriter.h"
 #include "components/SuiteUtil.h"
 #include "db/Connection.h"
+#include "db/OdbcDataSources.h"
 #include "db/WorkstationLock.h"
 #include "login/ColoresEmpleados.h"
 #include "migration/DetectarMigracion.h"
@@ -73,6 +74,23 @@ bool baseCorrectaTrasFallo(Connection& conexion, const QString& tipo)
     }
 }
 
+// A data source that names a database server is the shop's own set-up, not a
+// broken one: the server may be out of reach for a while (the network, a
+// restart). Pointing it at the program folder's embedded database would lose
+// that set-up for good, or leave this workstation on a database of its own.
+bool origenNombraServidor()
+{
+    const auto atributos
+        = OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName));
+    if (!atributos)
+        return false;
+    try {
+        return OdbcDataConnector::paramsFromDataSource(*atributos).backend == Backend::PostgreSQL;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 } // namespace
 
 QString TipoDesdeNombreProducto(const QString& nombreProducto)
@@ -98,6 +116,8 @@ ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& con
     if (intentarConectar(conector, conexion, tipo, ultimoError) || baseCorrectaTrasFallo(conexion, tipo))
         return ResultadoConexion::Directa;
     conexion.close();
+    if (origenNombraServidor())
+        return ResultadoConexion::Imposible;
     try {
         ConfigurarOrigenDatos(tipo, platform, ajustes, mensajes);
     } catch (const Error&) {

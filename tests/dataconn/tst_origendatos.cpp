@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/OdbcDataSources.h"
 #include "platform/fake/FakePlatform.h"
+#include "startup/Arranque.h"
 #include "startup/EnviarIdentidadListados.h"
 #include "startup/OrigenDatos.h"
 #include "TestDatabases.h"
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void connectThroughDataSource_data();
     void connectThroughDataSource();
     void wrongEntryIsRepaired();
+    void serverSourceIsKept();
     void connectFailures_data();
     void connectFailures();
     void failedConfigurationShowsMessage();
@@ -224,6 +226,36 @@ void TestOrigenDatos::wrongEntryIsRepaired()
     QVERIFY(connection.isOpen());
     QCOMPARE(connection.defaultDatabase(), m_program.filePath(u"Tallacolor"_s));
     QVERIFY(BaseDatosCorrecta(connection, u"TALLACOLOR"_s));
+}
+
+// A data source naming a server that cannot be reached is left as it is: the
+// start fails with the connection notice instead of pointing the shop at the
+// program folder's embedded database (one is there, and would open).
+void TestOrigenDatos::serverSourceIsKept()
+{
+    Platform platform = m_fake.platform();
+    createEmptyFile(m_program.filePath(u"PELUQUERIA.db"_s));
+    ConnectionParams servidor;
+    servidor.host = u"127.0.0.1"_s;
+    servidor.database = u"tienda"_s;
+    servidor.user = u"caja"_s;
+    writeQuorvexToPostgres(servidor, 1, kSecret);
+
+    Connection connection;
+    OdbcDataConnector connector;
+    RecordingMessages messages;
+    QString error;
+    QCOMPARE(ConectarConReparacion(connector, connection, u"PELUQUERIA"_s, platform, InstallationSettings(),
+                                   messages, &error),
+             ResultadoConexion::Imposible);
+    QVERIFY(!connection.isOpen());
+    QVERIFY(!error.isEmpty());
+    QVERIFY(messages.shown.isEmpty());
+    const auto origen = OdbcDataSources::readDataSource(u"Quorvex"_s);
+    QVERIFY(origen.has_value());
+    QCOMPARE(OdbcDataSources::attributeValue(*origen, {u"Driver"_s}), u"PostgreSQL"_s);
+    QCOMPARE(OdbcDataSources::attributeValue(*origen, {u"Port"_s}), u"1"_s);
+    QVERIFY(OdbcDataSources::attributeValue(*origen, {u"DBQ"_s}).isEmpty());
 }
 
 void TestOrigenDatos::connectFailures_data()
