@@ -1,5 +1,6 @@
 #include "gui/Imagenes.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -151,6 +152,12 @@ private:
 CacheIconos& cacheIconos()
 {
     static CacheIconos cache;
+    // Pictures must not outlive the application object: the run's ones go with it.
+    static const bool limpieza = [] {
+        qAddPostRoutine([] { cacheIconos().UsarCarpeta({}); });
+        return true;
+    }();
+    Q_UNUSED(limpieza);
     return cache;
 }
 
