@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -205,4 +206,10 @@ QPixmap ImagenDibujada(const QString& texto, const QColor& fondo, const QSize& t
     painter.setPen(fondo.lightness() > 140 ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white));
     painter.drawText(pixmap.rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, texto);
     return pixmap;
+}
+
+void PonerImagenDibujada(QLabel& imagen, const QString& texto, const QColor& fondo)
+{
+    if (imagen.isVisibleTo(imagen.window()) && imagen.pixmap().isNull())
+        imagen.setPixmap(ImagenDibujada(texto, fondo, imagen.size()));
 }

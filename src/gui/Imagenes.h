@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+class QLabel;
+
 // The pictures of the forms. Icons come from the desktop's freedesktop icon
 // theme, or from Tango (then Adwaita) when there is none; both are installed
 // by the set-up and required by the package; design pictures (carousel panels,
@@ -25,3 +27,8 @@ void UsarCarpetaIconos(const QString& carpeta);
 // A design picture: a soft vertical gradient of `fondo` with `texto` centred,
 // at `tamaño` pixels.
 QPixmap ImagenDibujada(const QString& texto, const QColor& fondo, const QSize& tamaño);
+
+// Gives `imagen` the design picture of `texto` on `fondo` at its size, only when
+// it shows in its window and has no picture of its own: the shop's photos and
+// logo take the place of some, and the shop's type keeps others hidden for good.
+void PonerImagenDibujada(QLabel& imagen, const QString& texto, const QColor& fondo);

@@ -306,13 +306,10 @@ void TestJetTranslator::oddInput_data()
         << u"select a into [b from c"_s << u"select a into [b from c"_s << u"select a into [b from c"_s;
 }
 
+// The same check as translate(), on its own rows.
 void TestJetTranslator::oddInput()
 {
-    QFETCH(QString, jet);
-    QFETCH(QString, sqlite);
-    QFETCH(QString, postgresql);
-    QCOMPARE(JetTranslator::translate(jet, Backend::SQLite), sqlite);
-    QCOMPARE(JetTranslator::translate(jet, Backend::PostgreSQL), postgresql);
+    translate();
 }
 
 void TestJetTranslator::execute_data()

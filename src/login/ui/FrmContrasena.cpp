@@ -104,13 +104,8 @@ void FrmContrasena::PonerImagenesDiseño()
         {m_ui->ImgTALLACOLOR2, u"Moda y complementos", 0xA04A5E},
         {m_ui->imgZapateria, u"Zapatería", 0x6E4B3A},
     };
-    // Only the pictures that show: the shop's photos and logo take the place
-    // of some, and the shop's type keeps most of the others hidden for good.
-    for (const Diseño& d : diseños) {
-        if (d.imagen->isVisibleTo(this) && d.imagen->pixmap().isNull())
-            d.imagen->setPixmap(ImagenDibujada(QString::fromUtf16(d.texto), QColor::fromRgb(d.fondo),
-                                               d.imagen->size()));
-    }
+    for (const Diseño& d : diseños)
+        PonerImagenDibujada(*d.imagen, QString::fromUtf16(d.texto), QColor::fromRgb(d.fondo));
 }
 
 void FrmContrasena::PantallaInicial()

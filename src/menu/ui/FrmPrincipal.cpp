@@ -177,15 +177,10 @@ FrmPrincipal::~FrmPrincipal() = default;
 
 void FrmPrincipal::DibujarImagenesDiseño()
 {
-    // Only the pictures that show: the shop's photos take the place of some,
-    // and the shop's type keeps most of the others hidden for good.
-    const auto dibujar = [this](QLabel& imagen, const QString& texto, const QColor& fondo) {
-        if (imagen.isVisibleTo(this) && imagen.pixmap().isNull())
-            imagen.setPixmap(ImagenDibujada(texto, fondo, imagen.size()));
-    };
     for (const ImagenDiseño& diseño : kImagenesDiseño)
-        dibujar(control<QLabel>(diseño.imagen), QString::fromUtf16(diseño.texto), QColor(diseño.color));
-    dibujar(*m_ui->Image1, u"Quorvex"_s, QColor(0x3d6ea8));
+        PonerImagenDibujada(control<QLabel>(diseño.imagen), QString::fromUtf16(diseño.texto),
+                            QColor(diseño.color));
+    PonerImagenDibujada(*m_ui->Image1, u"Quorvex"_s, QColor(0x3d6ea8));
 }
 
 void FrmPrincipal::PantallaInicial()
