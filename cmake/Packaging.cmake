@@ -63,11 +63,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.quorvex.es)
 # dpkg-shlibdeps finds the libraries the executable links; the rest is what
 # the program loads or starts at run time: Qt's database drivers, the ODBC
-# data-source registry and its drivers, the theme icons and a font.
+# data-source registry and its drivers, the theme icons and a font; libmdb3
+# reads a shop's Access file for the import.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-odbc, unixodbc, odbcinst, libsqliteodbc, \
-odbc-postgresql, adwaita-icon-theme, tango-icon-theme, libqt6svg6, fonts-dejavu-core")
+odbc-postgresql, adwaita-icon-theme, tango-icon-theme, libqt6svg6, fonts-dejavu-core, libmdb3")
 # pg_dump makes the daily copy of a PostgreSQL shop; xdg-open opens web pages.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, xdg-utils")
 

@@ -5,17 +5,19 @@
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "db/Connection.h"
-#include "db/WorkstationLock.h"
 #include "common/InstallationSettings.h"
 #include "db/OdbcDataSources.h"
+#include "import/OrdenImportarAccess.h"
 #include "platform/Platform.h"
+#include "startup/ActualizacionConsola.h"
 #include "startup/Arranque.h"
 #include "startup/CopiaDiaria.h"
 #include "startup/OrigenDatos.h"
 #include "upkeep/ActualizarEstructura.h"
-#include "upkeep/ProcedimientosActualizacion.h"
 
 #include <QTextStream>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -131,39 +133,22 @@ int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConn
         return 1;
     }
 
-    try {
-        WorkstationLock bloqueo(conexion, ajustes.sharedLockWait());
-        ProcedimientosActualizacion procedimientos(conexion, estado.TipoPrograma);
-        int actuaron = 0;
-        const auto absorbidos
-            = ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos, [&](const UpgradeStep& paso) {
-                  if (paso.kind == StepKind::Procedure)
-                      return;
-                  ++actuaron;
-                  salida << u"Paso "_s << paso.number << u" de la actualización: aplicado"_s << Qt::endl;
-              });
-        for (const UpgradeStepError& e : absorbidos)
-            salida << u"Paso "_s << e.step << u" de la actualización: no aplicado ("_s << e.text << u")"_s
-                   << Qt::endl;
-        bloqueo.release();
-        salida << u"Actualización de la estructura terminada: "_s << actuaron << u" pasos aplicados"_s
-               << Qt::endl;
-    } catch (const Error& e) {
-        errores << e.text() << Qt::endl;
-        return 1;
-    }
-    return 0;
+    return ActualizarEnConsola(conexion, estado.TipoPrograma, ajustes, salida, errores);
 }
 
 void ayuda(QTextStream& salida)
 {
-    salida << u"Uso: portalyx [--version | --check | --upgrade | --help]"_s << Qt::endl
+    salida << u"Uso: portalyx [--version | --check | --upgrade | --importar-access ARCHIVO [--reemplazar] | --help]"_s
+           << Qt::endl
            << u"  --version  nombre de producto, tipo de programa y versión"_s << Qt::endl
            << u"  --check    origen de datos, apertura de la base de datos y pasos de actualización pendientes "
               u"(no escribe nada)"_s
            << Qt::endl
            << u"  --upgrade  copia diaria, conexión (con reparación del origen de datos) y actualización de la "
               u"estructura, sin ventanas"_s
+           << Qt::endl
+           << u"  --importar-access ARCHIVO  copia las tablas de una base de datos de Access (.mdb, .accdb) en la "
+              u"de la tienda y la actualiza; con --reemplazar sustituye una base de datos que ya tiene datos"_s
            << Qt::endl
            << u"Sin opciones, el programa arranca normalmente."_s << Qt::endl;
 }
@@ -174,7 +159,20 @@ std::optional<int> EjecutarLineaOrdenes(const QStringList& argumentos, Platform&
                                         const InstallationSettings& ajustes, DataConnector& conector,
                                         QTextStream& salida, QTextStream& errores)
 {
-    for (const QString& argumento : argumentos.mid(1)) {
+    const QStringList opciones = argumentos.mid(1);
+    for (qsizetype i = 0; i < opciones.size(); ++i) {
+        const QString& argumento = opciones[i];
+        if (argumento == u"--importar-access"_s) {
+            if (i + 1 >= opciones.size() || opciones[i + 1].startsWith(u"--"_s)) {
+                errores << u"Falta el archivo de Access: portalyx --importar-access ARCHIVO [--reemplazar]"_s
+                        << Qt::endl;
+                return 2;
+            }
+            return OrdenImportarAccess(opciones[i + 1], opciones.contains(u"--reemplazar"_s), platform, ajustes,
+                                       isatty(STDOUT_FILENO) == 1, salida, errores);
+        }
+        if (argumento == u"--reemplazar"_s && opciones.contains(u"--importar-access"_s))
+            continue;
         if (argumento == u"--version"_s)
             return version(platform, salida);
         if (argumento == u"--check"_s)

@@ -17,6 +17,9 @@ struct Platform;
 //               program type, daily copy, connection with the data-source
 //               repair, upgrade; a line per step that acted; status 0 on
 //               success, 1 with the error's text otherwise;
+//   --importar-access ARCHIVO [--reemplazar]
+//               copies an Access file into the shop database, then the
+//               upgrade (see OrdenImportarAccess);
 //   --help      this list.
 // Returns the exit status, or nullopt when the arguments hold no command (the
 // program then starts normally). An unknown option is an error (status 2).

@@ -1,0 +1,110 @@
+#include "db/BulkInsert.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/JetTranslator.h"
+#include "db/SqlErrorText.h"
+
+#include <QSqlQuery>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Both engines take at least 32766 bound values per statement.
+constexpr qsizetype maxValues = 30000;
+constexpr qsizetype maxRows = 500;
+
+} // namespace
+
+struct BulkInsert::Private
+{
+    Connection& connection;
+    QString head; // insert into [T] ([a], [b]) values
+    QString rowPlaceholders; // (?, ?)
+    qsizetype columns = 0;
+    qsizetype rowsPerStatement = 1;
+    QVariantList waiting;
+    qint64 written = 0;
+    std::optional<QSqlQuery> full; // prepared for rowsPerStatement rows
+
+    Private(Connection& c)
+        : connection(c)
+    { }
+
+    QSqlQuery prepare(qsizetype rows) const
+    {
+        QStringList groups;
+        for (qsizetype i = 0; i < rows; ++i)
+            groups.append(rowPlaceholders);
+        const QString sql
+            = JetTranslator::translate(head + groups.join(u", "_s), connection.backend());
+        QSqlQuery query(connection.database());
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            throw DbError(sqlErrorText(query.lastError()));
+        return query;
+    }
+
+    void run(QSqlQuery& query, qsizetype rows)
+    {
+        const bool postgres = connection.backend() == Backend::PostgreSQL;
+        for (qsizetype i = 0; i < rows * columns; ++i) {
+            const QVariant& v = waiting.at(i);
+            // PostgreSQL's driver would cut the statement at a NUL character.
+            if (postgres && v.typeId() == QMetaType::QString && v.toString().contains(QChar(u'\0')))
+                throw DbError(u"Un texto contiene el carácter nulo y no se puede guardar en la base de datos."_s);
+            query.bindValue(static_cast<int>(i), v);
+        }
+        if (!query.exec())
+            throw DbError(sqlErrorText(query.lastError()));
+        written += rows;
+    }
+};
+
+BulkInsert::BulkInsert(Connection& connection, const QString& table, const QStringList& columns)
+    : d(std::make_unique<Private>(connection))
+{
+    QStringList names;
+    QStringList marks;
+    for (const QString& column : columns) {
+        names.append(u'[' + column + u']');
+        marks.append(u"?"_s);
+    }
+    d->head = u"insert into ["_s + table + u"] ("_s + names.join(u", "_s) + u") values "_s;
+    d->rowPlaceholders = u'(' + marks.join(u", "_s) + u')';
+    d->columns = columns.size();
+    d->rowsPerStatement = qBound<qsizetype>(1, maxValues / qMax<qsizetype>(1, d->columns), maxRows);
+    d->waiting.reserve(d->rowsPerStatement * d->columns);
+}
+
+BulkInsert::~BulkInsert() = default;
+
+void BulkInsert::add(const QVariantList& row)
+{
+    Q_ASSERT(row.size() == d->columns);
+    d->waiting.append(row);
+    if (d->waiting.size() < d->rowsPerStatement * d->columns)
+        return;
+    if (!d->full)
+        d->full = d->prepare(d->rowsPerStatement);
+    d->run(*d->full, d->rowsPerStatement);
+    d->waiting.clear();
+}
+
+void BulkInsert::finish()
+{
+    const qsizetype rows = d->waiting.size() / qMax<qsizetype>(1, d->columns);
+    if (rows == 0)
+        return;
+    QSqlQuery last = d->prepare(rows);
+    d->run(last, rows);
+    d->waiting.clear();
+}
+
+qint64 BulkInsert::rowsWritten() const
+{
+    return d->written;
+}

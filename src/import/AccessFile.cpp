@@ -1,0 +1,307 @@
+#include "import/AccessFile.h"
+
+#include <mdbtools.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Values of a memo longer than this (in UTF-8 bytes) cannot be read whole
+// through mdbtools' bound buffers; such a file is refused rather than cut.
+constexpr size_t memoBindSize = 8 * 1024 * 1024;
+// Every other value is at most a 255-character text, a number or a date.
+constexpr size_t plainBindSize = 4096;
+const char* const dateFormat = "%Y-%m-%d %H:%M:%S";
+
+QString fileText(const QString& path)
+{
+    return u"«"_s + QFileInfo(path).fileName() + u"»"_s;
+}
+
+template<typename T> T* at(GPtrArray* array, unsigned int i)
+{
+    return static_cast<T*>(g_ptr_array_index(array, i));
+}
+
+// True when the first bytes name a Jet or ACE database.
+bool hasJetSignature(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(32);
+    return head.size() == 32 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4))
+        && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
+}
+
+std::optional<AccessColumn::Kind> kindOf(int type)
+{
+    using K = AccessColumn::Kind;
+    switch (type) {
+    case MDB_BOOL: return K::Boolean;
+    case MDB_BYTE: return K::Byte;
+    case MDB_INT: return K::Integer;
+    case MDB_LONGINT: return K::LongInteger;
+    case MDB_MONEY: return K::Currency;
+    case MDB_FLOAT: return K::Single;
+    case MDB_DOUBLE: return K::Double;
+    case MDB_DATETIME: return K::DateTime;
+    case MDB_BINARY: return K::Binary;
+    case MDB_TEXT: return K::Text;
+    case MDB_OLE: return K::Ole;
+    case MDB_MEMO: return K::Memo;
+    case MDB_REPID: return K::Guid;
+    case MDB_NUMERIC: return K::Decimal;
+    default: return std::nullopt;
+    }
+}
+
+struct TableDef
+{
+    MdbTableDef* def = nullptr;
+    explicit TableDef(MdbTableDef* table)
+        : def(table)
+    { }
+    ~TableDef()
+    {
+        if (def)
+            mdb_free_tabledef(def);
+    }
+    TableDef(const TableDef&) = delete;
+    TableDef& operator=(const TableDef&) = delete;
+};
+
+} // namespace
+
+struct AccessFile::Private
+{
+    QString path;
+    MdbHandle* mdb = nullptr;
+    QStringList tables;
+
+    QString tableError(const QString& table, const QString& what) const
+    {
+        return u"El archivo "_s + fileText(path) + u", tabla «"_s + table + u"»: "_s + what;
+    }
+
+    MdbTableDef* readTable(const QString& name)
+    {
+        for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
+            auto* entry = at<MdbCatalogEntry>(mdb->catalog, i);
+            if (entry->object_type == MDB_TABLE && QString::fromUtf8(entry->object_name) == name) {
+                MdbTableDef* table = mdb_read_table(entry);
+                if (!table || !mdb_read_columns(table))
+                    throw ImportError(tableError(name, u"no se puede leer la definición de la tabla: el archivo "
+                                                       u"está dañado."_s));
+                return table;
+            }
+        }
+        throw ImportError(tableError(name, u"la tabla no existe."_s));
+    }
+};
+
+AccessFile::AccessFile(const QString& path)
+    : d(std::make_unique<Private>())
+{
+    d->path = path;
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw ImportError(u"El archivo "_s + fileText(path) + u" no existe."_s);
+    if (!info.isFile() || !info.isReadable())
+        throw ImportError(u"El archivo "_s + fileText(path) + u" no se puede leer."_s);
+    if (!hasJetSignature(path))
+        throw ImportError(u"El archivo "_s + fileText(path)
+                          + u" no es una base de datos de Access (.mdb o .accdb)."_s);
+    d->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!d->mdb)
+        throw ImportError(u"El archivo "_s + fileText(path)
+                          + u" es de una versión de Access que no se puede leer, o está dañado."_s);
+    mdb_set_bind_size(d->mdb, memoBindSize);
+    mdb_set_date_fmt(d->mdb, dateFormat);
+    mdb_set_shortdate_fmt(d->mdb, dateFormat);
+    mdb_set_boolean_fmt_numbers(d->mdb);
+    // An encrypted file (a password-protected ACE file) gives no readable catalog.
+    if (!mdb_read_catalog(d->mdb, MDB_ANY) || d->mdb->num_catalog == 0) {
+        mdb_close(d->mdb);
+        d->mdb = nullptr;
+        throw ImportError(u"No se puede leer la lista de tablas del archivo "_s + fileText(path)
+                          + u": está cifrado con contraseña o dañado."_s);
+    }
+    for (unsigned int i = 0; i < d->mdb->num_catalog; ++i) {
+        auto* entry = at<MdbCatalogEntry>(d->mdb->catalog, i);
+        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
+            d->tables.append(QString::fromUtf8(entry->object_name));
+    }
+}
+
+AccessFile::~AccessFile()
+{
+    if (d->mdb)
+        mdb_close(d->mdb);
+}
+
+const QString& AccessFile::path() const
+{
+    return d->path;
+}
+
+QString AccessFile::formatName() const
+{
+    switch (d->mdb->f->jet_version) {
+    case MDB_VER_JET3: return u"Jet 3 (Access 97)"_s;
+    case MDB_VER_JET4: return u"Jet 4 (Access 2000-2003)"_s;
+    case MDB_VER_ACCDB_2007: return u"ACE 12 (Access 2007)"_s;
+    case MDB_VER_ACCDB_2010: return u"ACE 14 (Access 2010)"_s;
+    case MDB_VER_ACCDB_2013: return u"ACE 15 (Access 2013)"_s;
+    case MDB_VER_ACCDB_2016: return u"ACE 16 (Access 2016)"_s;
+    default: return u"ACE (Access 2019 o posterior)"_s;
+    }
+}
+
+QStringList AccessFile::tableNames() const
+{
+    return d->tables;
+}
+
+AccessTable AccessFile::table(const QString& name)
+{
+    TableDef def(d->readTable(name));
+    MdbTableDef* t = def.def;
+    AccessTable table;
+    table.name = name;
+    table.declaredRows = t->num_rows;
+    const bool jet3 = d->mdb->f->jet_version == MDB_VER_JET3;
+    for (unsigned int i = 0; i < t->num_cols; ++i) {
+        auto* col = at<MdbColumn>(t->columns, i);
+        AccessColumn column;
+        column.name = QString::fromUtf8(col->name);
+        const auto kind = kindOf(col->col_type);
+        if (!kind) {
+            const QString what = col->col_type == MDB_COMPLEX
+                ? u"es un campo de datos adjuntos o de varios valores, que no se puede importar."_s
+                : u"es de un tipo de datos que no se puede importar (código "_s + QString::number(col->col_type)
+                    + u")."_s;
+            throw ImportError(d->tableError(name, u"la columna «"_s + column.name + u"» "_s + what));
+        }
+        column.kind = *kind;
+        // Jet 4 and later store text in UTF-16: the size is in bytes there.
+        column.size = column.kind == AccessColumn::Kind::Text && !jet3 ? col->col_size / 2 : col->col_size;
+        column.precision = col->col_prec;
+        column.scale = col->col_scale;
+        column.autoNumber = col->is_long_auto;
+        const char* required = mdb_col_get_prop(col, "Required");
+        column.required = required && QByteArray(required).compare("yes", Qt::CaseInsensitive) == 0;
+        if (const char* value = mdb_col_get_prop(col, "DefaultValue"))
+            column.defaultValue = QString::fromUtf8(value);
+        table.columns.append(column);
+    }
+    mdb_read_indices(t);
+    if (t->indices) {
+        for (unsigned int i = 0; i < t->num_idxs && i < t->indices->len; ++i) {
+            auto* idx = at<MdbIndex>(t->indices, i);
+            if (idx->index_type == 2) // the far side of a relationship, not an index of its own
+                continue;
+            AccessIndex index;
+            index.name = QString::fromUtf8(idx->name);
+            index.primaryKey = idx->index_type == 1;
+            index.unique = index.primaryKey || (idx->flags & MDB_IDX_UNIQUE);
+            bool usable = idx->num_keys > 0;
+            for (unsigned int k = 0; k < idx->num_keys && k < MDB_MAX_IDX_COLS; ++k) {
+                const int position = idx->key_col_num[k] - 1;
+                usable = usable && position >= 0 && position < table.columns.size();
+                index.columns.append(position);
+                index.descending.append(idx->key_col_order[k] == MDB_DESC);
+            }
+            if (usable)
+                table.indexes.append(index);
+        }
+    }
+    // The table's definition page keeps the last number its autonumber gave,
+    // four bytes after the row count.
+    if (mdb_read_pg(d->mdb, t->entry->table_pg) == d->mdb->fmt->pg_size)
+        table.lastAutoNumber = static_cast<qint32>(mdb_get_int32(d->mdb->pg_buf, d->mdb->fmt->tab_num_rows_offset + 4));
+    return table;
+}
+
+qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(const QVariantList&)>& row)
+{
+    TableDef def(d->readTable(table.name));
+    MdbTableDef* t = def.def;
+    if (static_cast<qsizetype>(t->num_cols) != table.columns.size())
+        throw ImportError(d->tableError(table.name, u"la definición de la tabla ha cambiado al leerla."_s));
+    const qsizetype columns = table.columns.size();
+    std::vector<std::vector<char>> buffers(columns);
+    std::vector<int> lengths(columns, 0);
+    for (qsizetype i = 0; i < columns; ++i) {
+        const bool memo = table.columns[i].kind == AccessColumn::Kind::Memo;
+        buffers[i].assign(memo ? memoBindSize + 1 : plainBindSize, '\0');
+        mdb_bind_column(t, static_cast<int>(i) + 1, buffers[i].data(), &lengths[i]);
+    }
+    mdb_rewind_table(t);
+
+    using K = AccessColumn::Kind;
+    qint64 rows = 0;
+    QVariantList values(columns);
+    while (mdb_fetch_row(t)) {
+        for (qsizetype i = 0; i < columns; ++i) {
+            auto* col = at<MdbColumn>(t->columns, static_cast<unsigned int>(i));
+            const AccessColumn& column = table.columns[i];
+            const char* text = buffers[i].data();
+            QVariant& value = values[i];
+            if (column.kind == K::Boolean) {
+                value = qint64(text[0] == '1' ? -1 : 0);
+                continue;
+            }
+            // Null. mdbtools hands a zero-length text or memo over the same
+            // way, and it is kept as Null too (as mdb-export shows it).
+            const bool bytes = column.kind == K::Binary || column.kind == K::Ole;
+            if (col->cur_value_len == 0 || (!bytes && lengths[i] == 0)) {
+                value = QVariant();
+                continue;
+            }
+            const int start = col->cur_value_start;
+            switch (column.kind) {
+            case K::Byte:
+            case K::Integer:
+            case K::LongInteger:
+                value = QByteArray(text, lengths[i]).toLongLong();
+                break;
+            case K::Single:
+                value = double(mdb_get_single(d->mdb->pg_buf, start));
+                break;
+            case K::Double:
+                value = mdb_get_double(d->mdb->pg_buf, start);
+                break;
+            case K::Binary:
+                value = QByteArray(reinterpret_cast<const char*>(d->mdb->pg_buf) + start, col->cur_value_len);
+                break;
+            case K::Ole: {
+                size_t size = 0;
+                void* data = mdb_ole_read_full(d->mdb, col, &size);
+                if (!data && size > 0)
+                    throw ImportError(d->tableError(table.name, u"no se puede leer el objeto OLE de la columna «"_s
+                                                                    + column.name + u"»: el archivo está dañado."_s));
+                value = QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size));
+                free(data);
+                break;
+            }
+            case K::Memo:
+                if (static_cast<size_t>(lengths[i]) >= memoBindSize - 8)
+                    throw ImportError(d->tableError(table.name, u"un texto largo de la columna «"_s + column.name
+                                                                    + u"» pasa de 8 MB y no se puede importar entero."_s));
+                value = QString::fromUtf8(text, lengths[i]);
+                break;
+            default: // text, currency, decimal, date/time, GUID: as mdbtools writes them
+                value = QString::fromUtf8(text, lengths[i]);
+                break;
+            }
+        }
+        row(values);
+        ++rows;
+    }
+    return rows;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "db/ConnectionParams.h"
+
+#include <QString>
+#include <vector>
+
+class AccessFile;
+class Connection;
+
+// What became of one table of the Access file.
+struct TablaImportada
+{
+    QString nombre;
+    qint64 leidas = 0;
+    qint64 escritas = 0;
+};
+
+// Told how the import goes, for the technician's screen.
+class AvisosImportacion
+{
+public:
+    virtual ~AvisosImportacion() = default;
+    virtual void tablaEmpezada(const QString& /*tabla*/, qint64 /*filasDeclaradas*/) { }
+    virtual void filasCopiadas(qint64 /*filas*/) { }
+    virtual void tablaTerminada(const TablaImportada& /*tabla*/) { }
+};
+
+struct OpcionesImportacion
+{
+    // A shop database that holds rows is only replaced when asked.
+    bool reemplazar = false;
+};
+
+struct ResultadoImportacion
+{
+    std::vector<TablaImportada> tablas;
+    // SQLite: where the replaced database was kept; empty when there was none.
+    QString copiaAnterior;
+};
+
+// Copies every user table of `archivo` into the open, empty database of
+// `destino`: same table and column names, the column types the data layer
+// gives the Jet types, defaults that are plain values, autonumbers with their
+// next number, the primary key and indexes, every row with bound values.
+// Each table's rows are checked against the file's count. Runs inside the
+// caller's transaction; throws ImportError naming the file and the table.
+std::vector<TablaImportada> CopiarTablasAccess(AccessFile& archivo, Connection& destino, AvisosImportacion& avisos);
+
+// The whole import of an Access file into the shop database `destino`, all or
+// nothing. SQLite: the tables go into a new file beside the database, which
+// takes the database's place only when every table matched (the replaced one
+// is kept beside it). PostgreSQL: one transaction. A database that already
+// holds rows is refused unless `opciones.reemplazar`. Throws ImportError.
+ResultadoImportacion ImportarAccess(const QString& archivo, const ConnectionParams& destino,
+                                    const OpcionesImportacion& opciones, AvisosImportacion& avisos);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+class InstallationSettings;
+class QTextStream;
+
+// The schema upgrade of the technician's commands: taken in turns with the
+// other workstations, a line on `salida` per step that acted or whose error
+// it absorbed, and a closing line. Returns 0, or 1 with the error's text on
+// `errores`.
+int ActualizarEnConsola(Connection& conexion, const QString& tipo, const InstallationSettings& ajustes,
+                        QTextStream& salida, QTextStream& errores);
