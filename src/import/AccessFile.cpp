@@ -27,15 +27,26 @@ template<typename T> T* at(GPtrArray* array, unsigned int i)
     return static_cast<T*>(g_ptr_array_index(array, i));
 }
 
-// True when the first bytes name a Jet or ACE database.
-bool hasJetSignature(const QString& path)
+// What the first bytes of the file say.
+enum class Header
+{
+    NotJet,
+    Whole, // a Jet or ACE database of whole pages
+    Cut, // a Jet or ACE database that ends inside a page: copied only in part
+};
+
+Header readHeader(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return Header::NotJet;
     const QByteArray head = file.read(32);
-    return head.size() == 32 && head.startsWith(QByteArray("\x00\x01\x00\x00", 4))
-        && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
+    if (head.size() < 32 || !head.startsWith(QByteArray("\x00\x01\x00\x00", 4))
+        || (head.mid(4, 15) != "Standard Jet DB" && head.mid(4, 15) != "Standard ACE DB"))
+        return Header::NotJet;
+    // Jet 3 pages are 2 KB, later ones 4 KB.
+    const qint64 page = head.at(0x14) == 0 ? 2048 : 4096;
+    return file.size() % page == 0 ? Header::Whole : Header::Cut;
 }
 
 std::optional<AccessColumn::Kind> kindOf(int type)
@@ -113,9 +124,13 @@ AccessFile::AccessFile(const QString& path)
         throw ImportError(u"El archivo "_s + fileText(path) + u" no existe."_s);
     if (!info.isFile() || !info.isReadable())
         throw ImportError(u"El archivo "_s + fileText(path) + u" no se puede leer."_s);
-    if (!hasJetSignature(path))
+    const Header header = readHeader(path);
+    if (header == Header::NotJet)
         throw ImportError(u"El archivo "_s + fileText(path)
                           + u" no es una base de datos de Access (.mdb o .accdb)."_s);
+    if (header == Header::Cut)
+        throw ImportError(u"El archivo "_s + fileText(path)
+                          + u" está incompleto o dañado: termina a mitad de una página."_s);
     d->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!d->mdb)
         throw ImportError(u"El archivo "_s + fileText(path)
@@ -247,6 +262,11 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
     qint64 rows = 0;
     QVariantList values(columns);
     while (mdb_fetch_row(t)) {
+        // A damaged page chain can hand out rows without end.
+        if (rows >= table.declaredRows)
+            throw ImportError(d->tableError(table.name, u"está dañado: la tabla tiene más filas de las que dice "
+                                                        u"tener ("_s
+                                                            + QString::number(table.declaredRows) + u")."_s));
         for (qsizetype i = 0; i < columns; ++i) {
             auto* col = at<MdbColumn>(t->columns, static_cast<unsigned int>(i));
             const AccessColumn& column = table.columns[i];
