@@ -140,7 +140,7 @@ AccessFile::AccessFile(const QString& path)
     mdb_set_shortdate_fmt(d->mdb, dateFormat);
     mdb_set_boolean_fmt_numbers(d->mdb);
     // An encrypted file (a password-protected ACE file) gives no readable catalog.
-    if (!mdb_read_catalog(d->mdb, MDB_ANY) || d->mdb->num_catalog == 0) {
+    if (!mdb_read_catalog(d->mdb, MDB_TABLE) || d->mdb->num_catalog == 0) {
         mdb_close(d->mdb);
         d->mdb = nullptr;
         throw ImportError(u"No se puede leer la lista de tablas del archivo "_s + fileText(path)
