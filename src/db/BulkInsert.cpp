@@ -13,8 +13,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Both engines take at least 32766 bound values per statement.
-constexpr qsizetype maxValues = 30000;
+// PostgreSQL: as many rows per statement as make sense (each statement is a
+// round trip to the server; it takes 65535 bound values). SQLite: few, since
+// preparing a statement costs it time that grows with the square of its
+// bound values, and a statement is no round trip there.
+constexpr qsizetype maxValuesPostgres = 30000;
+constexpr qsizetype maxValuesSqlite = 256;
 constexpr qsizetype maxRows = 500;
 
 } // namespace
@@ -76,6 +80,8 @@ BulkInsert::BulkInsert(Connection& connection, const QString& table, const QStri
     d->head = u"insert into ["_s + table + u"] ("_s + names.join(u", "_s) + u") values "_s;
     d->rowPlaceholders = u'(' + marks.join(u", "_s) + u')';
     d->columns = columns.size();
+    const qsizetype maxValues
+        = connection.backend() == Backend::PostgreSQL ? maxValuesPostgres : maxValuesSqlite;
     d->rowsPerStatement = qBound<qsizetype>(1, maxValues / qMax<qsizetype>(1, d->columns), maxRows);
     d->waiting.reserve(d->rowsPerStatement * d->columns);
 }

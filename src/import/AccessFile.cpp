@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -15,7 +16,6 @@ namespace {
 constexpr size_t memoBindSize = 8 * 1024 * 1024;
 // Every other value is at most a 255-character text, a number or a date.
 constexpr size_t plainBindSize = 4096;
-const char* const dateFormat = "%Y-%m-%d %H:%M:%S";
 
 QString fileText(const QString& path)
 {
@@ -135,9 +135,6 @@ AccessFile::AccessFile(const QString& path)
     if (!d->mdb)
         throw ImportError(u"El archivo "_s + fileText(path)
                           + u" es de una versión de Access que no se puede leer, o está dañado."_s);
-    mdb_set_bind_size(d->mdb, memoBindSize);
-    mdb_set_date_fmt(d->mdb, dateFormat);
-    mdb_set_shortdate_fmt(d->mdb, dateFormat);
     mdb_set_boolean_fmt_numbers(d->mdb);
     // An encrypted file (a password-protected ACE file) gives no readable catalog.
     if (!mdb_read_catalog(d->mdb, MDB_TABLE) || d->mdb->num_catalog == 0) {
@@ -246,19 +243,30 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
 {
     TableDef def(d->readTable(table.name));
     MdbTableDef* t = def.def;
+    // mdbtools takes a buffer of the bind size for every text value it
+    // converts: the large one only where a memo needs it.
+    const bool memos = std::any_of(table.columns.cbegin(), table.columns.cend(),
+                                   [](const AccessColumn& c) { return c.kind == AccessColumn::Kind::Memo; });
+    mdb_set_bind_size(d->mdb, memos ? memoBindSize : plainBindSize);
     if (static_cast<qsizetype>(t->num_cols) != table.columns.size())
         throw ImportError(d->tableError(table.name, u"la definición de la tabla ha cambiado al leerla."_s));
     const qsizetype columns = table.columns.size();
     std::vector<std::vector<char>> buffers(columns);
     std::vector<int> lengths(columns, 0);
+    using K = AccessColumn::Kind;
     for (qsizetype i = 0; i < columns; ++i) {
-        const bool memo = table.columns[i].kind == AccessColumn::Kind::Memo;
-        buffers[i].assign(memo ? memoBindSize + 1 : plainBindSize, '\0');
+        // Numbers, dates and binary data are read from the row's bytes: only
+        // the other kinds are bound to a buffer that mdbtools fills with text
+        // (its date conversion alone cost a millisecond per row).
+        const K kind = table.columns[i].kind;
+        if (kind == K::Byte || kind == K::Integer || kind == K::LongInteger || kind == K::Single
+            || kind == K::Double || kind == K::DateTime || kind == K::Binary)
+            continue;
+        buffers[i].assign(kind == K::Memo ? memoBindSize + 1 : plainBindSize, '\0');
         mdb_bind_column(t, static_cast<int>(i) + 1, buffers[i].data(), &lengths[i]);
     }
     mdb_rewind_table(t);
 
-    using K = AccessColumn::Kind;
     qint64 rows = 0;
     QVariantList values(columns);
     while (mdb_fetch_row(t)) {
@@ -278,18 +286,29 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
             }
             // Null. mdbtools hands a zero-length text or memo over the same
             // way, and it is kept as Null too (as mdb-export shows it).
-            const bool bytes = column.kind == K::Binary || column.kind == K::Ole;
-            if (col->cur_value_len == 0 || (!bytes && lengths[i] == 0)) {
+            const bool bound = !buffers[i].empty() && column.kind != K::Ole;
+            if (col->cur_value_len == 0 || (bound && lengths[i] == 0)) {
                 value = QVariant();
                 continue;
             }
             const int start = col->cur_value_start;
             switch (column.kind) {
             case K::Byte:
-            case K::Integer:
-            case K::LongInteger:
-                value = QByteArray(text, lengths[i]).toLongLong();
+                value = qint64(d->mdb->pg_buf[start]);
                 break;
+            case K::Integer:
+                value = qint64(static_cast<qint16>(mdb_get_int16(d->mdb->pg_buf, start)));
+                break;
+            case K::LongInteger:
+                value = qint64(static_cast<qint32>(mdb_get_int32(d->mdb->pg_buf, start)));
+                break;
+            case K::DateTime: {
+                struct tm parts = {};
+                mdb_date_to_tm(mdb_get_double(d->mdb->pg_buf, start), &parts);
+                value = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
+                                          parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+                break;
+            }
             case K::Single:
                 value = double(mdb_get_single(d->mdb->pg_buf, start));
                 break;
@@ -315,7 +334,7 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
                                                                     + u"» pasa de 8 MB y no se puede importar entero."_s));
                 value = QString::fromUtf8(text, lengths[i]);
                 break;
-            default: // text, currency, decimal, date/time, GUID: as mdbtools writes them
+            default: // text, currency, decimal, GUID: as mdbtools writes them
                 value = QString::fromUtf8(text, lengths[i]);
                 break;
             }
