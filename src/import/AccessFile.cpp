@@ -255,9 +255,9 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
     std::vector<int> lengths(columns, 0);
     using K = AccessColumn::Kind;
     for (qsizetype i = 0; i < columns; ++i) {
-        // Numbers, dates and binary data are read from the row's bytes: only
-        // the other kinds are bound to a buffer that mdbtools fills with text
-        // (its date conversion alone cost a millisecond per row).
+        // Numbers, dates and binary data are read from the row's bytes (no
+        // round trip through text, and every digit kept): only the other
+        // kinds are bound to a buffer that mdbtools fills with text.
         const K kind = table.columns[i].kind;
         if (kind == K::Byte || kind == K::Integer || kind == K::LongInteger || kind == K::Single
             || kind == K::Double || kind == K::DateTime || kind == K::Binary)
