@@ -6,6 +6,7 @@
 
 #include "TestDatabases.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -294,12 +295,23 @@ private Q_SLOTS:
             // Keys, indexes and the autonumber's next number came along.
             Connection c;
             c.open(destino);
-            QVERIFY(!c.opens(u"insert into [Shippers] ([ShipperID], [CompanyName]) values (1, 'Otra')"_s));
+            bool duplicada = false;
+            try {
+                c.execute(u"insert into [Shippers] ([ShipperID], [CompanyName]) values (1, 'Otra')"_s);
+            } catch (const DbError&) {
+                duplicada = true;
+            }
+            QVERIFY2(duplicada, "the primary key of Shippers was not carried");
             QCOMPARE(c.execute(u"insert into [Shippers] ([CompanyName]) values ('Nueva')"_s), 1);
             QCOMPARE(c.query(u"select [ShipperID] from [Shippers] where [CompanyName] = 'Nueva'"_s).row(0).value(0)
                          .toLongLong(),
                      4);
             c.execute(u"delete from [Shippers] where [CompanyName] = 'Nueva'"_s);
+            // Orders: five indexes besides its key (on SQLite the autonumber key is the row id).
+            const qint64 indices = backend == Backend::SQLite
+                ? c.countRows(u"select * from sqlite_master where type = 'index' and tbl_name = 'Orders'"_s)
+                : c.countRows(u"select * from pg_indexes where tablename = 'orders'"_s);
+            QCOMPARE(indices, backend == Backend::SQLite ? 5 : 6);
         }
         if (backend == Backend::SQLite)
             QCOMPARE(QDir(base->folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
