@@ -51,6 +51,20 @@ bool BaseDatosCorrecta(Connection& connection, const QString& tipo)
     return base.mid(corte + 1).toUpper() == tipo.toUpper();
 }
 
+bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entrada)
+{
+    if (!entrada)
+        return true;
+    const QString driver = OdbcDataSources::attributeValue(*entrada, {u"Driver"_s});
+    if (driver.contains(u"postgres"_s, Qt::CaseInsensitive) || driver.contains(u"psql"_s, Qt::CaseInsensitive))
+        return false;
+    for (const QString& nombre : {u"DBQ"_s, u"Database"_s, u"Servername"_s, u"Server"_s, u"Host"_s}) {
+        if (!OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entrada, {nombre})).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const InstallationSettings& settings,
                            MessageService& messages)
 {
