@@ -1,0 +1,75 @@
+// Many rows written through BulkInsert: every row and value arrives, whatever
+// the number of rows against the rows per statement, on both engines.
+
+#include "TestShop.h"
+#include "db/BulkInsert.h"
+#include "db/DbError.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TstBulkInsert : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filas_data()
+    {
+        QTest::addColumn<Backend>("backend");
+        QTest::addColumn<int>("filas");
+        // Four columns: 64 rows per statement on SQLite, 500 on PostgreSQL.
+        for (const Backend b : {Backend::SQLite, Backend::PostgreSQL}) {
+            for (const int n : {0, 1, 64, 65, 500, 1001})
+                QTest::newRow(qPrintable(TestBackends::name(b) + u'-' + QString::number(n))) << b << n;
+        }
+    }
+    void filas()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        QFETCH(int, filas);
+        TestShop shop(backend, false);
+        Connection& c = shop.c();
+        c.execute(u"create table [Líneas venta] ([Nº] long, [Descripción] text(40), [Foto] longbinary, "
+                  u"[Pagado] bit)"_s);
+        {
+            Transaction t(c);
+            BulkInsert insercion(c, u"Líneas venta"_s, {u"Nº"_s, u"Descripción"_s, u"Foto"_s, u"Pagado"_s});
+            for (int i = 0; i < filas; ++i)
+                insercion.add(QVariantList {i, i % 7 == 0 ? QVariant() : QVariant(u"Umsätze ñ %1"_s.arg(i)),
+                                            QVariant(QByteArray("\x00\xff", 2) + QByteArray::number(i)),
+                                            i % 2 == 0 ? -1 : 0});
+            insercion.finish();
+            QCOMPARE(insercion.rowsWritten(), filas);
+            t.commit();
+        }
+        const QueryResult r = c.query(u"select [Nº], [Descripción], [Foto], [Pagado] from [Líneas venta] order by [Nº]"_s);
+        QCOMPARE(r.rowCount(), filas);
+        for (int i = 0; i < filas; ++i) {
+            QCOMPARE(r.row(i).value(0).toInt(), i);
+            if (i % 7 == 0)
+                QVERIFY(r.row(i).value(1).isNull());
+            else
+                QCOMPARE(r.row(i).value(1).toString(), u"Umsätze ñ %1"_s.arg(i));
+            QCOMPARE(r.row(i).value(2).toByteArray(), QByteArray("\x00\xff", 2) + QByteArray::number(i));
+            QCOMPARE(r.row(i).value(3).toInt(), i % 2 == 0 ? -1 : 0);
+        }
+    }
+
+    void errorDeLaBase_data() { TestBackends::addColumnAndRows(); }
+    void errorDeLaBase()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        TestShop shop(backend, false);
+        Connection& c = shop.c();
+        c.execute(u"create table [t] ([n] long not null)"_s);
+        Transaction t(c);
+        BulkInsert insercion(c, u"t"_s, {u"n"_s});
+        insercion.add(QVariantList {1});
+        insercion.add(QVariantList {QVariant()});
+        QVERIFY_THROWS_EXCEPTION(DbError, insercion.finish());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBulkInsert)
+#include "tst_bulkinsert.moc"
