@@ -5,6 +5,7 @@
 #include "db/SqlErrorText.h"
 #include "db/SqliteFile.h"
 #include "db/SqliteTableRebuild.h"
+#include "db/SqliteText.h"
 
 #include <atomic>
 #include <QFileInfo>
@@ -29,6 +30,16 @@ QVariant boundValue(const QVariant& value)
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1 : 0;
     return value;
+}
+
+// Which bound values are texts: the translator compares those without case.
+QList<bool> textParameters(const QVariantList& values)
+{
+    QList<bool> text;
+    text.reserve(values.size());
+    for (const QVariant& v : values)
+        text.append(v.typeId() == QMetaType::QString);
+    return text;
 }
 
 // SQLite reports the rows of the last insert, update or delete even after a
@@ -281,8 +292,10 @@ void Connection::open(const ConnectionParams& params)
         d->db = db;
     }
     try {
-        if (params.backend == Backend::SQLite)
+        if (params.backend == Backend::SQLite) {
+            SqliteText::install(d->db);
             d->run(u"PRAGMA journal_mode = WAL"_s);
+        }
         else
             d->run(u"SET DateStyle TO 'ISO, DMY'"_s);
     } catch (const DbError&) {
@@ -334,7 +347,7 @@ int Connection::execute(const QString& jetSql, const QVariantList& params)
     if (d->params.backend == Backend::SQLite && JetTranslator::parseAlterColumn(jetSql, alter)) {
         d->rebuildSqliteColumn(alter);
     } else {
-        const QString sql = JetTranslator::translate(jetSql, d->params.backend);
+        const QString sql = JetTranslator::translate(jetSql, d->params.backend, textParameters(params));
         const bool countsRows = d->params.backend != Backend::SQLite || reportsChangedRows(sql);
         rows = d->send(sql, params,
                        [&](QSqlQuery& q) { return countsRows ? qMax(0, q.numRowsAffected()) : 0; });
@@ -348,7 +361,7 @@ QueryResult Connection::query(const QString& jetSql, const QVariantList& params)
 {
     d->requireOpen();
     ++d->stats.statements;
-    const QString sql = JetTranslator::translate(jetSql, d->params.backend);
+    const QString sql = JetTranslator::translate(jetSql, d->params.backend, textParameters(params));
     return d->send(sql, params, [](QSqlQuery& q) {
         const QSqlRecord record = q.record();
         QList<FieldInfo> fields;
@@ -384,7 +397,8 @@ qint64 Connection::countRows(const QString& jetSql, const QVariantList& params)
     d->requireOpen();
     ++d->stats.statements;
     const QString sql
-        = u"select count(*) from "_s + derivedTable(JetTranslator::translate(jetSql, d->params.backend));
+        = u"select count(*) from "_s
+        + derivedTable(JetTranslator::translate(jetSql, d->params.backend, textParameters(params)));
     return d->send(sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0).toLongLong() : 0; });
 }
 

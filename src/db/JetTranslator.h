@@ -2,6 +2,7 @@
 
 #include "db/ConnectionParams.h"
 
+#include <QList>
 #include <QString>
 
 // Rewrites a statement written in the suite's Access (Jet) SQL dialect for the
@@ -19,12 +20,21 @@
 // Types are rewritten only where a column is defined: create table, add
 // column, alter column.
 //
+// Text compares without regard to case, as in Jet: a comparison "=", "<>" or
+// "in (...)" between a column and a string literal or a "?" bound to a text
+// becomes "lower(a::text) = lower(b)" on PostgreSQL and names SqliteText's
+// collation on SQLite, where "order by" a column names it too (on SQLite a
+// collation leaves numbers alone; PostgreSQL refuses one on them). Comparisons
+// with numbers, and between two columns, stay as written, so key look-ups keep
+// their indexes. "like" ignores case through "ilike" and SqliteText's like().
+//
 // "alter table T alter column C <type>" on SQLite cannot be expressed as one
 // statement; parseAlterColumn() recognises it, translate() leaves it unchanged
 // and the Connection rebuilds the table.
 namespace JetTranslator {
 
-QString translate(const QString& jetSql, Backend backend);
+// `textParameters` tells, for each "?" in order, whether its bound value is a text.
+QString translate(const QString& jetSql, Backend backend, const QList<bool>& textParameters = {});
 
 struct AlterColumn
 {
