@@ -229,6 +229,38 @@ struct Connection::Private
         transactionDepth = 0;
     }
 
+    // select * into N from S: the copy gets S's columns with their declared
+    // types ("text(50)", "long", "bit"), which the type and size probes read,
+    // then S's rows; in one transaction.
+    void copySqliteTable(const JetTranslator::SelectInto& copy)
+    {
+        const auto quoted = [](QString name) -> QString { return u'"' + name.replace(u"\""_s, u"\"\""_s) + u'"'; };
+        QSqlQuery columns(db);
+        columns.prepare(u"select name, type from pragma_table_info(?) order by cid"_s);
+        columns.addBindValue(copy.source);
+        if (!columns.exec())
+            throw DbError(sqlErrorText(columns.lastError()));
+        QStringList definitions;
+        while (columns.next())
+            definitions.append(quoted(columns.value(0).toString()) + u' ' + columns.value(1).toString());
+        if (definitions.isEmpty())
+            throw DbError(u"no such table: "_s + copy.source);
+        begin();
+        try {
+            run(u"create table "_s + quoted(copy.table) + u" ("_s + definitions.join(u", "_s) + u')');
+            const QString insert = u"insert into "_s + quoted(copy.table) + u' '
+                + JetTranslator::translate(copy.select, Backend::SQLite);
+            observe(insert);
+            QSqlQuery q(db);
+            if (!q.exec(insert))
+                throw DbError(sqlErrorText(q.lastError()));
+            commit();
+        } catch (const DbError&) {
+            rollback();
+            throw;
+        }
+    }
+
     // SQLite cannot change a column's type: the table is rebuilt in one
     // transaction, with foreign key enforcement off while the old table goes.
     void rebuildSqliteColumn(const JetTranslator::AlterColumn& alter)
@@ -344,8 +376,12 @@ int Connection::execute(const QString& jetSql, const QVariantList& params)
     ++d->stats.statements;
     int rows = 0;
     JetTranslator::AlterColumn alter;
+    JetTranslator::SelectInto copy;
     if (d->params.backend == Backend::SQLite && JetTranslator::parseAlterColumn(jetSql, alter)) {
         d->rebuildSqliteColumn(alter);
+    } else if (d->params.backend == Backend::SQLite && params.isEmpty()
+               && JetTranslator::parseSelectInto(jetSql, copy)) {
+        d->copySqliteTable(copy);
     } else {
         const QString sql = JetTranslator::translate(jetSql, d->params.backend, textParameters(params));
         const bool countsRows = d->params.backend != Backend::SQLite || reportsChangedRows(sql);

@@ -640,6 +640,37 @@ bool parseAlterColumn(const QString& jetSql, AlterColumn& out)
     return true;
 }
 
+bool parseSelectInto(const QString& jetSql, SelectInto& out)
+{
+    const Tokens tokens = JetTokenizer::tokenize(jetSql);
+    QList<qsizetype> sig;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (!tokens[i].isSpace())
+            sig.append(i);
+    }
+    const auto at = [&](qsizetype k) -> const JetToken& {
+        static const JetToken none {JetToken::Kind::Space, QString()};
+        return k < sig.size() ? tokens[sig[k]] : none;
+    };
+    if (!at(0).isWord(u"select") || !at(1).isPunct(u"*") || !at(2).isWord(u"into") || !isName(at(3))
+        || at(3).open || !at(4).isWord(u"from") || !isName(at(5)) || at(5).open)
+        return false;
+    // "S" must be the whole source: "S.x", "S(" or "S, T" is another statement.
+    if (at(6).isPunct(u".") || at(6).isPunct(u"(") || at(6).isPunct(u","))
+        return false;
+    out.table = at(3).name();
+    out.source = at(5).name();
+    out.select.clear();
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (i < sig[4] && i > sig[1]) // "into N" and the blanks around it
+            continue;
+        out.select += tokens[i].text;
+        if (i == sig[1])
+            out.select += u' ';
+    }
+    return true;
+}
+
 QString columnType(const QString& jetType, Backend backend)
 {
     const Tokens t = significant(JetTokenizer::tokenize(jetType));

@@ -46,6 +46,18 @@ struct AlterColumn
 // is not of that form. Names come back without their quotes or brackets.
 bool parseAlterColumn(const QString& jetSql, AlterColumn& out);
 
+struct SelectInto
+{
+    QString table; // the new table
+    QString source; // the table copied
+    QString select; // the statement without its "into" clause
+};
+// Parses "select * into N from S ..." (a copy of a whole table's columns);
+// false when the statement is not of that form. Names come back without
+// their quotes or brackets. SQLite's "create table ... as select" would give
+// the copy generic column types, so the Connection creates it itself.
+bool parseSelectInto(const QString& jetSql, SelectInto& out);
+
 // The column type of the target backend for a Jet type name ("long", "text(50)", "bit", ...).
 QString columnType(const QString& jetType, Backend backend);
 

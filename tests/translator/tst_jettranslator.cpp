@@ -504,9 +504,20 @@ void TestJetTranslator::semantics()
     c.execute(u"insert into T (codigo) values (3)"_s);
     QCOMPARE(c.countRows(u"select * from T where F = 0 and N = -1"_s), 3);
 
-    // Copy of the columns, emptied.
+    // Copy of the columns, emptied; the copy keeps the declared types and sizes.
     c.execute(u"select * Into T2 from T"_s);
     QCOMPARE(c.countRows(u"select * from T2"_s), 3);
+    QCOMPARE(c.columnInfo(u"T2"_s, u"email"_s).value().textSize, 100);
+    QCOMPARE(c.columnInfo(u"T2"_s, u"form"_s).value().textSize, 50);
+    QCOMPARE(c.query(u"select nota from T2 where codigo = 1"_s).value(0, u"nota"_s).toString(), u"007"_s);
+    if (backend == Backend::SQLite) {
+        QCOMPARE(c.columnInfo(u"T2"_s, u"N"_s).value().declaredType, u"integer"_s);
+        QCOMPARE(c.columnInfo(u"T2"_s, u"baja"_s).value().declaredType, u"bit"_s);
+        QCOMPARE(c.columnInfo(u"T2"_s, u"codigo"_s).value().declaredType, u"long"_s);
+    }
+    c.execute(u"select * into [T3] from T where form = 'otro'"_s);
+    QCOMPARE(c.countRows(u"select * from T3"_s), 1);
+    QCOMPARE(c.columnInfo(u"T3"_s, u"form"_s).value().textSize, 50);
     c.execute(u"delete * from T2"_s);
     QCOMPARE(c.countRows(u"select codigo, STOCK, F, N from T2"_s), 0);
 
