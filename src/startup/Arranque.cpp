@@ -278,11 +278,10 @@ ResultadoArranque Main(Entorno& e)
     AnticiparImagenesPrimerFormulario(estado);
     DetectarMigracion(conexion, estado, e.ajustes);
     SolicitarIntercambio(estado, e.platform, e.ajustes);
+    ImportarMensajesCaja(conexion, estado, carpetaPrograma(e), esperaBloqueo);
     WorkstationLock bloqueoDatos(conexion, esperaBloqueo);
-    const QStringList mensajes = ImportarMensajesCaja(conexion, estado, carpetaPrograma(e));
     ComprobarIdiomas(conexion);
     bloqueoDatos.release();
-    BorrarMensajesImportados(mensajes);
     DesactivarAtributosTipo(conexion, estado.TipoPrograma);
     estado.BuscarActualizacionesActivo = LeerBusquedaActualizaciones(conexion, estado);
 
