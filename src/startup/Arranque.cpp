@@ -5,6 +5,7 @@
 #include "common/FileHelpers.h"
 #include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
+#include "common/MessageService.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
@@ -120,8 +121,9 @@ ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& con
         return ResultadoConexion::Imposible;
     try {
         ConfigurarOrigenDatos(tipo, platform, ajustes, mensajes);
-    } catch (const Error&) {
-        // The retry below still takes place.
+    } catch (const Error& error) {
+        // The data source stays as it was; the retry below still takes place.
+        mensajes.show(u"Portalyx"_s, error.text(), MessageIcon::Warning, MessageButtons::Ok);
     }
     return intentarConectar(conector, conexion, tipo, ultimoError) ? ResultadoConexion::TrasReparar
                                                                     : ResultadoConexion::Imposible;
