@@ -204,8 +204,15 @@ void MostrarPresentacion(Entorno& e)
     e.conexion.close();
     ModuleLauncher& lanzador = e.componentes.lanzador;
     lanzador.Start(u"modBienvenida.exe"_s, u"Presentacion"_s, e.conexion);
-    // The presentation takes as long as the shop needs; the wait has no limit.
-    while (lanzador.IsWindowOpen(u"modBienvenida"_s)) {
+    // Its window shows a moment after the start: that is waited for as for
+    // the splash, a bounded time. Then the presentation takes as long as the
+    // shop needs; that wait has no limit.
+    const QString titulo = u"modBienvenida"_s;
+    for (int i = 0; i < kEsperasPortada && !lanzador.IsWindowOpen(titulo); ++i) {
+        QCoreApplication::processEvents();
+        e.platform.clock.sleep(kPausaPortada);
+    }
+    while (lanzador.IsWindowOpen(titulo)) {
         QCoreApplication::processEvents();
         e.platform.clock.sleep(kPausaPresentacion);
     }
