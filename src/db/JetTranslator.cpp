@@ -496,6 +496,10 @@ private:
     // Text compares without regard to case (see the header).
     void rewriteTextComparisons()
     {
+        // What a definition stores (a check, a view) must read the same to the
+        // suite's other programs, which know nothing of SQLite's collation.
+        if (sig(0).isWord(u"create") || sig(0).isWord(u"alter"))
+            return;
         const bool postgres = m_backend == Backend::PostgreSQL;
         for (qsizetype k = 1; k < endOfStatement(); ++k) {
             const JetToken& t = sig(k);

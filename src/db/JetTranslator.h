@@ -26,7 +26,8 @@
 // collation on SQLite, where "order by" a column names it too (on SQLite a
 // collation leaves numbers alone; PostgreSQL refuses one on them). Comparisons
 // with numbers, and between two columns, stay as written, so key look-ups keep
-// their indexes. "like" ignores case through "ilike" and SqliteText's like().
+// their indexes; so do definitions (create, alter), which other programs read.
+// "like" ignores case through "ilike" and SqliteText's like().
 //
 // "alter table T alter column C <type>" on SQLite cannot be expressed as one
 // statement; parseAlterColumn() recognises it, translate() leaves it unchanged

@@ -344,6 +344,9 @@ void TestJetTranslator::textComparison_data()
         << u"select * from a, b where a.x = b.y and f(x) = 'A' and x + 1 = '2' and x = 'A' || y and z = ?"_s << none
         << u"select * from a, b where a.x = b.y and f(x) = 'A' and x + 1 = '2' and x = 'A' || y and z = ?"_s
         << u"select * from a, b where a.x = b.y and f(x) = 'A' and x + 1 = '2' and x = 'A' || y and z = ?"_s;
+    QTest::newRow("definition") << u"create table t (x text(5) check (x = 'A'))"_s << none
+                                << u"create table t (x text(5) check (x = 'A'))"_s
+                                << u"create table t (x varchar(5) check (x = 'A'))"_s;
     QTest::newRow("order by") << u"select * from t order by a.nombre desc, 2, lower(b) limit 3"_s << none
                               << u"select * from t order by a.nombre collate portalyx_texto desc, 2, lower(b) limit 3"_s
                               << u"select * from t order by a.nombre desc, 2, lower(b) limit 3"_s;
