@@ -243,8 +243,11 @@ ResultadoArranque Main(Entorno& e)
     // per start: on a server each one costs a password exchange).
     CopiaDiariaEnMarcha* copia
         = PrepararCopiaDiaria(estado, e.platform, conexion, componentes.conector, QCoreApplication::instance());
-    if (copia)
+    if (copia) {
         copia->IniciarTrasPrimeraVentana();
+        // Every way out of the program waits for them too.
+        e.ventanas.EsperarAntesDeTerminar([copia] { copia->Iniciar(); }, [copia] { copia->Esperar(); });
+    }
 
     const bool portada = MostrarPortada(e);
 

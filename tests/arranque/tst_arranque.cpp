@@ -5,6 +5,7 @@
 #include "startup/Arranque.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -339,6 +340,22 @@ private Q_SLOTS:
         QCOMPARE(archivo.readAll(), QByteArray("ESTETICA|\r\n"));
         // Still unconfigured: no password asked, the menu opens.
         QCOMPARE(t.ventanas.mostrados, QList<Formulario> {Formulario::Principal});
+    }
+
+    // The day's copies are handed to the way out of the program, which makes
+    // them if they have not begun (here the upgrade already made them) and
+    // waits for them.
+    void salidaEsperaLaCopia()
+    {
+        TestEntorno t(Backend::SQLite);
+        configurarTienda(t.c(), true);
+        QCOMPARE(Main(t.entorno), ResultadoArranque::FormularioMostrado);
+        const QFileInfo base(t.c().params().file);
+        const QString copia = base.absolutePath() + u'/' + base.completeBaseName() + u"14.db"_s;
+        QVERIFY(t.ventanas.iniciarAntesDeTerminar && t.ventanas.esperarAntesDeTerminar);
+        t.ventanas.iniciarAntesDeTerminar();
+        t.ventanas.esperarAntesDeTerminar();
+        QVERIFY(QFile::exists(copia));
     }
 
     // A presentation whose window never shows is waited for a bounded time.
