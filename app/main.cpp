@@ -101,7 +101,7 @@ int main(int argc, char** argv)
 
     RunState estado;
     Connection conexion;
-    ProgramaVentanas ventanas;
+    ProgramaVentanas ventanas(platform.clock);
     Entorno entorno {estado, conexion, platform, ajustes, mensajes, componentes, ventanas};
     RegistrarFormularios(ventanas, entorno);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QString>
 
 // The program's four main windows. Exactly one of them is open at a time; each
@@ -45,6 +46,15 @@ public:
     // The automatic updates consent form, modal; returns when it closed.
     virtual void MostrarAceptarActualizaciones() = 0;
     // Ends the program at once with this exit status: no further form events,
-    // no database work. Callers return right after calling it.
+    // no database work. Callers return right after calling it. Work handed to
+    // EsperarAntesDeTerminar is waited for first, a bounded time.
     virtual void Terminar(int codigo) = 0;
+    // Work of the run that Terminar must not cut short (the day's copies):
+    // `iniciar` starts it if it has not begun, `esperar` blocks until it is
+    // done. Nothing by default.
+    virtual void EsperarAntesDeTerminar(std::function<void()> iniciar, std::function<void()> esperar)
+    {
+        (void)iniciar;
+        (void)esperar;
+    }
 };

@@ -5,6 +5,7 @@
 #include "db/SqlErrorText.h"
 #include "db/SqliteFile.h"
 #include "db/SqliteTableRebuild.h"
+#include "db/SqliteText.h"
 
 #include <atomic>
 #include <QFileInfo>
@@ -29,6 +30,16 @@ QVariant boundValue(const QVariant& value)
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1 : 0;
     return value;
+}
+
+// Which bound values are texts: the translator compares those without case.
+QList<bool> textParameters(const QVariantList& values)
+{
+    QList<bool> text;
+    text.reserve(values.size());
+    for (const QVariant& v : values)
+        text.append(v.typeId() == QMetaType::QString);
+    return text;
 }
 
 // SQLite reports the rows of the last insert, update or delete even after a
@@ -218,6 +229,38 @@ struct Connection::Private
         transactionDepth = 0;
     }
 
+    // select * into N from S: the copy gets S's columns with their declared
+    // types ("text(50)", "long", "bit"), which the type and size probes read,
+    // then S's rows; in one transaction.
+    void copySqliteTable(const JetTranslator::SelectInto& copy)
+    {
+        const auto quoted = [](QString name) -> QString { return u'"' + name.replace(u"\""_s, u"\"\""_s) + u'"'; };
+        QSqlQuery columns(db);
+        columns.prepare(u"select name, type from pragma_table_info(?) order by cid"_s);
+        columns.addBindValue(copy.source);
+        if (!columns.exec())
+            throw DbError(sqlErrorText(columns.lastError()));
+        QStringList definitions;
+        while (columns.next())
+            definitions.append(quoted(columns.value(0).toString()) + u' ' + columns.value(1).toString());
+        if (definitions.isEmpty())
+            throw DbError(u"no such table: "_s + copy.source);
+        begin();
+        try {
+            run(u"create table "_s + quoted(copy.table) + u" ("_s + definitions.join(u", "_s) + u')');
+            const QString insert = u"insert into "_s + quoted(copy.table) + u' '
+                + JetTranslator::translate(copy.select, Backend::SQLite);
+            observe(insert);
+            QSqlQuery q(db);
+            if (!q.exec(insert))
+                throw DbError(sqlErrorText(q.lastError()));
+            commit();
+        } catch (const DbError&) {
+            rollback();
+            throw;
+        }
+    }
+
     // SQLite cannot change a column's type: the table is rebuilt in one
     // transaction, with foreign key enforcement off while the old table goes.
     void rebuildSqliteColumn(const JetTranslator::AlterColumn& alter)
@@ -281,8 +324,10 @@ void Connection::open(const ConnectionParams& params)
         d->db = db;
     }
     try {
-        if (params.backend == Backend::SQLite)
+        if (params.backend == Backend::SQLite) {
+            SqliteText::install(d->db);
             d->run(u"PRAGMA journal_mode = WAL"_s);
+        }
         else
             d->run(u"SET DateStyle TO 'ISO, DMY'"_s);
     } catch (const DbError&) {
@@ -331,10 +376,14 @@ int Connection::execute(const QString& jetSql, const QVariantList& params)
     ++d->stats.statements;
     int rows = 0;
     JetTranslator::AlterColumn alter;
+    JetTranslator::SelectInto copy;
     if (d->params.backend == Backend::SQLite && JetTranslator::parseAlterColumn(jetSql, alter)) {
         d->rebuildSqliteColumn(alter);
+    } else if (d->params.backend == Backend::SQLite && params.isEmpty()
+               && JetTranslator::parseSelectInto(jetSql, copy)) {
+        d->copySqliteTable(copy);
     } else {
-        const QString sql = JetTranslator::translate(jetSql, d->params.backend);
+        const QString sql = JetTranslator::translate(jetSql, d->params.backend, textParameters(params));
         const bool countsRows = d->params.backend != Backend::SQLite || reportsChangedRows(sql);
         rows = d->send(sql, params,
                        [&](QSqlQuery& q) { return countsRows ? qMax(0, q.numRowsAffected()) : 0; });
@@ -348,7 +397,7 @@ QueryResult Connection::query(const QString& jetSql, const QVariantList& params)
 {
     d->requireOpen();
     ++d->stats.statements;
-    const QString sql = JetTranslator::translate(jetSql, d->params.backend);
+    const QString sql = JetTranslator::translate(jetSql, d->params.backend, textParameters(params));
     return d->send(sql, params, [](QSqlQuery& q) {
         const QSqlRecord record = q.record();
         QList<FieldInfo> fields;
@@ -384,7 +433,8 @@ qint64 Connection::countRows(const QString& jetSql, const QVariantList& params)
     d->requireOpen();
     ++d->stats.statements;
     const QString sql
-        = u"select count(*) from "_s + derivedTable(JetTranslator::translate(jetSql, d->params.backend));
+        = u"select count(*) from "_s
+        + derivedTable(JetTranslator::translate(jetSql, d->params.backend, textParameters(params)));
     return d->send(sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0).toLongLong() : 0; });
 }
 

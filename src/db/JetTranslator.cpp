@@ -1,9 +1,11 @@
 #include "db/JetTranslator.h"
 
 #include "db/JetTokenizer.h"
+#include "db/SqliteText.h"
 
 #include <algorithm>
 #include <QDate>
+#include <QHash>
 #include <QTime>
 
 using namespace Qt::StringLiterals;
@@ -169,14 +171,18 @@ private:
 class Rewriter
 {
 public:
-    Rewriter(const QString& sql, Backend backend)
+    Rewriter(const QString& sql, Backend backend, const QList<bool>& textParameters)
         : m_tokens(JetTokenizer::tokenize(sql))
         , m_backend(backend)
     {
+        qsizetype parameter = 0;
         for (qsizetype i = 0; i < m_tokens.size(); ++i) {
             m_out.append(m_tokens[i].text);
-            if (!m_tokens[i].isSpace())
+            if (!m_tokens[i].isSpace()) {
+                if (m_tokens[i].isPunct(u"?"))
+                    m_textAt.insert(m_sig.size(), parameter < textParameters.size() && textParameters[parameter++]);
                 m_sig.append(i);
+            }
         }
         m_handled.fill(false, m_tokens.size());
     }
@@ -185,6 +191,7 @@ public:
     {
         rewriteStatement();
         rewriteExpressions();
+        rewriteTextComparisons();
         return joinPieces();
     }
 
@@ -390,6 +397,185 @@ private:
         }
     }
 
+    enum class Operand
+    {
+        None,
+        Text, // a string literal or a "?" bound to a text
+        Column, // [table.]column
+        Other, // a number, a "?" bound to another value
+    };
+    struct Span
+    {
+        Operand kind = Operand::None;
+        qsizetype first = 0, last = 0;
+    };
+
+    bool isColumnWord(qsizetype k) const
+    {
+        static const QStringList keywords
+            = {u"null"_s,   u"true"_s,  u"false"_s,  u"and"_s,     u"or"_s,    u"not"_s,   u"where"_s,
+               u"on"_s,     u"when"_s,  u"then"_s,   u"else"_s,    u"end"_s,   u"select"_s, u"from"_s,
+               u"is"_s,     u"in"_s,    u"like"_s,   u"between"_s, u"exists"_s, u"order"_s, u"group"_s,
+               u"by"_s,     u"having"_s, u"limit"_s, u"case"_s,    u"set"_s,   u"values"_s, u"asc"_s,
+               u"desc"_s,   u"union"_s};
+        const JetToken& t = sig(k);
+        if (k >= m_sig.size() || !isName(t) || t.open || m_handled[m_sig[k]])
+            return false;
+        return t.kind == JetToken::Kind::QuotedName || !keywords.contains(t.text.toLower());
+    }
+    Span single(qsizetype k) const
+    {
+        const JetToken& t = sig(k);
+        if (k >= m_sig.size() || m_handled[m_sig[k]])
+            return {};
+        if (t.kind == JetToken::Kind::String && !t.open)
+            return {Operand::Text, k, k};
+        if (t.isPunct(u"?"))
+            return {m_textAt.value(k) ? Operand::Text : Operand::Other, k, k};
+        if (t.kind == JetToken::Kind::Number)
+            return {Operand::Other, k, k};
+        return {};
+    }
+    // The operand that starts at significant token k.
+    Span operandFrom(qsizetype k) const
+    {
+        const Span s = single(k);
+        if (s.kind != Operand::None || !isColumnWord(k))
+            return s;
+        qsizetype last = k;
+        while (sig(last + 1).isPunct(u".") && isColumnWord(last + 2))
+            last += 2;
+        if (sig(last + 1).isPunct(u"(")) // a function call
+            return {};
+        return {Operand::Column, k, last};
+    }
+    // The operand that ends at significant token k.
+    Span operandTo(qsizetype k) const
+    {
+        if (k < 0)
+            return {};
+        const Span s = single(k);
+        if (s.kind != Operand::None || !isColumnWord(k))
+            return s;
+        qsizetype first = k;
+        while (first >= 2 && sig(first - 1).isPunct(u".") && isColumnWord(first - 2))
+            first -= 2;
+        return {Operand::Column, first, k};
+    }
+    // Whether an operand that starts at k stands alone on its left ...
+    bool leftBoundary(qsizetype first) const
+    {
+        if (first <= 0)
+            return false;
+        const JetToken& t = sig(first - 1);
+        return t.isPunct(u"(") || t.isWord(u"where") || t.isWord(u"and") || t.isWord(u"or")
+            || t.isWord(u"not") || t.isWord(u"on") || t.isWord(u"having") || t.isWord(u"when");
+    }
+    // ... and one that ends at k on its right.
+    bool rightBoundary(qsizetype last) const
+    {
+        if (last + 1 >= endOfStatement())
+            return true;
+        const JetToken& t = sig(last + 1);
+        return t.isPunct(u")") || t.isPunct(u",") || t.isPunct(u";") || t.isWord(u"and") || t.isWord(u"or")
+            || t.isWord(u"order") || t.isWord(u"group") || t.isWord(u"having") || t.isWord(u"then")
+            || t.isWord(u"else") || t.isWord(u"end") || t.isWord(u"union") || t.isWord(u"limit");
+    }
+    // A column is read as text first: a number or date column compared with a
+    // text must not make the statement fail.
+    void foldOperand(const Span& s)
+    {
+        m_out[m_sig[s.first]].prepend(u"lower("_s);
+        m_out[m_sig[s.last]].append(s.kind == Operand::Column ? u"::text)"_s : u")"_s);
+    }
+    void collateOperand(const Span& s)
+    {
+        m_out[m_sig[s.last]].append(u" collate "_s + QLatin1StringView(SqliteText::kCollation));
+    }
+
+    // Text compares without regard to case (see the header).
+    void rewriteTextComparisons()
+    {
+        // What a definition stores (a check, a view) must read the same to the
+        // suite's other programs, which know nothing of SQLite's collation.
+        if (sig(0).isWord(u"create") || sig(0).isWord(u"alter"))
+            return;
+        const bool postgres = m_backend == Backend::PostgreSQL;
+        for (qsizetype k = 1; k < endOfStatement(); ++k) {
+            const JetToken& t = sig(k);
+            if (t.isPunct(u"=") || t.isPunct(u"<>") || t.isPunct(u"!=")) {
+                const Span left = operandTo(k - 1);
+                const Span right = operandFrom(k + 1);
+                const bool text = (left.kind == Operand::Text
+                                   && (right.kind == Operand::Text || right.kind == Operand::Column))
+                    || (left.kind == Operand::Column && right.kind == Operand::Text);
+                if (!text || !leftBoundary(left.first) || !rightBoundary(right.last))
+                    continue;
+                if (postgres) {
+                    foldOperand(left);
+                    foldOperand(right);
+                } else {
+                    collateOperand(right);
+                }
+                k = right.last;
+            } else if (t.isWord(u"in") && sig(k + 1).isPunct(u"(")) {
+                const Span left = operandTo(sig(k - 1).isWord(u"not") ? k - 2 : k - 1);
+                if (left.kind != Operand::Column || !leftBoundary(left.first))
+                    continue;
+                QList<Span> items;
+                qsizetype at = k + 2;
+                for (;;) {
+                    const Span item = single(at);
+                    if (item.kind != Operand::Text)
+                        break;
+                    items.append(item);
+                    if (!sig(at + 1).isPunct(u","))
+                        break;
+                    at += 2;
+                }
+                if (items.isEmpty() || !sig(items.last().last + 1).isPunct(u")"))
+                    continue;
+                if (postgres) {
+                    foldOperand(left);
+                    for (const Span& item : items)
+                        foldOperand(item);
+                } else {
+                    collateOperand(left);
+                }
+                k = items.last().last + 1;
+            } else if (!postgres && t.isWord(u"order") && sig(k + 1).isWord(u"by")) {
+                k = collateOrderBy(k + 2);
+            }
+        }
+    }
+
+    // The terms of an "order by" from significant token k; returns where they end.
+    qsizetype collateOrderBy(qsizetype k)
+    {
+        const qsizetype end = endOfStatement();
+        while (k < end) {
+            const Span term = operandFrom(k);
+            qsizetype next = term.kind == Operand::Column ? term.last + 1 : k;
+            if (term.kind == Operand::Column
+                && (next >= end || sig(next).isWord(u"asc") || sig(next).isWord(u"desc")
+                    || sig(next).isPunct(u",") || sig(next).isWord(u"limit") || sig(next).isPunct(u")")))
+                collateOperand(term);
+            int depth = 0;
+            for (; next < end; ++next) {
+                if (sig(next).isPunct(u"("))
+                    ++depth;
+                else if (sig(next).isPunct(u")") && --depth < 0)
+                    return next;
+                else if (depth == 0 && (sig(next).isPunct(u",") || sig(next).isWord(u"limit")))
+                    break;
+            }
+            if (next >= end || !sig(next).isPunct(u","))
+                return next;
+            k = next + 1;
+        }
+        return k;
+    }
+
     // The texts to send, with a blank wherever a rewritten or removed token
     // would let its neighbours run together into another token: "1-true" must
     // not become the comment "1--1", nor "delete*from" the word "deletefrom".
@@ -416,13 +602,14 @@ private:
     QStringList m_out; // text to send for each token
     QList<qsizetype> m_sig; // indexes of the significant tokens
     QList<bool> m_handled; // tokens already rewritten as names or types
+    QHash<qsizetype, bool> m_textAt; // significant index of each "?": bound to a text
 };
 
 } // namespace
 
-QString translate(const QString& jetSql, Backend backend)
+QString translate(const QString& jetSql, Backend backend, const QList<bool>& textParameters)
 {
-    return Rewriter(jetSql, backend).run();
+    return Rewriter(jetSql, backend, textParameters).run();
 }
 
 bool parseAlterColumn(const QString& jetSql, AlterColumn& out)
@@ -454,6 +641,37 @@ bool parseAlterColumn(const QString& jetSql, AlterColumn& out)
     out.table = t[2].name();
     out.column = t[5].name();
     out.jetType = type.text();
+    return true;
+}
+
+bool parseSelectInto(const QString& jetSql, SelectInto& out)
+{
+    const Tokens tokens = JetTokenizer::tokenize(jetSql);
+    QList<qsizetype> sig;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (!tokens[i].isSpace())
+            sig.append(i);
+    }
+    const auto at = [&](qsizetype k) -> const JetToken& {
+        static const JetToken none {JetToken::Kind::Space, QString()};
+        return k < sig.size() ? tokens[sig[k]] : none;
+    };
+    if (!at(0).isWord(u"select") || !at(1).isPunct(u"*") || !at(2).isWord(u"into") || !isName(at(3))
+        || at(3).open || !at(4).isWord(u"from") || !isName(at(5)) || at(5).open)
+        return false;
+    // "S" must be the whole source: "S.x", "S(" or "S, T" is another statement.
+    if (at(6).isPunct(u".") || at(6).isPunct(u"(") || at(6).isPunct(u","))
+        return false;
+    out.table = at(3).name();
+    out.source = at(5).name();
+    out.select.clear();
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (i < sig[4] && i > sig[1]) // "into N" and the blanks around it
+            continue;
+        out.select += tokens[i].text;
+        if (i == sig[1])
+            out.select += u' ';
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/ConnectionParams.h"
 
+#include <QList>
 #include <QString>
 
 // Rewrites a statement written in the suite's Access (Jet) SQL dialect for the
@@ -19,12 +20,22 @@
 // Types are rewritten only where a column is defined: create table, add
 // column, alter column.
 //
+// Text compares without regard to case, as in Jet: a comparison "=", "<>" or
+// "in (...)" between a column and a string literal or a "?" bound to a text
+// becomes "lower(a::text) = lower(b)" on PostgreSQL and names SqliteText's
+// collation on SQLite, where "order by" a column names it too (on SQLite a
+// collation leaves numbers alone; PostgreSQL refuses one on them). Comparisons
+// with numbers, and between two columns, stay as written, so key look-ups keep
+// their indexes; so do definitions (create, alter), which other programs read.
+// "like" ignores case through "ilike" and SqliteText's like().
+//
 // "alter table T alter column C <type>" on SQLite cannot be expressed as one
 // statement; parseAlterColumn() recognises it, translate() leaves it unchanged
 // and the Connection rebuilds the table.
 namespace JetTranslator {
 
-QString translate(const QString& jetSql, Backend backend);
+// `textParameters` tells, for each "?" in order, whether its bound value is a text.
+QString translate(const QString& jetSql, Backend backend, const QList<bool>& textParameters = {});
 
 struct AlterColumn
 {
@@ -35,6 +46,18 @@ struct AlterColumn
 // Parses "alter table T alter column C type [null]"; false when the statement
 // is not of that form. Names come back without their quotes or brackets.
 bool parseAlterColumn(const QString& jetSql, AlterColumn& out);
+
+struct SelectInto
+{
+    QString table; // the new table
+    QString source; // the table copied
+    QString select; // the statement without its "into" clause
+};
+// Parses "select * into N from S ..." (a copy of a whole table's columns);
+// false when the statement is not of that form. Names come back without
+// their quotes or brackets. SQLite's "create table ... as select" would give
+// the copy generic column types, so the Connection creates it itself.
+bool parseSelectInto(const QString& jetSql, SelectInto& out);
 
 // The column type of the target backend for a Jet type name ("long", "text(50)", "bit", ...).
 QString columnType(const QString& jetType, Backend backend);

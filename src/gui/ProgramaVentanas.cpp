@@ -1,12 +1,14 @@
 #include "gui/ProgramaVentanas.h"
 
 #include "common/Error.h"
+#include "gui/EsperaAlTerminar.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 void ProgramaVentanas::Mostrar(Formulario formulario)
 {
@@ -31,8 +33,19 @@ void ProgramaVentanas::MostrarAceptarActualizaciones()
         m_consentimiento();
 }
 
+void ProgramaVentanas::EsperarAntesDeTerminar(std::function<void()> iniciar, std::function<void()> esperar)
+{
+    m_iniciarPendiente = std::move(iniciar);
+    m_esperarPendiente = std::move(esperar);
+}
+
 void ProgramaVentanas::Terminar(int codigo)
 {
+    if (m_esperarPendiente) {
+        if (m_iniciarPendiente)
+            m_iniciarPendiente();
+        EsperarAlTerminar(m_reloj, m_esperarPendiente, 5min, 1s);
+    }
     std::fflush(nullptr);
     std::_Exit(codigo);
 }

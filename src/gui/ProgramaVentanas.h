@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+class Clock;
 class QWidget;
 
 // The program's windows over the real forms. Each form is made by a factory
@@ -16,6 +17,11 @@ public:
     using Fabrica = std::function<QWidget*()>;
     using Dialogo = std::function<void()>;
 
+    explicit ProgramaVentanas(Clock& reloj)
+        : m_reloj(reloj)
+    {
+    }
+
     void registrar(Formulario formulario, Fabrica fabrica) { m_fabricas[formulario] = std::move(fabrica); }
     // The modal notice of a connection failure (argument: KMO form or not).
     void registrarAvisoConexion(std::function<void(bool)> mostrar) { m_aviso = std::move(mostrar); }
@@ -24,11 +30,16 @@ public:
     void Mostrar(Formulario formulario) override;
     void MostrarAvisoConexion(bool kmo) override;
     void MostrarAceptarActualizaciones() override;
-    // Flushes the standard streams and ends the process at once.
+    // Waits for the work handed over (showing it after a moment, at most a
+    // few minutes), flushes the standard streams and ends the process.
     [[noreturn]] void Terminar(int codigo) override;
+    void EsperarAntesDeTerminar(std::function<void()> iniciar, std::function<void()> esperar) override;
 
 private:
+    Clock& m_reloj;
     std::map<Formulario, Fabrica> m_fabricas;
+    std::function<void()> m_iniciarPendiente;
+    std::function<void()> m_esperarPendiente;
     std::function<void(bool)> m_aviso;
     Dialogo m_consentimiento;
 };

@@ -5,6 +5,7 @@
 #include "common/FileHelpers.h"
 #include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
+#include "common/MessageService.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
@@ -104,8 +105,9 @@ ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& con
         return ResultadoConexion::Imposible;
     try {
         ConfigurarOrigenDatos(tipo, platform, ajustes, mensajes);
-    } catch (const Error&) {
-        // The retry below still takes place.
+    } catch (const Error& error) {
+        // The data source stays as it was; the retry below still takes place.
+        mensajes.show(u"Portalyx"_s, error.text(), MessageIcon::Warning, MessageButtons::Ok);
     }
     return intentarConectar(conector, conexion, tipo, ultimoError) ? ResultadoConexion::TrasReparar
                                                                     : ResultadoConexion::Imposible;
@@ -186,8 +188,15 @@ void MostrarPresentacion(Entorno& e)
     e.conexion.close();
     ModuleLauncher& lanzador = e.componentes.lanzador;
     lanzador.Start(u"modBienvenida.exe"_s, u"Presentacion"_s, e.conexion);
-    // The presentation takes as long as the shop needs; the wait has no limit.
-    while (lanzador.IsWindowOpen(u"modBienvenida"_s)) {
+    // Its window shows a moment after the start: that is waited for as for
+    // the splash, a bounded time. Then the presentation takes as long as the
+    // shop needs; that wait has no limit.
+    const QString titulo = u"modBienvenida"_s;
+    for (int i = 0; i < kEsperasPortada && !lanzador.IsWindowOpen(titulo); ++i) {
+        QCoreApplication::processEvents();
+        e.platform.clock.sleep(kPausaPortada);
+    }
+    while (lanzador.IsWindowOpen(titulo)) {
         QCoreApplication::processEvents();
         e.platform.clock.sleep(kPausaPresentacion);
     }
@@ -218,8 +227,11 @@ ResultadoArranque Main(Entorno& e)
     // per start: on a server each one costs a password exchange).
     CopiaDiariaEnMarcha* copia
         = PrepararCopiaDiaria(estado, e.platform, conexion, componentes.conector, QCoreApplication::instance());
-    if (copia)
+    if (copia) {
         copia->IniciarTrasPrimeraVentana();
+        // Every way out of the program waits for them too.
+        e.ventanas.EsperarAntesDeTerminar([copia] { copia->Iniciar(); }, [copia] { copia->Esperar(); });
+    }
 
     const bool portada = MostrarPortada(e);
 
@@ -262,11 +274,10 @@ ResultadoArranque Main(Entorno& e)
     AnticiparImagenesPrimerFormulario(estado);
     DetectarMigracion(conexion, estado, e.ajustes);
     SolicitarIntercambio(estado, e.platform, e.ajustes);
+    ImportarMensajesCaja(conexion, estado, carpetaPrograma(e), esperaBloqueo);
     WorkstationLock bloqueoDatos(conexion, esperaBloqueo);
-    const QStringList mensajes = ImportarMensajesCaja(conexion, estado, carpetaPrograma(e));
     ComprobarIdiomas(conexion);
     bloqueoDatos.release();
-    BorrarMensajesImportados(mensajes);
     DesactivarAtributosTipo(conexion, estado.TipoPrograma);
     estado.BuscarActualizacionesActivo = LeerBusquedaActualizaciones(conexion, estado);
 

@@ -10,6 +10,8 @@
 #include "db/OdbcDataSources.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,9 +38,15 @@ QString TextoDesdeCodigos(const QString& codigos)
     QString texto;
     // Positions count from 1; a group may be cut short by the end of the text.
     for (qsizetype posicion = 1; posicion < codigos.size(); posicion += 3) {
-        const int codigo = leadingNumber(QStringView(codigos).mid(posicion - 1, 3));
-        if (codigo > 255)
-            throw Error(u"El código de clave del origen de datos no es válido."_s);
+        const QStringView grupo = QStringView(codigos).mid(posicion - 1, 3);
+        const int codigo = leadingNumber(grupo);
+        // Past 255, or a letter in the group (read as 0, a character no
+        // password can hold), the code was mistyped.
+        const bool soloCifras = std::all_of(grupo.begin(), grupo.end(),
+                                            [](QChar c) { return c == u' ' || (c >= u'0' && c <= u'9'); });
+        if (codigo > 255 || !soloCifras)
+            throw Error(u"El código de clave del origen de datos no es válido: revise CodigoClave en la "
+                        u"sección [OrigenDatos] de quorvex.ini (tres cifras, de 000 a 255, por carácter)."_s);
         texto += windows1252Char(static_cast<unsigned char>(codigo));
     }
     return texto;

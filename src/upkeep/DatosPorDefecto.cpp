@@ -2,13 +2,17 @@
 
 #include "common/Error.h"
 #include "common/FileHelpers.h"
+#include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/FieldList.h"
 #include "components/RecordWriter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/WorkstationLock.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariant>
 
 using namespace Qt::StringLiterals;
@@ -129,39 +133,95 @@ void CargarAgendaTerminal(Connection& connection, const QString& terminal)
         insertarAgenda(connection, terminal, empleados.value(e, u"Codigo"_s), int(e));
 }
 
-QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma)
-{
-    QStringList importados;
-    const ListaArchivos archivos = ListarArchivos(carpetaPrograma + u"\\fotos\\Mensajes"_s);
-    const QueryResult ultimo = connection.query(u"Select max(codigo) as ult from mensajescaja"_s);
-    qlonglong numero = ultimo.isEmpty() ? 0 : ultimo.value(0, u"ult"_s).toLongLong();
+namespace {
 
-    DatabaseRecordWriter escritor(connection);
-    for (const QString& ruta : archivos) {
-        QString mensaje;
-        if (!LeerPrimeraLinea(ruta, mensaje)) {
-            // No text: an empty file is spent, one that cannot be read waits for the next start.
-            if (archivoVacio(ruta))
-                borrarArchivo(ruta);
-            continue;
-        }
-        // A NUL byte is not text: PostgreSQL cannot store it, and its driver
-        // cut the statement at it, so the start-up stopped at every start.
-        mensaje.remove(QChar(u'\0'));
-        ++numero;
+// While its row is being written a message file is set aside, under its own
+// name, in this hidden folder of the messages folder, which no listing of
+// messages shows; if the row is not committed it gets its place back.
+const QString kApartados = u".importando"_s;
+
+QString apartado(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    return info.path() + u'/' + kApartados + u'/' + info.fileName();
+}
+
+// A file left set aside by a start that stopped before its row was committed
+// is a message still to import.
+void recuperarApartados(const QString& carpeta)
+{
+    const QString resuelta = ProgramPaths::resolveExisting(carpeta);
+    const QDir dir(resuelta + u'/' + kApartados);
+    if (resuelta.isEmpty() || !dir.exists())
+        return;
+    for (const QString& nombre : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QString original = resuelta + u'/' + nombre;
+        if (!QFileInfo::exists(original))
+            QFile::rename(dir.filePath(nombre), original);
+    }
+    QDir().rmdir(dir.path()); // only when empty
+}
+
+// Imports one message file as one unit: its row is committed and the file
+// set aside together, or neither. Returns true when it wrote a row.
+bool importarMensaje(Connection& connection, const RunState& estado, const QString& ruta,
+                     std::chrono::milliseconds esperaBloqueo)
+{
+    // Numbering and reading the file happen under the lock: another
+    // workstation that imports at the same moment finds the file gone.
+    WorkstationLock bloqueo(connection, esperaBloqueo);
+    QString mensaje;
+    if (!LeerPrimeraLinea(ruta, mensaje)) {
+        // No text: an empty file is spent, one that cannot be read waits for the next start.
+        if (archivoVacio(ruta))
+            borrarArchivo(ruta);
+        return false;
+    }
+    // A NUL byte is not text: PostgreSQL cannot store it, and its driver
+    // cut the statement at it, so the start-up stopped at every start.
+    mensaje.remove(QChar(u'\0'));
+    const QString aparte = apartado(ruta);
+    QDir().mkpath(QFileInfo(aparte).path());
+    bool apartadoHecho = false;
+    try {
+        Transaction transaccion(connection);
+        const QueryResult ultimo = connection.query(u"Select max(codigo) as ult from mensajescaja"_s);
+        const qlonglong numero = (ultimo.isEmpty() ? 0 : ultimo.value(0, u"ult"_s).toLongLong()) + 1;
+        DatabaseRecordWriter escritor(connection);
         escritor.Insert(connection, u"MensajesCaja"_s,
                         u"codigo="_s + QString::number(numero) + u"|texto="_s + FieldList::escape(mensaje)
                             + u"|contador=0|"_s,
                         estado.NombreTienda);
-        importados.append(ruta);
+        if (!QFile::rename(ruta, aparte)) {
+            QDir().rmdir(QFileInfo(aparte).path()); // only when empty
+            return false; // the row is rolled back; the file waits for the next start
+        }
+        apartadoHecho = true;
+        transaccion.commit();
+        bloqueo.release();
+    } catch (...) {
+        if (apartadoHecho)
+            QFile::rename(aparte, ruta);
+        throw;
     }
-    return importados;
+    QFile::remove(aparte);
+    QDir().rmdir(QFileInfo(aparte).path()); // only when empty
+    return true;
 }
 
-void BorrarMensajesImportados(const QStringList& archivos)
+} // namespace
+
+QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma,
+                                 std::chrono::milliseconds esperaBloqueo)
 {
-    for (const QString& ruta : archivos)
-        borrarArchivo(ruta);
+    const QString carpeta = carpetaPrograma + u"\\fotos\\Mensajes"_s;
+    recuperarApartados(carpeta);
+    QStringList importados;
+    for (const QString& ruta : ListarArchivos(carpeta)) {
+        if (importarMensaje(connection, estado, ruta, esperaBloqueo))
+            importados.append(ruta);
+    }
+    return importados;
 }
 
 void ComprobarIdiomas(Connection& connection)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <QString>
 #include <QStringList>
 
@@ -33,15 +34,14 @@ void CargarAgendaTerminal(Connection& connection, const QString& terminal);
 // Imports the files of carpetaPrograma + "\fotos\Mensajes", in listing order,
 // as MensajesCaja rows numbered on from the highest codigo (the first line of
 // each file is the text, kept exactly), written through the record writer
-// with store estado.NombreTienda. Returns the files that got a row: the caller
-// deletes them with BorrarMensajesImportados once the rows are committed, so
-// that a start that dies half-way loses no message. An empty file is deleted
-// without a row; a file that cannot be read is left for the next start,
-// without a row or a number.
-QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma);
-
-// Deletes the message files that ImportarMensajesCaja imported.
-void BorrarMensajesImportados(const QStringList& archivos);
+// with store estado.NombreTienda. Each file is one unit, under the
+// workstations' lock (waiting at most esperaBloqueo): its row is committed
+// and the file removed together, so a message is never imported twice nor
+// lost, whatever stops half-way. An empty file is deleted without a row; a
+// file that cannot be read or removed is left for the next start, without a
+// row. Returns the files imported. Call it without holding the lock.
+QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma,
+                                 std::chrono::milliseconds esperaBloqueo = std::chrono::seconds(120));
 
 // Adds the Czech and German rows of idiomas when they are missing.
 void ComprobarIdiomas(Connection& connection);

@@ -5,6 +5,7 @@
 #include "startup/Arranque.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -324,13 +325,13 @@ private Q_SLOTS:
     }
 
     // A shop never configured: the presentation gets the program type in
-    // PathProgram.txt, runs with the connection closed and is waited for.
+    // PathProgram.txt, runs with the connection closed and is waited for:
+    // first until its window shows, then until it closes.
     void presentacion()
     {
         TestEntorno t(Backend::SQLite, u"ESTETICA"_s);
         EscribirLinea(t.carpeta.filePath(u"PathProgram.txt"_s), u"VIEJO|"_s);
         t.fake.windows.openTitles = {u"modPortada"_s};
-        t.lanzador.openWindows = {u"modBienvenida"_s};
         int vistas = 0;
         bool abiertaDurante = false;
         t.lanzador.onWindowQuery = [&](const QString& titulo) {
@@ -338,13 +339,15 @@ private Q_SLOTS:
                 return;
             abiertaDurante = abiertaDurante || t.c().isOpen();
             if (++vistas == 3)
+                t.lanzador.openWindows.insert(titulo);
+            else if (vistas == 5)
                 t.lanzador.openWindows.remove(titulo);
         };
 
         QCOMPARE(Main(t.entorno), ResultadoArranque::FormularioMostrado);
-        QCOMPARE(vistas, 3);
+        QCOMPARE(vistas, 5);
         QVERIFY(!abiertaDurante);
-        QCOMPARE(t.fake.clock.sleeps, 2);
+        QCOMPARE(t.fake.clock.sleeps, 3);
         QVERIFY(t.c().isOpen());
         QCOMPARE(t.lanzador.started.size(), 2);
         QCOMPARE(t.lanzador.started[1].executable, u"modBienvenida.exe"_s);
@@ -354,6 +357,32 @@ private Q_SLOTS:
         QCOMPARE(archivo.readAll(), QByteArray("ESTETICA|\r\n"));
         // Still unconfigured: no password asked, the menu opens.
         QCOMPARE(t.ventanas.mostrados, QList<Formulario> {Formulario::Principal});
+    }
+
+    // The day's copies are handed to the way out of the program, which makes
+    // them if they have not begun (here the upgrade already made them) and
+    // waits for them.
+    void salidaEsperaLaCopia()
+    {
+        TestEntorno t(Backend::SQLite);
+        configurarTienda(t.c(), true);
+        QCOMPARE(Main(t.entorno), ResultadoArranque::FormularioMostrado);
+        const QFileInfo base(t.c().params().file);
+        const QString copia = base.absolutePath() + u'/' + base.completeBaseName() + u"14.db"_s;
+        QVERIFY(t.ventanas.iniciarAntesDeTerminar && t.ventanas.esperarAntesDeTerminar);
+        t.ventanas.iniciarAntesDeTerminar();
+        t.ventanas.esperarAntesDeTerminar();
+        QVERIFY(QFile::exists(copia));
+    }
+
+    // A presentation whose window never shows is waited for a bounded time.
+    void presentacionSinVentana()
+    {
+        TestEntorno t(Backend::SQLite, u"ESTETICA"_s);
+        t.fake.windows.openTitles = {u"modPortada"_s};
+        QCOMPARE(Main(t.entorno), ResultadoArranque::FormularioMostrado);
+        QCOMPARE(t.fake.clock.sleeps, 100);
+        QVERIFY(t.c().isOpen());
     }
 
     // From the upgrade on, an error ends the start-up with its own text.

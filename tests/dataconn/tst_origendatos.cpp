@@ -1,3 +1,4 @@
+#include "common/Error.h"
 #include "common/InstallationSettings.h"
 #include "common/LocalFileNames.h"
 #include "common/MessageService.h"
@@ -152,6 +153,8 @@ private Q_SLOTS:
     void connectFailures_data();
     void connectFailures();
     void failedConfigurationShowsMessage();
+    void undecodablePasswordCode_data();
+    void undecodablePasswordCode();
     void baseDatosCorrecta_data();
     void baseDatosCorrecta();
     void baseDatosCorrectaNeedsOpenConnection();
@@ -462,6 +465,39 @@ void TestOrigenDatos::failedConfigurationShowsMessage()
     QCOMPARE(messages.shown[0].buttons, MessageButtons::Ok);
     QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s), u"/antes.db"_s);
     QFile::remove(m_program.filePath(u"Quorvex.ini"_s));
+}
+
+void TestOrigenDatos::undecodablePasswordCode_data()
+{
+    QTest::addColumn<QByteArray>("codigo");
+    QTest::newRow("past 255") << QByteArray("082999118");
+    QTest::newRow("letters") << QByteArray("0821x7118");
+}
+
+// A password code that cannot be decoded stops the repair of the data source
+// with a message that names the setting; the entry is left as it was.
+void TestOrigenDatos::undecodablePasswordCode()
+{
+    QFETCH(QByteArray, codigo);
+    {
+        QFile ini(m_program.filePath(u"quorvex.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[OrigenDatos]\nCodigoClave=" + codigo + "\n");
+    }
+    QVERIFY_THROWS_EXCEPTION(Error, TextoDesdeCodigos(QString::fromLatin1(codigo)));
+    const QString missing = m_program.filePath(u"perdida.db"_s);
+    writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"DBQ"_s, missing}});
+    Platform platform = m_fake.platform();
+    Connection connection;
+    OdbcDataConnector connector;
+    RecordingMessages messages;
+    QCOMPARE(ConectarConReparacion(connector, connection, u"PELUQUERIA"_s, platform,
+                                   InstallationSettings(m_program.path()), messages, nullptr),
+             ResultadoConexion::Imposible);
+    QFile::remove(m_program.filePath(u"quorvex.ini"_s));
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown[0].text.contains(u"CodigoClave"_s), qPrintable(messages.shown[0].text));
+    QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s), missing);
 }
 
 void TestOrigenDatos::baseDatosCorrecta_data()

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void agendaTerminales();
     void mensajesCaja_data();
     void mensajesCaja();
+    void mensajesUnaVez_data() { TestBackends::addColumnAndRows(); }
+    void mensajesUnaVez();
     void mensajesSinTexto_data() { TestBackends::addColumnAndRows(); }
     void mensajesSinTexto();
     void idiomas_data();
@@ -252,9 +254,7 @@ void TestDatosPorDefecto::mensajesCaja()
     RunState estado;
     estado.NombreTienda = u"Centro"_s;
 
-    const QStringList importados = ImportarMensajesCaja(shop.c(), estado, programa);
-    QCOMPARE(importados.size(), 3);
-    BorrarMensajesImportados(importados);
+    QCOMPARE(ImportarMensajesCaja(shop.c(), estado, programa).size(), 3);
 
     QStringList esperado;
     for (int codigo : existentes)
@@ -268,6 +268,40 @@ void TestDatosPorDefecto::mensajesCaja()
     // Nothing left to import: a second start writes nothing.
     QCOMPARE(ImportarMensajesCaja(shop.c(), estado, programa), QStringList {});
     QCOMPARE(shop.c().countRows(u"select * from MensajesCaja"_s), qint64(esperado.size()));
+}
+
+// Each file's row and its removal are one unit: a file that cannot be taken
+// out of the folder gets no row (it is imported, once, at a later start), and
+// a file set aside by a start that stopped before its row was committed is
+// imported by the next.
+void TestDatosPorDefecto::mensajesUnaVez()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    Shop shop(backend);
+    const QString programa = shop.database->folder();
+    const QString carpeta = programa + u"/fotos/Mensajes"_s;
+    QVERIFY(QDir().mkpath(carpeta));
+    writeFile(carpeta + u"/1.txt"_s, "uno\n");
+    writeFile(carpeta + u"/2.txt"_s, "dos\n");
+    writeFile(carpeta + u"/3.txt"_s, "tres\n");
+    const QString apartados = carpeta + u"/.importando"_s;
+    const QString obstaculo = apartados + u"/2.txt"_s; // 2.txt cannot be moved away
+    QVERIFY(QDir().mkpath(obstaculo));
+
+    QCOMPARE(ImportarMensajesCaja(shop.c(), RunState {}, programa).size(), 2);
+    QCOMPARE(shop.rows(u"select codigo, texto from MensajesCaja order by codigo"_s),
+             (QStringList {u"1|uno"_s, u"2|tres"_s}));
+    QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList {u"2.txt"_s});
+
+    QVERIFY(QDir().rmdir(obstaculo));
+    writeFile(apartados + u"/4.txt"_s, "cuatro\n");
+    QCOMPARE(ImportarMensajesCaja(shop.c(), RunState {}, programa).size(), 2);
+    QCOMPARE(ImportarMensajesCaja(shop.c(), RunState {}, programa).size(), 0);
+    QCOMPARE(shop.rows(u"select codigo, texto from MensajesCaja order by codigo"_s),
+             (QStringList {u"1|uno"_s, u"2|tres"_s, u"3|dos"_s, u"4|cuatro"_s}));
+    QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList {});
+    QCOMPARE(QDir(apartados).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList {});
 }
 
 void TestDatosPorDefecto::mensajesSinTexto()
@@ -286,7 +320,7 @@ void TestDatosPorDefecto::mensajesSinTexto()
         QSKIP("/proc/sys/vm/drop_caches is not an unreadable file here");
     writeFile(carpeta + u"/4.txt"_s, "cuarto\n");
 
-    BorrarMensajesImportados(ImportarMensajesCaja(shop.c(), RunState {}, programa));
+    ImportarMensajesCaja(shop.c(), RunState {}, programa);
 
     QCOMPARE(shop.rows(u"select codigo, texto, contador from MensajesCaja order by codigo"_s),
              (QStringList {u"1|primero|0"_s, u"2|cuarto|0"_s}));

@@ -328,7 +328,7 @@ void TstEntradasHostiles::mensajeCaja()
     QVERIFY(QDir().mkpath(carpeta));
     escribir(carpeta + u"/m.txt"_s, contenido);
 
-    BorrarMensajesImportados(ImportarMensajesCaja(t.c(), t.estado, t.carpeta.path()));
+    ImportarMensajesCaja(t.c(), t.estado, t.carpeta.path());
 
     QCOMPARE(t.c().countRows(u"select * from MensajesCaja"_s), 1);
     QCOMPARE(texto(t.c(), u"select texto from MensajesCaja where codigo = 1 and contador = 0"_s), mensaje);
@@ -354,7 +354,7 @@ void TstEntradasHostiles::nombresDeMensajes()
     QVERIFY(QDir().mkpath(carpeta + u"/a"_s));
     escribir(carpeta + u"/a/b.txt"_s, "SECRETO\n");
 
-    BorrarMensajesImportados(ImportarMensajesCaja(t.c(), t.estado, t.carpeta.path()));
+    ImportarMensajesCaja(t.c(), t.estado, t.carpeta.path());
 
     const QueryResult filas = t.c().query(u"select texto from MensajesCaja order by codigo"_s);
     QStringList leidos;

@@ -30,12 +30,20 @@ public:
             alConsentimiento();
     }
     void Terminar(int codigo) override { terminado = codigo; }
+    void EsperarAntesDeTerminar(std::function<void()> iniciar, std::function<void()> esperar) override
+    {
+        iniciarAntesDeTerminar = std::move(iniciar);
+        esperarAntesDeTerminar = std::move(esperar);
+    }
 
     QList<Formulario> mostrados;
     // The kmo argument of each connection notice shown.
     QList<bool> avisos;
     int consentimientos = 0;
     std::optional<int> terminado;
+    // The work handed over for Terminar to wait for.
+    std::function<void()> iniciarAntesDeTerminar;
+    std::function<void()> esperarAntesDeTerminar;
 
     std::function<void(Formulario)> alMostrar;
     std::function<void(bool)> alAviso;

@@ -99,11 +99,11 @@ const QList<Case>& cases()
          u"Select * from migraciontablas where estado = 0 and tabla not ilike 'Clinicas_%'"_s},
         {"false and -1 in a condition",
          u"Select codigo from empleados where baja=false and mostrar_agenda = -1 order by posicion "_s,
-         u"Select codigo from empleados where baja=0 and mostrar_agenda = -1 order by posicion "_s,
+         u"Select codigo from empleados where baja=0 and mostrar_agenda = -1 order by posicion collate portalyx_texto "_s,
          u"Select codigo from empleados where baja=0 and mostrar_agenda = -1 order by posicion "_s},
         {"qualified names",
          u"SELECT Empleados.Codigo   FROM Empleados  where baja = 0 and mostrar_agenda = -1  order by posicion"_s,
-         u"SELECT Empleados.Codigo   FROM Empleados  where baja = 0 and mostrar_agenda = -1  order by posicion"_s,
+         u"SELECT Empleados.Codigo   FROM Empleados  where baja = 0 and mostrar_agenda = -1  order by posicion collate portalyx_texto"_s,
          u"SELECT Empleados.Codigo   FROM Empleados  where baja = 0 and mostrar_agenda = -1  order by posicion"_s},
         {"true and false literals",
          u"insert into empleados (codigo, baja, mostrar_agenda) values (9, False, TRUE)"_s,
@@ -119,8 +119,8 @@ const QList<Case>& cases()
          u"insert into MensajesCaja (codigo,texto,contador) values (1,'delete * from x; memo ''true'' like #1/1/2000#',0)"_s},
         {"comment left alone",
          u"select nombre from Opciones where nombre = 'it''s' -- like false\n or nombre is null"_s,
-         u"select nombre from Opciones where nombre = 'it''s' -- like false\n or nombre is null"_s,
-         u"select nombre from Opciones where nombre = 'it''s' -- like false\n or nombre is null"_s},
+         u"select nombre from Opciones where nombre = 'it''s' collate portalyx_texto -- like false\n or nombre is null"_s,
+         u"select nombre from Opciones where lower(nombre::text) = lower('it''s') -- like false\n or nombre is null"_s},
         {"add without column", u"alter table Opciones add Extra text(10) null"_s,
          u"alter table Opciones add Extra text(10) null"_s,
          u"alter table Opciones add Extra varchar(10) null"_s},
@@ -129,8 +129,8 @@ const QList<Case>& cases()
          u"select \"nombre\", Opciones.\"extra\" from \"opciones\" where \"extra\" iLike 'a%'"_s},
         {"delete * with parameter",
          u"delete * from relaciones_fijas where indice = 'ActivadoBuscarActualizaciones' and datoa = ?"_s,
-         u"delete from relaciones_fijas where indice = 'ActivadoBuscarActualizaciones' and datoa = ?"_s,
-         u"delete from relaciones_fijas where indice = 'ActivadoBuscarActualizaciones' and datoa = ?"_s},
+         u"delete from relaciones_fijas where indice = 'ActivadoBuscarActualizaciones' collate portalyx_texto and datoa = ?"_s,
+         u"delete from relaciones_fijas where lower(indice::text) = lower('ActivadoBuscarActualizaciones') and datoa = ?"_s},
         {"type names as column names",
          u"create table Raros (long long null, date date null, [bit] bit null)"_s,
          u"create table Raros (long long null, date date null, [bit] bit null)"_s,
@@ -179,6 +179,11 @@ private Q_SLOTS:
     void translate();
     void oddInput_data();
     void oddInput();
+    void textComparison_data();
+    void textComparison();
+    void caseless_data();
+    void caseless();
+    void caselessKeepsIndexes();
     void execute_data();
     void execute();
     void semantics_data();
@@ -312,6 +317,122 @@ void TestJetTranslator::oddInput()
     translate();
 }
 
+// Comparisons of text ignore case; those of numbers, and assignments, stay as written.
+void TestJetTranslator::textComparison_data()
+{
+    QTest::addColumn<QString>("jet");
+    QTest::addColumn<QList<bool>>("textParameters");
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("postgresql");
+    const QList<bool> none;
+    QTest::newRow("parameters")
+        << u"Select * from Atributos where form = ? and codigo = ? and [Form_Desc]<>?"_s
+        << QList<bool> {true, false, true}
+        << u"Select * from Atributos where form = ? collate portalyx_texto and codigo = ? and [Form_Desc]<>? collate portalyx_texto"_s
+        << u"Select * from Atributos where lower(form::text) = lower(?) and codigo = ? and lower(\"form_desc\"::text)<>lower(?)"_s;
+    QTest::newRow("qualified, literal first, parentheses")
+        << u"update atributos set administrar = 0 where (a.boton = 'X' or 'Y' = boton)"_s << none
+        << u"update atributos set administrar = 0 where (a.boton = 'X' collate portalyx_texto or 'Y' = boton collate portalyx_texto)"_s
+        << u"update atributos set administrar = 0 where (lower(a.boton::text) = lower('X') or lower('Y') = lower(boton::text))"_s;
+    QTest::newRow("assignment") << u"update t set form = 'KMO', b = ? where c = 1"_s << QList<bool> {true}
+                                << u"update t set form = 'KMO', b = ? where c = 1"_s
+                                << u"update t set form = 'KMO', b = ? where c = 1"_s;
+    QTest::newRow("in list") << u"select * from t where x not in ('A', ?) and y in (1, 2)"_s << QList<bool> {true}
+                             << u"select * from t where x collate portalyx_texto not in ('A', ?) and y in (1, 2)"_s
+                             << u"select * from t where lower(x::text) not in (lower('A'), lower(?)) and y in (1, 2)"_s;
+    QTest::newRow("left alone")
+        << u"select * from a, b where a.x = b.y and f(x) = 'A' and x + 1 = '2' and x = 'A' || y and z = ?"_s << none
+        << u"select * from a, b where a.x = b.y and f(x) = 'A' and x + 1 = '2' and x = 'A' || y and z = ?"_s
+        << u"select * from a, b where a.x = b.y and f(x) = 'A' and x + 1 = '2' and x = 'A' || y and z = ?"_s;
+    QTest::newRow("definition") << u"create table t (x text(5) check (x = 'A'))"_s << none
+                                << u"create table t (x text(5) check (x = 'A'))"_s
+                                << u"create table t (x varchar(5) check (x = 'A'))"_s;
+    QTest::newRow("order by") << u"select * from t order by a.nombre desc, 2, lower(b) limit 3"_s << none
+                              << u"select * from t order by a.nombre collate portalyx_texto desc, 2, lower(b) limit 3"_s
+                              << u"select * from t order by a.nombre desc, 2, lower(b) limit 3"_s;
+}
+
+void TestJetTranslator::textComparison()
+{
+    QFETCH(QString, jet);
+    QFETCH(QList<bool>, textParameters);
+    QFETCH(QString, sqlite);
+    QFETCH(QString, postgresql);
+    QCOMPARE(JetTranslator::translate(jet, Backend::SQLite, textParameters), sqlite);
+    QCOMPARE(JetTranslator::translate(jet, Backend::PostgreSQL, textParameters), postgresql);
+}
+
+void TestJetTranslator::caseless_data()
+{
+    TestBackends::addColumnAndRows();
+}
+
+// Text compares as in the suite's original database: letter case is ignored
+// over the whole alphabet, accents still count.
+void TestJetTranslator::caseless()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    const auto testDb = TestDatabase::create(backend);
+    Connection c;
+    c.open(testDb->params());
+    c.execute(u"create table T (codigo long not null primary key, form text(50) null)"_s);
+    const QStringList stored = {u"frmPrincipalCaja"_s, u"AÑO"_s, u"Árbol"_s, u"arbol"_s, u"si"_s};
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        c.execute(u"insert into T values (?, ?)"_s, {i + 1, stored[i]});
+
+    struct Probe
+    {
+        QString jet;
+        QVariantList values;
+        QList<int> codigos; // rows found, in order
+    };
+    const QList<Probe> probes = {
+        {u"select codigo from T where form = ? order by codigo"_s, {u"FrmPrincipalCaja"_s}, {1}},
+        {u"select codigo from T where form = 'año' order by codigo"_s, {}, {2}},
+        {u"select codigo from T where form = ? order by codigo"_s, {u"ÁRBOL"_s}, {3}},
+        {u"select codigo from T where form = 'ARBOL' order by codigo"_s, {}, {4}},
+        {u"select codigo from T where form <> 'SI' and codigo > 2 order by codigo"_s, {}, {3, 4}},
+        {u"select codigo from T where form in ('SI', 'año') order by codigo"_s, {}, {2, 5}},
+        {u"select codigo from T where form like ? order by codigo"_s, {u"ár%"_s}, {3}},
+        {u"select codigo from T where form like 'a_o' order by codigo"_s, {}, {2}},
+        {u"select codigo from T where form like '%CAJA' order by codigo"_s, {}, {1}},
+        {u"select codigo from T where codigo = ?"_s, {u"2"_s}, {2}},
+    };
+    for (const Probe& p : probes) {
+        QueryResult r;
+        try {
+            r = c.query(p.jet, p.values);
+        } catch (const DbError& e) {
+            QFAIL(qPrintable(e.text() + u" in: "_s + p.jet));
+        }
+        QList<int> codigos;
+        for (qsizetype i = 0; i < r.rowCount(); ++i)
+            codigos.append(r.value(i, u"codigo"_s).toInt());
+        QVERIFY2(codigos == p.codigos, qPrintable(p.jet));
+    }
+    // SQLite orders text by the same rule; PostgreSQL by the database's own collation.
+    if (backend == Backend::SQLite) {
+        const QueryResult r = c.query(u"select codigo from T where codigo in (2, 4) order by form"_s);
+        QCOMPARE(r.value(0, u"codigo"_s).toInt(), 4); // "arbol" before "AÑO"
+    }
+    QCOMPARE(c.countRows(u"select * from T where form = ?"_s, {u"AÑO"_s}), 1);
+    QCOMPARE(c.execute(u"update T set form = 'x' where form = ?"_s, {u"Si"_s}), 1);
+}
+
+// A look-up by number still uses its index on SQLite.
+void TestJetTranslator::caselessKeepsIndexes()
+{
+    const auto testDb = TestDatabase::create(Backend::SQLite);
+    Connection c;
+    c.open(testDb->params());
+    c.execute(u"create table T (codigo long not null primary key, form text(50) null)"_s);
+    const QueryResult r = c.query(u"explain query plan select * from T where codigo = ? and form = ?"_s,
+                                  {7, u"A"_s});
+    QVERIFY(r.rowCount() > 0);
+    QVERIFY2(r.value(0, u"detail"_s).toString().contains(u"USING INDEX"_s),
+             qPrintable(r.value(0, u"detail"_s).toString()));
+}
+
 void TestJetTranslator::execute_data()
 {
     TestBackends::addColumnAndRows();
@@ -386,9 +507,20 @@ void TestJetTranslator::semantics()
     c.execute(u"insert into T (codigo) values (3)"_s);
     QCOMPARE(c.countRows(u"select * from T where F = 0 and N = -1"_s), 3);
 
-    // Copy of the columns, emptied.
+    // Copy of the columns, emptied; the copy keeps the declared types and sizes.
     c.execute(u"select * Into T2 from T"_s);
     QCOMPARE(c.countRows(u"select * from T2"_s), 3);
+    QCOMPARE(c.columnInfo(u"T2"_s, u"email"_s).value().textSize, 100);
+    QCOMPARE(c.columnInfo(u"T2"_s, u"form"_s).value().textSize, 50);
+    QCOMPARE(c.query(u"select nota from T2 where codigo = 1"_s).value(0, u"nota"_s).toString(), u"007"_s);
+    if (backend == Backend::SQLite) {
+        QCOMPARE(c.columnInfo(u"T2"_s, u"N"_s).value().declaredType, u"integer"_s);
+        QCOMPARE(c.columnInfo(u"T2"_s, u"baja"_s).value().declaredType, u"bit"_s);
+        QCOMPARE(c.columnInfo(u"T2"_s, u"codigo"_s).value().declaredType, u"long"_s);
+    }
+    c.execute(u"select * into [T3] from T where form = 'otro'"_s);
+    QCOMPARE(c.countRows(u"select * from T3"_s), 1);
+    QCOMPARE(c.columnInfo(u"T3"_s, u"form"_s).value().textSize, 50);
     c.execute(u"delete * from T2"_s);
     QCOMPARE(c.countRows(u"select codigo, STOCK, F, N from T2"_s), 0);
 

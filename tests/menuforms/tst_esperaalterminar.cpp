@@ -1,0 +1,105 @@
+#include "gui/EsperaAlTerminar.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <atomic>
+#include <memory>
+#include <QApplication>
+#include <QProgressDialog>
+#include <QtTest>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A clock that lets each test decide, at every pause of the wait, whether
+// the awaited work ends.
+class RelojDePrueba : public FakeClock
+{
+public:
+    void sleep(std::chrono::milliseconds duration) override
+    {
+        FakeClock::sleep(duration);
+        progresoVisto = progresoVisto || progresoVisible();
+        if (onSleep)
+            onSleep(sleeps);
+    }
+    static bool progresoVisible()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
+                return true;
+        }
+        return false;
+    }
+    std::function<void(int)> onSleep;
+    bool progresoVisto = false;
+};
+
+} // namespace
+
+class TestEsperaAlTerminar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The work ends after some pauses: the wait lasts until then, and the
+    // progress shows once the wait passes the moment given.
+    void esperaHastaElFinal_data()
+    {
+        QTest::addColumn<int>("pausas");
+        QTest::addColumn<bool>("conProgreso");
+        QTest::newRow("un momento") << 2 << false;
+        QTest::newRow("largo") << 40 << true;
+    }
+    void esperaHastaElFinal()
+    {
+        QFETCH(int, pausas);
+        QFETCH(bool, conProgreso);
+        RelojDePrueba reloj;
+        auto terminar = std::make_shared<std::atomic<bool>>(false);
+        auto terminado = std::make_shared<std::atomic<bool>>(false);
+        reloj.onSleep = [&](int n) {
+            if (n != pausas)
+                return;
+            // The work ends here, before the wait looks again.
+            terminar->store(true);
+            while (!terminado->load())
+                std::this_thread::sleep_for(1ms);
+            std::this_thread::sleep_for(50ms);
+        };
+        const bool hecho = EsperarAlTerminar(
+            reloj,
+            [terminar, terminado] {
+                while (!terminar->load())
+                    std::this_thread::sleep_for(1ms);
+                terminado->store(true);
+            },
+            10s, 500ms);
+        QVERIFY(hecho);
+        QCOMPARE(reloj.sleeps, pausas);
+        QCOMPARE(reloj.progresoVisto, conProgreso);
+        QVERIFY(!RelojDePrueba::progresoVisible());
+    }
+
+    // Work that does not end is left after the bound.
+    void esperaAcotada()
+    {
+        RelojDePrueba reloj;
+        auto terminar = std::make_shared<std::atomic<bool>>(false);
+        const bool hecho = EsperarAlTerminar(
+            reloj,
+            [terminar] {
+                while (!terminar->load())
+                    std::this_thread::sleep_for(1ms);
+            },
+            2s, 500ms);
+        terminar->store(true); // lets the thread left behind end
+        QVERIFY(!hecho);
+        QCOMPARE(reloj.slept, 2000ms);
+        QVERIFY(reloj.progresoVisto);
+    }
+};
+
+QTEST_MAIN(TestEsperaAlTerminar)
+#include "tst_esperaalterminar.moc"
