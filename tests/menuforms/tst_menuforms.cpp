@@ -8,8 +8,12 @@
 #include "menu/ui/TiraMenu.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -514,6 +518,21 @@ private Q_SLOTS:
         QCOMPARE(t.lanzador.started[2].executable, u"modOfertas.exe"_s);
     }
 
+    // A control looked up by a name the form lacks is the program's error, naming it.
+    void controlAusente()
+    {
+        TestEntorno t(Backend::SQLite);
+        FrmPrincipal menu(t.entorno);
+        try {
+            menu.BotonHabilitado(u"cmd_NoExiste"_s);
+            QFAIL("a missing control was not reported");
+        } catch (const Error& error) {
+            QCOMPARE(error.text(), u"El formulario frmPrincipal no tiene el control cmd_NoExiste."_s);
+        }
+        // A control of another kind is missing too: lblUser is a label, not a button.
+        QVERIFY_THROWS_EXCEPTION(Error, menu.TextoBoton(u"lblUser"_s));
+    }
+
     // An access component that fails ends the full menu's load; the reduced menu ignores it.
     void errorDeAcceso()
     {
@@ -590,16 +609,39 @@ private Q_SLOTS:
         QCOMPARE(activa->palette().color(QPalette::Button), colourFromNumber(kColorActualizacionActiva));
     }
 
+    // The receiver is handed over when the menu is first activated and when the
+    // user comes back to it from another form of the program; coming back
+    // from another application or from a message box hands nothing over.
     void activacion()
     {
         TestEntorno t(Backend::SQLite);
         t.estado.Multitienda = true;
         FrmPrincipal menu(t.entorno);
         QVERIFY(t.lanzador.started.isEmpty());
-        enviar(&menu, QEvent::WindowActivate);
-        enviar(&menu, QEvent::WindowActivate);
-        QCOMPARE(t.lanzador.started.size(), 2);
-        QCOMPARE(t.lanzador.started[1].executable, u"modRecepcionTiendas.exe"_s);
+        QWidget formulario;
+        formulario.setObjectName(u"frmAceptarActualizaciones"_s);
+        QMessageBox caja;
+        // The windows stay hidden: the offscreen platform would activate shown
+        // windows on its own, in an order of its own.
+        const auto activar = [](QWidget* ventana) {
+            QApplication::setActiveWindow(ventana);
+            QCoreApplication::processEvents();
+        };
+        const auto recepciones = [&t] {
+            return std::count_if(t.lanzador.started.cbegin(), t.lanzador.started.cend(), [](const auto& llamada) {
+                return llamada.executable == u"modRecepcionTiendas.exe"_s && llamada.caption == u"Migracion"_s;
+            });
+        };
+        activar(&menu);
+        QCOMPARE(recepciones(), 1);
+        activar(nullptr);
+        activar(&menu);
+        activar(&caja);
+        activar(&menu);
+        QCOMPARE(recepciones(), 1);
+        activar(&formulario);
+        activar(&menu);
+        QCOMPARE(recepciones(), 2);
     }
 };
 

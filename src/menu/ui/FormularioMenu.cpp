@@ -9,8 +9,10 @@
 #include "menu/Salida.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -180,12 +182,30 @@ void FormularioMenu::PonerIconos()
     }
 }
 
+void FormularioMenu::ControlAusente(const QString& nombre) const
+{
+    throw Error(u"El formulario %1 no tiene el control %2."_s.arg(objectName(), nombre));
+}
+
+bool FormularioMenu::EsOtroFormulario(const QWidget* ventana) const
+{
+    // The program's forms carry their form name ("frmAceptarActualizaciones",
+    // "frmContraseña", ...); message boxes and other windows do not.
+    return ventana != nullptr && ventana != this && !qobject_cast<const QMessageBox*>(ventana)
+        && ventana->objectName().startsWith(u"frm"_s);
+}
+
 bool FormularioMenu::event(QEvent* evento)
 {
+    // The window system has already made the new window the active one when
+    // this one loses activation: only a form of the program counts as leaving.
+    if (evento->type() == QEvent::WindowDeactivate && EsOtroFormulario(QApplication::activeWindow()))
+        m_activacionPendiente = true;
     // A menu that is unloading itself hands nothing over. The hand-over lets
     // pending events through, which may delete this form (a close asked for
     // earlier): then the event ends here.
-    if (evento->type() == QEvent::WindowActivate && !m_descargaPropia) {
+    if (evento->type() == QEvent::WindowActivate && m_activacionPendiente && !m_descargaPropia) {
+        m_activacionPendiente = false;
         const QPointer<FormularioMenu> vivo(this);
         ActivarMenu(m_e, m_formulario);
         if (!vivo)
