@@ -264,6 +264,59 @@ private Q_SLOTS:
         QCOMPARE(frIMG2->x(), frIMG1->width());
     }
 
+    // Files of the photos folder that are not pictures (a phone's HEIC photo, a
+    // text, an empty file) never stop the menu: the frame keeps what it shows.
+    void fotosQueNoSonImagenes()
+    {
+        TestEntorno t(Backend::SQLite);
+        QStringList fotos = crearFotos(t.carpeta.path(), 5);
+        const auto escribir = [&t](const QString& nombre, const QByteArray& contenido) {
+            QFile archivo(t.carpeta.path() + u'/' + nombre);
+            if (archivo.open(QIODevice::WriteOnly))
+                archivo.write(contenido);
+            return archivo.fileName();
+        };
+        fotos[1] = escribir(u"IMG_0001.HEIC"_s, QByteArray("\0\0\0\x18" "ftypheic", 12));
+        fotos[2] = escribir(u"leeme.txt"_s, "Fotos de la tienda");
+        fotos[3] = escribir(u"vacia.jpg"_s, {});
+        t.estado.FotosCarrusel = fotos;
+        FrmPrincipal menu(t.entorno);
+        menu.tira().tmrImagenes().stop();
+        // Photo 2 cannot be read: the front frame keeps no photo; photo 1 is behind.
+        QCOMPARE(fotoDe(menu, u"Image2"_s), 1);
+        QVERIFY(fotoDe(menu, u"Image7"_s) < 1 || fotoDe(menu, u"Image7"_s) > 9);
+        // Photos 3 and 4 are skipped the same way; photo 5 and then 1 come on.
+        for (int cambio = 0; cambio < 4; ++cambio)
+            hastaCambio(menu.tira());
+        QCOMPARE(fotoDe(menu, u"Image2"_s), 1);
+        QCOMPARE(fotoDe(menu, u"Image7"_s), 5);
+    }
+
+    // The flag's path is matched regardless of letter case, as the login does;
+    // a flag file that cannot be read is left out.
+    void banderaComoEnElLogin()
+    {
+        TestEntorno t(Backend::SQLite);
+        QDir().mkpath(t.carpeta.path() + u"/Banderas"_s);
+        QImage(27, 22, QImage::Format_RGB32).save(t.carpeta.path() + u"/Banderas/chile.png"_s);
+        t.estado.BanderaPais = t.carpeta.path() + u"/BANDERAS/Chile.PNG"_s;
+        t.estado.NombrePais = u"Chile"_s;
+        {
+            FrmPrincipal menu(t.entorno);
+            QVERIFY(!hijo(menu, u"Bandera"_s)->isHidden());
+            QCOMPARE(hijo<QLabel>(menu, u"Bandera"_s)->pixmap().width(), 27);
+            FrmPrincipalKMO kmo(t.entorno);
+            QCOMPARE(hijo<QLabel>(kmo, u"Bandera"_s)->pixmap().width(), 27);
+        }
+        QFile vacia(t.carpeta.path() + u"/vacia.png"_s);
+        QVERIFY(vacia.open(QIODevice::WriteOnly));
+        vacia.close();
+        t.estado.BanderaPais = vacia.fileName();
+        FrmPrincipal menu(t.entorno);
+        QVERIFY(hijo(menu, u"Bandera"_s)->isHidden());
+        QCOMPARE(hijo(menu, u"Frame9"_s)->x(), 910);
+    }
+
     void punteroSobreLaFotoDetieneLaTira()
     {
         TestEntorno t(Backend::SQLite);

@@ -151,10 +151,11 @@ bool FormularioMenu::CargarBandera(QLabel& bandera)
 {
     if (m_e.estado.BanderaPais.isEmpty())
         return false;
+    // A flag that cannot be read is left out, as when the shop has none.
+    const QPixmap imagen = ImagenBandera(m_e.estado.BanderaPais);
+    if (imagen.isNull())
+        return false;
     bandera.setToolTip(m_e.estado.NombrePais);
-    QPixmap imagen;
-    if (!imagen.load(m_e.estado.BanderaPais))
-        throw Error(u"No se puede cargar la imagen \"%1\"."_s.arg(m_e.estado.BanderaPais));
     bandera.setPixmap(imagen);
     bandera.show();
     return true;

@@ -53,8 +53,8 @@ protected:
     // of the update indicator and the exit.
     void ConectarBotones();
     // Loads the country flag into `bandera` with the country as its tooltip;
-    // false when the shop has no flag. A flag that cannot be read ends the
-    // program with a message.
+    // false when the shop has no flag or it cannot be read. The path's pieces
+    // are matched regardless of letter case.
     bool CargarBandera(QLabel& bandera);
     // Puts the picture of a theme icon on every picture button of the entries,
     // sized to the button as it is now.
