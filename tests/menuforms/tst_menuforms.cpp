@@ -505,6 +505,25 @@ private Q_SLOTS:
         QCOMPARE(menu.width(), 800);
     }
 
+    // At a scale other than the design's, the size square rescales the menu
+    // from its current size and leaves the shared reference size alone, so
+    // the next menu (after a change of employee) comes out at the chosen size.
+    void cuadroDeTamanoFueraDeEscala()
+    {
+        TestEntorno t(Backend::SQLite);
+        t.estado.AnchoDestino = 15360 * 1.5;
+        t.estado.AltoDestino = 11085 * 1.5;
+        FrmPrincipal menu(t.entorno);
+        QCOMPARE(menu.width(), 1536);
+        t.suite.nextSize = QSizeF(15360 * 0.75, 11085 * 0.75);
+        clic(hijo(menu, u"fr_Zoom1"_s));
+        QCOMPARE(menu.width(), 768);
+        QCOMPARE(t.estado.AnchoReferencia, 15360.0);
+        QCOMPARE(t.estado.AltoReferencia, 11085.0);
+        FrmPrincipal siguiente(t.entorno);
+        QCOMPARE(siguiente.width(), 768);
+    }
+
     void enlaces()
     {
         TestEntorno t(Backend::SQLite);
