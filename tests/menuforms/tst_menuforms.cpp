@@ -398,18 +398,29 @@ private Q_SLOTS:
         FrmPrincipal menu(t.entorno);
         QWidget* caja = hijo(menu, u"cmd_Caja"_s);
         QWidget* stock = hijo(menu, u"cmd_Stock"_s);
-        const int cajaDiseño = caja->x();
         enviar(hijo(menu, u"lblCaja"_s), QEvent::Enter);
         QTimer& tmrMovBoton = menu.botones().tmrMovBoton();
         QVERIFY(tmrMovBoton.isActive());
         QCOMPARE(tmrMovBoton.interval(), 250);
-        QCOMPARE(caja->x(), cajaDiseño); // nothing moves before the first tick
+        // The hovered picture starts over its caption, 400 twips right of its
+        // destination (410), and slides back 100 twips a tick: a visible slide.
+        QCOMPARE(twips(caja).x(), 810);
+        menu.botones().MoverBoton();
+        QCOMPARE(twips(caja).x(), 705); // 710 twips, to the nearest pixel
+        // The pointer moving over the same caption does not restart the slide.
+        QTest::mouseMove(hijo(menu, u"lblCaja"_s));
+        QCOMPARE(twips(caja).x(), 705);
         // "Caja then Stock": the caja picture is put at its destination at once.
         enviar(hijo(menu, u"lblStock"_s), QEvent::Enter);
-        QCOMPARE(twips(caja).x(), 405); // 410 twips, to the nearest pixel
+        QCOMPARE(twips(caja).x(), 405);
         QCOMPARE(menu.botones().deslizamiento().BotonDeslizado(), u"cmd_Stock"_s);
-        menu.botones().MoverBoton();
-        QCOMPARE(twips(stock).x(), 405);
+        QCOMPARE(twips(stock).x(), 810);
+        QList<int> pasos;
+        for (int i = 0; i < 10 && tmrMovBoton.isActive(); ++i) {
+            menu.botones().MoverBoton();
+            pasos.append(twips(stock).x());
+        }
+        QCOMPARE(pasos, (QList<int> {705, 615, 510, 405}));
         QVERIFY(!tmrMovBoton.isActive());
         // The picture stays clickable over its caption.
         QCOMPARE(stock->y(), hijo(menu, u"lblStock"_s)->y());
