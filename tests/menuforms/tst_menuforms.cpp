@@ -6,10 +6,12 @@
 #include "menu/ui/FrmPrincipal.h"
 #include "menu/ui/FrmPrincipalKMO.h"
 #include "menu/ui/TiraMenu.h"
+#include "gui/Imagenes.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -599,6 +601,44 @@ private Q_SLOTS:
         QCOMPARE(t.lanzador.started[0].caption, u"Agenda General"_s);
         QCOMPARE(t.lanzador.started[1].executable, u"modSoporte.exe"_s);
         QCOMPARE(t.lanzador.started[2].executable, u"modOfertas.exe"_s);
+    }
+
+    // Every picture button of the entries shows a picture that fills its
+    // square, not a small mark (a theme's "emblem-new" is a dot).
+    void iconosDeLasEntradas_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("frmPrincipal") << u"ESTETICA"_s;
+        QTest::newRow("frmPrincipalKMO") << u"KMO"_s;
+    }
+    void iconosDeLasEntradas()
+    {
+        QFETCH(QString, tipo);
+        // The offscreen platform names no icon folders; the desktop ones do.
+        if (QIcon::themeSearchPaths().filter(u"/usr/share/icons"_s).isEmpty())
+            QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << u"/usr/share/icons"_s);
+        UsarCarpetaIconos({});
+        if (QIcon::fromTheme(u"help-browser"_s).isNull())
+            QSKIP("No icon theme installed (scripts/install-deps.sh installs Tango and Adwaita)");
+        TestEntorno t(Backend::SQLite, tipo);
+        QScopedPointer<QWidget> menu(tipo == u"KMO"_s ? static_cast<QWidget*>(new FrmPrincipalKMO(t.entorno))
+                                                      : new FrmPrincipal(t.entorno));
+        const Formulario formulario = tipo == u"KMO"_s ? Formulario::PrincipalKMO : Formulario::Principal;
+        for (const EntradaMenu& entrada : EntradasMenu(formulario)) {
+            if (*entrada.botonTexto == u'\0')
+                continue; // single buttons carry a caption, not a picture
+            const QString nombre = QString::fromUtf16(entrada.botonImagen);
+            auto* boton = hijo<QAbstractButton>(*menu, nombre);
+            QVERIFY2(boton, qPrintable(nombre));
+            const QImage imagen = boton->icon().pixmap(boton->iconSize()).toImage();
+            QVERIFY2(!imagen.isNull(), qPrintable(nombre));
+            int opacos = 0;
+            for (int y = 0; y < imagen.height(); ++y)
+                for (int x = 0; x < imagen.width(); ++x)
+                    opacos += qAlpha(imagen.pixel(x, y)) > 128 ? 1 : 0;
+            const double cubierto = double(opacos) / (imagen.width() * imagen.height());
+            QVERIFY2(cubierto > 0.2, qPrintable(nombre + u' ' + QString::number(cubierto)));
+        }
     }
 
     // A control looked up by a name the form lacks is the program's error, naming it.

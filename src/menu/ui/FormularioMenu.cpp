@@ -38,7 +38,7 @@ constexpr IconoEntrada kIconos[] = {
     {u"cmd_Bonos", u"emblem-favorite", u"B"},
     {u"cmd_Comisiones", u"emblem-default", u"%"},
     {u"cmd_Configuracion", u"preferences-system", u"C"},
-    {u"cmdPromociones", u"emblem-new", u"P"},
+    {u"cmdPromociones", u"starred", u"P"},
     {u"Command2", u"mail-send", u"S"},
     {u"Command15", u"x-office-address-book", u"H"},
     {u"Command17", u"accessories-text-editor", u"T"},
