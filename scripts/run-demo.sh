@@ -54,10 +54,9 @@ if [ ! -f "$demo/odbc/odbc.ini" ] || [ "${fresh:-0}" = 1 ]; then
     build/tools/demoshop/portalyx-demoshop "${shop_args[@]}" --reemplazar
 fi
 
-# The program folder is the folder of the executable: install it there.
-cp -f "build/app/portalyx-$tipo" "$demo/portalyx"
-# The stand-in suite module plays every program the menu starts.
-build/tools/standin/install-modules.sh "$demo" >/dev/null
+# The program folder is the folder of the executable: install it there, with
+# the help pages and the stand-in module that plays every program the menu starts.
+scripts/programa-demo.sh "$demo" "$tipo" "$root/build"
 
 export ODBCSYSINI=$demo/odbc ODBCINI=$demo/odbc/user-odbc.ini
 export PORTALYX_REGIONAL_SETTINGS=$demo/regional.ini

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "platform/PlatformError.h"
 
+#include <QDebug>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -47,25 +48,48 @@ void SuiteModuleLauncher::ReleaseTerminal(Connection& connection, const QString&
     }
 }
 
-void SuiteModuleLauncher::Start(const QString& executable, const QString& caption, Connection&)
+qint64 SuiteModuleLauncher::Iniciar(const QString& executable, const QString& caption)
 {
     // The module opens the shop database itself through the data source.
-    m_platform.processes.startDetached(executable, {caption, m_dataSourceName},
-                                       m_platform.product.programFolder());
+    return m_platform.processes.startDetached(executable, {caption, m_dataSourceName},
+                                              m_platform.product.programFolder());
 }
 
-bool SuiteModuleLauncher::StartFromMenu(const QString& executable, const QString& caption,
-                                        Connection& connection)
+bool SuiteModuleLauncher::Informar(const QString& error)
+{
+    const QString texto = error + u" Compruebe que el programa está en la carpeta "_s
+        + m_platform.product.programFolder() + u"."_s;
+    qWarning().noquote() << texto;
+    m_messages.show(u"Portalyx"_s, texto, MessageIcon::Critical);
+    return false;
+}
+
+void SuiteModuleLauncher::Start(const QString& executable, const QString& caption, Connection&)
+{
+    Iniciar(executable, caption);
+}
+
+bool SuiteModuleLauncher::StartFromMenu(const QString& executable, const QString& caption, Connection&)
 {
     try {
-        Start(executable, caption, connection);
+        Iniciar(executable, caption);
         return true;
     } catch (const PlatformError& error) {
-        m_messages.show(u"Portalyx"_s,
-                        error.text() + u" Compruebe que el programa está en la carpeta "_s
-                            + m_platform.product.programFolder() + u"."_s,
-                        MessageIcon::Critical);
-        return false;
+        return Informar(error.text());
+    }
+}
+
+bool SuiteModuleLauncher::StartUnlessRunning(const QString& executable, const QString& caption, Connection&)
+{
+    const qint64 anterior = m_ultimos.value(executable.toLower());
+    if (anterior > 0 && m_platform.processes.isRunning(anterior))
+        return true;
+    try {
+        m_ultimos.insert(executable.toLower(), Iniciar(executable, caption));
+        return true;
+    } catch (const PlatformError& error) {
+        m_ultimos.remove(executable.toLower());
+        return Informar(error.text());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 
+#include <QHash>
 #include <QString>
 
 class Connection;
@@ -34,9 +35,16 @@ public:
     // returns at once. Throws PlatformError naming the executable when it cannot
     // be started. The connection may be closed: the module opens its own.
     virtual void Start(const QString& executable, const QString& caption, Connection& connection) = 0;
-    // The entry of the menus: like Start, but a module that cannot be started is
-    // reported to the user instead of ending the program. False when it did not start.
+    // What the menus and the forms shown over them use: like Start, but a module
+    // that cannot be started is reported to the user (one message naming it) and
+    // logged on standard error instead of ending the program. False when it did
+    // not start.
     virtual bool StartFromMenu(const QString& executable, const QString& caption, Connection& connection) = 0;
+    // Like StartFromMenu, but while the copy of `executable` that this launcher
+    // started last still runs, nothing is started (and true is returned): a
+    // module that works through a queue (the store receiver) never runs twice.
+    virtual bool StartUnlessRunning(const QString& executable, const QString& caption, Connection& connection)
+        = 0;
     // True while a top-level window titled exactly `title` is open.
     virtual bool IsWindowOpen(const QString& title) = 0;
 };
@@ -52,12 +60,20 @@ public:
     void ReleaseTerminal(Connection& connection, const QString& terminal) override;
     void Start(const QString& executable, const QString& caption, Connection& connection) override;
     bool StartFromMenu(const QString& executable, const QString& caption, Connection& connection) override;
+    bool StartUnlessRunning(const QString& executable, const QString& caption, Connection& connection) override;
     bool IsWindowOpen(const QString& title) override;
 
 private:
+    // Starts and returns the process id; throws PlatformError.
+    qint64 Iniciar(const QString& executable, const QString& caption);
+    // Reports a module that cannot be started; false.
+    bool Informar(const QString& error);
+
     Platform m_platform;
     QString m_dataSourceName;
     MessageService& m_messages;
+    // The process last started by StartUnlessRunning, by executable.
+    QHash<QString, qint64> m_ultimos;
 };
 
 // The rows of navegacionventanas, for the launcher and for suite modules that

@@ -1,5 +1,8 @@
 #include "gui/Imagenes.h"
 
+#include "common/ImagenesAnticipadas.h"
+#include "common/ProgramPaths.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -212,4 +215,18 @@ void PonerImagenDibujada(QLabel& imagen, const QString& texto, const QColor& fon
 {
     if (imagen.isVisibleTo(imagen.window()) && imagen.pixmap().isNull())
         imagen.setPixmap(ImagenDibujada(texto, fondo, imagen.size()));
+}
+
+bool PonerFoto(QLabel& imagen, const QString& ruta)
+{
+    const QPixmap foto = CargarImagen(ruta);
+    if (foto.isNull())
+        return false;
+    imagen.setPixmap(foto);
+    return true;
+}
+
+QPixmap ImagenBandera(const QString& ruta)
+{
+    return CargarImagen(ProgramPaths::resolveExisting(ruta));
 }

@@ -32,3 +32,13 @@ QPixmap ImagenDibujada(const QString& texto, const QColor& fondo, const QSize& t
 // it shows in its window and has no picture of its own: the shop's photos and
 // logo take the place of some, and the shop's type keeps others hidden for good.
 void PonerImagenDibujada(QLabel& imagen, const QString& texto, const QColor& fondo);
+
+// Shows the picture file `ruta` (read ahead or now) in `imagen`. A file that is
+// not a picture (an empty file, a text, a format Qt cannot read) changes
+// nothing: the picture shown stays, or the design picture is drawn later.
+// False when nothing was read.
+bool PonerFoto(QLabel& imagen, const QString& ruta);
+
+// The country flag in `ruta`, each piece of the path matched regardless of
+// letter case; null when it cannot be read.
+QPixmap ImagenBandera(const QString& ruta);

@@ -193,6 +193,8 @@ ResultadoEntrada LanzarEntrada(Entorno& e, Formulario menu, const QString& boton
     case A::Ninguna:
         break;
     }
-    e.componentes.lanzador.Start(lanzamiento.ejecutable, lanzamiento.leyenda, e.conexion);
+    // A module that is not installed is reported; the menu stays.
+    if (!e.componentes.lanzador.StartFromMenu(lanzamiento.ejecutable, lanzamiento.leyenda, e.conexion))
+        return ResultadoEntrada::NoIniciada;
     return ResultadoEntrada::Lanzada;
 }

@@ -67,6 +67,7 @@ Lanzamiento LanzamientoAgenda(const QString& tipoPrograma, const QString& textoA
 enum class ResultadoEntrada
 {
     Lanzada, // the module was started
+    NoIniciada, // the module could not be started: the user was told, the menu stays
     Denegada, // the employee may not use it: "Permiso denegado" was shown
     CambioEmpleado, // the login is shown: the menu must now close itself without the exit
     SinAccion, // the button starts nothing
@@ -74,8 +75,8 @@ enum class ResultadoEntrada
 
 // A click on the picture or caption button `boton` of `menu`. Entries with an
 // access test start only when their caption button is enabled; otherwise the
-// refusal message is shown. The module starts through the launcher's Start:
-// a failure to start it is not caught (it ends the program).
+// refusal message is shown. The module starts through the launcher's
+// StartFromMenu: one that cannot be started is reported and the menu stays.
 ResultadoEntrada LanzarEntrada(Entorno& e, Formulario menu, const QString& boton, const AccesoMenu& vista);
 
 // The change of employee: closes the terminal's module windows and shows the

@@ -39,7 +39,7 @@ void CerrarVentanasModulos(Entorno& e)
 void CerrarSesionTerminal(Entorno& e, bool subirDatos)
 {
     if (subirDatos && e.estado.Multitienda)
-        e.componentes.lanzador.Start(u"modEnvioTiendas.exe"_s, u"Sube Datos"_s, e.conexion);
+        e.componentes.lanzador.StartFromMenu(u"modEnvioTiendas.exe"_s, u"Sube Datos"_s, e.conexion);
     LiberarTerminal(e);
 }
 
@@ -87,7 +87,7 @@ void ActivarMenu(Entorno& e, Formulario menu)
         return;
     SubirActualizador(e, menu);
     if (e.estado.Multitienda)
-        e.componentes.lanzador.Start(u"modRecepcionTiendas.exe"_s, u"Migracion"_s, e.conexion);
+        e.componentes.lanzador.StartUnlessRunning(u"modRecepcionTiendas.exe"_s, u"Migracion"_s, e.conexion);
 }
 
 qint64 ColorIndicadorActualizaciones(bool busquedaActiva)

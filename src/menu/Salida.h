@@ -35,9 +35,12 @@ void SalirDelPrograma(Entorno& e);
 // program ends at once. No upload and no update search on this path.
 void AceptarMigracion(Entorno& e);
 
-// The menu's activation. With a migration on offer nothing happens at all.
-// Otherwise the updater hand-off (SubirActualizador), then, in multi-store mode,
-// "modRecepcionTiendas.exe" with "Migracion" (at every activation).
+// The menu's activation: when it is shown, and each time the user comes back to
+// it from another form of the program (not from a message box or another
+// application). With a migration on offer nothing happens at all. Otherwise the
+// updater hand-off (SubirActualizador), then, in multi-store mode,
+// "modRecepcionTiendas.exe" with "Migracion", unless the one started before
+// still runs.
 void ActivarMenu(Entorno& e, Formulario menu);
 
 // The updater hand-off: on frmPrincipal a program of version exactly 25.4.1

@@ -21,6 +21,8 @@ public:
     virtual qint64 startDetached(const QString& program, const QStringList& arguments,
                                  const QString& workingFolder)
         = 0;
+    // True while the process `pid` that startDetached returned has not ended.
+    virtual bool isRunning(qint64 pid) = 0;
 
     struct RunResult
     {

@@ -54,6 +54,7 @@ void AceptarBusquedaActualizaciones(Connection& conexion, RunState& estado, Modu
     if (estado.BuscarActualizacionesActivo)
         return;
     InsertarConsentimientoActualizaciones(conexion, estado);
-    lanzador.Start(u"modBuscaVersiones.exe"_s, u"Buscar Actualizacion"_s, conexion);
+    // A missing update search is reported; the consent is kept all the same.
+    lanzador.StartFromMenu(u"modBuscaVersiones.exe"_s, u"Buscar Actualizacion"_s, conexion);
     estado.BuscarActualizacionesActivo = true;
 }

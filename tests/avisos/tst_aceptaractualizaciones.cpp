@@ -155,6 +155,26 @@ private Q_SLOTS:
         }
     }
 
+    // An update search that is not installed is reported; the consent is kept
+    // and the program goes on.
+    void aceptarSinBuscador()
+    {
+        TestEntorno t(Backend::SQLite);
+        t.lanzador.missingExecutables = {u"modBuscaVersiones.exe"_s};
+        t.estado.BuscarActualizacionesActivo = false;
+        FrmAceptarActualizaciones formulario(t.entorno);
+        formulario.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&formulario));
+
+        control<QPushButton>(formulario, u"Command4"_s)->click();
+
+        QCOMPARE(t.lanzador.menuFailures, QStringList {u"modBuscaVersiones.exe"_s});
+        QVERIFY(!formulario.isVisible());
+        QVERIFY(t.estado.BuscarActualizacionesActivo);
+        QCOMPARE(filasConsentimiento(t.c(), DatoConsentimientoActualizaciones(t.estado)), qint64(1));
+        QVERIFY(!t.ventanas.terminado.has_value());
+    }
+
     void cerrar()
     {
         TestEntorno t(Backend::SQLite);

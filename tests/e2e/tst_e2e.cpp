@@ -197,6 +197,40 @@ private Q_SLOTS:
         QCOMPARE(s.vecesArrancado(u"modInventario"_s), 1);
     }
 
+    // A module that is not installed: its entry says which program is missing,
+    // the menu stays and goes on working, and "Salir" later ends as usual.
+    void moduloAusente()
+    {
+        Escenario s(Backend::SQLite, u"PELUQUERIA"_s);
+        QVERIFY2(s.preparar(), qPrintable(s.error()));
+        QVERIFY(QFile::remove(QDir(s.carpeta()).filePath(u"modInventario.exe"_s)));
+        s.arrancar();
+        ESPERAR_LOGIN(login, s);
+        PASO(entrar(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
+        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera), u"no menu after the right password"_s);
+        PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
+
+        PASO(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
+        ESPERAR(aviso, s, esperarMensaje(u"Portalyx"_s, kEspera), u"no message for the missing module"_s);
+        QVERIFY2(aviso->texto.startsWith(u"No se ha podido iniciar el programa modInventario.exe."_s),
+                 qPrintable(aviso->texto));
+        PASO(cerrarMensaje(s, aviso->id), s, u"the message did not close"_s);
+        QCOMPARE(s.programa().state(), QProcess::Running);
+        QVERIFY(s.visible(menu->id));
+        QVERIFY(s.erroresPrograma().contains(u"modInventario.exe"_s));
+
+        PASO(activar(s, menu->id), s, u"cannot activate the menu again"_s);
+        PASO(s.clic(menu->id, m_menu, u"lblListados"_s), s, u"cannot click Listados"_s);
+        PASO(esperarHasta([&] { return s.vecesArrancado(u"modInformes"_s) > 0; }, kEspera), s,
+             u"the menu did not start another module after the message"_s);
+
+        PASO(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
+        PASO(s.esperarFin(s.programa(), kEspera), s, u"the program did not end after Salir"_s);
+        QCOMPARE(s.programa().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(s.programa().exitCode(), 0);
+        QCOMPARE(s.empleadoTerminal().toInt(), -1);
+    }
+
     // Javier has no password and no grant for the stock module.
     void sinPermiso_data() { TestBackends::addColumnAndRows(); }
     void sinPermiso()

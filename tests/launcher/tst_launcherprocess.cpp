@@ -147,9 +147,11 @@ void TestLauncherProcess::startedModuleListsItsWindowAndEndsWhenClosedByTitle()
     const QString title = u"modInventario"_s;
     QVERIFY(!launcher.IsWindowOpen(title));
 
-    launcher.Start(u"modInventario.exe"_s, u"Stock"_s, m_connection);
+    QVERIFY(launcher.StartUnlessRunning(u"modInventario.exe"_s, u"Stock"_s, m_connection));
 
     QTRY_VERIFY_WITH_TIMEOUT(launcher.IsWindowOpen(title), 20000);
+    // While that copy runs, asking again starts no second one.
+    QVERIFY(launcher.StartUnlessRunning(u"modInventario.exe"_s, u"Stock"_s, m_connection));
     QTRY_COMPARE_WITH_TIMEOUT(windowRows(title), 1, 10000);
     QFile log(m_root.filePath(u"arranques.log"_s));
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -176,6 +178,13 @@ void TestLauncherProcess::startedModuleListsItsWindowAndEndsWhenClosedByTitle()
     QTRY_VERIFY_WITH_TIMEOUT(processesOf(m_module).isEmpty(), 15000);
     QVERIFY(!launcher.IsWindowOpen(title));
     QCOMPARE(windowRows(title), 0);
+
+    // Once it has ended, the next request starts a new copy.
+    QVERIFY(launcher.StartUnlessRunning(u"modInventario.exe"_s, u"Stock"_s, m_connection));
+    QTRY_VERIFY_WITH_TIMEOUT(launcher.IsWindowOpen(title), 20000);
+    QCOMPARE(processesOf(m_module).size(), 1);
+    QVERIFY(linuxPlatform.windows.closeWindow(title, 10s));
+    QTRY_VERIFY_WITH_TIMEOUT(processesOf(m_module).isEmpty(), 15000);
     QVERIFY(messages.shown.isEmpty());
 }
 

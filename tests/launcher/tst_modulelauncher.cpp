@@ -6,6 +6,7 @@
 #include "SchemaFixture.h"
 #include "TestDatabases.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void startOfMissingExecutableRaises();
     void startFromMenu_data();
     void startFromMenu();
+    void startUnlessRunningWaitsForTheLastCopy();
     void isWindowOpenAsksTheWindowSystem();
     void registerWindowAddsEachWindowOnce_data() { TestBackends::addColumnAndRows(); }
     void registerWindowAddsEachWindowOnce();
@@ -133,6 +135,11 @@ void TestModuleLauncher::startFromMenu()
         f.fake.processes.failingPrograms = {u"modInventario.exe"_s};
     Connection connection;
 
+    const QString expected = u"No se ha podido iniciar el programa modInventario.exe. "
+                             "Compruebe que el programa está en la carpeta /opt/portalyx."_s;
+    // The failure is also logged, with the same text.
+    if (missing)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(expected));
     const bool started = f.launcher.StartFromMenu(u"modInventario.exe"_s, u"Stock"_s, connection);
 
     QCOMPARE(started, !missing);
@@ -145,10 +152,36 @@ void TestModuleLauncher::startFromMenu()
     QCOMPARE(f.messages.shown.size(), 1);
     const auto& shown = f.messages.shown.at(0);
     QCOMPARE(shown.title, u"Portalyx"_s);
-    QCOMPARE(shown.text,
-             u"No se ha podido iniciar el programa modInventario.exe. "
-             "Compruebe que el programa está en la carpeta /opt/portalyx."_s);
+    QCOMPARE(shown.text, expected);
     QCOMPARE(shown.icon, MessageIcon::Critical);
+}
+
+// A second start while the first copy runs starts nothing; once it has ended
+// the next start runs a new copy. A copy that could not start does not count.
+void TestModuleLauncher::startUnlessRunningWaitsForTheLastCopy()
+{
+    LauncherFixture f;
+    Connection connection;
+    const QString receiver = u"modRecepcionTiendas.exe"_s;
+
+    f.fake.processes.failingPrograms = {receiver};
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"modRecepcionTiendas.exe"_s));
+    QVERIFY(!f.launcher.StartUnlessRunning(receiver, u"Migracion"_s, connection));
+    QCOMPARE(f.messages.shown.size(), 1);
+    f.fake.processes.failingPrograms.clear();
+
+    QVERIFY(f.launcher.StartUnlessRunning(receiver, u"Migracion"_s, connection));
+    QVERIFY(f.launcher.StartUnlessRunning(receiver, u"Migracion"_s, connection));
+    QCOMPARE(f.fake.processes.started.size(), 1);
+    // Another module is not held back by it.
+    QVERIFY(f.launcher.StartUnlessRunning(u"modEnvioTiendas.exe"_s, u"Sube Datos"_s, connection));
+    QCOMPARE(f.fake.processes.started.size(), 2);
+
+    f.fake.processes.ended.insert(f.fake.processes.nextPid - 2);
+    QVERIFY(f.launcher.StartUnlessRunning(receiver, u"Migracion"_s, connection));
+    QCOMPARE(f.fake.processes.started.size(), 3);
+    QCOMPARE(f.fake.processes.started.at(2).program, receiver);
+    QCOMPARE(f.messages.shown.size(), 1);
 }
 
 void TestModuleLauncher::isWindowOpenAsksTheWindowSystem()

@@ -6,10 +6,16 @@
 #include "menu/ui/FrmPrincipal.h"
 #include "menu/ui/FrmPrincipalKMO.h"
 #include "menu/ui/TiraMenu.h"
+#include "gui/Imagenes.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -260,6 +266,59 @@ private Q_SLOTS:
         QCOMPARE(frIMG2->x(), frIMG1->width());
     }
 
+    // Files of the photos folder that are not pictures (a phone's HEIC photo, a
+    // text, an empty file) never stop the menu: the frame keeps what it shows.
+    void fotosQueNoSonImagenes()
+    {
+        TestEntorno t(Backend::SQLite);
+        QStringList fotos = crearFotos(t.carpeta.path(), 5);
+        const auto escribir = [&t](const QString& nombre, const QByteArray& contenido) {
+            QFile archivo(t.carpeta.path() + u'/' + nombre);
+            if (archivo.open(QIODevice::WriteOnly))
+                archivo.write(contenido);
+            return archivo.fileName();
+        };
+        fotos[1] = escribir(u"IMG_0001.HEIC"_s, QByteArray("\0\0\0\x18" "ftypheic", 12));
+        fotos[2] = escribir(u"leeme.txt"_s, "Fotos de la tienda");
+        fotos[3] = escribir(u"vacia.jpg"_s, {});
+        t.estado.FotosCarrusel = fotos;
+        FrmPrincipal menu(t.entorno);
+        menu.tira().tmrImagenes().stop();
+        // Photo 2 cannot be read: the front frame keeps no photo; photo 1 is behind.
+        QCOMPARE(fotoDe(menu, u"Image2"_s), 1);
+        QVERIFY(fotoDe(menu, u"Image7"_s) < 1 || fotoDe(menu, u"Image7"_s) > 9);
+        // Photos 3 and 4 are skipped the same way; photo 5 and then 1 come on.
+        for (int cambio = 0; cambio < 4; ++cambio)
+            hastaCambio(menu.tira());
+        QCOMPARE(fotoDe(menu, u"Image2"_s), 1);
+        QCOMPARE(fotoDe(menu, u"Image7"_s), 5);
+    }
+
+    // The flag's path is matched regardless of letter case, as the login does;
+    // a flag file that cannot be read is left out.
+    void banderaComoEnElLogin()
+    {
+        TestEntorno t(Backend::SQLite);
+        QDir().mkpath(t.carpeta.path() + u"/Banderas"_s);
+        QImage(27, 22, QImage::Format_RGB32).save(t.carpeta.path() + u"/Banderas/chile.png"_s);
+        t.estado.BanderaPais = t.carpeta.path() + u"/BANDERAS/Chile.PNG"_s;
+        t.estado.NombrePais = u"Chile"_s;
+        {
+            FrmPrincipal menu(t.entorno);
+            QVERIFY(!hijo(menu, u"Bandera"_s)->isHidden());
+            QCOMPARE(hijo<QLabel>(menu, u"Bandera"_s)->pixmap().width(), 27);
+            FrmPrincipalKMO kmo(t.entorno);
+            QCOMPARE(hijo<QLabel>(kmo, u"Bandera"_s)->pixmap().width(), 27);
+        }
+        QFile vacia(t.carpeta.path() + u"/vacia.png"_s);
+        QVERIFY(vacia.open(QIODevice::WriteOnly));
+        vacia.close();
+        t.estado.BanderaPais = vacia.fileName();
+        FrmPrincipal menu(t.entorno);
+        QVERIFY(hijo(menu, u"Bandera"_s)->isHidden());
+        QCOMPARE(hijo(menu, u"Frame9"_s)->x(), 910);
+    }
+
     void punteroSobreLaFotoDetieneLaTira()
     {
         TestEntorno t(Backend::SQLite);
@@ -341,18 +400,29 @@ private Q_SLOTS:
         FrmPrincipal menu(t.entorno);
         QWidget* caja = hijo(menu, u"cmd_Caja"_s);
         QWidget* stock = hijo(menu, u"cmd_Stock"_s);
-        const int cajaDiseño = caja->x();
         enviar(hijo(menu, u"lblCaja"_s), QEvent::Enter);
         QTimer& tmrMovBoton = menu.botones().tmrMovBoton();
         QVERIFY(tmrMovBoton.isActive());
         QCOMPARE(tmrMovBoton.interval(), 250);
-        QCOMPARE(caja->x(), cajaDiseño); // nothing moves before the first tick
+        // The hovered picture starts over its caption, 400 twips right of its
+        // destination (410), and slides back 100 twips a tick: a visible slide.
+        QCOMPARE(twips(caja).x(), 810);
+        menu.botones().MoverBoton();
+        QCOMPARE(twips(caja).x(), 705); // 710 twips, to the nearest pixel
+        // The pointer moving over the same caption does not restart the slide.
+        QTest::mouseMove(hijo(menu, u"lblCaja"_s));
+        QCOMPARE(twips(caja).x(), 705);
         // "Caja then Stock": the caja picture is put at its destination at once.
         enviar(hijo(menu, u"lblStock"_s), QEvent::Enter);
-        QCOMPARE(twips(caja).x(), 405); // 410 twips, to the nearest pixel
+        QCOMPARE(twips(caja).x(), 405);
         QCOMPARE(menu.botones().deslizamiento().BotonDeslizado(), u"cmd_Stock"_s);
-        menu.botones().MoverBoton();
-        QCOMPARE(twips(stock).x(), 405);
+        QCOMPARE(twips(stock).x(), 810);
+        QList<int> pasos;
+        for (int i = 0; i < 10 && tmrMovBoton.isActive(); ++i) {
+            menu.botones().MoverBoton();
+            pasos.append(twips(stock).x());
+        }
+        QCOMPARE(pasos, (QList<int> {705, 615, 510, 405}));
         QVERIFY(!tmrMovBoton.isActive());
         // The picture stays clickable over its caption.
         QCOMPARE(stock->y(), hijo(menu, u"lblStock"_s)->y());
@@ -448,6 +518,25 @@ private Q_SLOTS:
         QCOMPARE(menu.width(), 800);
     }
 
+    // At a scale other than the design's, the size square rescales the menu
+    // from its current size and leaves the shared reference size alone, so
+    // the next menu (after a change of employee) comes out at the chosen size.
+    void cuadroDeTamanoFueraDeEscala()
+    {
+        TestEntorno t(Backend::SQLite);
+        t.estado.AnchoDestino = 15360 * 1.5;
+        t.estado.AltoDestino = 11085 * 1.5;
+        FrmPrincipal menu(t.entorno);
+        QCOMPARE(menu.width(), 1536);
+        t.suite.nextSize = QSizeF(15360 * 0.75, 11085 * 0.75);
+        clic(hijo(menu, u"fr_Zoom1"_s));
+        QCOMPARE(menu.width(), 768);
+        QCOMPARE(t.estado.AnchoReferencia, 15360.0);
+        QCOMPARE(t.estado.AltoReferencia, 11085.0);
+        FrmPrincipal siguiente(t.entorno);
+        QCOMPARE(siguiente.width(), 768);
+    }
+
     void enlaces()
     {
         TestEntorno t(Backend::SQLite);
@@ -512,6 +601,59 @@ private Q_SLOTS:
         QCOMPARE(t.lanzador.started[0].caption, u"Agenda General"_s);
         QCOMPARE(t.lanzador.started[1].executable, u"modSoporte.exe"_s);
         QCOMPARE(t.lanzador.started[2].executable, u"modOfertas.exe"_s);
+    }
+
+    // Every picture button of the entries shows a picture that fills its
+    // square, not a small mark (a theme's "emblem-new" is a dot).
+    void iconosDeLasEntradas_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("frmPrincipal") << u"ESTETICA"_s;
+        QTest::newRow("frmPrincipalKMO") << u"KMO"_s;
+    }
+    void iconosDeLasEntradas()
+    {
+        QFETCH(QString, tipo);
+        // The offscreen platform names no icon folders; the desktop ones do.
+        if (QIcon::themeSearchPaths().filter(u"/usr/share/icons"_s).isEmpty())
+            QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << u"/usr/share/icons"_s);
+        UsarCarpetaIconos({});
+        if (QIcon::fromTheme(u"help-browser"_s).isNull())
+            QSKIP("No icon theme installed (scripts/install-deps.sh installs Tango and Adwaita)");
+        TestEntorno t(Backend::SQLite, tipo);
+        QScopedPointer<QWidget> menu(tipo == u"KMO"_s ? static_cast<QWidget*>(new FrmPrincipalKMO(t.entorno))
+                                                      : new FrmPrincipal(t.entorno));
+        const Formulario formulario = tipo == u"KMO"_s ? Formulario::PrincipalKMO : Formulario::Principal;
+        for (const EntradaMenu& entrada : EntradasMenu(formulario)) {
+            if (*entrada.botonTexto == u'\0')
+                continue; // single buttons carry a caption, not a picture
+            const QString nombre = QString::fromUtf16(entrada.botonImagen);
+            auto* boton = hijo<QAbstractButton>(*menu, nombre);
+            QVERIFY2(boton, qPrintable(nombre));
+            const QImage imagen = boton->icon().pixmap(boton->iconSize()).toImage();
+            QVERIFY2(!imagen.isNull(), qPrintable(nombre));
+            int opacos = 0;
+            for (int y = 0; y < imagen.height(); ++y)
+                for (int x = 0; x < imagen.width(); ++x)
+                    opacos += qAlpha(imagen.pixel(x, y)) > 128 ? 1 : 0;
+            const double cubierto = double(opacos) / (imagen.width() * imagen.height());
+            QVERIFY2(cubierto > 0.2, qPrintable(nombre + u' ' + QString::number(cubierto)));
+        }
+    }
+
+    // A control looked up by a name the form lacks is the program's error, naming it.
+    void controlAusente()
+    {
+        TestEntorno t(Backend::SQLite);
+        FrmPrincipal menu(t.entorno);
+        try {
+            menu.BotonHabilitado(u"cmd_NoExiste"_s);
+            QFAIL("a missing control was not reported");
+        } catch (const Error& error) {
+            QCOMPARE(error.text(), u"El formulario frmPrincipal no tiene el control cmd_NoExiste."_s);
+        }
+        // A control of another kind is missing too: lblUser is a label, not a button.
+        QVERIFY_THROWS_EXCEPTION(Error, menu.TextoBoton(u"lblUser"_s));
     }
 
     // An access component that fails ends the full menu's load; the reduced menu ignores it.
@@ -590,16 +732,39 @@ private Q_SLOTS:
         QCOMPARE(activa->palette().color(QPalette::Button), colourFromNumber(kColorActualizacionActiva));
     }
 
+    // The receiver is handed over when the menu is first activated and when the
+    // user comes back to it from another form of the program; coming back
+    // from another application or from a message box hands nothing over.
     void activacion()
     {
         TestEntorno t(Backend::SQLite);
         t.estado.Multitienda = true;
         FrmPrincipal menu(t.entorno);
         QVERIFY(t.lanzador.started.isEmpty());
-        enviar(&menu, QEvent::WindowActivate);
-        enviar(&menu, QEvent::WindowActivate);
-        QCOMPARE(t.lanzador.started.size(), 2);
-        QCOMPARE(t.lanzador.started[1].executable, u"modRecepcionTiendas.exe"_s);
+        QWidget formulario;
+        formulario.setObjectName(u"frmAceptarActualizaciones"_s);
+        QMessageBox caja;
+        // The windows stay hidden: the offscreen platform would activate shown
+        // windows on its own, in an order of its own.
+        const auto activar = [](QWidget* ventana) {
+            QApplication::setActiveWindow(ventana);
+            QCoreApplication::processEvents();
+        };
+        const auto recepciones = [&t] {
+            return std::count_if(t.lanzador.started.cbegin(), t.lanzador.started.cend(), [](const auto& llamada) {
+                return llamada.executable == u"modRecepcionTiendas.exe"_s && llamada.caption == u"Migracion"_s;
+            });
+        };
+        activar(&menu);
+        QCOMPARE(recepciones(), 1);
+        activar(nullptr);
+        activar(&menu);
+        activar(&caja);
+        activar(&menu);
+        QCOMPARE(recepciones(), 1);
+        activar(&formulario);
+        activar(&menu);
+        QCOMPARE(recepciones(), 2);
     }
 };
 

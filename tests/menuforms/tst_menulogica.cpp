@@ -15,20 +15,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("left");
         QTest::addColumn<QList<double>>("pasos");
-        // Destination 1245 - (885 - 50) = 410 in every row.
-        // The designed place lies 20 units left of the destination: one tick puts it there.
-        QTest::newRow("diseño") << 390.0 << QList<double> {410};
-        QTest::newRow("desde la derecha") << 1000.0 << QList<double> {900, 800, 700, 600, 500, 410};
-        QTest::newRow("a un paso exacto") << 510.0 << QList<double> {410};
-        QTest::newRow("en el destino") << 410.0 << QList<double> {410};
+        // Destination 1245 - (885 - 50) = 410 in every row. A picture that
+        // rests near it (the designed place is 20 units left of it) starts
+        // 400 units right of it, so the slide is four steps of 100.
+        QTest::addColumn<double>("inicio");
+        QTest::newRow("diseño") << 390.0 << QList<double> {710, 610, 510, 410} << 810.0;
+        QTest::newRow("en el destino") << 410.0 << QList<double> {710, 610, 510, 410} << 810.0;
+        QTest::newRow("cerca") << 790.0 << QList<double> {710, 610, 510, 410} << 810.0;
+        QTest::newRow("desde la derecha") << 1000.0 << QList<double> {900, 800, 700, 600, 500, 410} << 1000.0;
+        QTest::newRow("a un paso exacto") << 910.0 << QList<double> {810, 710, 610, 510, 410} << 910.0;
     }
     void botonDeslizante()
     {
         QFETCH(double, left);
         QFETCH(QList<double>, pasos);
+        QFETCH(double, inicio);
         DeslizamientoBoton d;
         QVERIFY(!d.Cargar(u"cmd_Caja"_s, left, 885, 1245));
         QCOMPARE(d.DestinoBoton(), 410.0);
+        QCOMPARE(d.LeftBoton(), inicio);
         QList<double> vistos;
         for (int i = 0; i < 20 && d.TemporizadorActivo(); ++i)
             vistos.append(d.Mover()->Left);

@@ -135,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(t.lanzador.started.size(), 1);
         QCOMPARE(t.lanzador.started.first().executable, ejecutable);
         QCOMPARE(t.lanzador.started.first().caption, leyenda);
-        QVERIFY(!t.lanzador.started.first().fromMenu);
+        // Through the form that reports a module that cannot be started.
+        QVERIFY(t.lanzador.started.first().fromMenu);
         QVERIFY(t.mensajesPrueba.mostrados.isEmpty());
     }
 
@@ -211,13 +212,18 @@ private Q_SLOTS:
         QVERIFY(t.ventanas.mostrados.isEmpty());
     }
 
-    // A module that cannot be started is not caught by the menu: it ends the program.
+    // A module that cannot be started is reported by the launcher and the menu
+    // stays: nothing ends, and the next entry still starts.
     void falloDelLanzador()
     {
         MenuEntorno t(Backend::SQLite);
         t.lanzador.missingExecutables = {u"modInventario.exe"_s};
         VistaPrueba vista;
-        QVERIFY_THROWS_EXCEPTION(PlatformError, LanzarEntrada(t.e, Formulario::Principal, u"cmd_Stock"_s, vista));
+        QCOMPARE(LanzarEntrada(t.e, Formulario::Principal, u"cmd_Stock"_s, vista), ResultadoEntrada::NoIniciada);
+        QCOMPARE(t.lanzador.menuFailures, QStringList {u"modInventario.exe"_s});
+        QVERIFY(!t.ventanas.terminado.has_value());
+        QCOMPARE(LanzarEntrada(t.e, Formulario::Principal, u"cmd_Listados"_s, vista), ResultadoEntrada::Lanzada);
+        QCOMPARE(t.ejecutablesLanzados(), QStringList {u"modInformes.exe"_s});
     }
 
     // Clinical history drops every hand-over row of the terminal, "Acerca de..."

@@ -89,21 +89,26 @@ private Q_SLOTS:
         QCOMPARE(busca.workingFolder, t.carpeta.path());
     }
 
-    // A terminal without its row is not freed, and a missing update search does
-    // not keep the program from ending.
+    // A terminal without its row is not freed, and a missing update search or
+    // upload does not keep the exit from finishing: the terminal is released and
+    // the program ends normally.
     void salidaSinFilaNiBuscador_data() { TestBackends::addColumnAndRows(); }
     void salidaSinFilaNiBuscador()
     {
         PORTALYX_FETCH_BACKEND(backend);
         MenuEntorno t(backend);
+        t.estado.Multitienda = true;
         prepararTerminales(t, false);
         t.fake.processes.failingPrograms = {u"modBuscaVersiones.exe"_s};
+        t.lanzador.missingExecutables = {u"modEnvioTiendas.exe"_s};
 
         SalirDelPrograma(t.e);
 
         comprobarTerminalLiberado(t);
         QVERIFY(!empleadoDe(t, t.estado.IdentificadorTerminal).isValid());
         QVERIFY(t.fake.processes.started.isEmpty());
+        QCOMPARE(t.lanzador.menuFailures, QStringList {u"modEnvioTiendas.exe"_s});
+        QCOMPARE(t.ventanas.terminado, 0);
     }
 
     // The login's exit: the same steps without the update search and the end.
@@ -201,24 +206,42 @@ private Q_SLOTS:
         QVERIFY(!t.ventanas.terminado.has_value());
     }
 
-    // The updater starts once per run, the receiver at every activation, also
-    // of a later menu after a change of employee.
+    // The updater starts once per run; the receiver at each activation, also
+    // of a later menu after a change of employee, but never while the one
+    // started before still runs.
     void activacionesSucesivas()
     {
         MenuEntorno t(Backend::SQLite, u"KMO"_s);
         t.estado.ActualizadorPendiente = true;
         t.estado.Multitienda = true;
         t.fake.processes.failingPrograms = {u"modInstalaVersion.exe"_s};
+        t.lanzador.keepRunning = true;
 
         ActivarMenu(t.e, Formulario::PrincipalKMO);
         t.fake.processes.failingPrograms.clear();
         ActivarMenu(t.e, Formulario::PrincipalKMO);
         ActivarMenu(t.e, Formulario::Principal);
-
         // The first start failed silently and is not retried.
         QVERIFY(t.fake.processes.started.isEmpty());
         QVERIFY(!t.estado.ActualizadorPendiente);
-        QCOMPARE(t.ejecutablesLanzados(), QStringList(3, u"modRecepcionTiendas.exe"_s));
+        QCOMPARE(t.ejecutablesLanzados(), QStringList {u"modRecepcionTiendas.exe"_s});
+
+        t.lanzador.running.clear(); // the receiver has finished
+        ActivarMenu(t.e, Formulario::Principal);
+        QCOMPARE(t.ejecutablesLanzados(), QStringList(2, u"modRecepcionTiendas.exe"_s));
+    }
+
+    // A receiver that is not installed is reported at the activation; the menu stays.
+    void activacionSinReceptor()
+    {
+        MenuEntorno t(Backend::SQLite);
+        t.estado.Multitienda = true;
+        t.lanzador.missingExecutables = {u"modRecepcionTiendas.exe"_s};
+
+        ActivarMenu(t.e, Formulario::Principal);
+
+        QCOMPARE(t.lanzador.menuFailures, QStringList {u"modRecepcionTiendas.exe"_s});
+        QVERIFY(!t.ventanas.terminado.has_value());
     }
 
     void indicadorActualizaciones()

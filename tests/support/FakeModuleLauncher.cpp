@@ -29,6 +29,17 @@ bool FakeModuleLauncher::StartFromMenu(const QString& executable, const QString&
     return true;
 }
 
+bool FakeModuleLauncher::StartUnlessRunning(const QString& executable, const QString& caption,
+                                            Connection& connection)
+{
+    if (running.contains(executable))
+        return true;
+    const bool started = StartFromMenu(executable, caption, connection);
+    if (started && keepRunning)
+        running.insert(executable);
+    return started;
+}
+
 bool FakeModuleLauncher::IsWindowOpen(const QString& title)
 {
     ++windowQueries;

@@ -23,6 +23,9 @@ public:
     void ReleaseTerminal(Connection& connection, const QString& terminal) override;
     void Start(const QString& executable, const QString& caption, Connection& connection) override;
     bool StartFromMenu(const QString& executable, const QString& caption, Connection& connection) override;
+    // StartFromMenu, unless the executable is in `running`; a start puts it there
+    // when `keepRunning` is set.
+    bool StartUnlessRunning(const QString& executable, const QString& caption, Connection& connection) override;
     bool IsWindowOpen(const QString& title) override;
 
     // Successful starts, in order.
@@ -30,6 +33,9 @@ public:
     // Executables (compared without regard to case) that cannot be started:
     // Start throws PlatformError, StartFromMenu returns false.
     QStringList missingExecutables;
+    // Executables whose last start still runs (see StartUnlessRunning).
+    QSet<QString> running;
+    bool keepRunning = false;
     // Every StartFromMenu call that failed, by executable.
     QStringList menuFailures;
     // (window name, terminal) of each RegisterWindow call.

@@ -76,7 +76,7 @@ void FormularioLogin::PonerBandera(QWidget* frameAMover)
     m_c.Bandera->setToolTip(estado.NombrePais);
     if (frameAMover)
         frameAMover->move(frameAMover->x() - m_c.Bandera->width(), frameAMover->y());
-    m_c.Bandera->setPixmap(QPixmap(ProgramPaths::resolveExisting(estado.BanderaPais)));
+    m_c.Bandera->setPixmap(ImagenBandera(estado.BanderaPais));
 }
 
 void FormularioLogin::PonerTituloYEmpresa()

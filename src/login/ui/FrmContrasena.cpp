@@ -24,14 +24,6 @@ namespace {
 
 constexpr double kTwips = kTwipsPerPixel;
 
-// Loads a photo of the strip; a file that is not a picture leaves the one shown.
-void CargarFoto(QLabel& imagen, const QString& ruta)
-{
-    const QPixmap foto = CargarImagen(ruta);
-    if (!foto.isNull())
-        imagen.setPixmap(foto);
-}
-
 } // namespace
 
 FrmContrasena::FrmContrasena(Entorno& e)
@@ -118,8 +110,8 @@ void FrmContrasena::PantallaInicial()
     const QStringList& fotos = estado.FotosCarrusel;
     const int numeroFotos = int(fotos.size());
     if (numeroFotos > 1) {
-        CargarFoto(*ui.Image2, fotos.at(Carrusel::FotoInicial(1, numeroFotos) - 1));
-        CargarFoto(*ui.Image7, fotos.at(Carrusel::FotoInicial(0, numeroFotos) - 1));
+        PonerFoto(*ui.Image2, fotos.at(Carrusel::FotoInicial(1, numeroFotos) - 1));
+        PonerFoto(*ui.Image7, fotos.at(Carrusel::FotoInicial(0, numeroFotos) - 1));
     }
 
     ui.frIMG1->move(0, ui.frIMG1->y());
@@ -258,7 +250,7 @@ void FrmContrasena::AplicarPaso(const Carrusel::Paso& paso)
         ColocarMarcos();
     if (paso.foto > 0) {
         QLabel* imagen = m_marcos.at(paso.marcoFoto) == m_ui->frIMG2 ? m_ui->Image2 : m_ui->Image7;
-        CargarFoto(*imagen, m_e.estado.FotosCarrusel.at(paso.foto - 1));
+        PonerFoto(*imagen, m_e.estado.FotosCarrusel.at(paso.foto - 1));
     }
 }
 

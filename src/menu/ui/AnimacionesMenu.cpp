@@ -8,10 +8,11 @@ std::optional<DeslizamientoBoton::Colocacion> DeslizamientoBoton::Cargar(const Q
     std::optional<Colocacion> anterior;
     if (!m_boton.isEmpty() && m_boton != imagen)
         anterior = Colocacion {m_boton, m_destino};
-    if (m_boton != imagen)
-        m_left = leftImagen;
+    const bool nuevo = m_boton != imagen;
     m_boton = imagen;
     m_destino = leftTexto - (anchoImagen - kSolape);
+    if (nuevo)
+        m_left = std::max(leftImagen, m_destino + kRecorrido);
     m_activo = true;
     return anterior;
 }

@@ -9,13 +9,17 @@
 // steps cover the same distance on every scale; the form converts its live
 // geometry to these units and writes the rounded results back.
 
-// A picture button that slides until it overlaps its caption button by 50
-// units (tmrMovBoton, 250 ms). Only one button slides at a time.
+// A picture button that slides left until it overlaps its caption button by
+// 50 units (tmrMovBoton, 250 ms). The designed pictures rest within one step
+// of that place, so a hovered picture starts its slide over its caption,
+// kRecorrido right of the destination: the slide shows, four steps long.
+// Only one button slides at a time.
 class DeslizamientoBoton
 {
 public:
     static constexpr double kPaso = 100.0;
     static constexpr double kSolape = 50.0;
+    static constexpr double kRecorrido = 4 * kPaso;
 
     struct Colocacion
     {
@@ -25,8 +29,10 @@ public:
 
     // The pointer is over an entry's caption button (CargarBoton). `leftImagen`
     // and `anchoImagen` are the picture button's, `leftTexto` the caption's.
-    // When another button was sliding, returns it with its destination: the
-    // form puts it there at once (a slide cut short is completed).
+    // A button newly hovered starts at least kRecorrido right of its
+    // destination (LeftBoton; the form puts it there at once). When another
+    // button was sliding, returns it with its destination: the form puts it
+    // there at once (a slide cut short is completed).
     std::optional<Colocacion> Cargar(const QString& imagen, double leftImagen, double anchoImagen,
                                      double leftTexto);
 
@@ -46,6 +52,8 @@ public:
     bool TemporizadorActivo() const { return m_activo; }
     const QString& BotonDeslizado() const { return m_boton; }
     double DestinoBoton() const { return m_destino; }
+    // The sliding button's left now.
+    double LeftBoton() const { return m_left; }
 
 private:
     QString m_boton;

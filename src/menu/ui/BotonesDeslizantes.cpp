@@ -34,7 +34,9 @@ void BotonesDeslizantes::CargarBoton(QAbstractButton& imagen, QAbstractButton& t
         = m_deslizamiento.Cargar(imagen.objectName(), Twips(imagen.x()), Twips(imagen.width()), Twips(texto.x()));
     if (anterior)
         Colocar(*anterior);
-    m_temporizador->start();
+    Colocar({imagen.objectName(), m_deslizamiento.LeftBoton()});
+    if (!m_temporizador->isActive())
+        m_temporizador->start();
 }
 
 void BotonesDeslizantes::MoverBoton()

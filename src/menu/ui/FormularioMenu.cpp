@@ -9,8 +9,10 @@
 #include "menu/Salida.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -36,7 +38,7 @@ constexpr IconoEntrada kIconos[] = {
     {u"cmd_Bonos", u"emblem-favorite", u"B"},
     {u"cmd_Comisiones", u"emblem-default", u"%"},
     {u"cmd_Configuracion", u"preferences-system", u"C"},
-    {u"cmdPromociones", u"emblem-new", u"P"},
+    {u"cmdPromociones", u"starred", u"P"},
     {u"Command2", u"mail-send", u"S"},
     {u"Command15", u"x-office-address-book", u"H"},
     {u"Command17", u"accessories-text-editor", u"T"},
@@ -149,10 +151,11 @@ bool FormularioMenu::CargarBandera(QLabel& bandera)
 {
     if (m_e.estado.BanderaPais.isEmpty())
         return false;
+    // A flag that cannot be read is left out, as when the shop has none.
+    const QPixmap imagen = ImagenBandera(m_e.estado.BanderaPais);
+    if (imagen.isNull())
+        return false;
     bandera.setToolTip(m_e.estado.NombrePais);
-    QPixmap imagen;
-    if (!imagen.load(m_e.estado.BanderaPais))
-        throw Error(u"No se puede cargar la imagen \"%1\"."_s.arg(m_e.estado.BanderaPais));
     bandera.setPixmap(imagen);
     bandera.show();
     return true;
@@ -180,12 +183,30 @@ void FormularioMenu::PonerIconos()
     }
 }
 
+void FormularioMenu::ControlAusente(const QString& nombre) const
+{
+    throw Error(u"El formulario %1 no tiene el control %2."_s.arg(objectName(), nombre));
+}
+
+bool FormularioMenu::EsOtroFormulario(const QWidget* ventana) const
+{
+    // The program's forms carry their form name ("frmAceptarActualizaciones",
+    // "frmContraseña", ...); message boxes and other windows do not.
+    return ventana != nullptr && ventana != this && !qobject_cast<const QMessageBox*>(ventana)
+        && ventana->objectName().startsWith(u"frm"_s);
+}
+
 bool FormularioMenu::event(QEvent* evento)
 {
+    // The window system has already made the new window the active one when
+    // this one loses activation: only a form of the program counts as leaving.
+    if (evento->type() == QEvent::WindowDeactivate && EsOtroFormulario(QApplication::activeWindow()))
+        m_activacionPendiente = true;
     // A menu that is unloading itself hands nothing over. The hand-over lets
     // pending events through, which may delete this form (a close asked for
     // earlier): then the event ends here.
-    if (evento->type() == QEvent::WindowActivate && !m_descargaPropia) {
+    if (evento->type() == QEvent::WindowActivate && m_activacionPendiente && !m_descargaPropia) {
+        m_activacionPendiente = false;
         const QPointer<FormularioMenu> vivo(this);
         ActivarMenu(m_e, m_formulario);
         if (!vivo)

@@ -53,8 +53,8 @@ protected:
     // of the update indicator and the exit.
     void ConectarBotones();
     // Loads the country flag into `bandera` with the country as its tooltip;
-    // false when the shop has no flag. A flag that cannot be read ends the
-    // program with a message.
+    // false when the shop has no flag or it cannot be read. The path's pieces
+    // are matched regardless of letter case.
     bool CargarBandera(QLabel& bandera);
     // Puts the picture of a theme icon on every picture button of the entries,
     // sized to the button as it is now.
@@ -65,22 +65,33 @@ protected:
     {
         return control<T>(QString::fromUtf16(nombre));
     }
+    // The control `nombre` of this form. A control that the form lacks (or of
+    // another kind) is a fault of the build: Error naming it, never a null.
     template<typename T = QWidget>
     T& control(const QString& nombre) const
     {
         T* encontrado = findChild<T*>(nombre);
-        Q_ASSERT_X(encontrado, "FormularioMenu::control", qPrintable(nombre));
+        if (!encontrado)
+            ControlAusente(nombre);
         return *encontrado;
     }
 
+    // The menu's activation hand-over (ActivarMenu) runs when the menu is first
+    // activated and when it is activated again after another form of the
+    // program was active; coming back from a message box or another
+    // application hands nothing over.
     bool event(QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    [[noreturn]] void ControlAusente(const QString& nombre) const;
+    bool EsOtroFormulario(const QWidget* ventana) const;
+
     Entorno& m_e;
     Formulario m_formulario;
     bool m_descargaPropia = false;
     bool m_saliendo = false;
+    bool m_activacionPendiente = true;
 };
 
 // Length in 1/1440 inch of a length in pixels of the form as it is now.

@@ -365,10 +365,13 @@ void FrmPrincipal::fr_Zoom1_Click()
 {
     Entorno& e = entorno();
     RunState& estado = e.estado;
-    estado.AnchoReferencia = Twips(width());
-    estado.AltoReferencia = Twips(height());
+    // The rescale goes from the size the form has now, as on the login. The
+    // shared reference size stays the design size that every newly loaded
+    // form starts from.
+    const double anchoActual = Twips(width());
+    const double altoActual = Twips(height());
     if (e.componentes.suite.ChooseSize(e.conexion, estado.AnchoDestino, estado.AltoDestino))
-        Reescalar(estado.AnchoDestino, estado.AltoDestino, estado.AnchoReferencia, estado.AltoReferencia);
+        Reescalar(estado.AnchoDestino, estado.AltoDestino, anchoActual, altoActual);
 }
 
 void FrmPrincipal::fr_Zoom2_Click()

@@ -1,7 +1,6 @@
 #include "menu/ui/TiraMenu.h"
 
-#include "common/Error.h"
-#include "common/ImagenesAnticipadas.h"
+#include "gui/Imagenes.h"
 #include "menu/ui/FormularioMenu.h"
 
 #include <QEvent>
@@ -34,11 +33,7 @@ TiraMenu::TiraMenu(QWidget& formulario, QWidget& marco0, QWidget& marco1, QStrin
 
 void TiraMenu::CargarFoto(QLabel& imagen, const QStringList& fotos, int numero)
 {
-    const QString ruta = fotos.value(numero - 1);
-    const QPixmap foto = CargarImagen(ruta);
-    if (foto.isNull())
-        throw Error(u"No se puede cargar la imagen \"%1\"."_s.arg(ruta));
-    imagen.setPixmap(foto);
+    PonerFoto(imagen, fotos.value(numero - 1));
 }
 
 void TiraMenu::tmrImagenes_Timer()

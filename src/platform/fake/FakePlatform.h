@@ -98,6 +98,9 @@ public:
                          const QString& workingFolder) override;
     RunResult run(const QString& program, const QStringList& arguments,
                   const QProcessEnvironment& extraEnvironment, std::chrono::milliseconds timeout) override;
+    // Started processes run until their id is put in `ended`.
+    bool isRunning(qint64 pid) override { return pid > 0 && pid < nextPid && !ended.contains(pid); }
+    QSet<qint64> ended;
 
     // Programs that start; failed starts are not recorded here.
     QList<StartedProgram> started;

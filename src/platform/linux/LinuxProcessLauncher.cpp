@@ -5,6 +5,7 @@
 #include <limits>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -86,6 +87,20 @@ qint64 LinuxProcessLauncher::startDetached(const QString& program, const QString
     if (!process.startDetached(&pid))
         throw notStarted;
     return pid;
+}
+
+bool LinuxProcessLauncher::isRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    // The third field of /proc/<pid>/stat is the state; an ended process that
+    // its parent has not reaped yet shows "Z".
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray linea = stat.readAll();
+    const qsizetype fin = linea.lastIndexOf(')');
+    return fin >= 0 && fin + 2 < linea.size() && linea.at(fin + 2) != 'Z' && linea.at(fin + 2) != 'X';
 }
 
 ProcessLauncher::RunResult LinuxProcessLauncher::run(const QString& program, const QStringList& arguments,

@@ -7,6 +7,7 @@
 class LinuxProcessLauncher : public ProcessLauncher
 {
 public:
+    bool isRunning(qint64 pid) override;
     qint64 startDetached(const QString& program, const QStringList& arguments,
                          const QString& workingFolder) override;
     RunResult run(const QString& program, const QStringList& arguments,
