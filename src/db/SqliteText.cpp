@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 
 #include <optional>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QSqlDatabase>
+class QSqlDatabase;
 
 // Text comparison on a SQLite connection as the suite's original database
 // makes it: without regard to letter case over the whole alphabet ("Ñ" equals
