@@ -92,12 +92,35 @@ PrimerFormulario DecidirPrimerFormulario(bool pedirContraseña, const QString& t
     return {MenuSinContraseña(tipoPrograma), true};
 }
 
+namespace {
+
+// A database that opened but is not a shop's (an empty file opens as an
+// empty database) counts as not reached: it is closed, so that nothing
+// upgrades it, and the start shows the connection notice.
+ResultadoConexion siEsDeTienda(Connection& conexion, ResultadoConexion resultado, QString* ultimoError)
+{
+    try {
+        if (EsBaseDeTienda(conexion))
+            return resultado;
+    } catch (const Error&) {
+    }
+    if (ultimoError) {
+        *ultimoError = u"La base de datos que indica el origen de datos «"_s
+            + QString::fromUtf16(OdbcDataConnector::dataSourceName)
+            + u"» no es la de una tienda: no tiene sus tablas."_s;
+    }
+    conexion.close();
+    return ResultadoConexion::Imposible;
+}
+
+} // namespace
+
 ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& conexion, const QString& tipo,
                                         Platform& platform, const InstallationSettings& ajustes,
                                         MessageService& mensajes, QString* ultimoError)
 {
     if (intentarConectar(conector, conexion, tipo, ultimoError) || baseCorrectaTrasFallo(conexion, tipo))
-        return ResultadoConexion::Directa;
+        return siEsDeTienda(conexion, ResultadoConexion::Directa, ultimoError);
     conexion.close();
     if (!OrigenDatosReparable(
             OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName))))
@@ -107,8 +130,9 @@ ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& con
     } catch (const Error&) {
         // The retry below still takes place.
     }
-    return intentarConectar(conector, conexion, tipo, ultimoError) ? ResultadoConexion::TrasReparar
-                                                                    : ResultadoConexion::Imposible;
+    return intentarConectar(conector, conexion, tipo, ultimoError)
+        ? siEsDeTienda(conexion, ResultadoConexion::TrasReparar, ultimoError)
+        : ResultadoConexion::Imposible;
 }
 
 bool ConectarConReparacion(Entorno& e)

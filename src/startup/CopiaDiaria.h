@@ -19,13 +19,17 @@ struct RunState;
 //   file's path without its extension), then that copy onto
 //   <program folder>/fotos/<TipoPrograma>d.db; when the copy beside the
 //   database fails, the program-folder copy is a snapshot of the live file.
-//   Last, <base>(d-1).db beside the database is deleted ("0" on the 1st, so
-//   the last copy of the previous month stays).
+//   Last, once today's copy beside the database is written and checked,
+//   <base>(d-1).db beside it is deleted ("0" on the 1st, so the last copy of
+//   the previous month stays).
 // - PostgreSQL: the database is not a file and has no folder to copy into,
 //   so only the program-folder copy is made, a pg_dump archive (custom
 //   format, for pg_restore) under the same name.
 // Every copy of the live database is a consistent snapshot, never a file
-// copy of a database others may be writing. Failures are silent. An open
+// copy of a database others may be writing. A database that is not a shop's
+// (EsBaseDeTienda: an empty file) is not copied at all. Only the program's
+// own copies are replaced or deleted, and each is as private as the database
+// (DatabaseCopy). Failures are silent. An open
 // connection names the database to copy and stays open; a closed one is
 // opened through the data source for that and closed again. True when the
 // program-folder copy was written.

@@ -1,8 +1,11 @@
 #include "TestEntorno.h"
 #include "common/FileHelpers.h"
+#include "db/DatabaseCopy.h"
 #include "db/OdbcDataSources.h"
 #include "db/QueryResult.h"
 #include "startup/Arranque.h"
+
+#include "platform/linux/LinuxProcessLauncher.h"
 
 #include <QFile>
 #include <QTest>
@@ -17,6 +20,12 @@ void escribirOrigen(const QString& nombre, const QList<QPair<QString, QString>>&
     QList<QPair<QString, QString>> todos = atributos;
     todos.prepend({u"DSN"_s, nombre});
     QVERIFY(OdbcDataSources::configureDataSource(OdbcDataSources::AddSystemDsn, u"SQLite3"_s, todos));
+}
+
+QByteArray leer(const QString& ruta)
+{
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
 }
 
 // A configured shop: the opciones row that an installed suite has.
@@ -238,20 +247,36 @@ private Q_SLOTS:
     // data source that names a file that is gone (a share out of reach) is
     // kept: the notice, then the upgrade ends the start. One that names no
     // file is pointed at the program folder's database and the start goes on.
+    // A program folder's database that is an empty file (it opens as an empty
+    // database) is not the shop's: the notice, the file is not upgraded and the
+    // day's copy beside it stays as it was.
     void reparacionReal_data()
     {
         QTest::addColumn<bool>("nombraArchivo");
-        QTest::newRow("names a file that is gone") << true;
-        QTest::newRow("names no file") << false;
+        QTest::addColumn<bool>("archivoVacio");
+        QTest::newRow("names a file that is gone") << true << false;
+        QTest::newRow("names no file") << false << false;
+        QTest::newRow("names an empty file") << false << true;
     }
     void reparacionReal()
     {
         QFETCH(bool, nombraArchivo);
+        QFETCH(bool, archivoVacio);
         TestEntorno t(Backend::SQLite);
         configurarTienda(t.c(), true);
         t.c().close();
         const QString base = t.carpeta.filePath(u"PELUQUERIA.db"_s);
-        QVERIFY(QFile::copy(t.database->params().file, base));
+        const QString copiaDeHoy = t.carpeta.filePath(u"PELUQUERIA"_s
+                                                      + QString::number(t.fake.clock.now().date().day()) + u".db"_s);
+        if (archivoVacio) {
+            LinuxProcessLauncher procesos;
+            DatabaseCopy::snapshot(t.database->params(), copiaDeHoy, procesos);
+            QFile vacio(base);
+            QVERIFY(vacio.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QFile::copy(t.database->params().file, base));
+        }
+        const QByteArray copiaAntes = leer(copiaDeHoy);
         const QString perdida = t.carpeta.filePath(u"compartida/PELUQUERIA.db"_s);
         escribirOrigen(u"Quorvex"_s, {{u"DBQ"_s, nombraArchivo ? perdida : QString()}, {u"UID"_s, u"Admin"_s}});
 
@@ -261,7 +286,18 @@ private Q_SLOTS:
                           t.componentes.nuevoEscritor};
         Entorno entorno {t.estado, t.c(), t.fake.platform(), t.ajustes, t.mensajes, real, t.ventanas};
         MessageBox::setNextAnswer(MessageAnswer::Ok);
-        if (nombraArchivo) {
+        if (archivoVacio) {
+            QVERIFY_THROWS_EXCEPTION(Error, Main(entorno));
+            QCOMPARE(t.ventanas.avisos, QList<bool> {false});
+            QVERIFY(!t.c().isOpen());
+            ConnectionParams vacia;
+            vacia.file = base;
+            Connection abierta;
+            abierta.open(vacia);
+            QVERIFY(!abierta.tableExists(u"opciones"_s));
+            QVERIFY(!abierta.tableExists(u"Atributos"_s));
+            QCOMPARE(leer(copiaDeHoy), copiaAntes);
+        } else if (nombraArchivo) {
             QVERIFY_THROWS_EXCEPTION(Error, Main(entorno));
             QCOMPARE(t.ventanas.avisos, QList<bool> {false});
             QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s), perdida);
