@@ -253,10 +253,8 @@ ResultadoArranque Main(Entorno& e)
     const std::chrono::milliseconds esperaBloqueo = e.ajustes.sharedLockWait();
     WorkstationLock bloqueo(conexion, esperaBloqueo);
     ProcedimientosActualizacion procedimientos(conexion, estado.TipoPrograma);
-    ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos, {}, [copia] {
-        if (copia)
-            copia->Esperar();
-    });
+    ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos, {},
+                         [copia] { ExigirCopiaHecha(copia && copia->Esperar()); });
 
     estado.CodigoEquipo = componentes.suite.MachineCode();
     estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QWindow>
@@ -113,6 +114,8 @@ std::optional<Copias> prepararCopias(const RunState& estado, Platform& platform,
 bool hacerCopias(const Copias& copias, ProcessLauncher& processes)
 {
     try {
+        // The program folder's "fotos" may not be there yet on a new installation.
+        QDir().mkpath(QFileInfo(copias.programa).absolutePath());
         if (copias.origen.backend == Backend::PostgreSQL)
             return snapshotIgnoringErrors(copias.origen, copias.programa, processes);
 
@@ -125,7 +128,7 @@ bool hacerCopias(const Copias& copias, ProcessLauncher& processes)
         // A failed delete is left for the next start.
         if (hoy && QFileInfo(copias.ayer).isFile() && DatabaseCopy::isCopy(copias.ayer))
             QFile::remove(copias.ayer);
-        return copiada;
+        return hoy || copiada;
     } catch (const Error&) {
         // Copies are a convenience: nothing here may stop the start-up.
         return false;
@@ -224,4 +227,13 @@ CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platfo
     if (copia)
         copia->Iniciar();
     return copia;
+}
+
+void ExigirCopiaHecha(bool hecha)
+{
+    if (hecha)
+        return;
+    throw Error(u"No se ha podido hacer la copia de seguridad de la base de datos, y sin ella no se cambia su "
+                u"estructura: no se ha cambiado nada. Compruebe que queda espacio en el disco y que se puede "
+                u"escribir en la carpeta de las copias; la actualización se hará en el próximo arranque."_s);
 }

@@ -31,8 +31,9 @@ struct RunState;
 // own copies are replaced or deleted, and each is as private as the database
 // (DatabaseCopy). Failures are silent. An open
 // connection names the database to copy and stays open; a closed one is
-// opened through the data source for that and closed again. True when the
-// program-folder copy was written.
+// opened through the data source for that and closed again. True when a copy
+// of today was written and checked (beside the database or in the program
+// folder).
 bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector);
 
 // The copies of a start, made in a thread of their own: on a shop of
@@ -56,8 +57,8 @@ public:
     // with the start for the processor and the disk; at once without an
     // application object. The application's end makes them and waits.
     void IniciarTrasPrimeraVentana();
-    // Starts the copies if need be and waits until they are done: true when
-    // the program-folder copy was written. Further calls return the same at once.
+    // Starts the copies if need be and waits until they are done: true when a
+    // copy of today was written and checked. Further calls return the same at once.
     bool Esperar();
 
 protected:
@@ -80,3 +81,8 @@ CopiaDiariaEnMarcha* PrepararCopiaDiaria(const RunState& estado, Platform& platf
 // The same, with the copies started at once.
 CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
                                        DataConnector& conector, QObject* parent);
+
+// Before the upgrade changes the database's structure: throws Error, with a
+// message for the shop, when no copy of today could be made (`hecha` false),
+// so that no structural change is ever made without a copy to go back to.
+void ExigirCopiaHecha(bool hecha);

@@ -112,10 +112,6 @@ int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConn
     salida << u"Tipo de programa: "_s << estado.TipoPrograma << Qt::endl;
 
     Connection conexion;
-    salida << (CopiaDiaria(estado, platform, conexion, conector) ? u"Copia diaria de la base de datos: hecha"_s
-                                                         : u"Copia diaria de la base de datos: no hecha"_s)
-           << Qt::endl;
-
     MensajesConsola mensajes(errores);
     QString error;
     switch (ConectarConReparacion(conector, conexion, estado.TipoPrograma, platform, ajustes, mensajes, &error)) {
@@ -131,6 +127,13 @@ int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConn
         return 1;
     }
 
+    // The copy of the database the connection reached, also after a repair of
+    // the data source.
+    const bool copiaHecha = CopiaDiaria(estado, platform, conexion, conector);
+    salida << (copiaHecha ? u"Copia diaria de la base de datos: hecha"_s
+                          : u"Copia diaria de la base de datos: no hecha"_s)
+           << Qt::endl;
+
     try {
         WorkstationLock bloqueo(conexion, ajustes.sharedLockWait());
         ProcedimientosActualizacion procedimientos(conexion, estado.TipoPrograma);
@@ -141,7 +144,8 @@ int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConn
                       return;
                   ++actuaron;
                   salida << u"Paso "_s << paso.number << u" de la actualización: aplicado"_s << Qt::endl;
-              });
+              },
+              [copiaHecha] { ExigirCopiaHecha(copiaHecha); });
         for (const UpgradeStepError& e : absorbidos)
             salida << u"Paso "_s << e.step << u" de la actualización: no aplicado ("_s << e.text << u")"_s
                    << Qt::endl;

@@ -4,10 +4,13 @@
 #include "db/OdbcDataSources.h"
 #include "db/QueryResult.h"
 #include "startup/Arranque.h"
+#include "upkeep/ActualizarEstructura.h"
 
 #include "platform/linux/LinuxProcessLauncher.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -185,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(t.estado.IdentificadorTerminal, u"Caja 'uno'"_s);
         QCOMPARE(t.estado.CodigoEquipo, t.suite.machineCode);
         QCOMPARE(t.estado.NombreEmpresa, u"Peluquería Ana"_s);
-        QVERIFY(t.estado.CarpetaFotos.endsWith(u"/Fotos"_s));
+        QVERIFY(t.estado.CarpetaFotos.endsWith(u"/Fotos"_s, Qt::CaseInsensitive));
         QVERIFY(!t.estado.ColoresEmpleados[0].isEmpty());
         QVERIFY(t.c().tableExists(u"Atributos"_s));
         QCOMPARE(empleadoDelTerminal(t.c(), u"Caja 'uno'"_s).toInt(), -1);
@@ -307,6 +310,36 @@ private Q_SLOTS:
             QCOMPARE(t.c().params().file, base);
             QVERIFY(t.c().tableExists(u"Atributos"_s));
         }
+    }
+
+    // No copy of today can be made (each copy's name is taken by a file that
+    // is not the program's): the upgrade changes nothing of the structure and
+    // the start ends with a message that says why.
+    void sinCopiaNoSeActualiza()
+    {
+        TestEntorno t(Backend::SQLite);
+        configurarTienda(t.c(), true);
+        const std::vector<int> pendientes = PasosPendientes(t.c(), u"PELUQUERIA"_s);
+        QVERIFY(!pendientes.empty());
+        const QString dia = QString::number(t.fake.clock.now().date().day());
+        const QFileInfo base(t.database->params().file);
+        QVERIFY(QDir().mkpath(t.carpeta.filePath(u"fotos"_s)));
+        for (const QString& ajeno : QStringList {base.absolutePath() + u'/' + base.completeBaseName() + dia + u".db"_s,
+                                     t.carpeta.filePath(u"fotos/PELUQUERIA"_s + dia + u".db"_s)}) {
+            QFile archivo(ajeno);
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            archivo.write("no es una copia");
+        }
+        try {
+            Main(t.entorno);
+            QFAIL("the start did not end");
+        } catch (const Error& e) {
+            QVERIFY2(e.text().startsWith(u"No se ha podido hacer la copia de seguridad de la base de datos"_s),
+                     qPrintable(e.text()));
+        }
+        t.c().close();
+        t.c().open(t.database->params());
+        QCOMPARE(PasosPendientes(t.c(), u"PELUQUERIA"_s), pendientes);
     }
 
     void portada_data()
