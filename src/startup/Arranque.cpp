@@ -32,6 +32,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -246,6 +247,14 @@ ResultadoArranque Main(Entorno& e)
         copia->IniciarTrasPrimeraVentana();
 
     const bool portada = MostrarPortada(e);
+    // A start that ends with an error closes the splash too, which would
+    // otherwise stay on the screen over the error's message.
+    auto cerrarPortadaSiFalla = qScopeGuard([&e, portada] {
+        try {
+            CerrarPortada(e, portada);
+        } catch (...) {
+        }
+    });
 
     // From here on an error ends the start-up.
     // Workstations starting together take turns at the upgrade and at
@@ -292,6 +301,7 @@ ResultadoArranque Main(Entorno& e)
     DesactivarAtributosTipo(conexion, estado.TipoPrograma);
     estado.BuscarActualizacionesActivo = LeerBusquedaActualizaciones(conexion, estado);
 
+    cerrarPortadaSiFalla.dismiss();
     CerrarPortada(e, portada);
     estado.ActualizadorPendiente = true;
 

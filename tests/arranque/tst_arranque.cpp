@@ -432,6 +432,7 @@ private Q_SLOTS:
         configurarTienda(t.c(), true);
         // The reporting data source names a database that cannot be opened.
         escribirOrigen(u"Tovrik"_s, {{u"Database"_s, t.carpeta.filePath(u"no/existe/listados.db"_s)}});
+        t.fake.windows.openTitles = {u"modPortada"_s};
         try {
             Main(t.entorno);
             QFAIL("the start-up went on without the reporting data source");
@@ -443,6 +444,10 @@ private Q_SLOTS:
         QVERIFY(t.lanzador.releasedTerminals.isEmpty());
         QVERIFY(t.ventanas.mostrados.isEmpty());
         QVERIFY(!t.estado.ActualizadorPendiente);
+        // The splash it had started does not stay on the screen.
+        QCOMPARE(t.lanzador.started.size(), 1);
+        QCOMPARE(t.lanzador.started[0].executable, u"modPortada.exe"_s);
+        QCOMPARE(t.fake.windows.closedTitles, QStringList {u"modPortada"_s});
     }
 };
 
