@@ -1,5 +1,6 @@
 #include "common/InstallationSettings.h"
 
+#include "common/Error.h"
 #include "common/ProgramPaths.h"
 
 #include <QFileInfo>
@@ -68,10 +69,29 @@ InstallationSettings::InstallationSettings(const QString& programFolder)
     if (!m_exchangeRoot.isEmpty() && !m_exchangeRoot.endsWith(u'/'))
         m_exchangeRoot += u'/';
     m_workstationName = readValue(file, u"Equipo/NombreEquipo"_s, QString()).trimmed();
-    bool ok = false;
-    const int espera = readValue(file, u"BaseDatos/EsperaBloqueo"_s, QString()).trimmed().toInt(&ok);
-    if (ok && espera > 0)
-        m_sharedLockWait = std::chrono::seconds(espera);
+    // Longer waits overflow the engines' own timers (PostgreSQL's lock
+    // timeout is in milliseconds in a 32-bit integer): a value out of range
+    // is reported when the wait is needed, never used.
+    const QString espera = readValue(file, u"BaseDatos/EsperaBloqueo"_s, QString()).trimmed();
+    if (!espera.isEmpty()) {
+        bool ok = false;
+        const qint64 segundos = espera.toLongLong(&ok);
+        if (ok && segundos >= 1 && segundos <= kMaxSharedLockWait.count()) {
+            m_sharedLockWait = std::chrono::seconds(segundos);
+        } else {
+            m_sharedLockWaitError = u"El valor «"_s + espera
+                + u"» de [BaseDatos] EsperaBloqueo en quorvex.ini no es válido: debe ser un número de segundos "
+                  u"entre 1 y "_s
+                + QString::number(kMaxSharedLockWait.count()) + u". Corríjalo o bórrelo (se esperan 120 segundos)."_s;
+        }
+    }
+}
+
+std::chrono::seconds InstallationSettings::sharedLockWait() const
+{
+    if (!m_sharedLockWaitError.isEmpty())
+        throw Error(m_sharedLockWaitError);
+    return m_sharedLockWait;
 }
 
 QString InstallationSettings::workstationName(const QString& hostName) const

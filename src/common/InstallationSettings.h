@@ -68,8 +68,11 @@ public:
     const QString& exchangeRoot() const { return m_exchangeRoot; }
 
     // How long a start waits for another workstation that is upgrading the
-    // shared database before it gives up ([BaseDatos] EsperaBloqueo, seconds).
-    std::chrono::seconds sharedLockWait() const { return m_sharedLockWait; }
+    // shared database before it gives up ([BaseDatos] EsperaBloqueo, seconds,
+    // 1 to kMaxSharedLockWait). Throws Error with a message for the shop when
+    // the file gives a value that is not such a number.
+    static constexpr std::chrono::seconds kMaxSharedLockWait {86400};
+    std::chrono::seconds sharedLockWait() const;
 
     // The configured workstation name, "" when none is set.
     const QString& workstationNameOverride() const { return m_workstationName; }
@@ -94,4 +97,5 @@ private:
     QString m_exchangeRoot;
     QString m_workstationName;
     std::chrono::seconds m_sharedLockWait {120};
+    QString m_sharedLockWaitError;
 };

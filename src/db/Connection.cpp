@@ -115,7 +115,7 @@ struct Connection::Private
         observe(sql);
         QSqlQuery q(db);
         if (!q.exec(sql))
-            throw DbError(sqlErrorText(q.lastError()));
+            throw DbError(sqlErrorText(q.lastError()), machineFaultCause(q.lastError()));
     }
 
     void runQuietly(const QString& sql) noexcept
@@ -130,7 +130,7 @@ struct Connection::Private
         observe(sql);
         QSqlQuery q(db);
         if (!q.exec(sql))
-            throw DbError(sqlErrorText(q.lastError()));
+            throw DbError(sqlErrorText(q.lastError()), machineFaultCause(q.lastError()));
         return q.next() ? q.value(0) : QVariant();
     }
 
@@ -163,10 +163,10 @@ struct Connection::Private
                 ok = q.exec();
             }
             if (!ok)
-                throw DbError(sqlErrorText(q.lastError()));
+                throw DbError(sqlErrorText(q.lastError()), machineFaultCause(q.lastError()));
             auto result = use(q);
             if (q.lastError().isValid())
-                throw DbError(sqlErrorText(q.lastError()));
+                throw DbError(sqlErrorText(q.lastError()), machineFaultCause(q.lastError()));
             if (guarded)
                 run(u"RELEASE SAVEPOINT "_s + savepoint);
             return result;
@@ -208,9 +208,10 @@ struct Connection::Private
         if (!ok) {
             // SQLite keeps the transaction open when COMMIT fails (a busy reader).
             const QString text = sqlErrorText(q.lastError());
+            const QString cause = machineFaultCause(q.lastError());
             runQuietly(u"ROLLBACK"_s);
             transactionDepth = 0;
-            throw DbError(text);
+            throw DbError(text, cause);
         }
         transactionDepth = 0;
     }

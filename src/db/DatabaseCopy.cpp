@@ -1,5 +1,6 @@
 #include "db/DatabaseCopy.h"
 
+#include "common/LocalFileNames.h"
 #include "db/DbError.h"
 #include "db/SqlErrorText.h"
 #include "db/SqliteFile.h"
@@ -18,6 +19,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -34,10 +38,78 @@ QString temporaryName(const QString& target)
         + QUuid::createUuid().toString(QUuid::Id128).left(12) + u".tmp"_s;
 }
 
+QByteArray nativeName(const QString& file)
+{
+    return LocalFileNames::encode(file);
+}
+
 void removeWithJournals(const QString& file)
 {
     for (const QString& suffix : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
-        QFile::remove(file + suffix);
+        ::unlink(nativeName(file + suffix).constData());
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Creates the temporary file empty and readable by its owner only: a copy
+// cut short is never left readable by others.
+void createPrivate(const QString& temp)
+{
+    const int fd = ::open(nativeName(temp).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw DbError(temp + u": "_s + systemError());
+    ::close(fd);
+}
+
+// The permission bits a copy of `source` gets: the database file's own.
+mode_t modeOf(const QString& source)
+{
+    struct stat info {};
+    if (::stat(nativeName(source).constData(), &info) != 0)
+        throw DbError(source + u": "_s + systemError());
+    return info.st_mode & 07777 & ~mode_t(S_ISUID | S_ISGID | S_ISVTX);
+}
+
+// An archive has no file to take its permissions from: its owner's only, and
+// its group's too in a folder shared with a group (set-group-id bit).
+mode_t archiveMode(const QString& target)
+{
+    struct stat folder {};
+    const QByteArray path = nativeName(QFileInfo(target).absolutePath());
+    if (::stat(path.constData(), &folder) == 0 && (folder.st_mode & S_ISGID))
+        return 0660;
+    return 0600;
+}
+
+void setMode(const QString& file, mode_t mode)
+{
+    if (::chmod(nativeName(file).constData(), mode) != 0)
+        throw DbError(file + u": "_s + systemError());
+}
+
+// Writes every byte and makes it durable before the copy takes its name.
+void syncFile(const QString& file)
+{
+    const int fd = ::open(nativeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const QString text = systemError();
+        if (fd >= 0)
+            ::close(fd);
+        throw DbError(file + u": "_s + text);
+    }
+    ::close(fd);
+}
+
+void requireReplaceable(const QString& target)
+{
+    struct stat info {};
+    if (::lstat(nativeName(target).constData(), &info) != 0)
+        return; // nothing there
+    if (!S_ISREG(info.st_mode) || !DatabaseCopy::isCopy(target))
+        throw DbError(u"«"_s + target + u"» no es una copia hecha por este programa: se deja como está."_s);
 }
 
 // A copy cut short (the program killed or the machine switched off) leaves its
@@ -60,14 +132,16 @@ void removeLeftoverTemporaries(const QString& target)
 // target would be applied to the new file by SQLite, so they go first.
 void replaceTarget(const QString& temp, const QString& target)
 {
+    requireReplaceable(target);
     for (const QString& suffix : {u"-journal"_s, u"-wal"_s, u"-shm"_s})
-        QFile::remove(target + suffix);
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-        throw DbError(QString::fromLocal8Bit(std::strerror(errno)));
+        ::unlink(nativeName(target + suffix).constData());
+    if (std::rename(nativeName(temp).constData(), nativeName(target).constData()) != 0)
+        throw DbError(systemError());
 }
 
-// Opens the copy read-only and runs SQLite's integrity check on it.
-void checkIntegrity(const QString& file)
+// Opens the copy read-only and runs SQLite's integrity check on it; with
+// `requiredTable`, the copy must also hold that table.
+void checkIntegrity(const QString& file, const QString& requiredTable)
 {
     const QString name = u"portalyx-copy-check-"_s + QUuid::createUuid().toString(QUuid::Id128);
     QString result;
@@ -79,6 +153,13 @@ void checkIntegrity(const QString& file)
         else if (q.next())
             result = q.value(0).toString();
         q.finish();
+        if (result == u"ok"_s && !requiredTable.isEmpty()) {
+            QSqlQuery table(db);
+            table.prepare(u"select 1 from sqlite_master where type = 'table' and lower(name) = lower(?)"_s);
+            table.addBindValue(requiredTable);
+            if (!table.exec() || !table.next())
+                result = u"no tiene la tabla "_s + requiredTable;
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -104,12 +185,11 @@ void backupSqlite(const QString& sourceFile, const QString& temp)
         throw DbError(text);
     };
     // Without SQLITE_OPEN_CREATE a missing database is an error, never a new empty file.
-    int rc = sqlite3_open_v2(QFile::encodeName(sourceFile).constData(), &source, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(nativeName(sourceFile).constData(), &source, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
         fail(sourceFile, rc);
     sqlite3_busy_timeout(source, int(std::chrono::milliseconds(sqliteBusyWait).count()));
-    rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                         nullptr);
+    rc = sqlite3_open_v2(nativeName(temp).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
         fail(temp, rc);
     // The temporary file is thrown away unless complete: it needs no journal
@@ -133,19 +213,29 @@ void backupSqlite(const QString& sourceFile, const QString& temp)
     rc = sqlite3_exec(copy, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(temp, rc);
+    // The mark that tells the program's copies from other files.
+    const QByteArray mark = "PRAGMA application_id = " + QByteArray::number(DatabaseCopy::kCopyMark);
+    rc = sqlite3_exec(copy, mark.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(temp, rc);
     sqlite3_close(copy);
     sqlite3_close(source);
 }
 
-void snapshotSqlite(const ConnectionParams& source, const QString& target, const QString& temp)
+void snapshotSqlite(const ConnectionParams& source, const QString& target, const QString& temp,
+                    const QString& requiredTable)
 {
+    createPrivate(temp);
     backupSqlite(source.file, temp);
-    checkIntegrity(temp);
+    checkIntegrity(temp, requiredTable);
+    syncFile(temp);
+    setMode(temp, modeOf(source.file));
     replaceTarget(temp, target);
 }
 
 void snapshotPostgres(const ConnectionParams& source, const QString& temp, ProcessLauncher& processes)
 {
+    createPrivate(temp);
     // Every connection value goes through the environment: the password stays off
     // the command line, and a database name is never read as a connection string.
     QProcessEnvironment environment;
@@ -163,28 +253,94 @@ void snapshotPostgres(const ConnectionParams& source, const QString& temp, Proce
         throw DbError(u"pg_dump no ha terminado a tiempo."_s);
     if (result.exitCode != 0)
         throw DbError(QString::fromLocal8Bit(result.standardError).trimmed());
+    if (!DatabaseCopy::isCopy(temp))
+        throw DbError(u"pg_dump no ha escrito un archivo de copia."_s);
+    syncFile(temp);
 }
 
 } // namespace
 
 namespace DatabaseCopy {
 
-void snapshot(const ConnectionParams& source, const QString& targetFile, ProcessLauncher& processes)
+void snapshot(const ConnectionParams& source, const QString& targetFile, ProcessLauncher& processes,
+              const QString& requiredTable)
 {
     const QString target = QFileInfo(targetFile).absoluteFilePath();
     removeLeftoverTemporaries(target);
     const QString temp = temporaryName(target);
     try {
+        requireReplaceable(target); // before the work of a copy that could not take its name
         if (source.backend == Backend::SQLite) {
-            snapshotSqlite(source, target, temp);
+            snapshotSqlite(source, target, temp, requiredTable);
         } else {
             snapshotPostgres(source, temp, processes);
+            setMode(temp, archiveMode(target));
             replaceTarget(temp, target);
         }
     } catch (const DbError& e) {
         removeWithJournals(temp);
         throw DbError(u"No se ha podido copiar la base de datos en "_s + target + u": "_s + e.text());
     }
+}
+
+void copyFinished(const QString& copyFile, const QString& targetFile)
+{
+    const QString target = QFileInfo(targetFile).absoluteFilePath();
+    removeLeftoverTemporaries(target);
+    const QString temp = temporaryName(target);
+    try {
+        requireReplaceable(target);
+        if (!isCopy(copyFile))
+            throw DbError(u"«"_s + copyFile + u"» no es una copia hecha por este programa."_s);
+        createPrivate(temp);
+        const int in = ::open(nativeName(copyFile).constData(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(nativeName(temp).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        bool ok = in >= 0 && out >= 0;
+        QString text = ok ? QString() : systemError();
+        char buffer[1 << 16];
+        while (ok) {
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n == 0)
+                break;
+            ok = n > 0 && ::write(out, buffer, size_t(n)) == n;
+            if (!ok)
+                text = systemError();
+        }
+        if (ok && ::fsync(out) != 0) {
+            ok = false;
+            text = systemError();
+        }
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0 && ::close(out) != 0 && ok) {
+            ok = false;
+            text = systemError();
+        }
+        if (!ok)
+            throw DbError(text);
+        setMode(temp, modeOf(copyFile));
+        replaceTarget(temp, target);
+    } catch (const DbError& e) {
+        removeWithJournals(temp);
+        throw DbError(u"No se ha podido copiar la base de datos en "_s + target + u": "_s + e.text());
+    }
+}
+
+bool isCopy(const QString& file)
+{
+    const int fd = ::open(nativeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    unsigned char header[100] = {};
+    const ssize_t n = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (n >= 5 && std::memcmp(header, "PGDMP", 5) == 0)
+        return true;
+    if (n < 72 || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return false;
+    const quint32 id = (quint32(header[68]) << 24) | (quint32(header[69]) << 16) | (quint32(header[70]) << 8)
+        | quint32(header[71]);
+    return id == kCopyMark;
 }
 
 } // namespace DatabaseCopy

@@ -5,6 +5,9 @@
 
 #include <odbcinst.h>
 #include <QDir>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 
@@ -107,6 +110,51 @@ bool writeDataSourceEntry(int request, const QByteArray& driver, const QByteArra
     return true;
 }
 
+// The odbc.ini file that unixODBC writes for a user's or the system's data sources.
+QString odbcIniFile(bool system)
+{
+    if (system) {
+        const QString folder = qEnvironmentVariable("ODBCSYSINI");
+        return (folder.isEmpty() ? u"/etc"_s : folder) + u"/odbc.ini"_s;
+    }
+    const QString file = qEnvironmentVariable("ODBCINI");
+    return file.isEmpty() ? QDir::homePath() + u"/.odbc.ini"_s : file;
+}
+
+bool holdsPassword(const QList<QPair<QString, QString>>& attributes)
+{
+    for (const auto& [name, value] : attributes) {
+        if (!value.isEmpty()
+            && (name.compare(u"PWD"_s, Qt::CaseInsensitive) == 0
+                || name.compare(u"Password"_s, Qt::CaseInsensitive) == 0))
+            return true;
+    }
+    return false;
+}
+
+// A file of ours that now holds a password is readable by its owner only.
+// A file that belongs to someone else (the administrator's /etc/odbc.ini)
+// keeps the access its owner gave it.
+void restrictToOwner(const QString& file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
+        ::chmod(path.constData(), info.st_mode & 0700 & ~mode_t(S_IXUSR));
+}
+
+// Before a password is written: a missing file is created readable by its
+// owner only, an existing one of ours is made so.
+void prepareForSecret(const QString& file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    else
+        restrictToOwner(file);
+}
+
 // Where Debian and others install ODBC driver libraries.
 QString driverLibrary(const QString& fileName)
 {
@@ -185,8 +233,15 @@ bool configureDataSource(int request, const QString& driver, const QList<QPair<Q
         return false;
 
     const QByteArray driverBytes = driver.toUtf8();
-    if (SQLConfigDataSource(nullptr, WORD(request), driverBytes.constData(), list.constData()))
+    const bool system = request >= AddSystemDsn;
+    const bool secret = holdsPassword(attributes);
+    if (secret)
+        prepareForSecret(odbcIniFile(system));
+    if (SQLConfigDataSource(nullptr, WORD(request), driverBytes.constData(), list.constData())) {
+        if (secret)
+            restrictToOwner(odbcIniFile(system));
         return true;
+    }
     // Without a setup library (or one without ConfigDSN) unixODBC answers with
     // a general error or a failed library load; any other error came from the
     // driver's own setup and stands. Read it at once: the next installer call
@@ -196,7 +251,11 @@ bool configureDataSource(int request, const QString& driver, const QList<QPair<Q
         return false;
     if (!driverRegistered(driverBytes))
         return false;
-    return writeDataSourceEntry(request, driverBytes, dsnBytes, attributes);
+    if (!writeDataSourceEntry(request, driverBytes, dsnBytes, attributes))
+        return false;
+    if (secret)
+        restrictToOwner(odbcIniFile(system));
+    return true;
 }
 
 QString unquotedValue(const QString& value)

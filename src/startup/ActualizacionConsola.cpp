@@ -11,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 int ActualizarEnConsola(Connection& conexion, const QString& tipo, const InstallationSettings& ajustes,
-                        QTextStream& salida, QTextStream& errores)
+                        QTextStream& salida, QTextStream& errores, const BeforeSchemaChange& antesDeCambiar)
 {
     try {
         WorkstationLock bloqueo(conexion, ajustes.sharedLockWait());
@@ -23,7 +23,8 @@ int ActualizarEnConsola(Connection& conexion, const QString& tipo, const Install
                       return;
                   ++actuaron;
                   salida << u"Paso "_s << paso.number << u" de la actualización: aplicado"_s << Qt::endl;
-              });
+              },
+              antesDeCambiar);
         for (const UpgradeStepError& e : absorbidos)
             salida << u"Paso "_s << e.step << u" de la actualización: no aplicado ("_s << e.text << u")"_s
                    << Qt::endl;

@@ -33,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -93,12 +94,35 @@ PrimerFormulario DecidirPrimerFormulario(bool pedirContraseña, const QString& t
     return {MenuSinContraseña(tipoPrograma), true};
 }
 
+namespace {
+
+// A database that opened but is not a shop's (an empty file opens as an
+// empty database) counts as not reached: it is closed, so that nothing
+// upgrades it, and the start shows the connection notice.
+ResultadoConexion siEsDeTienda(Connection& conexion, ResultadoConexion resultado, QString* ultimoError)
+{
+    try {
+        if (EsBaseDeTienda(conexion))
+            return resultado;
+    } catch (const Error&) {
+    }
+    if (ultimoError) {
+        *ultimoError = u"La base de datos que indica el origen de datos «"_s
+            + QString::fromUtf16(OdbcDataConnector::dataSourceName)
+            + u"» no es la de una tienda: no tiene sus tablas."_s;
+    }
+    conexion.close();
+    return ResultadoConexion::Imposible;
+}
+
+} // namespace
+
 ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& conexion, const QString& tipo,
                                         Platform& platform, const InstallationSettings& ajustes,
                                         MessageService& mensajes, QString* ultimoError)
 {
     if (intentarConectar(conector, conexion, tipo, ultimoError) || baseCorrectaTrasFallo(conexion, tipo))
-        return ResultadoConexion::Directa;
+        return siEsDeTienda(conexion, ResultadoConexion::Directa, ultimoError);
     conexion.close();
     if (!OrigenDatosReparable(
             OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName))))
@@ -109,8 +133,9 @@ ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& con
         // The data source stays as it was; the retry below still takes place.
         mensajes.show(u"Portalyx"_s, error.text(), MessageIcon::Warning, MessageButtons::Ok);
     }
-    return intentarConectar(conector, conexion, tipo, ultimoError) ? ResultadoConexion::TrasReparar
-                                                                    : ResultadoConexion::Imposible;
+    return intentarConectar(conector, conexion, tipo, ultimoError)
+        ? siEsDeTienda(conexion, ResultadoConexion::TrasReparar, ultimoError)
+        : ResultadoConexion::Imposible;
 }
 
 bool ConectarConReparacion(Entorno& e)
@@ -234,6 +259,14 @@ ResultadoArranque Main(Entorno& e)
     }
 
     const bool portada = MostrarPortada(e);
+    // A start that ends with an error closes the splash too, which would
+    // otherwise stay on the screen over the error's message.
+    auto cerrarPortadaSiFalla = qScopeGuard([&e, portada] {
+        try {
+            CerrarPortada(e, portada);
+        } catch (...) {
+        }
+    });
 
     // From here on an error ends the start-up.
     // Workstations starting together take turns at the upgrade and at
@@ -241,10 +274,8 @@ ResultadoArranque Main(Entorno& e)
     const std::chrono::milliseconds esperaBloqueo = e.ajustes.sharedLockWait();
     WorkstationLock bloqueo(conexion, esperaBloqueo);
     ProcedimientosActualizacion procedimientos(conexion, estado.TipoPrograma);
-    ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos, {}, [copia] {
-        if (copia)
-            copia->Esperar();
-    });
+    ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos, {},
+                         [copia] { ExigirCopiaHecha(copia && copia->Esperar()); });
 
     estado.CodigoEquipo = componentes.suite.MachineCode();
     estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();
@@ -281,6 +312,7 @@ ResultadoArranque Main(Entorno& e)
     DesactivarAtributosTipo(conexion, estado.TipoPrograma);
     estado.BuscarActualizacionesActivo = LeerBusquedaActualizaciones(conexion, estado);
 
+    cerrarPortadaSiFalla.dismiss();
     CerrarPortada(e, portada);
     estado.ActualizadorPendiente = true;
 

@@ -41,8 +41,9 @@ enum class ResultadoConexion
 // database reached is not the program type's, repairs the data source when
 // OrigenDatosReparable allows it (a failed repair is told through `mensajes`)
 // and tries once more. An entry that names a database, a file or a server, is
-// never repaired. Every error is absorbed; `ultimoError` gets the text of the
-// last failure.
+// never repaired. A database that opens but is not a shop's (EsBaseDeTienda)
+// is closed again and counts as not reached. Every error is absorbed;
+// `ultimoError` gets the text of the last failure.
 ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& conexion, const QString& tipo,
                                         Platform& platform, const InstallationSettings& ajustes,
                                         MessageService& mensajes, QString* ultimoError = nullptr);

@@ -7,15 +7,14 @@
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
 #include "platform/Platform.h"
+#include "startup/OrigenDatos.h"
 
-#include <filesystem>
 #include <optional>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <QWindow>
-#include <system_error>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,29 +26,21 @@ namespace {
 bool snapshotIgnoringErrors(const ConnectionParams& origen, const QString& destino, ProcessLauncher& processes)
 {
     try {
-        DatabaseCopy::snapshot(origen, destino, processes);
+        DatabaseCopy::snapshot(origen, destino, processes, TablaDeTienda());
         return true;
     } catch (const Error&) {
         return false;
     }
 }
 
-// A plain copy of a finished snapshot: written beside the target under a
-// temporary name and renamed over it, so the target is never half written.
-bool copyFileIgnoringErrors(const QString& origen, const QString& destino)
+bool copyIgnoringErrors(const QString& origen, const QString& destino)
 {
-    const QString temporal = destino + u".tmp-"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    if (!QFile::copy(origen, temporal))
+    try {
+        DatabaseCopy::copyFinished(origen, destino);
+        return true;
+    } catch (const Error&) {
         return false;
-    // Journal files left beside an older copy would be applied to the new one.
-    for (const QString& sufijo : {u"-journal"_s, u"-wal"_s, u"-shm"_s})
-        QFile::remove(destino + sufijo);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporal).toStdString(),
-                            QFile::encodeName(destino).toStdString(), error);
-    if (error)
-        QFile::remove(temporal);
-    return !error;
+    }
 }
 
 void processPendingEvents()
@@ -82,6 +73,7 @@ std::optional<Copias> prepararCopias(const RunState& estado, Platform& platform,
 {
     Copias copias;
     QString base;
+    bool esTienda = false;
     // An open connection tells what to copy; otherwise the data source is
     // opened for that and closed again.
     const bool yaAbierta = connection.isOpen();
@@ -92,11 +84,16 @@ std::optional<Copias> prepararCopias(const RunState& estado, Platform& platform,
         }
         copias.origen = connection.params();
         base = connection.defaultDatabase();
+        esTienda = EsBaseDeTienda(connection);
     } catch (const Error&) {
-        return std::nullopt;
+        esTienda = false;
     }
     if (!yaAbierta)
         connection.close();
+    // A database that is not a shop's (an empty file) is never copied over
+    // the shop's copies.
+    if (!esTienda)
+        return std::nullopt;
 
     try {
         const int numero = platform.clock.now().date().day();
@@ -117,17 +114,21 @@ std::optional<Copias> prepararCopias(const RunState& estado, Platform& platform,
 bool hacerCopias(const Copias& copias, ProcessLauncher& processes)
 {
     try {
+        // The program folder's "fotos" may not be there yet on a new installation.
+        QDir().mkpath(QFileInfo(copias.programa).absolutePath());
         if (copias.origen.backend == Backend::PostgreSQL)
             return snapshotIgnoringErrors(copias.origen, copias.programa, processes);
 
-        const bool copiada = snapshotIgnoringErrors(copias.origen, copias.hoy, processes)
-            ? copyFileIgnoringErrors(copias.hoy, copias.programa)
-            : snapshotIgnoringErrors(copias.origen, copias.programa, processes);
+        const bool hoy = snapshotIgnoringErrors(copias.origen, copias.hoy, processes);
+        const bool copiada = hoy ? copyIgnoringErrors(copias.hoy, copias.programa)
+                                 : snapshotIgnoringErrors(copias.origen, copias.programa, processes);
 
+        // The previous day's copy goes only once today's is written and
+        // checked beside it, and only when it is one of the program's copies.
         // A failed delete is left for the next start.
-        if (QFileInfo(copias.ayer).isFile())
+        if (hoy && QFileInfo(copias.ayer).isFile() && DatabaseCopy::isCopy(copias.ayer))
             QFile::remove(copias.ayer);
-        return copiada;
+        return hoy || copiada;
     } catch (const Error&) {
         // Copies are a convenience: nothing here may stop the start-up.
         return false;
@@ -226,4 +227,13 @@ CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platfo
     if (copia)
         copia->Iniciar();
     return copia;
+}
+
+void ExigirCopiaHecha(bool hecha)
+{
+    if (hecha)
+        return;
+    throw Error(u"No se ha podido hacer la copia de seguridad de la base de datos, y sin ella no se cambia su "
+                u"estructura: no se ha cambiado nada. Compruebe que queda espacio en el disco y que se puede "
+                u"escribir en la carpeta de las copias; la actualización se hará en el próximo arranque."_s);
 }

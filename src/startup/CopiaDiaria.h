@@ -19,16 +19,21 @@ struct RunState;
 //   file's path without its extension), then that copy onto
 //   <program folder>/fotos/<TipoPrograma>d.db; when the copy beside the
 //   database fails, the program-folder copy is a snapshot of the live file.
-//   Last, <base>(d-1).db beside the database is deleted ("0" on the 1st, so
-//   the last copy of the previous month stays).
+//   Last, once today's copy beside the database is written and checked,
+//   <base>(d-1).db beside it is deleted ("0" on the 1st, so the last copy of
+//   the previous month stays).
 // - PostgreSQL: the database is not a file and has no folder to copy into,
 //   so only the program-folder copy is made, a pg_dump archive (custom
 //   format, for pg_restore) under the same name.
 // Every copy of the live database is a consistent snapshot, never a file
-// copy of a database others may be writing. Failures are silent. An open
+// copy of a database others may be writing. A database that is not a shop's
+// (EsBaseDeTienda: an empty file) is not copied at all. Only the program's
+// own copies are replaced or deleted, and each is as private as the database
+// (DatabaseCopy). Failures are silent. An open
 // connection names the database to copy and stays open; a closed one is
-// opened through the data source for that and closed again. True when the
-// program-folder copy was written.
+// opened through the data source for that and closed again. True when a copy
+// of today was written and checked (beside the database or in the program
+// folder).
 bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector);
 
 // The copies of a start, made in a thread of their own: on a shop of
@@ -52,8 +57,8 @@ public:
     // with the start for the processor and the disk; at once without an
     // application object. The application's end makes them and waits.
     void IniciarTrasPrimeraVentana();
-    // Starts the copies if need be and waits until they are done: true when
-    // the program-folder copy was written. Further calls return the same at once.
+    // Starts the copies if need be and waits until they are done: true when a
+    // copy of today was written and checked. Further calls return the same at once.
     bool Esperar();
 
 protected:
@@ -76,3 +81,8 @@ CopiaDiariaEnMarcha* PrepararCopiaDiaria(const RunState& estado, Platform& platf
 // The same, with the copies started at once.
 CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
                                        DataConnector& conector, QObject* parent);
+
+// Before the upgrade changes the database's structure: throws Error, with a
+// message for the shop, when no copy of today could be made (`hecha` false),
+// so that no structural change is ever made without a copy to go back to.
+void ExigirCopiaHecha(bool hecha);

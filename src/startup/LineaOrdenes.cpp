@@ -114,10 +114,6 @@ int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConn
     salida << u"Tipo de programa: "_s << estado.TipoPrograma << Qt::endl;
 
     Connection conexion;
-    salida << (CopiaDiaria(estado, platform, conexion, conector) ? u"Copia diaria de la base de datos: hecha"_s
-                                                         : u"Copia diaria de la base de datos: no hecha"_s)
-           << Qt::endl;
-
     MensajesConsola mensajes(errores);
     QString error;
     switch (ConectarConReparacion(conector, conexion, estado.TipoPrograma, platform, ajustes, mensajes, &error)) {
@@ -133,7 +129,14 @@ int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConn
         return 1;
     }
 
-    return ActualizarEnConsola(conexion, estado.TipoPrograma, ajustes, salida, errores);
+    // The copy of the database the connection reached, also after a repair of
+    // the data source.
+    const bool copiaHecha = CopiaDiaria(estado, platform, conexion, conector);
+    salida << (copiaHecha ? u"Copia diaria de la base de datos: hecha"_s
+                          : u"Copia diaria de la base de datos: no hecha"_s)
+           << Qt::endl;
+    return ActualizarEnConsola(conexion, estado.TipoPrograma, ajustes, salida, errores,
+                               [copiaHecha] { ExigirCopiaHecha(copiaHecha); });
 }
 
 void ayuda(QTextStream& salida)

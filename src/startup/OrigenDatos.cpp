@@ -59,6 +59,16 @@ bool BaseDatosCorrecta(Connection& connection, const QString& tipo)
     return base.mid(corte + 1).toUpper() == tipo.toUpper();
 }
 
+QString TablaDeTienda()
+{
+    return u"opciones"_s;
+}
+
+bool EsBaseDeTienda(Connection& conexion)
+{
+    return conexion.tableExists(TablaDeTienda());
+}
+
 bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entrada)
 {
     if (!entrada)

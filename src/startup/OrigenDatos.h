@@ -24,6 +24,12 @@ QString TextoDesdeCodigos(const QString& codigos);
 // the connection is not open.
 bool BaseDatosCorrecta(Connection& connection, const QString& tipo);
 
+// The table every shop database has (the shop's settings). A database without
+// it (an empty file, another program's database) is not a shop's: it is
+// neither copied over the shop's copies nor upgraded.
+QString TablaDeTienda();
+bool EsBaseDeTienda(Connection& conexion);
+
 // Whether the repair may set the data source up anew: only when there is no
 // entry, or when the entry names no database at all (no file, no database, no
 // server, and a driver that is not a server's). An entry that names a database

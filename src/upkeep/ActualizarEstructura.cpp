@@ -58,6 +58,21 @@ bool stepActs(Connection& connection, const UpgradeStep& step)
     return false;
 }
 
+// A step that failed because of the machine (a full disk, a lost connection)
+// is not absorbed: the steps after it would run on a database the failure may
+// have left outside its transaction, one by one and out of order. The upgrade
+// ends there; the next start probes again and goes on from that step.
+void endIfMachineFault(const UpgradeStep& step, const DbError& e)
+{
+    if (e.machineCause().isEmpty())
+        return;
+    throw Error(u"No se ha podido actualizar la base de datos: "_s + e.machineCause() + u" (paso "_s
+                + QString::number(step.number)
+                + u"). La actualización se ha detenido sin seguir con los pasos siguientes; continuará en el "
+                  u"próximo arranque, cuando se haya resuelto el problema.\n\nDetalle: "_s
+                + e.text());
+}
+
 // Runs a schema step inside its own error trap, as one transaction, so that a
 // start killed half-way leaves the step either whole or not begun. The
 // follow-ups run only after the main action succeeded in this run, so that a
@@ -80,6 +95,7 @@ void runSchemaStep(Connection& connection, const UpgradeStep& step, UpgradeProce
             try {
                 connection.execute(step.statements[i].toString());
             } catch (const DbError& e) {
+                endIfMachineFault(step, e);
                 errors.push_back({step.number, e.text()});
             }
         }
@@ -87,11 +103,13 @@ void runSchemaStep(Connection& connection, const UpgradeStep& step, UpgradeProce
             try {
                 procedures.run(*step.procedure);
             } catch (const DbError& e) {
+                endIfMachineFault(step, e);
                 errors.push_back({step.number, e.text()});
             }
         }
         transaction.commit();
     } catch (const DbError& e) {
+        endIfMachineFault(step, e);
         errors.push_back({step.number, e.text()});
         return;
     }

@@ -32,7 +32,11 @@ using BeforeSchemaChange = std::function<void()>;
 // Brings the shop database up to date with the upgrade catalogue, on the
 // start-up's connection and for the program type of this build. Each schema
 // step absorbs its own database errors and the upgrade goes on; errors of the
-// procedures and of ComprobacionQuintrelActiva end it (thrown to the caller).
+// procedures and of ComprobacionQuintrelActiva end it (thrown to the caller),
+// and so does a step that fails because of the machine (DbError::machineCause:
+// a full disk, a lost connection), with an Error in Spanish: no later step
+// runs, and the next start goes on from that step. `beforeSchemaChange` may
+// throw to stop the upgrade before a step changes anything.
 // Returns the errors that the steps absorbed, for diagnosis.
 std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, const QString& tipoPrograma,
                                                    UpgradeProcedures& procedures,

@@ -1,9 +1,14 @@
 #include "TestEntorno.h"
 #include "common/FileHelpers.h"
+#include "db/DatabaseCopy.h"
 #include "db/OdbcDataSources.h"
 #include "db/QueryResult.h"
 #include "startup/Arranque.h"
+#include "upkeep/ActualizarEstructura.h"
 
+#include "platform/linux/LinuxProcessLauncher.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -18,6 +23,12 @@ void escribirOrigen(const QString& nombre, const QList<QPair<QString, QString>>&
     QList<QPair<QString, QString>> todos = atributos;
     todos.prepend({u"DSN"_s, nombre});
     QVERIFY(OdbcDataSources::configureDataSource(OdbcDataSources::AddSystemDsn, u"SQLite3"_s, todos));
+}
+
+QByteArray leer(const QString& ruta)
+{
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
 }
 
 // A configured shop: the opciones row that an installed suite has.
@@ -177,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(t.estado.IdentificadorTerminal, u"Caja 'uno'"_s);
         QCOMPARE(t.estado.CodigoEquipo, t.suite.machineCode);
         QCOMPARE(t.estado.NombreEmpresa, u"Peluquería Ana"_s);
-        QVERIFY(t.estado.CarpetaFotos.endsWith(u"/Fotos"_s));
+        QVERIFY(t.estado.CarpetaFotos.endsWith(u"/Fotos"_s, Qt::CaseInsensitive));
         QVERIFY(!t.estado.ColoresEmpleados[0].isEmpty());
         QVERIFY(t.c().tableExists(u"Atributos"_s));
         QCOMPARE(empleadoDelTerminal(t.c(), u"Caja 'uno'"_s).toInt(), -1);
@@ -239,20 +250,36 @@ private Q_SLOTS:
     // data source that names a file that is gone (a share out of reach) is
     // kept: the notice, then the upgrade ends the start. One that names no
     // file is pointed at the program folder's database and the start goes on.
+    // A program folder's database that is an empty file (it opens as an empty
+    // database) is not the shop's: the notice, the file is not upgraded and the
+    // day's copy beside it stays as it was.
     void reparacionReal_data()
     {
         QTest::addColumn<bool>("nombraArchivo");
-        QTest::newRow("names a file that is gone") << true;
-        QTest::newRow("names no file") << false;
+        QTest::addColumn<bool>("archivoVacio");
+        QTest::newRow("names a file that is gone") << true << false;
+        QTest::newRow("names no file") << false << false;
+        QTest::newRow("names an empty file") << false << true;
     }
     void reparacionReal()
     {
         QFETCH(bool, nombraArchivo);
+        QFETCH(bool, archivoVacio);
         TestEntorno t(Backend::SQLite);
         configurarTienda(t.c(), true);
         t.c().close();
         const QString base = t.carpeta.filePath(u"PELUQUERIA.db"_s);
-        QVERIFY(QFile::copy(t.database->params().file, base));
+        const QString copiaDeHoy = t.carpeta.filePath(u"PELUQUERIA"_s
+                                                      + QString::number(t.fake.clock.now().date().day()) + u".db"_s);
+        if (archivoVacio) {
+            LinuxProcessLauncher procesos;
+            DatabaseCopy::snapshot(t.database->params(), copiaDeHoy, procesos);
+            QFile vacio(base);
+            QVERIFY(vacio.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QFile::copy(t.database->params().file, base));
+        }
+        const QByteArray copiaAntes = leer(copiaDeHoy);
         const QString perdida = t.carpeta.filePath(u"compartida/PELUQUERIA.db"_s);
         escribirOrigen(u"Quorvex"_s, {{u"DBQ"_s, nombraArchivo ? perdida : QString()}, {u"UID"_s, u"Admin"_s}});
 
@@ -262,7 +289,18 @@ private Q_SLOTS:
                           t.componentes.nuevoEscritor};
         Entorno entorno {t.estado, t.c(), t.fake.platform(), t.ajustes, t.mensajes, real, t.ventanas};
         MessageBox::setNextAnswer(MessageAnswer::Ok);
-        if (nombraArchivo) {
+        if (archivoVacio) {
+            QVERIFY_THROWS_EXCEPTION(Error, Main(entorno));
+            QCOMPARE(t.ventanas.avisos, QList<bool> {false});
+            QVERIFY(!t.c().isOpen());
+            ConnectionParams vacia;
+            vacia.file = base;
+            Connection abierta;
+            abierta.open(vacia);
+            QVERIFY(!abierta.tableExists(u"opciones"_s));
+            QVERIFY(!abierta.tableExists(u"Atributos"_s));
+            QCOMPARE(leer(copiaDeHoy), copiaAntes);
+        } else if (nombraArchivo) {
             QVERIFY_THROWS_EXCEPTION(Error, Main(entorno));
             QCOMPARE(t.ventanas.avisos, QList<bool> {false});
             QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s), perdida);
@@ -272,6 +310,36 @@ private Q_SLOTS:
             QCOMPARE(t.c().params().file, base);
             QVERIFY(t.c().tableExists(u"Atributos"_s));
         }
+    }
+
+    // No copy of today can be made (each copy's name is taken by a file that
+    // is not the program's): the upgrade changes nothing of the structure and
+    // the start ends with a message that says why.
+    void sinCopiaNoSeActualiza()
+    {
+        TestEntorno t(Backend::SQLite);
+        configurarTienda(t.c(), true);
+        const std::vector<int> pendientes = PasosPendientes(t.c(), u"PELUQUERIA"_s);
+        QVERIFY(!pendientes.empty());
+        const QString dia = QString::number(t.fake.clock.now().date().day());
+        const QFileInfo base(t.database->params().file);
+        QVERIFY(QDir().mkpath(t.carpeta.filePath(u"fotos"_s)));
+        for (const QString& ajeno : QStringList {base.absolutePath() + u'/' + base.completeBaseName() + dia + u".db"_s,
+                                     t.carpeta.filePath(u"fotos/PELUQUERIA"_s + dia + u".db"_s)}) {
+            QFile archivo(ajeno);
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            archivo.write("no es una copia");
+        }
+        try {
+            Main(t.entorno);
+            QFAIL("the start did not end");
+        } catch (const Error& e) {
+            QVERIFY2(e.text().startsWith(u"No se ha podido hacer la copia de seguridad de la base de datos"_s),
+                     qPrintable(e.text()));
+        }
+        t.c().close();
+        t.c().open(t.database->params());
+        QCOMPARE(PasosPendientes(t.c(), u"PELUQUERIA"_s), pendientes);
     }
 
     void portada_data()
@@ -392,6 +460,7 @@ private Q_SLOTS:
         configurarTienda(t.c(), true);
         // The reporting data source names a database that cannot be opened.
         escribirOrigen(u"Tovrik"_s, {{u"Database"_s, t.carpeta.filePath(u"no/existe/listados.db"_s)}});
+        t.fake.windows.openTitles = {u"modPortada"_s};
         try {
             Main(t.entorno);
             QFAIL("the start-up went on without the reporting data source");
@@ -403,6 +472,10 @@ private Q_SLOTS:
         QVERIFY(t.lanzador.releasedTerminals.isEmpty());
         QVERIFY(t.ventanas.mostrados.isEmpty());
         QVERIFY(!t.estado.ActualizadorPendiente);
+        // The splash it had started does not stay on the screen.
+        QCOMPARE(t.lanzador.started.size(), 1);
+        QCOMPARE(t.lanzador.started[0].executable, u"modPortada.exe"_s);
+        QCOMPARE(t.fake.windows.closedTitles, QStringList {u"modPortada"_s});
     }
 };
 

@@ -163,6 +163,8 @@ private Q_SLOTS:
         const Salida reparada = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QVERIFY2(reparada.estado == 0, qPrintable(reparada.texto + reparada.errores));
         QVERIFY(reparada.texto.contains(u"abierta tras reparar el origen de datos «Quorvex»"_s));
+        // The database reached after the repair is copied like any other.
+        QVERIFY2(reparada.texto.contains(u"Copia diaria de la base de datos: hecha"_s), qPrintable(reparada.texto));
         // The repaired data source holds the password, shown hidden.
         const Salida comprobada = ejecutar(carpeta + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(comprobada.estado, 0);

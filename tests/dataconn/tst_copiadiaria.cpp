@@ -1,6 +1,7 @@
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "db/Connection.h"
+#include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/LinuxProcessLauncher.h"
@@ -11,6 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +63,21 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A copy the program wrote on another day, holding `text` as its marker.
+void writeCopy(const QString& path, const QString& text)
+{
+    const auto other = TestDatabase::create(Backend::SQLite);
+    {
+        Connection connection;
+        connection.open(other->params());
+        connection.execute(u"create table opciones (nombre text(50))"_s);
+        connection.execute(u"create table marca (texto text(20))"_s);
+        connection.execute(u"insert into marca (texto) values (?)"_s, {text});
+    }
+    LinuxProcessLauncher processes;
+    DatabaseCopy::snapshot(other->params(), path, processes);
+}
+
 } // namespace
 
 class TestCopiaDiaria : public QObject
@@ -71,7 +90,11 @@ private Q_SLOTS:
     void copiesOfTheDay_data();
     void copiesOfTheDay();
     void firstOfTheMonthKeepsLastMonthsCopy();
+    void copyBesideDatabaseImpossible_data();
     void copyBesideDatabaseImpossible();
+    void notAShopsDatabase_data();
+    void notAShopsDatabase();
+    void onlyOwnCopiesAreTouched();
     void failedConnectCopiesNothing();
     void copiesInTheBackground_data();
     void copiesInTheBackground();
@@ -123,6 +146,7 @@ void TestCopiaDiaria::setUpDatabase(Backend backend)
     }
     Connection connection;
     connection.open(m_connector.params);
+    connection.execute(u"create table opciones (nombre text(50))"_s);
     connection.execute(u"create table marca (texto text(20))"_s);
     connection.execute(u"insert into marca (texto) values ('hoy')"_s);
 }
@@ -138,11 +162,11 @@ void TestCopiaDiaria::copiesOfTheDay()
     setUpDatabase(backend);
     m_fake.clock.current = QDateTime(QDate(2026, 5, 14), QTime(8, 0));
     // Copies of other days, and an old copy of today's number that is replaced.
-    writeFile(m_fotos + u"/PELUQUERIA13.db"_s, "ayer");
-    writeFile(m_fotos + u"/PELUQUERIA14.db"_s, "mes pasado");
+    writeCopy(m_fotos + u"/PELUQUERIA13.db"_s, u"ayer"_s);
+    writeCopy(m_fotos + u"/PELUQUERIA14.db"_s, u"mes pasado"_s);
     if (backend == Backend::SQLite) {
-        writeFile(beside(u"13.db"_s), "ayer");
-        writeFile(beside(u"12.db"_s), "anteayer");
+        writeCopy(beside(u"13.db"_s), u"ayer"_s);
+        writeCopy(beside(u"12.db"_s), u"anteayer"_s);
     }
 
     Connection connection;
@@ -151,13 +175,13 @@ void TestCopiaDiaria::copiesOfTheDay()
 
     QCOMPARE(m_connector.calls, 1);
     QVERIFY(!connection.isOpen());
-    QCOMPARE(readFile(m_fotos + u"/PELUQUERIA13.db"_s), QByteArray("ayer"));
+    QCOMPARE(marker(m_fotos + u"/PELUQUERIA13.db"_s), u"ayer"_s);
     const QString today = m_fotos + u"/PELUQUERIA14.db"_s;
     if (backend == Backend::SQLite) {
         QCOMPARE(marker(beside(u"14.db"_s)), u"hoy"_s);
         QCOMPARE(marker(today), u"hoy"_s);
         QVERIFY(!QFile::exists(beside(u"13.db"_s)));
-        QCOMPARE(readFile(beside(u"12.db"_s)), QByteArray("anteayer"));
+        QCOMPARE(marker(beside(u"12.db"_s)), u"anteayer"_s);
         QCOMPARE(marker(beside(u".db"_s)), u"hoy"_s);
     } else {
         // A pg_dump archive in custom format; nothing else is written.
@@ -170,7 +194,7 @@ void TestCopiaDiaria::firstOfTheMonthKeepsLastMonthsCopy()
 {
     setUpDatabase(Backend::SQLite);
     m_fake.clock.current = QDateTime(QDate(2026, 6, 1), QTime(8, 0));
-    writeFile(beside(u"31.db"_s), "31 de mayo");
+    writeCopy(beside(u"31.db"_s), u"31 de mayo"_s);
 
     Connection connection;
     Platform p = platform();
@@ -178,35 +202,150 @@ void TestCopiaDiaria::firstOfTheMonthKeepsLastMonthsCopy()
 
     QCOMPARE(marker(beside(u"1.db"_s)), u"hoy"_s);
     QCOMPARE(marker(m_fotos + u"/PELUQUERIA1.db"_s), u"hoy"_s);
-    QCOMPARE(readFile(beside(u"31.db"_s)), QByteArray("31 de mayo"));
+    QCOMPARE(marker(beside(u"31.db"_s)), u"31 de mayo"_s);
 }
 
+void TestCopiaDiaria::copyBesideDatabaseImpossible_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("folder in the way") << false;
+    QTest::newRow("disk full") << true;
+}
+
+// Today's copy beside the database cannot be written: the program folder
+// still gets one when it can, and yesterday's copy stays, since today's is
+// not there to take its place.
 void TestCopiaDiaria::copyBesideDatabaseImpossible()
 {
+    QFETCH(bool, diskFull);
     setUpDatabase(Backend::SQLite);
+    {
+        // Enough rows that a copy does not fit in the space left.
+        Connection connection;
+        connection.open(m_connector.params);
+        connection.execute(u"create table relleno (texto text)"_s);
+        Transaction tr(connection);
+        for (int i = 0; i < 200; ++i)
+            connection.execute(u"insert into relleno (texto) values (?)"_s, {QString(1000, QChar(u'a' + i % 26))});
+        tr.commit();
+    }
     m_fake.clock.current = QDateTime(QDate(2026, 5, 20), QTime(8, 0));
-    // A folder where today's copy would go: the copy beside the database fails.
-    QVERIFY(QDir().mkpath(beside(u"20.db"_s)));
-    writeFile(beside(u"19.db"_s), "ayer");
+    writeCopy(beside(u"19.db"_s), u"ayer"_s);
+    if (!diskFull) // a folder where today's copy would go
+        QVERIFY(QDir().mkpath(beside(u"20.db"_s)));
+
+    Connection connection;
+    Platform p = platform();
+    rlimit before {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto signal = ::signal(SIGXFSZ, SIG_IGN);
+    if (diskFull) {
+        rlimit limit = before;
+        limit.rlim_cur = 64 * 1024;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    const bool copied = CopiaDiaria(m_estado, p, connection, m_connector);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, signal);
+
+    QCOMPARE(marker(beside(u"19.db"_s)), u"ayer"_s);
+    QCOMPARE(copied, !diskFull);
+    QStringList inFotos;
+    if (diskFull) {
+        QVERIFY(!QFile::exists(beside(u"20.db"_s)));
+    } else {
+        QVERIFY(QFileInfo(beside(u"20.db"_s)).isDir());
+        QCOMPARE(marker(m_fotos + u"/PELUQUERIA20.db"_s), u"hoy"_s);
+        inFotos.append(u"PELUQUERIA20.db"_s);
+    }
+    // No temporary file is left beside the database or in fotos.
+    QCOMPARE(QDir(m_fotos).entryList(QDir::Files | QDir::Hidden), inFotos);
+    QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList {u"Peluqueria.db"_s, u"Peluqueria19.db"_s}));
+}
+
+// A database that is not a shop's (an empty file, a database without the
+// shop's tables) is never copied over the copies, which all stay.
+void TestCopiaDiaria::notAShopsDatabase_data()
+{
+    QTest::addColumn<Backend>("backend");
+    QTest::addColumn<bool>("emptyFile");
+    QTest::newRow("empty file") << Backend::SQLite << true;
+    QTest::newRow("sqlite without the shop's tables") << Backend::SQLite << false;
+    QTest::newRow("postgresql without the shop's tables") << Backend::PostgreSQL << false;
+}
+
+void TestCopiaDiaria::notAShopsDatabase()
+{
+    QFETCH(Backend, backend);
+    QFETCH(bool, emptyFile);
+    if (backend == Backend::PostgreSQL && !TestBackends::postgresConfigured()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
+        QSKIP("PostgreSQL test server not configured");
+    }
+    m_database = TestDatabase::create(backend);
+    m_connector.params = m_database->params();
+    if (backend == Backend::SQLite) {
+        m_connector.params.file = beside(u".db"_s);
+        QVERIFY(QFile::rename(m_database->params().file, m_connector.params.file));
+        writeCopy(beside(u"13.db"_s), u"ayer"_s);
+        writeCopy(beside(u"14.db"_s), u"esta mañana"_s);
+    }
+    if (!emptyFile) {
+        Connection connection;
+        connection.open(m_connector.params);
+        connection.execute(u"create table notas (texto text(20))"_s);
+    }
+    writeCopy(m_fotos + u"/PELUQUERIA14.db"_s, u"esta mañana"_s);
+    m_fake.clock.current = QDateTime(QDate(2026, 5, 14), QTime(12, 0));
+
+    Connection connection;
+    Platform p = platform();
+    QVERIFY(!CopiaDiaria(m_estado, p, connection, m_connector));
+    QObject owner;
+    QCOMPARE(IniciarCopiaDiaria(m_estado, p, connection, m_connector, &owner), nullptr);
+
+    QCOMPARE(marker(m_fotos + u"/PELUQUERIA14.db"_s), u"esta mañana"_s);
+    if (backend == Backend::SQLite) {
+        QCOMPARE(marker(beside(u"13.db"_s)), u"ayer"_s);
+        QCOMPARE(marker(beside(u"14.db"_s)), u"esta mañana"_s);
+    }
+}
+
+// Files beside the database that have a copy's name but that the program did
+// not write (another shop's database, a document) are never removed nor
+// overwritten; the day's copies that can be written still are.
+void TestCopiaDiaria::onlyOwnCopiesAreTouched()
+{
+    setUpDatabase(Backend::SQLite);
+    m_fake.clock.current = QDateTime(QDate(2026, 5, 16), QTime(8, 0));
+    writeFile(beside(u"15.db"_s), "el salón del día 15");
+    writeFile(beside(u"16.db"_s), "el salón del día 16");
+    writeFile(m_fotos + u"/PELUQUERIA16.db"_s, "una foto");
 
     Connection connection;
     Platform p = platform();
     CopiaDiaria(m_estado, p, connection, m_connector);
 
-    QVERIFY(QFileInfo(beside(u"20.db"_s)).isDir());
-    QCOMPARE(marker(m_fotos + u"/PELUQUERIA20.db"_s), u"hoy"_s);
-    QVERIFY(!QFile::exists(beside(u"19.db"_s)));
-    // No temporary file is left beside the database or in fotos.
-    QCOMPARE(QDir(m_fotos).entryList(QDir::Files | QDir::Hidden).size(), 1);
-    QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({u"Peluqueria.db"_s}));
+    QCOMPARE(readFile(beside(u"15.db"_s)), QByteArray("el salón del día 15"));
+    QCOMPARE(readFile(beside(u"16.db"_s)), QByteArray("el salón del día 16"));
+    // Today's beside copy could not take its name: the program folder's copy
+    // is taken from the database itself, where the name is not taken either.
+    QCOMPARE(readFile(m_fotos + u"/PELUQUERIA16.db"_s), QByteArray("una foto"));
+    QCOMPARE(QDir(m_fotos).entryList(QDir::Files | QDir::Hidden), QStringList {u"PELUQUERIA16.db"_s});
+
+    QVERIFY(QFile::remove(m_fotos + u"/PELUQUERIA16.db"_s));
+    QVERIFY(CopiaDiaria(m_estado, p, connection, m_connector));
+    QCOMPARE(marker(m_fotos + u"/PELUQUERIA16.db"_s), u"hoy"_s);
+    QCOMPARE(readFile(beside(u"15.db"_s)), QByteArray("el salón del día 15"));
 }
 
 void TestCopiaDiaria::failedConnectCopiesNothing()
 {
     setUpDatabase(Backend::SQLite);
     m_fake.clock.current = QDateTime(QDate(2026, 5, 14), QTime(8, 0));
-    writeFile(beside(u"13.db"_s), "ayer");
+    writeCopy(beside(u"13.db"_s), u"ayer"_s);
     m_connector.fail = true;
 
     Connection connection;
@@ -233,7 +372,7 @@ void TestCopiaDiaria::copiesInTheBackground()
     setUpDatabase(backend);
     m_fake.clock.current = QDateTime(QDate(2026, 5, 14), QTime(8, 0));
     if (backend == Backend::SQLite)
-        writeFile(beside(u"13.db"_s), "ayer");
+        writeCopy(beside(u"13.db"_s), u"ayer"_s);
 
     Connection connection;
     Platform p = platform();

@@ -1,3 +1,4 @@
+#include "common/Error.h"
 #include "common/InstallationSettings.h"
 #include "startup/OrigenDatos.h"
 
@@ -14,6 +15,8 @@ class TestInstallationSettings : public QObject
 private Q_SLOTS:
     void defaultsWithoutFile();
     void fileOverridesGivenKeys();
+    void sharedLockWait_data();
+    void sharedLockWait();
 };
 
 void TestInstallationSettings::defaultsWithoutFile()
@@ -58,6 +61,45 @@ void TestInstallationSettings::fileOverridesGivenKeys()
     // Keys the file does not have keep their defaults.
     QCOMPARE(settings.secretDataSourcePasswordCode(), defaults.secretDataSourcePasswordCode());
     QCOMPARE(settings.makerWeb(), defaults.makerWeb());
+}
+
+void TestInstallationSettings::sharedLockWait_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("seconds"); // 0: refused with a message
+    QTest::newRow("none") << QByteArray() << 120;
+    QTest::newRow("empty") << QByteArray("EsperaBloqueo=\n") << 120;
+    QTest::newRow("a minute") << QByteArray("EsperaBloqueo = 60\n") << 60;
+    QTest::newRow("a day") << QByteArray("EsperaBloqueo=86400\n") << 86400;
+    QTest::newRow("past the engines' timers") << QByteArray("EsperaBloqueo=2147484\n") << 0;
+    QTest::newRow("past 32 bits") << QByteArray("EsperaBloqueo=99999999999\n") << 0;
+    QTest::newRow("zero") << QByteArray("EsperaBloqueo=0\n") << 0;
+    QTest::newRow("negative") << QByteArray("EsperaBloqueo=-5\n") << 0;
+    QTest::newRow("words") << QByteArray("EsperaBloqueo=dos minutos\n") << 0;
+}
+
+void TestInstallationSettings::sharedLockWait()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, seconds);
+    QTemporaryDir folder;
+    {
+        QFile ini(folder.filePath(u"quorvex.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[BaseDatos]\n" + value);
+    }
+    const InstallationSettings settings(folder.path());
+    if (seconds > 0) {
+        QCOMPARE(settings.sharedLockWait(), std::chrono::seconds(seconds));
+        return;
+    }
+    try {
+        settings.sharedLockWait();
+        QFAIL("no error for a value out of range");
+    } catch (const Error& e) {
+        QVERIFY2(e.text().contains(u"[BaseDatos] EsperaBloqueo"_s) && e.text().contains(u"no es válido"_s),
+                 qPrintable(e.text()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInstallationSettings)

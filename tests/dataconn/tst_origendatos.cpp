@@ -80,6 +80,17 @@ void createEmptyFile(const QString& path)
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
+// A shop's database: it has the shop's settings table.
+void createShopFile(const QString& path)
+{
+    createEmptyFile(path);
+    ConnectionParams params;
+    params.file = path;
+    Connection connection;
+    connection.open(params);
+    connection.execute(u"create table opciones (nombre text(50))"_s);
+}
+
 // The keys of a section of an ini file, in file order.
 QStringList sectionKeys(const QString& iniFile, const QString& section)
 {
@@ -213,6 +224,9 @@ void TestOrigenDatos::connectThroughDataSource()
     QString tipo = u"PELUQUERIA"_s;
     if (backend == Backend::SQLite) {
         createEmptyFile(m_program.filePath(u"PELUQUERIA.db"_s));
+        QVERIFY(QFile::setPermissions(m_registry.filePath(u"odbc.ini"_s),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ReadOther));
         ConfigurarOrigenDatos(tipo, platform, InstallationSettings(), messages);
         QVERIFY(messages.shown.isEmpty());
         // The attributes in the order the suite writes them, the driver first.
@@ -225,6 +239,8 @@ void TestOrigenDatos::connectThroughDataSource()
         QCOMPARE(entry->value(u"dbq"_s), m_program.filePath(u"PELUQUERIA.db"_s));
         QCOMPARE(entry->value(u"uid"_s), u"Admin"_s);
         QCOMPARE(entry->value(u"pwd"_s), u"Ruvk7#Tzm4Qdw"_s);
+        // The file now holds the password: its owner's only.
+        QCOMPARE(QFile::permissions(m_registry.filePath(u"odbc.ini"_s)) & 0x0077, QFileDevice::Permissions());
     } else {
         server = TestDatabase::create(backend);
         writeQuorvexToPostgres(server->params(), server->params().port, server->params().password);
@@ -302,7 +318,7 @@ void TestOrigenDatos::serverSourceIsKept()
 void TestOrigenDatos::entryNamingDatabaseIsKept_data()
 {
     QTest::addColumn<QByteArray>("entry"); // "@" stands for the shop's other folder
-    QTest::addColumn<QByteArray>("shopFile"); // created there, "" for none
+    QTest::addColumn<QByteArray>("shopFile"); // created there, "" for none; "!" first: an empty file
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("kept");
     const auto directa = int(ResultadoConexion::Directa);
@@ -319,6 +335,9 @@ void TestOrigenDatos::entryNamingDatabaseIsKept_data()
     QTest::newRow("path not in UTF-8")
         << QByteArray("Driver=SQLite3\nDBQ=@/Peluquer\xed" "a/PELUQUERIA.db\n") << QByteArray("Peluquer\xed" "a/PELUQUERIA.db")
         << directa << true;
+    QTest::newRow("empty database file")
+        << QByteArray("Driver=SQLite3\nDBQ=@/vacia/PELUQUERIA.db\n") << QByteArray("!vacia/PELUQUERIA.db") << imposible
+        << true;
     QTest::newRow("name under Database")
         << QByteArray("Driver=SQLite3\nDatabase=@/otra/PELUQUERIA.db\n") << QByteArray() << imposible << true;
     QTest::newRow("driver it cannot open") << QByteArray("Driver=Microsoft Access Driver (*.mdb)\nDBQ=C:\\Tienda\\x.mdb\n")
@@ -348,6 +367,9 @@ void TestOrigenDatos::entryNamingDatabaseIsKept()
         removeDataSource(u"Quorvex"_s);
     else
         writeRawQuorvex(QByteArray(entry).replace('@', shopFolder));
+    const bool emptyFile = shopFile.startsWith('!');
+    if (emptyFile)
+        shopFile.remove(0, 1);
     if (!shopFile.isEmpty()) {
         // Made through the system's calls: the name is bytes, maybe not UTF-8.
         const QByteArray path = shopFolder + '/' + shopFile;
@@ -355,8 +377,16 @@ void TestOrigenDatos::entryNamingDatabaseIsKept()
         const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
         QVERIFY(fd >= 0);
         ::close(fd);
+        if (!emptyFile) {
+            ConnectionParams params;
+            params.file = LocalFileNames::decode(path);
+            Connection shopDb;
+            shopDb.open(params);
+            shopDb.execute(u"create table opciones (nombre text(50))"_s);
+        }
     }
-    createEmptyFile(m_program.filePath(u"PELUQUERIA.db"_s));
+    QFile::remove(m_program.filePath(u"PELUQUERIA.db"_s));
+    createShopFile(m_program.filePath(u"PELUQUERIA.db"_s));
     const QByteArray before = readBytes(odbcIni);
 
     Platform platform = m_fake.platform();
@@ -367,6 +397,10 @@ void TestOrigenDatos::entryNamingDatabaseIsKept()
     QCOMPARE(int(ConectarConReparacion(connector, connection, u"PELUQUERIA"_s, platform, InstallationSettings(),
                                        messages, &lastError)),
              result);
+    if (result == int(ResultadoConexion::Imposible)) {
+        QVERIFY(!connection.isOpen());
+        QVERIFY(!lastError.isEmpty());
+    }
     QVERIFY(messages.shown.isEmpty());
     if (kept)
         QCOMPARE(readBytes(odbcIni), before);

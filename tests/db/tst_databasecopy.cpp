@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,21 @@ QString sqliteIntegrity(const QString& file)
     return q.exec(u"pragma integrity_check"_s) && q.next() ? q.value(0).toString() : u"failed"_s;
 }
 
+// An older copy the program wrote, as far as its mark goes (an archive's header).
+const QByteArray kOldCopy = QByteArrayLiteral("PGDMP an older copy");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -82,7 +98,7 @@ private Q_SLOTS:
         const QString target = folder + u"/tienda 5 d'Ana.db"_s;
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("an older copy, replaced");
+        old.write(kOldCopy);
         old.close();
 
         LinuxProcessLauncher processes;
@@ -175,7 +191,7 @@ private Q_SLOTS:
         const QString target = folder + u"/tienda5.db"_s;
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly));
-        QCOMPARE(old.write("anterior"), 8);
+        QCOMPARE(old.write(kOldCopy), kOldCopy.size());
         old.close();
 
         LinuxProcessLauncher processes;
@@ -197,7 +213,7 @@ private Q_SLOTS:
         QVERIFY2(error.startsWith(u"No se ha podido copiar la base de datos en "_s + target), qPrintable(error));
         QCOMPARE(filesIn(folder), QStringList {u"tienda5.db"_s});
         QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("anterior"));
+        QCOMPARE(old.readAll(), kOldCopy);
     }
 
     void sqliteCopyFailures()
@@ -237,6 +253,113 @@ private Q_SLOTS:
         QVERIFY(processes.runs.isEmpty());
     }
 
+    // A file that has a copy's name but that the program did not write (a
+    // shop database, a document) is never replaced, by a snapshot or a plain
+    // copy; a copy the program wrote is, and carries the mark.
+    void onlyCopiesAreReplaced_data()
+    {
+        QTest::addColumn<bool>("sqliteDatabase");
+        QTest::newRow("another database") << true;
+        QTest::newRow("a document") << false;
+    }
+    void onlyCopiesAreReplaced()
+    {
+        QFETCH(bool, sqliteDatabase);
+        const auto db = TestDatabase::create(Backend::SQLite);
+        {
+            Connection c;
+            c.open(db->params());
+            createSalesTables(c);
+        }
+        LinuxProcessLauncher processes;
+        const QString folder = db->folder() + u"/copias"_s;
+        QVERIFY(QDir().mkpath(folder));
+        const QString foreign = folder + u"/salon15.db"_s;
+        if (sqliteDatabase) {
+            const auto other = TestDatabase::create(Backend::SQLite);
+            Connection c;
+            c.open(other->params());
+            c.execute(u"create table clientes (nombre text(50))"_s);
+            c.close();
+            QVERIFY(QFile::copy(other->params().file, foreign));
+        } else {
+            QFile f(foreign);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("presupuesto del día 15");
+        }
+        const QByteArray before = readAll(foreign);
+        QVERIFY(!DatabaseCopy::isCopy(foreign));
+
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::snapshot(db->params(), foreign, processes));
+        const QString copy = folder + u"/tienda15.db"_s;
+        DatabaseCopy::snapshot(db->params(), copy, processes);
+        QVERIFY(DatabaseCopy::isCopy(copy));
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::copyFinished(copy, foreign));
+        QCOMPARE(readAll(foreign), before);
+        QCOMPARE(filesIn(folder), (QStringList {u"salon15.db"_s, u"tienda15.db"_s}));
+        // Only a copy is copied on as a copy.
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::copyFinished(foreign, folder + u"/otra.db"_s));
+
+        // The program's own copy is replaced, by either.
+        DatabaseCopy::snapshot(db->params(), copy, processes);
+        const QString second = folder + u"/tienda16.db"_s;
+        DatabaseCopy::copyFinished(copy, second);
+        DatabaseCopy::copyFinished(copy, second);
+        QCOMPARE(readAll(second), readAll(copy));
+        QCOMPARE(sqliteIntegrity(second), u"ok"_s);
+    }
+
+    // A copy is as private as the database: a SQLite copy takes the file's
+    // permissions, a plain copy of it too, an archive is its owner's only (its
+    // group's too in a folder shared through the set-group-id bit).
+    void copiesAreAsPrivateAsTheDatabase_data()
+    {
+        QTest::addColumn<Backend>("backend");
+        QTest::addColumn<int>("databaseMode");
+        QTest::addColumn<bool>("sharedFolder");
+        QTest::addColumn<int>("copyMode");
+        QTest::newRow("sqlite 0600") << Backend::SQLite << 0600 << false << 0600;
+        QTest::newRow("sqlite 0640") << Backend::SQLite << 0640 << false << 0640;
+        QTest::newRow("sqlite 0660, shared folder") << Backend::SQLite << 0660 << true << 0660;
+        QTest::newRow("archive") << Backend::PostgreSQL << 0 << false << 0600;
+        QTest::newRow("archive, shared folder") << Backend::PostgreSQL << 0 << true << 0660;
+    }
+    void copiesAreAsPrivateAsTheDatabase()
+    {
+        QFETCH(Backend, backend);
+        QFETCH(int, databaseMode);
+        QFETCH(bool, sharedFolder);
+        QFETCH(int, copyMode);
+        if (backend == Backend::PostgreSQL && !TestBackends::postgresConfigured()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
+            QSKIP("PostgreSQL test server not configured");
+        }
+        const mode_t umaskBefore = ::umask(022);
+        const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
+        const auto db = TestDatabase::create(backend);
+        {
+            Connection c;
+            c.open(db->params());
+            createSalesTables(c);
+        }
+        if (backend == Backend::SQLite)
+            QCOMPARE(::chmod(QFile::encodeName(db->params().file).constData(), mode_t(databaseMode)), 0);
+        const QString folder = db->folder() + u"/copias"_s;
+        QVERIFY(QDir().mkpath(folder));
+        if (sharedFolder)
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
+        LinuxProcessLauncher processes;
+        const QString target = folder + u"/tienda5.db"_s;
+        DatabaseCopy::snapshot(db->params(), target, processes);
+        QCOMPARE(int(modeOf(target)), copyMode);
+        if (backend == Backend::SQLite) {
+            const QString second = folder + u"/TIENDA5.db"_s;
+            DatabaseCopy::copyFinished(target, second);
+            QCOMPARE(int(modeOf(second)), copyMode);
+        }
+    }
+
     // pg_dump gets every connection value through its environment, the
     // password never on its command line; its failure text is the error's.
     void postgresDumpCall()
@@ -252,7 +375,7 @@ private Q_SLOTS:
         const QString target = dir.filePath(u"tienda5.dump"_s);
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("previous");
+        old.write(kOldCopy);
         old.close();
 
         FakeProcessLauncher processes;
@@ -280,7 +403,7 @@ private Q_SLOTS:
         // The older copy is kept, and nothing else is left in the folder.
         QCOMPARE(filesIn(dir.path()), QStringList {u"tienda5.dump"_s});
         QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("previous"));
+        QCOMPARE(old.readAll(), kOldCopy);
         old.close();
 
         processes.runResult = {true, false, -1, {}};

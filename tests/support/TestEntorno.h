@@ -18,6 +18,7 @@
 #include "gui/MessageBox.h"
 #include "platform/fake/FakePlatform.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 // A connector that opens the test shop's database, or fails while `falla` is set.
@@ -79,6 +80,19 @@ struct TestEntorno : TestShop
     {
         fake.product.folder = carpeta.path();
         fake.product.name = u'_' + tipo;
+        // pg_dump writes an archive's header into the file it is given, so that
+        // the start's copy exists, as the upgrade requires before it changes
+        // the structure.
+        fake.processes.onRun = [](const FakeProcessLauncher::RunCall& call) {
+            for (const QString& argument : call.arguments) {
+                if (argument.startsWith(QStringLiteral("--file="))) {
+                    QFile archivo(argument.mid(7));
+                    if (archivo.open(QIODevice::WriteOnly))
+                        archivo.write("PGDMP");
+                }
+            }
+            return ProcessLauncher::RunResult {true, true, 0, {}};
+        };
         estado.TipoPrograma = tipo;
         estado.IdentificadorTerminal = suite.identifier;
         estado.CodigoEquipo = suite.machineCode;

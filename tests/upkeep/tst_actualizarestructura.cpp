@@ -1,13 +1,18 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/WorkstationLock.h"
 #include "SchemaFixture.h"
 #include "TestDatabases.h"
 #include "TestShop.h"
 #include "upkeep/ActualizarEstructura.h"
 #include "upkeep/UpgradeCatalogue.h"
 
+#include <csignal>
 #include <optional>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +128,9 @@ private Q_SLOTS:
     void procedureErrorEndsUpgrade();
     void beforeSchemaChangeOnlyWhenStepsAct_data() { TestBackends::addColumnAndRows(); }
     void beforeSchemaChangeOnlyWhenStepsAct();
+    void machineFaultEndsUpgrade_data() { TestBackends::addColumnAndRows(); }
+    void machineFaultEndsUpgrade();
+    void beforeSchemaChangeCanStopUpgrade();
 };
 
 void TestActualizarEstructura::programTypes_data()
@@ -462,6 +470,117 @@ void TestActualizarEstructura::beforeSchemaChangeOnlyWhenStepsAct()
     calls = 0;
     ActualizarEstructura(c, u"PELUQUERIA"_s, procedures, {}, [&calls] { ++calls; });
     QCOMPARE(calls, 0);
+}
+
+// A step that fails because of the machine ends the upgrade at once with a
+// Spanish message: SQLite's disk fills up in the middle of the upgrade (a
+// file size limit, with the page cache kept small so that pages reach the
+// disk inside the steps), PostgreSQL's connection is cut by the server. No
+// later step runs; the next start goes on from there and the upgrade then
+// ends as it would have.
+void TestActualizarEstructura::machineFaultEndsUpgrade()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    Shop shop(backend);
+    {
+        Transaction tr(shop.c());
+        for (int i = 0; i < 300; ++i)
+            shop.c().execute(u"insert into PRODUCTOS (codigo, nombre) values (?, ?)"_s,
+                             {i, QString(90, QChar(u'a' + i % 26))});
+        tr.commit();
+    }
+    const std::vector<int> pending = PasosPendientes(shop.c(), u"PELUQUERIA"_s);
+    QVERIFY(pending.size() > 10);
+
+    RecordingProcedures procedures;
+    rlimit before {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto signal = ::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, signal);
+    });
+    int schemaChanges = 0;
+    const auto fault = [&] {
+        if (++schemaChanges != 3)
+            return;
+        if (backend == Backend::SQLite) {
+            QSqlQuery(shop.c().database()).exec(u"PRAGMA cache_size = 1"_s);
+            rlimit limit = before;
+            limit.rlim_cur = 8 * 1024;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        } else {
+            const ConnectionParams admin = TestBackends::postgresAdmin();
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, u"corte"_s);
+            db.setHostName(admin.host);
+            db.setPort(admin.port);
+            db.setUserName(admin.user);
+            db.setPassword(admin.password);
+            db.setDatabaseName(admin.database);
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.prepare(u"select pg_terminate_backend(pid) from pg_stat_activity where datname = ? "
+                          u"and pid <> pg_backend_pid()"_s);
+                q.addBindValue(shop.database->params().database);
+                q.exec();
+            }
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(u"corte"_s);
+        }
+    };
+    QString text;
+    QList<int> acted;
+    try {
+        WorkstationLock lock(shop.c(), std::chrono::seconds(10));
+        ActualizarEstructura(
+            shop.c(), u"PELUQUERIA"_s, procedures,
+            [&](const UpgradeStep& step) { acted.append(step.number); },
+            fault);
+        lock.release();
+    } catch (const DbError& e) {
+        QFAIL(qPrintable(u"a database error, not the upgrade's message: "_s + e.text()));
+    } catch (const Error& e) {
+        text = e.text();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    QVERIFY2(text.startsWith(u"No se ha podido actualizar la base de datos: "_s), qPrintable(text));
+    // A write past the size limit is a write error to SQLite (a real full disk
+    // is "el disco está lleno").
+    QVERIFY2(text.contains(backend == Backend::SQLite ? u": el disco "_s
+                                                      : u"se ha perdido la conexión con la base de datos"_s),
+             qPrintable(text));
+    // No step after the failed one ran.
+    static const QRegularExpression stepOf(u"\\(paso (\\d+)\\)"_s);
+    const int failed = stepOf.match(text).captured(1).toInt();
+    QVERIFY(failed > 0);
+    QVERIFY2(acted.isEmpty() || acted.last() < failed, qPrintable(text));
+
+    // The next start.
+    shop.c().close();
+    shop.c().open(shop.database->params());
+    QVERIFY(!PasosPendientes(shop.c(), u"PELUQUERIA"_s).empty());
+    {
+        WorkstationLock lock(shop.c(), std::chrono::seconds(10));
+        ActualizarEstructura(shop.c(), u"PELUQUERIA"_s, procedures);
+        lock.release();
+    }
+    QCOMPARE(PasosPendientes(shop.c(), u"PELUQUERIA"_s), std::vector<int> {});
+    QVERIFY(shop.hasColumn(u"Cabecera_Factura_1"_s, u"PagoDinDeposito"_s));
+    QCOMPARE(shop.c().countRows(u"Select * from PRODUCTOS"_s), 300);
+}
+
+// The start's copy is required before a structural change: the hook throws
+// when there is none, and nothing of the step is sent.
+void TestActualizarEstructura::beforeSchemaChangeCanStopUpgrade()
+{
+    Shop shop(Backend::SQLite);
+    const std::vector<int> pending = PasosPendientes(shop.c(), u"PELUQUERIA"_s);
+    RecordingProcedures procedures;
+    QVERIFY_THROWS_EXCEPTION(Error, ActualizarEstructura(shop.c(), u"PELUQUERIA"_s, procedures, {}, [] {
+                                 throw Error(u"sin copia"_s);
+                             }));
+    QCOMPARE(PasosPendientes(shop.c(), u"PELUQUERIA"_s), pending);
 }
 
 QTEST_GUILESS_MAIN(TestActualizarEstructura)
