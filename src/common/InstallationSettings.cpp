@@ -46,7 +46,14 @@ InstallationSettings::InstallationSettings()
 InstallationSettings::InstallationSettings(const QString& programFolder)
     : InstallationSettings()
 {
-    const QString path = ProgramPaths::resolve(programFolder, QString::fromUtf16(fileName));
+    // The first file of the list wins: read the last one first.
+    const QStringList files = ProgramPaths::installationSettingsFiles(programFolder);
+    for (auto it = files.crbegin(); it != files.crend(); ++it)
+        read(*it);
+}
+
+void InstallationSettings::read(const QString& path)
+{
     if (!QFileInfo(path).isFile())
         return;
     const QSettings file(path, QSettings::IniFormat);
@@ -67,7 +74,8 @@ InstallationSettings::InstallationSettings(const QString& programFolder)
     m_exchangeRoot = readValue(file, u"Equipo/CarpetaIntercambio"_s, m_exchangeRoot);
     if (!m_exchangeRoot.isEmpty() && !m_exchangeRoot.endsWith(u'/'))
         m_exchangeRoot += u'/';
-    m_workstationName = readValue(file, u"Equipo/NombreEquipo"_s, QString()).trimmed();
+    m_workstationName = readValue(file, u"Equipo/NombreEquipo"_s, m_workstationName).trimmed();
+    m_dataFolder = readValue(file, u"Carpetas/Datos"_s, m_dataFolder).trimmed();
     bool ok = false;
     const int espera = readValue(file, u"BaseDatos/EsperaBloqueo"_s, QString()).trimmed().toInt(&ok);
     if (ok && espera > 0)

@@ -1,5 +1,6 @@
 #include "components/ModuleLauncher.h"
 
+#include "common/ProgramPaths.h"
 #include "common/MessageService.h"
 #include "db/Connection.h"
 #include "platform/PlatformError.h"
@@ -51,7 +52,7 @@ void SuiteModuleLauncher::Start(const QString& executable, const QString& captio
 {
     // The module opens the shop database itself through the data source.
     m_platform.processes.startDetached(executable, {caption, m_dataSourceName},
-                                       m_platform.product.programFolder());
+                                       ProgramPaths::modulesFolder(m_platform.product));
 }
 
 bool SuiteModuleLauncher::StartFromMenu(const QString& executable, const QString& caption,
@@ -63,7 +64,7 @@ bool SuiteModuleLauncher::StartFromMenu(const QString& executable, const QString
     } catch (const PlatformError& error) {
         m_messages.show(u"Portalyx"_s,
                         error.text() + u" Compruebe que el programa está en la carpeta "_s
-                            + m_platform.product.programFolder() + u"."_s,
+                            + ProgramPaths::modulesFolder(m_platform.product) + u"."_s,
                         MessageIcon::Critical);
         return false;
     }

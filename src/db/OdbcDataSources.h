@@ -44,7 +44,9 @@ QString attributeValue(const Attributes& attributes, const QStringList& names);
 // the entry is then written directly into the user's or the system's odbc.ini,
 // as the request says. A configure request creates a missing data source and
 // changes only the attributes given. Names or values holding a line break or
-// NUL are refused. Returns false when the data source could not be written.
+// NUL are refused. The user's file (ODBCINI, or ~/.odbc.ini) is created when
+// missing and made readable by its owner only before a user request writes
+// it. Returns false when the data source could not be written.
 bool configureDataSource(int request, const QString& driver,
                          const QList<QPair<QString, QString>>& attributes);
 

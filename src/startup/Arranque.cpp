@@ -46,11 +46,6 @@ constexpr auto kPausaPresentacion = 100ms;
 constexpr auto kPausaPortada = 50ms;
 constexpr int kEsperasPortada = 100;
 
-QString carpetaPrograma(const Entorno& e)
-{
-    return e.platform.product.programFolder();
-}
-
 bool intentarConectar(DataConnector& conector, Connection& conexion, const QString& tipo, QString* error)
 {
     try {
@@ -143,9 +138,8 @@ bool MostrarPortada(Entorno& e)
     } catch (const Error&) {
     }
     try {
-        const QString carpeta = carpetaPrograma(e);
-        if (ExisteArchivo(ProgramPaths::resolve(carpeta, u"rescate.bat"_s)) > 0) {
-            e.platform.processes.startDetached(u"rescate.bat"_s, {}, carpeta);
+        if (ExisteArchivo(ProgramPaths::rescueBatch(e.platform.product)) > 0) {
+            e.platform.processes.startDetached(u"rescate.bat"_s, {}, ProgramPaths::rescueFolder(e.platform.product));
             QCoreApplication::processEvents();
         }
     } catch (const Error&) {
@@ -192,7 +186,7 @@ bool SinConfigurar(Connection& conexion)
 
 void MostrarPresentacion(Entorno& e)
 {
-    const QString archivo = ProgramPaths::resolve(carpetaPrograma(e), u"PathProgram.txt"_s);
+    const QString archivo = ProgramPaths::handOffFile(e.platform.product);
     if (ExisteArchivo(archivo) > 0 && !QFile::remove(archivo))
         throw Error(u"No se puede borrar el archivo «"_s + archivo + u"»."_s);
     EscribirLinea(archivo, e.estado.TipoPrograma + u'|');
@@ -255,7 +249,7 @@ ResultadoArranque Main(Entorno& e)
 
     RepararTamañoTerminal(conexion, estado, e.platform);
 
-    estado.CarpetaFotos = ProgramPaths::resolve(carpetaPrograma(e), u"Fotos"_s);
+    estado.CarpetaFotos = ProgramPaths::photosFolder(e.platform.product);
     estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();
 
     CargarTerminal(conexion, estado, e.platform);
@@ -279,7 +273,7 @@ ResultadoArranque Main(Entorno& e)
     DetectarMigracion(conexion, estado, e.ajustes);
     SolicitarIntercambio(estado, e.platform, e.ajustes);
     WorkstationLock bloqueoDatos(conexion, esperaBloqueo);
-    const QStringList mensajes = ImportarMensajesCaja(conexion, estado, carpetaPrograma(e));
+    const QStringList mensajes = ImportarMensajesCaja(conexion, estado, e.platform.product.dataFolder());
     ComprobarIdiomas(conexion);
     bloqueoDatos.release();
     BorrarMensajesImportados(mensajes);

@@ -51,10 +51,9 @@ bool BaseDatosCorrecta(Connection& connection, const QString& tipo)
     return base.mid(corte + 1).toUpper() == tipo.toUpper();
 }
 
-void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const InstallationSettings& settings,
-                           MessageService& messages)
+bool ConfigurarOrigenDatosIntegrado(const QString& tipo, Platform& platform, const InstallationSettings& settings)
 {
-    const QString archivo = ProgramPaths::resolve(platform.product.programFolder(), tipo + u".db"_s);
+    const QString archivo = ProgramPaths::shopDatabase(platform.product, tipo);
     const QList<QPair<QString, QString>> atributos = {
         {u"DSN"_s, QString::fromUtf16(OdbcDataConnector::dataSourceName)},
         {u"Description"_s, u"Conexión Programa Bratlon"_s},
@@ -62,7 +61,14 @@ void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const Instal
         {u"UID"_s, u"Admin"_s},
         {u"PWD"_s, TextoDesdeCodigos(settings.secretDataSourcePasswordCode())},
     };
-    if (!OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s, atributos)) {
+    return OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s, atributos)
+        || OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, u"SQLite3"_s, atributos);
+}
+
+void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const InstallationSettings& settings,
+                           MessageService& messages)
+{
+    if (!ConfigurarOrigenDatosIntegrado(tipo, platform, settings)) {
         messages.show(u"Portalyx"_s,
                       u"No se ha podido modificar el DSN de usuario especificado."_s + u"\r\n"_s
                           + u"Por favor, compruebe las conexiones y vuelva a intentarlo."_s,

@@ -21,9 +21,14 @@ QString TextoDesdeCodigos(const QString& codigos);
 // the connection is not open.
 bool BaseDatosCorrecta(Connection& connection, const QString& tipo);
 
-// Points the data source "Quorvex" at the program folder's database of
-// `tipo` (driver SQLite3, file <program folder>/<tipo>.db, user Admin, the
-// password decoded from the installation's password code). When the data
-// source cannot be written, tells the user with a message box and returns.
+// Points the data source "Quorvex" at the data folder's embedded database of
+// `tipo` (driver SQLite3, file ProgramPaths::shopDatabase, user Admin, the
+// password decoded from the installation's password code): in the system's
+// data sources, or in the user's own (private to the user) when the system's
+// cannot be written. Returns false when neither could be written.
+bool ConfigurarOrigenDatosIntegrado(const QString& tipo, Platform& platform, const InstallationSettings& settings);
+
+// ConfigurarOrigenDatosIntegrado; when the data source cannot be written,
+// tells the user with a message box and returns.
 void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const InstallationSettings& settings,
                            MessageService& messages);

@@ -1,5 +1,6 @@
 #include "upkeep/DatosPorDefecto.h"
 
+#include "common/ProgramPaths.h"
 #include "common/Error.h"
 #include "common/FileHelpers.h"
 #include "common/RunState.h"
@@ -129,10 +130,10 @@ void CargarAgendaTerminal(Connection& connection, const QString& terminal)
         insertarAgenda(connection, terminal, empleados.value(e, u"Codigo"_s), int(e));
 }
 
-QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma)
+QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaDatos)
 {
     QStringList importados;
-    const ListaArchivos archivos = ListarArchivos(carpetaPrograma + u"\\fotos\\Mensajes"_s);
+    const ListaArchivos archivos = ListarArchivos(ProgramPaths::cashMessagesFolder(carpetaDatos));
     const QueryResult ultimo = connection.query(u"Select max(codigo) as ult from mensajescaja"_s);
     qlonglong numero = ultimo.isEmpty() ? 0 : ultimo.value(0, u"ult"_s).toLongLong();
 

@@ -30,7 +30,8 @@ void CargarAgendaTerminales(Connection& connection);
 // The same columns for one new terminal, given by its number as text.
 void CargarAgendaTerminal(Connection& connection, const QString& terminal);
 
-// Imports the files of carpetaPrograma + "\fotos\Mensajes", in listing order,
+// Imports the files of the data folder's cash-message folder
+// (ProgramPaths::cashMessagesFolder), in listing order,
 // as MensajesCaja rows numbered on from the highest codigo (the first line of
 // each file is the text, kept exactly), written through the record writer
 // with store estado.NombreTienda. Returns the files that got a row: the caller
@@ -38,7 +39,7 @@ void CargarAgendaTerminal(Connection& connection, const QString& terminal);
 // that a start that dies half-way loses no message. An empty file is deleted
 // without a row; a file that cannot be read is left for the next start,
 // without a row or a number.
-QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma);
+QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaDatos);
 
 // Deletes the message files that ImportarMensajesCaja imported.
 void BorrarMensajesImportados(const QStringList& archivos);
