@@ -24,12 +24,16 @@
 #include "startup/LineaOrdenes.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -115,11 +119,37 @@ int lineaOrdenes(int argc, char** argv, const QString& nombreProducto)
     return estado.value_or(0);
 }
 
+// The shop's program type, chosen by --tipo or by the installation settings
+// ([Programa] Tipo), when it is not this executable's: the program folder's
+// executable of that type takes over with the same arguments. Without it this
+// executable goes on (and the command line says what is missing).
+void pasarAlTipoElegido(int argc, char** argv, const QString& nombreProducto)
+{
+    const QFileInfo propio(u"/proc/self/exe"_s);
+    const QString carpeta = propio.canonicalPath();
+    QString tipo;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--tipo")
+            tipo = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    if (tipo.isEmpty())
+        tipo = InstallationSettings(carpeta).programTypeSetting();
+    tipo = tipo.trimmed().toUpper();
+    static const QRegularExpression nombreTipo(u"^[A-Z]+$"_s);
+    if (!nombreTipo.match(tipo).hasMatch() || tipo == TipoDesdeNombreProducto(nombreProducto))
+        return;
+    const QFileInfo otro(ProgramPaths::typeExecutable(carpeta, tipo));
+    if (!otro.isExecutable() || otro.canonicalFilePath() == propio.canonicalFilePath())
+        return;
+    ::execv(QFile::encodeName(otro.filePath()).constData(), argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const QString nombreProducto = QString::fromUtf8(kProductName);
+    pasarAlTipoElegido(argc, argv, nombreProducto);
     if (pideOrden(argc, argv))
         return lineaOrdenes(argc, argv, nombreProducto);
 

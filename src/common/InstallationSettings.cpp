@@ -76,6 +76,7 @@ void InstallationSettings::read(const QString& path)
         m_exchangeRoot += u'/';
     m_workstationName = readValue(file, u"Equipo/NombreEquipo"_s, m_workstationName).trimmed();
     m_dataFolder = readValue(file, u"Carpetas/Datos"_s, m_dataFolder).trimmed();
+    m_programType = readValue(file, u"Programa/Tipo"_s, m_programType).trimmed();
     bool ok = false;
     const int espera = readValue(file, u"BaseDatos/EsperaBloqueo"_s, QString()).trimmed().toInt(&ok);
     if (ok && espera > 0)

@@ -27,6 +27,9 @@
 //   [Equipo]
 //   CarpetaIntercambio=<root folder of the multi-store exchange; default /quorvex/bratlon/>
 //   NombreEquipo=<name of this workstation; empty: the computer's host name>
+//   [Programa]
+//   Tipo=<the shop's program type: `portalyx` starts the program folder's
+//               portalyx-<Tipo>; empty: the executable's own type>
 //   [Carpetas]
 //   Datos=<the data folder: where the program writes at run time; empty: the
 //               package's /var/lib/portalyx when installed, the program folder otherwise>
@@ -78,6 +81,8 @@ public:
     // The configured data folder ([Carpetas] Datos), "" when none is set:
     // ProgramPaths::dataFolder gives the folder to use.
     const QString& dataFolderSetting() const { return m_dataFolder; }
+    // The configured program type ([Programa] Tipo), "" when none is set.
+    const QString& programTypeSetting() const { return m_programType; }
 
     // The configured workstation name, "" when none is set.
     const QString& workstationNameOverride() const { return m_workstationName; }
@@ -104,5 +109,6 @@ private:
     QString m_exchangeRoot;
     QString m_workstationName;
     QString m_dataFolder;
+    QString m_programType;
     std::chrono::seconds m_sharedLockWait {120};
 };

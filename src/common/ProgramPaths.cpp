@@ -114,6 +114,11 @@ QString dataFolder(const QString& programFolder, const QString& configured)
     return programFolder;
 }
 
+QString typeExecutable(const QString& programFolder, const QString& tipo)
+{
+    return resolve(programFolder, u"portalyx-"_s + tipo);
+}
+
 QString shopDatabase(const ProductInfo& product, const QString& tipo)
 {
     return resolve(product.dataFolder(), tipo + u".db"_s);

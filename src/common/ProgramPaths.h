@@ -52,6 +52,9 @@ QStringList installationSettingsFiles(const QString& programFolder);
 // the package's program folder, otherwise the program folder itself.
 QString dataFolder(const QString& programFolder, const QString& configured);
 
+// The executable of a program type in the program folder: portalyx-<TIPO>.
+QString typeExecutable(const QString& programFolder, const QString& tipo);
+
 // The embedded shop database of the program type: <data folder>/<TIPO>.db.
 QString shopDatabase(const ProductInfo& product, const QString& tipo);
 // The shop's photos folder ("Fotos"), where logos and employee pictures live.

@@ -24,6 +24,7 @@
 #include "startup/EnviarIdentidadListados.h"
 #include "startup/OrigenDatos.h"
 #include "startup/Regional.h"
+#include "startup/TiendaNueva.h"
 #include "upkeep/ActualizarEstructura.h"
 #include "upkeep/Atributos.h"
 #include "upkeep/DatosPorDefecto.h"
@@ -113,6 +114,18 @@ ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& con
     conexion.close();
     if (origenNombraServidor())
         return ResultadoConexion::Imposible;
+    // No shop yet on this workstation: a new one, from the base schema.
+    if (FaltaTiendaIntegrada(tipo, platform.product)) {
+        try {
+            CrearTiendaIntegrada(tipo, platform, ajustes);
+        } catch (const Error& e) {
+            if (ultimoError)
+                *ultimoError = e.text();
+            return ResultadoConexion::Imposible;
+        }
+        return intentarConectar(conector, conexion, tipo, ultimoError) ? ResultadoConexion::TrasReparar
+                                                                        : ResultadoConexion::Imposible;
+    }
     try {
         ConfigurarOrigenDatos(tipo, platform, ajustes, mensajes);
     } catch (const Error&) {

@@ -236,6 +236,16 @@ int conectarServidor(const QStringList& resto, Platform& platform, DataConnector
         return 1;
     }
     salida << u"Base de datos: se abre"_s << Qt::endl;
+    // A database just made on the server is empty: it becomes the new shop.
+    try {
+        if (!conexion.tableExists(u"opciones"_s)) {
+            CargarTiendaBase(conexion);
+            salida << u"Base de datos vacía: creada la tienda nueva"_s << Qt::endl;
+        }
+    } catch (const Error& e) {
+        errores << u"No se ha podido crear la tienda en la base de datos: "_s << e.text() << Qt::endl;
+        return 1;
+    }
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "common/Error.h"
 #include "common/ProgramPaths.h"
+#include "components/DataConnector.h"
+#include "db/OdbcDataSources.h"
 #include "db/Connection.h"
 #include "db/SqlScript.h"
 #include "platform/Platform.h"
@@ -35,6 +37,14 @@ QString EsquemaTiendaBase()
     return QString::fromUtf8(archivo.readAll());
 }
 
+void CargarTiendaBase(Connection& conexion)
+{
+    SqlScript::runScript(conexion, EsquemaTiendaBase());
+    // The shop's settings row asks for the login: with no employees yet the
+    // director enters, with the director's empty password.
+    conexion.execute(u"insert into opciones (nombre, logo, pedircontraseña) values ('', '', -1)"_s);
+}
+
 QString CrearTiendaIntegrada(const QString& tipo, Platform& platform, const InstallationSettings& settings)
 {
     const QString archivo = ProgramPaths::shopDatabase(platform.product, tipo);
@@ -62,7 +72,7 @@ QString CrearTiendaIntegrada(const QString& tipo, Platform& platform, const Inst
         params.backend = Backend::SQLite;
         params.file = temporal;
         conexion.open(params);
-        SqlScript::runScript(conexion, EsquemaTiendaBase());
+        CargarTiendaBase(conexion);
         conexion.close();
     } catch (const Error& e) {
         borrarTemporal(temporal);
@@ -78,10 +88,24 @@ QString CrearTiendaIntegrada(const QString& tipo, Platform& platform, const Inst
     }
 
     // The daily copies and the shop's photos go under the data folder.
-    ProgramPaths::ensureFolder(ProgramPaths::photosFolder(platform.product), {});
+    ProgramPaths::ensureFolder(platform.product.dataFolder(), u"fotos"_s);
 
     if (!ConfigurarOrigenDatosIntegrado(tipo, platform, settings))
         throw Error(u"Se ha creado la base de datos «"_s + archivo
                     + u"», pero no se ha podido escribir el origen de datos «Quorvex»."_s);
     return archivo;
+}
+
+bool FaltaTiendaIntegrada(const QString& tipo, const ProductInfo& product)
+{
+    const QFileInfo propia(ProgramPaths::shopDatabase(product, tipo));
+    if (propia.exists() || propia.isSymLink())
+        return false;
+    const auto atributos = OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName));
+    if (!atributos)
+        return true;
+    const QString base = OdbcDataSources::attributeValue(*atributos, {u"DBQ"_s, u"Database"_s}).trimmed();
+    if (base.isEmpty())
+        return true;
+    return QDir::cleanPath(QFileInfo(base).absoluteFilePath()) == QDir::cleanPath(propia.absoluteFilePath());
 }

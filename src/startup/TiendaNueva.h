@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class Connection;
 class InstallationSettings;
+class ProductInfo;
 struct Platform;
 
 // A new shop on this workstation, made from the package alone.
@@ -11,11 +13,22 @@ struct Platform;
 // dialect: the upgrade of the first start brings it up to date.
 QString EsquemaTiendaBase();
 
+// Makes the empty shop in the open, empty database: the base schema and a
+// settings row that asks for the login (the director, empty password). Throws
+// DbError when a statement fails.
+void CargarTiendaBase(Connection& conexion);
+
 // Creates the embedded shop database of `tipo` in the data folder
-// (ProgramPaths::shopDatabase) from the base schema and points the data
+// (ProgramPaths::shopDatabase) with CargarTiendaBase, and points the data
 // source "Quorvex" at it (ConfigurarOrigenDatosIntegrado). An existing file
 // there is never touched: the call then throws Error. The database is built
 // under a hidden temporary name and takes its name only when complete, so a
 // failure half-way leaves nothing behind. Throws Error, in Spanish, when the
 // folder, the file or the data source cannot be written. Returns the file.
 QString CrearTiendaIntegrada(const QString& tipo, Platform& platform, const InstallationSettings& settings);
+
+// Whether a start must make the embedded shop: the data folder's database of
+// `tipo` does not exist, and the data source "Quorvex" is missing, names no
+// database at all, or names exactly that file. A data source that names a
+// database anywhere else is the shop's own set-up and never leads here.
+bool FaltaTiendaIntegrada(const QString& tipo, const ProductInfo& product);
