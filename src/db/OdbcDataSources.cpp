@@ -1,6 +1,7 @@
 #include "db/OdbcDataSources.h"
 
 #include "common/Error.h"
+#include "common/LocalFileNames.h"
 
 #include <odbcinst.h>
 #include <QDir>
@@ -166,9 +167,10 @@ std::optional<Attributes> readDataSource(const QString& name)
     if (keys.isEmpty())
         return std::nullopt;
     Attributes attributes;
+    // Values keep bytes that are not UTF-8: a file name is the driver's bytes.
     for (const QByteArray& key : keys) {
         attributes.insert(QString::fromUtf8(key).toLower(),
-                          QString::fromUtf8(profileString(section, key.constData(), kOdbcIni)));
+                          LocalFileNames::decode(profileString(section, key.constData(), kOdbcIni)));
     }
     return attributes;
 }
@@ -216,6 +218,18 @@ bool configureDataSource(int request, const QString& driver, const QList<QPair<Q
     if (!driverRegistered(driverBytes))
         return false;
     return writeDataSourceEntry(request, driverBytes, dsnBytes, attributes);
+}
+
+QString unquotedValue(const QString& value)
+{
+    const QString text = value.trimmed();
+    if (text.size() >= 2 && text.startsWith(u'{') && text.endsWith(u'}')) {
+        QString inner = text.mid(1, text.size() - 2);
+        return inner.replace(u"}}"_s, u"}"_s);
+    }
+    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
+        return text.mid(1, text.size() - 2);
+    return text;
 }
 
 QString connectionStringDsn(const QString& connectionString)

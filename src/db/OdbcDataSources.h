@@ -11,7 +11,9 @@
 // system file in the folder named by ODBCSYSINI (next to the driver registry
 // odbcinst.ini), the user file named by ODBCINI. unixODBC reads those variables
 // once per process, so a relocated registry must be set up before the first
-// ODBC call. Names and values are written and read as UTF-8.
+// ODBC call. Names and values are written as UTF-8; values are read as the
+// driver reads them, byte for byte: bytes that are not UTF-8 are kept as
+// LocalFileNames keeps them, so that a file name still names its file.
 namespace OdbcDataSources {
 
 // Requests of configureDataSource, numbered as the ODBC installer numbers them.
@@ -36,6 +38,11 @@ std::optional<Attributes> readDataSource(const QString& name);
 // The value of the first of `names` that the data source has, compared
 // regardless of case ({"DBQ", "Database"}); "" when it has none of them.
 QString attributeValue(const Attributes& attributes, const QStringList& names);
+
+// A value as a driver reads it from a connection string or odbc.ini: spaces
+// around it dropped, then one pair of braces ("{/srv/a;b.db}", where "}}"
+// stands for "}") or double quotes around it removed.
+QString unquotedValue(const QString& value);
 
 // Adds, configures or removes a data source through the ODBC installer
 // (SQLConfigDataSource); `attributes` must hold "DSN" with the data source's

@@ -1,10 +1,10 @@
 #include "db/SqliteFile.h"
 
+#include "common/LocalFileNames.h"
 #include "db/DbError.h"
 #include "db/SqlErrorText.h"
 
-#include <QFileInfo>
-#include <QUrl>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -12,7 +12,10 @@ namespace SqliteFile {
 
 QString uri(const QString& path, QStringView mode)
 {
-    const QByteArray encoded = QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/");
+    // Built as text and encoded byte for byte, so that a name holding bytes
+    // that are not UTF-8 still reaches the file (LocalFileNames).
+    const QString absolute = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().filePath(path));
+    const QByteArray encoded = LocalFileNames::encode(absolute).toPercentEncoding("/");
     return u"file://"_s + QString::fromLatin1(encoded) + u"?mode="_s + mode;
 }
 

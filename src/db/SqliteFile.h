@@ -9,7 +9,8 @@ namespace SqliteFile {
 
 // The "file:" URI of a database file, for a driver opened with QSQLITE_OPEN_URI.
 // `mode` is "rw" (a missing file is an error, nothing is created) or "ro".
-// The path is percent-encoded, so "?", "#", "%" and spaces in names are kept.
+// The path is percent-encoded, so "?", "#", "%" and spaces in names are kept,
+// and so are bytes that are not UTF-8 (see LocalFileNames).
 QString uri(const QString& path, QStringView mode);
 
 // Adds a QSQLITE connection named `connectionName` and opens `path` with `mode`;

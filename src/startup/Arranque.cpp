@@ -70,23 +70,6 @@ bool baseCorrectaTrasFallo(Connection& conexion, const QString& tipo)
     }
 }
 
-// A data source that names a database server is the shop's own set-up, not a
-// broken one: the server may be out of reach for a while (the network, a
-// restart). Pointing it at the program folder's embedded database would lose
-// that set-up for good, or leave this workstation on a database of its own.
-bool origenNombraServidor()
-{
-    const auto atributos
-        = OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName));
-    if (!atributos)
-        return false;
-    try {
-        return OdbcDataConnector::paramsFromDataSource(*atributos).backend == Backend::PostgreSQL;
-    } catch (const Error&) {
-        return false;
-    }
-}
-
 } // namespace
 
 QString TipoDesdeNombreProducto(const QString& nombreProducto)
@@ -112,7 +95,9 @@ ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& con
     if (intentarConectar(conector, conexion, tipo, ultimoError) || baseCorrectaTrasFallo(conexion, tipo))
         return ResultadoConexion::Directa;
     conexion.close();
-    if (origenNombraServidor())
+    if (!OrigenDatosReparable(
+            OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName)),
+            ProgramPaths::shopDatabase(platform.product, tipo)))
         return ResultadoConexion::Imposible;
     // No shop yet on this workstation: a new one, from the base schema.
     if (FaltaTiendaIntegrada(tipo, platform.product)) {

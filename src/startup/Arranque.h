@@ -38,11 +38,11 @@ enum class ResultadoConexion
 };
 
 // Connects through the connection component; when that fails and the
-// database reached is not the program type's, repairs the data source (a
-// failed repair is told through `mensajes`) and tries once more. A data
-// source that names a database server is never repaired: the server may only
-// be out of reach for a while. Every error is absorbed; `ultimoError` gets the
-// text of the last failure.
+// database reached is not the program type's, repairs the data source when
+// OrigenDatosReparable allows it (a failed repair is told through `mensajes`)
+// and tries once more. An entry that names a database, a file or a server, is
+// never repaired. Every error is absorbed; `ultimoError` gets the text of the
+// last failure.
 ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& conexion, const QString& tipo,
                                         Platform& platform, const InstallationSettings& ajustes,
                                         MessageService& mensajes, QString* ultimoError = nullptr);

@@ -10,6 +10,9 @@
 #include "db/OdbcDataSources.h"
 #include "platform/Platform.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -49,6 +52,27 @@ bool BaseDatosCorrecta(Connection& connection, const QString& tipo)
     const QString base = connection.defaultDatabase();
     const qsizetype corte = qMax(base.lastIndexOf(u'/'), base.lastIndexOf(u'\\'));
     return base.mid(corte + 1).toUpper() == tipo.toUpper();
+}
+
+bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entrada, const QString& basePropia)
+{
+    if (!entrada)
+        return true;
+    const QString driver = OdbcDataSources::attributeValue(*entrada, {u"Driver"_s});
+    if (driver.contains(u"postgres"_s, Qt::CaseInsensitive) || driver.contains(u"psql"_s, Qt::CaseInsensitive))
+        return false;
+    // The data folder's own database, not made yet: the start makes it.
+    const QString archivo
+        = OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entrada, {u"DBQ"_s, u"Database"_s}));
+    if (!basePropia.isEmpty() && !archivo.isEmpty()
+        && QDir::cleanPath(QFileInfo(archivo).absoluteFilePath()) == QDir::cleanPath(basePropia)
+        && !QFileInfo(basePropia).exists() && !QFileInfo(basePropia).isSymLink())
+        return true;
+    for (const QString& nombre : {u"DBQ"_s, u"Database"_s, u"Servername"_s, u"Server"_s, u"Host"_s}) {
+        if (!OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entrada, {nombre})).isEmpty())
+            return false;
+    }
+    return true;
 }
 
 bool ConfigurarOrigenDatosIntegrado(const QString& tipo, Platform& platform, const InstallationSettings& settings)

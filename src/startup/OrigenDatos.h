@@ -1,5 +1,8 @@
 #pragma once
 
+#include "db/OdbcDataSources.h"
+
+#include <optional>
 #include <QString>
 
 class Connection;
@@ -20,6 +23,19 @@ QString TextoDesdeCodigos(const QString& codigos);
 // at "/" and "\") equals `tipo`, compared in upper case. Throws DbError when
 // the connection is not open.
 bool BaseDatosCorrecta(Connection& connection, const QString& tipo);
+
+// Whether the repair may set the data source up anew: only when there is no
+// entry, or when the entry names no database at all (no file, no database, no
+// server, and a driver that is not a server's), or when it names exactly
+// `basePropia` (the data folder's own database, given when it does not exist
+// yet: the start then makes the new shop there). An entry that names any
+// other database is never rewritten, even when that database cannot be
+// reached now (a shared folder or a server out of reach for a while, a name
+// this program cannot read): pointing it elsewhere would move the workstation
+// onto another database, or lose the way to the shop's own for good. The
+// start shows the connection notice instead and the entry stays as it is.
+bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entrada,
+                          const QString& basePropia = {});
 
 // Points the data source "Quorvex" at the data folder's embedded database of
 // `tipo` (driver SQLite3, file ProgramPaths::shopDatabase, user Admin, the

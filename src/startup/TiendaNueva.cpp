@@ -101,11 +101,7 @@ bool FaltaTiendaIntegrada(const QString& tipo, const ProductInfo& product)
     const QFileInfo propia(ProgramPaths::shopDatabase(product, tipo));
     if (propia.exists() || propia.isSymLink())
         return false;
-    const auto atributos = OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName));
-    if (!atributos)
-        return true;
-    const QString base = OdbcDataSources::attributeValue(*atributos, {u"DBQ"_s, u"Database"_s}).trimmed();
-    if (base.isEmpty())
-        return true;
-    return QDir::cleanPath(QFileInfo(base).absoluteFilePath()) == QDir::cleanPath(propia.absoluteFilePath());
+    return OrigenDatosReparable(
+        OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName)),
+        propia.absoluteFilePath());
 }

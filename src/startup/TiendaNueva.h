@@ -28,7 +28,8 @@ void CargarTiendaBase(Connection& conexion);
 QString CrearTiendaIntegrada(const QString& tipo, Platform& platform, const InstallationSettings& settings);
 
 // Whether a start must make the embedded shop: the data folder's database of
-// `tipo` does not exist, and the data source "Quorvex" is missing, names no
-// database at all, or names exactly that file. A data source that names a
-// database anywhere else is the shop's own set-up and never leads here.
+// `tipo` does not exist, and the data source "Quorvex" may be set up anew for
+// it (OrigenDatosReparable: missing, naming no database, or naming exactly
+// that file). A data source that names a database anywhere else is the
+// shop's own set-up and never leads here.
 bool FaltaTiendaIntegrada(const QString& tipo, const ProductInfo& product);

@@ -234,26 +234,43 @@ private Q_SLOTS:
         }
     }
 
-    // The real connector: the data source names a file that is gone; the
-    // repair points it at the program folder's database and the start goes on.
+    // The real connector, the program folder holding the type's database. A
+    // data source that names a file that is gone (a share out of reach) is
+    // kept: the notice, then the upgrade ends the start. One that names no
+    // file is pointed at the program folder's database and the start goes on.
+    void reparacionReal_data()
+    {
+        QTest::addColumn<bool>("nombraArchivo");
+        QTest::newRow("names a file that is gone") << true;
+        QTest::newRow("names no file") << false;
+    }
     void reparacionReal()
     {
+        QFETCH(bool, nombraArchivo);
         TestEntorno t(Backend::SQLite);
         configurarTienda(t.c(), true);
         t.c().close();
         const QString base = t.carpeta.filePath(u"PELUQUERIA.db"_s);
         QVERIFY(QFile::copy(t.database->params().file, base));
-        escribirOrigen(u"Quorvex"_s, {{u"DBQ"_s, t.carpeta.filePath(u"no-existe.db"_s)}});
+        const QString perdida = t.carpeta.filePath(u"compartida/PELUQUERIA.db"_s);
+        escribirOrigen(u"Quorvex"_s, {{u"DBQ"_s, nombraArchivo ? perdida : QString()}, {u"UID"_s, u"Admin"_s}});
 
         OdbcDataConnector conector;
         Componentes real {conector,    t.lanzador, t.suite,   t.traductor,
                           t.escalador, t.fuente,   t.acceso,  t.colores,
                           t.componentes.nuevoEscritor};
         Entorno entorno {t.estado, t.c(), t.fake.platform(), t.ajustes, t.mensajes, real, t.ventanas};
-        QCOMPARE(Main(entorno), ResultadoArranque::FormularioMostrado);
-        QVERIFY(t.ventanas.avisos.isEmpty());
-        QCOMPARE(t.c().params().file, base);
-        QVERIFY(t.c().tableExists(u"Atributos"_s));
+        MessageBox::setNextAnswer(MessageAnswer::Ok);
+        if (nombraArchivo) {
+            QVERIFY_THROWS_EXCEPTION(Error, Main(entorno));
+            QCOMPARE(t.ventanas.avisos, QList<bool> {false});
+            QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s), perdida);
+        } else {
+            QCOMPARE(Main(entorno), ResultadoArranque::FormularioMostrado);
+            QVERIFY(t.ventanas.avisos.isEmpty());
+            QCOMPARE(t.c().params().file, base);
+            QVERIFY(t.c().tableExists(u"Atributos"_s));
+        }
     }
 
     void portada_data()

@@ -131,12 +131,14 @@ private Q_SLOTS:
         const QString secreto = TextoDesdeCodigos(InstallationSettings().secretDataSourcePasswordCode());
         comprobarYActualizar(carpeta, env, secreto);
 
-        // The data source names a file that is gone: --check says so,
-        // --upgrade repairs it and reaches the program folder's database.
+        // The data source names a file that is gone (a share out of reach):
+        // --check says so, --upgrade fails and leaves the entry as it is,
+        // although the program folder's database is there.
         QFile odbc(carpeta + u"/odbc/odbc.ini"_s);
         QVERIFY(odbc.open(QIODevice::ReadOnly));
-        QString contenido = QString::fromUtf8(odbc.readAll());
+        const QString original = QString::fromUtf8(odbc.readAll());
         odbc.close();
+        QString contenido = original;
         contenido.replace(carpeta + u"/PELUQUERIA.db"_s, carpeta + u"/otra.db"_s);
         QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
         odbc.write(contenido.toUtf8());
@@ -145,6 +147,22 @@ private Q_SLOTS:
         const Salida rota = ejecutar(carpeta + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(rota.estado, 1);
         QVERIFY(rota.texto.contains(u"Base de datos: no se abre"_s));
+        const Salida fallida = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        QCOMPARE(fallida.estado, 1);
+        QVERIFY2(fallida.errores.contains(u"No se puede abrir la base de datos"_s), qPrintable(fallida.errores));
+        QVERIFY(odbc.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(odbc.readAll()), contenido);
+        odbc.close();
+
+        // An entry that names no database at all is set up anew for the
+        // program folder's database.
+        static const QRegularExpression lineaArchivo(u"^\\s*DBQ\\s*=.*$"_s, QRegularExpression::CaseInsensitiveOption
+                                                                             | QRegularExpression::MultilineOption);
+        contenido.replace(lineaArchivo, QString());
+        QVERIFY(!contenido.contains(u"otra.db"_s));
+        QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        odbc.write(contenido.toUtf8());
+        odbc.close();
         const Salida reparada = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QVERIFY2(reparada.estado == 0, qPrintable(reparada.texto + reparada.errores));
         QVERIFY(reparada.texto.contains(u"abierta tras reparar el origen de datos «Quorvex»"_s));

@@ -1,4 +1,5 @@
 #include "common/InstallationSettings.h"
+#include "common/LocalFileNames.h"
 #include "common/MessageService.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
@@ -12,9 +13,17 @@
 #include "startup/TiendaNueva.h"
 #include "TestDatabases.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <filesystem>
+#include <fcntl.h>
+#include <odbcinst.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +98,30 @@ QStringList sectionKeys(const QString& iniFile, const QString& section)
     return keys;
 }
 
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes the data source "Quorvex" with these "key=value" lines, byte for
+// byte (a value may hold bytes that are not UTF-8), through the installer's
+// own calls, which also drop what unixODBC keeps of the file.
+void writeRawQuorvex(const QByteArray& lines)
+{
+    removeDataSource(u"Quorvex"_s);
+    UWORD previous = ODBC_BOTH_DSN;
+    SQLGetConfigMode(&previous);
+    SQLSetConfigMode(ODBC_SYSTEM_DSN);
+    for (const QByteArray& line : lines.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            QVERIFY(SQLWritePrivateProfileString("Quorvex", line.left(equals).constData(),
+                                                 line.mid(equals + 1).constData(), "odbc.ini"));
+    }
+    SQLSetConfigMode(previous);
+}
+
 enum class Failure
 {
     MissingEntry,
@@ -117,6 +150,8 @@ private Q_SLOTS:
     void newShopWhenNone_data();
     void newShopWhenNone();
     void serverSourceIsKept();
+    void entryNamingDatabaseIsKept_data();
+    void entryNamingDatabaseIsKept();
     void connectFailures_data();
     void connectFailures();
     void failedConfigurationShowsMessage();
@@ -305,6 +340,94 @@ void TestOrigenDatos::serverSourceIsKept()
     QCOMPARE(OdbcDataSources::attributeValue(*origen, {u"Driver"_s}), u"PostgreSQL"_s);
     QCOMPARE(OdbcDataSources::attributeValue(*origen, {u"Port"_s}), u"1"_s);
     QVERIFY(OdbcDataSources::attributeValue(*origen, {u"DBQ"_s}).isEmpty());
+}
+
+// What the repair does with the entries a workstation may have. The program
+// folder always holds an old database of the type, which the repair would
+// reach: an entry that names any database must stay as it is all the same.
+void TestOrigenDatos::entryNamingDatabaseIsKept_data()
+{
+    QTest::addColumn<QByteArray>("entry"); // "@" stands for the shop's other folder
+    QTest::addColumn<QByteArray>("shopFile"); // created there, "" for none
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("kept");
+    const auto directa = int(ResultadoConexion::Directa);
+    const auto imposible = int(ResultadoConexion::Imposible);
+    const auto reparada = int(ResultadoConexion::TrasReparar);
+    QTest::newRow("file on a share out of reach")
+        << QByteArray("Driver=SQLite3\nDBQ=@/compartida/PELUQUERIA.db\n") << QByteArray() << imposible << true;
+    QTest::newRow("path in quotes")
+        << QByteArray("Driver=SQLite3\nDBQ = \"@/mi tienda/PELUQUERIA.db\"\n") << QByteArray("mi tienda/PELUQUERIA.db")
+        << directa << true;
+    QTest::newRow("path in braces")
+        << QByteArray("Driver=SQLite3\nDBQ={@/a;b}}/PELUQUERIA.db}\n") << QByteArray("a;b}/PELUQUERIA.db") << directa
+        << true;
+    QTest::newRow("path not in UTF-8")
+        << QByteArray("Driver=SQLite3\nDBQ=@/Peluquer\xed" "a/PELUQUERIA.db\n") << QByteArray("Peluquer\xed" "a/PELUQUERIA.db")
+        << directa << true;
+    QTest::newRow("name under Database")
+        << QByteArray("Driver=SQLite3\nDatabase=@/otra/PELUQUERIA.db\n") << QByteArray() << imposible << true;
+    QTest::newRow("driver it cannot open") << QByteArray("Driver=Microsoft Access Driver (*.mdb)\nDBQ=C:\\Tienda\\x.mdb\n")
+                                           << QByteArray() << imposible << true;
+    QTest::newRow("server driver, no database")
+        << QByteArray("Driver=PostgreSQL\nServername=127.0.0.1\nPort=1\n") << QByteArray() << imposible << true;
+    QTest::newRow("server driver alone") << QByteArray("Driver=PostgreSQL Unicode\n") << QByteArray() << imposible << true;
+    QTest::newRow("server under another driver")
+        << QByteArray("Driver=SQLite3\nServer=tienda.local\n") << QByteArray() << imposible << true;
+    QTest::newRow("no database named") << QByteArray("Driver=SQLite3\nDBQ = \"\"\nUID=Admin\n") << QByteArray()
+                                       << reparada << false;
+    QTest::newRow("no entry") << QByteArray() << QByteArray() << reparada << false;
+}
+
+void TestOrigenDatos::entryNamingDatabaseIsKept()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, shopFile);
+    QFETCH(int, result);
+    QFETCH(bool, kept);
+    QTemporaryDir shop;
+    const QByteArray shopFolder = QFile::encodeName(shop.path());
+    // QTemporaryDir cannot name what is not UTF-8 in it.
+    const auto removeShop = qScopeGuard([&] { std::filesystem::remove_all(shopFolder.toStdString()); });
+    const QString odbcIni = m_registry.filePath(u"odbc.ini"_s);
+    if (entry.isEmpty())
+        removeDataSource(u"Quorvex"_s);
+    else
+        writeRawQuorvex(QByteArray(entry).replace('@', shopFolder));
+    if (!shopFile.isEmpty()) {
+        // Made through the system's calls: the name is bytes, maybe not UTF-8.
+        const QByteArray path = shopFolder + '/' + shopFile;
+        QCOMPARE(::mkdir(path.left(path.lastIndexOf('/')).constData(), 0700), 0);
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    createEmptyFile(m_program.filePath(u"PELUQUERIA.db"_s));
+    const QByteArray before = readBytes(odbcIni);
+
+    Platform platform = m_fake.platform();
+    Connection connection;
+    OdbcDataConnector connector;
+    RecordingMessages messages;
+    QString lastError;
+    QCOMPARE(int(ConectarConReparacion(connector, connection, u"PELUQUERIA"_s, platform, InstallationSettings(),
+                                       messages, &lastError)),
+             result);
+    QVERIFY(messages.shown.isEmpty());
+    if (kept)
+        QCOMPARE(readBytes(odbcIni), before);
+    else
+        QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s),
+                 m_program.filePath(u"PELUQUERIA.db"_s));
+    if (result == int(ResultadoConexion::Directa)) {
+        // The shop's own database was opened, not the program folder's.
+        const QByteArray expected = shopFolder + '/' + shopFile.left(shopFile.size() - 3);
+        QCOMPARE(LocalFileNames::encode(connection.defaultDatabase()), expected);
+        connection.execute(u"create table prueba (codigo long)"_s);
+        QVERIFY(connection.tableExists(u"prueba"_s));
+    }
+    connection.close();
+    removeDataSource(u"Quorvex"_s);
 }
 
 void TestOrigenDatos::connectFailures_data()

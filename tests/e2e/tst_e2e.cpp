@@ -302,9 +302,11 @@ private Q_SLOTS:
         }
     }
 
-    // The data source names a file that is gone: the start-up points it back at
-    // the program folder's database and starts as usual, without the notice.
-    void origenDeDatosReparado()
+    // The data source names a file that is gone (a share out of reach) while
+    // the program folder holds the type's database: the connection notice, and
+    // the entry stays as it is, so the shop's database is found again once the
+    // share is back.
+    void origenDeDatosConservado()
     {
         Escenario s(Backend::SQLite, u"PELUQUERIA"_s);
         QVERIFY2(s.preparar(), qPrintable(s.error()));
@@ -313,19 +315,18 @@ private Q_SLOTS:
         QString contenido = QString::fromUtf8(odbc.readAll());
         odbc.close();
         QVERIFY(contenido.contains(s.archivoBase()));
-        const QString otra = QDir(s.carpeta()).filePath(u"otra.db"_s);
+        const QString otra = QDir(s.carpeta()).filePath(u"compartida/PELUQUERIA.db"_s);
         contenido.replace(s.archivoBase(), otra);
         QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
         odbc.write(contenido.toUtf8());
         odbc.close();
 
         s.arrancar();
-        ESPERAR_LOGIN(login, s);
-        for (const Escenario::VentanaVista& v : s.ventanasVistas())
-            QVERIFY2(!v.nombre.startsWith(u"frmAvisoConexion"_s), "the connection notice was shown");
+        ESPERAR(aviso, s, esperarFormulario(u"frmAvisoConexion"_s, kEsperaArranque), u"no connection notice"_s);
+        PASO(s.clic(aviso->id, m_aviso, u"Command3"_s), s, u"cannot click the notice's exit"_s);
+        PASO(s.esperarFin(s.programa(), kEspera), s, u"the notice's exit did not end the program"_s);
         QVERIFY(odbc.open(QIODevice::ReadOnly));
-        const QString reparado = QString::fromUtf8(odbc.readAll());
-        QVERIFY2(reparado.contains(s.archivoBase()) && !reparado.contains(otra), qPrintable(reparado));
+        QCOMPARE(QString::fromUtf8(odbc.readAll()), contenido);
         QVERIFY(!QFile::exists(otra));
     }
 
