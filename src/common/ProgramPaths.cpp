@@ -124,6 +124,11 @@ QString shopDatabase(const ProductInfo& product, const QString& tipo)
     return resolve(product.dataFolder(), tipo + u".db"_s);
 }
 
+QString reportsDatabase(const ProductInfo& product)
+{
+    return resolve(product.dataFolder(), u"listados.db"_s);
+}
+
 QString photosFolder(const ProductInfo& product)
 {
     return resolve(product.dataFolder(), u"Fotos"_s);

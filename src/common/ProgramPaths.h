@@ -57,6 +57,8 @@ QString typeExecutable(const QString& programFolder, const QString& tipo);
 
 // The embedded shop database of the program type: <data folder>/<TIPO>.db.
 QString shopDatabase(const ProductInfo& product, const QString& tipo);
+// The workstation's own reports database (the suite's data source "Tovrik").
+QString reportsDatabase(const ProductInfo& product);
 // The shop's photos folder ("Fotos"), where logos and employee pictures live.
 QString photosFolder(const ProductInfo& product);
 // The folder of the photo strip of the login and the menu.

@@ -92,6 +92,9 @@ ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& con
                                         Platform& platform, const InstallationSettings& ajustes,
                                         MessageService& mensajes, QString* ultimoError)
 {
+    // The reports data source that the start writes into, for a workstation
+    // set up by the package.
+    PrepararOrigenListados(platform);
     if (intentarConectar(conector, conexion, tipo, ultimoError) || baseCorrectaTrasFallo(conexion, tipo))
         return ResultadoConexion::Directa;
     conexion.close();

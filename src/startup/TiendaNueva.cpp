@@ -105,3 +105,31 @@ bool FaltaTiendaIntegrada(const QString& tipo, const ProductInfo& product)
         OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName)),
         propia.absoluteFilePath());
 }
+
+bool PrepararOrigenListados(Platform& platform)
+{
+    const QString nombre = u"Tovrik"_s;
+    if (OdbcDataSources::readDataSource(nombre))
+        return true;
+    const QString archivo = ProgramPaths::reportsDatabase(platform.product);
+    try {
+        if (!QFileInfo::exists(archivo)) {
+            QDir().mkpath(QFileInfo(archivo).absolutePath());
+            QFile vacio(archivo);
+            if (!vacio.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return false;
+            vacio.close();
+            Connection conexion;
+            ConnectionParams params;
+            params.file = archivo;
+            conexion.open(params);
+            conexion.execute(u"create table listadostemporal (list1 text(255) null, list2 text(255) null)"_s);
+        }
+    } catch (const Error&) {
+        return false;
+    }
+    // The SQLite ODBC driver reads the file from "Database".
+    const QList<QPair<QString, QString>> atributos = {{u"DSN"_s, nombre}, {u"Database"_s, archivo}};
+    return OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s, atributos)
+        || OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, u"SQLite3"_s, atributos);
+}

@@ -33,3 +33,10 @@ QString CrearTiendaIntegrada(const QString& tipo, Platform& platform, const Inst
 // that file). A data source that names a database anywhere else is the
 // shop's own set-up and never leads here.
 bool FaltaTiendaIntegrada(const QString& tipo, const ProductInfo& product);
+
+// The suite's reports data source "Tovrik", which every start writes the
+// workstation's identity into: when it is missing, it is set up for the data
+// folder's reports database (ProgramPaths::reportsDatabase), made with its one
+// table when missing too. An existing entry is never touched. Returns false
+// when it is missing and could not be set up.
+bool PrepararOrigenListados(Platform& platform);
