@@ -59,11 +59,12 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/ayudas
         COMPONENT ${PORTALYX_PACKAGE_COMPONENT}
         OPTIONAL)
 
-# The command on the PATH is a relative link to the program: the program
-# finds its program folder from the resolved executable.
+# The command on the PATH is a link to the program (absolute, as Debian wants
+# links between top-level folders): the program finds its program folder from
+# the resolved executable.
 set(_portalyx_link ${CMAKE_CURRENT_BINARY_DIR}/packaging/portalyx)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packaging)
-file(CREATE_LINK ../../${PORTALYX_PROGRAM_FOLDER}/portalyx ${_portalyx_link} SYMBOLIC)
+file(CREATE_LINK /${PORTALYX_PROGRAM_FOLDER}/portalyx ${_portalyx_link} SYMBOLIC)
 install(FILES ${_portalyx_link}
         DESTINATION usr/bin
         COMPONENT ${PORTALYX_PACKAGE_COMPONENT})
@@ -81,8 +82,8 @@ set(CPACK_PACKAGE_VENDOR Quorvex)
 set(CPACK_PACKAGE_CONTACT "Quorvex <soporte@quorvex.es>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Portalyx es la entrada común de la suite de gestión para peluquerías, centros
+# The extended description (the synopsis is the summary above).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Portalyx es la entrada común de la suite de gestión para peluquerías, centros
 de estética, clínicas, perfumerías, tiendas de moda y calzado, supermercados,
 panaderías y puntos de venta. Actualiza la base de datos de la tienda en cada
 arranque, identifica al empleado y abre los demás programas de la suite según
