@@ -41,7 +41,7 @@ inline constexpr const char16_t* packageProgramFolder = u"/opt/portalyx";
 inline constexpr const char16_t* packageDataFolder = u"/var/lib/portalyx";
 inline constexpr const char16_t* packageSettingsFile = u"/etc/portalyx/quorvex.ini";
 
-// The installation settings files of `programFolder`, the one read first
+// The installation settings files of `programFolder`, the one that wins
 // first: the file named by PORTALYX_INSTALACION when set, otherwise the
 // package's conffile when `programFolder` is the package's program folder;
 // then the program folder's own "quorvex.ini".
