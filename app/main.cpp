@@ -2,6 +2,7 @@
 #include "common/Entorno.h"
 #include "common/Error.h"
 #include "common/InstallationSettings.h"
+#include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "components/ModuleLauncher.h"
@@ -23,10 +24,19 @@
 #include "startup/LineaOrdenes.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -46,18 +56,92 @@ bool pideOrden(int argc, char** argv)
     return false;
 }
 
+// The platform over the program folder (the executable's) and the data folder
+// that the installation settings give.
+struct Instalacion
+{
+    explicit Instalacion(const QString& nombreProducto)
+        : carpetaPrograma(QCoreApplication::applicationDirPath())
+        , ajustes(carpetaPrograma)
+        , linux(nombreProducto, carpetaPrograma, ProgramPaths::dataFolder(carpetaPrograma, ajustes.dataFolderSetting()))
+    {
+        // A data folder of its own is shared by the shop's users through its
+        // group: what the program creates there is writable by that group.
+        if (linux.product.dataFolder() != carpetaPrograma) {
+            const mode_t mascara = ::umask(0);
+            ::umask(mascara & ~mode_t(S_IRGRP | S_IWGRP));
+        }
+    }
+
+    QString carpetaPrograma;
+    InstallationSettings ajustes;
+    LinuxPlatform linux;
+};
+
+// A password from standard input: one line; at a terminal, asked for without
+// showing what is typed.
+std::optional<QString> leerClave()
+{
+    const bool terminal = ::isatty(STDIN_FILENO);
+    termios antes {};
+    if (terminal) {
+        std::cerr << "Contraseña: " << std::flush;
+        if (::tcgetattr(STDIN_FILENO, &antes) == 0) {
+            termios sinEco = antes;
+            sinEco.c_lflag &= ~tcflag_t(ECHO);
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &sinEco);
+        }
+    }
+    std::string linea;
+    const bool leida = static_cast<bool>(std::getline(std::cin, linea));
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
+        std::cerr << std::endl;
+    }
+    if (!leida && linea.empty())
+        return std::nullopt;
+    if (!linea.empty() && linea.back() == '\r')
+        linea.pop_back();
+    return QString::fromStdString(linea);
+}
+
 int lineaOrdenes(int argc, char** argv, const QString& nombreProducto)
 {
     QCoreApplication app(argc, argv);
-    LinuxPlatform linux(nombreProducto);
-    Platform platform = linux.platform();
-    const InstallationSettings ajustes(linux.product.programFolder());
+    Instalacion instalacion(nombreProducto);
+    Platform platform = instalacion.linux.platform();
+    const InstallationSettings& ajustes = instalacion.ajustes;
     OdbcDataConnector conector;
     QTextStream salida(stdout);
     QTextStream errores(stderr);
     const auto estado
-        = EjecutarLineaOrdenes(QCoreApplication::arguments(), platform, ajustes, conector, salida, errores);
+        = EjecutarLineaOrdenes(QCoreApplication::arguments(), platform, ajustes, conector, salida, errores, leerClave);
     return estado.value_or(0);
+}
+
+// The shop's program type, chosen by --tipo or by the installation settings
+// ([Programa] Tipo), when it is not this executable's: the program folder's
+// executable of that type takes over with the same arguments. Without it this
+// executable goes on (and the command line says what is missing).
+void pasarAlTipoElegido(int argc, char** argv, const QString& nombreProducto)
+{
+    const QFileInfo propio(u"/proc/self/exe"_s);
+    const QString carpeta = propio.canonicalPath();
+    QString tipo;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--tipo")
+            tipo = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    if (tipo.isEmpty())
+        tipo = InstallationSettings(carpeta).programTypeSetting();
+    tipo = tipo.trimmed().toUpper();
+    static const QRegularExpression nombreTipo(u"^[A-Z]+$"_s);
+    if (!nombreTipo.match(tipo).hasMatch() || tipo == TipoDesdeNombreProducto(nombreProducto))
+        return;
+    const QFileInfo otro(ProgramPaths::typeExecutable(carpeta, tipo));
+    if (!otro.isExecutable() || otro.canonicalFilePath() == propio.canonicalFilePath())
+        return;
+    ::execv(QFile::encodeName(otro.filePath()).constData(), argv);
 }
 
 } // namespace
@@ -65,6 +149,7 @@ int lineaOrdenes(int argc, char** argv, const QString& nombreProducto)
 int main(int argc, char** argv)
 {
     const QString nombreProducto = QString::fromUtf8(kProductName);
+    pasarAlTipoElegido(argc, argv, nombreProducto);
     if (pideOrden(argc, argv))
         return lineaOrdenes(argc, argv, nombreProducto);
 
@@ -82,9 +167,9 @@ int main(int argc, char** argv)
     if (!cache.isEmpty())
         UsarCarpetaIconos(cache + u"/portalyx/iconos"_s);
 
-    LinuxPlatform linux(nombreProducto);
-    Platform platform = linux.platform();
-    const InstallationSettings ajustes(linux.product.programFolder());
+    Instalacion instalacion(nombreProducto);
+    Platform platform = instalacion.linux.platform();
+    const InstallationSettings& ajustes = instalacion.ajustes;
 
     // The suite components, created once for the run.
     OdbcDataConnector conector;

@@ -14,7 +14,7 @@ if [ $# -gt 1 ]; then
     exit 2
 fi
 if [ $# -eq 0 ]; then
-    scripts/build.sh portalyx >&2
+    scripts/build.sh portalyx-programas >&2
     build=build
 else
     build=$1
@@ -22,7 +22,7 @@ else
         echo "$0: $build no es una carpeta de compilación configurada de Portalyx" >&2
         exit 1
     fi
-    cmake --build "$build" --target portalyx >&2
+    cmake --build "$build" --target portalyx-programas >&2
 fi
 build=$(cd "$build" && pwd)
 

@@ -12,8 +12,9 @@ scripts/build.sh
 
 ctest --test-dir build --output-on-failure -j2
 
-# The Debian package, from this build: installed, its command line run on a
-# demo shop, and removed again (packaging/check-package.sh).
+# The Debian package, from this build: checked with lintian, installed, used
+# by two ordinary users of the group portalyx (SQLite, then the PostgreSQL
+# server above) and purged again (packaging/check-package.sh).
 packaging/check-package.sh build
 
 # The test suites again under AddressSanitizer and UndefinedBehaviorSanitizer

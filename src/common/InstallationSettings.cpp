@@ -47,7 +47,14 @@ InstallationSettings::InstallationSettings()
 InstallationSettings::InstallationSettings(const QString& programFolder)
     : InstallationSettings()
 {
-    const QString path = ProgramPaths::resolve(programFolder, QString::fromUtf16(fileName));
+    // The first file of the list wins: read the last one first.
+    const QStringList files = ProgramPaths::installationSettingsFiles(programFolder);
+    for (auto it = files.crbegin(); it != files.crend(); ++it)
+        read(*it);
+}
+
+void InstallationSettings::read(const QString& path)
+{
     if (!QFileInfo(path).isFile())
         return;
     const QSettings file(path, QSettings::IniFormat);
@@ -68,7 +75,9 @@ InstallationSettings::InstallationSettings(const QString& programFolder)
     m_exchangeRoot = readValue(file, u"Equipo/CarpetaIntercambio"_s, m_exchangeRoot);
     if (!m_exchangeRoot.isEmpty() && !m_exchangeRoot.endsWith(u'/'))
         m_exchangeRoot += u'/';
-    m_workstationName = readValue(file, u"Equipo/NombreEquipo"_s, QString()).trimmed();
+    m_workstationName = readValue(file, u"Equipo/NombreEquipo"_s, m_workstationName).trimmed();
+    m_dataFolder = readValue(file, u"Carpetas/Datos"_s, m_dataFolder).trimmed();
+    m_programType = readValue(file, u"Programa/Tipo"_s, m_programType).trimmed();
     // Longer waits overflow the engines' own timers (PostgreSQL's lock
     // timeout is in milliseconds in a 32-bit integer): a value out of range
     // is reported when the wait is needed, never used.
@@ -78,6 +87,7 @@ InstallationSettings::InstallationSettings(const QString& programFolder)
         const qint64 segundos = espera.toLongLong(&ok);
         if (ok && segundos >= 1 && segundos <= kMaxSharedLockWait.count()) {
             m_sharedLockWait = std::chrono::seconds(segundos);
+            m_sharedLockWaitError.clear();
         } else {
             m_sharedLockWaitError = u"El valor «"_s + espera
                 + u"» de [BaseDatos] EsperaBloqueo en quorvex.ini no es válido: debe ser un número de segundos "

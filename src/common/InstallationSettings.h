@@ -4,10 +4,11 @@
 #include <QString>
 
 // The suite-wide installation settings: values that each installation may set
-// and that do not live in the shop database. They are read once from the file
-// "quorvex.ini" in the program folder (its name matched regardless of case);
-// every key that the file lacks, and the whole file when it is missing, takes
-// the compiled-in default.
+// and that do not live in the shop database. They are read once from the
+// files that ProgramPaths::installationSettingsFiles names: the installed
+// package's /etc/portalyx/quorvex.ini first, then "quorvex.ini" in the program
+// folder (its name matched regardless of case); a key takes the value of the
+// first file that has it, and the compiled-in default when none has it.
 //
 //   [OrigenDatos]
 //   CodigoClave=<decimal digits, three per character: the password written into
@@ -26,6 +27,12 @@
 //   [Equipo]
 //   CarpetaIntercambio=<root folder of the multi-store exchange; default /quorvex/bratlon/>
 //   NombreEquipo=<name of this workstation; empty: the computer's host name>
+//   [Programa]
+//   Tipo=<the shop's program type: `portalyx` starts the program folder's
+//               portalyx-<Tipo>; empty: the executable's own type>
+//   [Carpetas]
+//   Datos=<the data folder: where the program writes at run time; empty: the
+//               package's /var/lib/portalyx when installed, the program folder otherwise>
 //
 // The file is read with Qt's INI rules: a value holding "," or ";" or
 // starting or ending with spaces must be written between double quotes, and
@@ -40,7 +47,7 @@ public:
 
     // Only the compiled-in defaults.
     InstallationSettings();
-    // The defaults, overridden by the program folder's settings file.
+    // The defaults, overridden by the installation's settings files.
     explicit InstallationSettings(const QString& programFolder);
 
     // The password code of the suite's data source, as stored (digits).
@@ -74,12 +81,20 @@ public:
     static constexpr std::chrono::seconds kMaxSharedLockWait {86400};
     std::chrono::seconds sharedLockWait() const;
 
+    // The configured data folder ([Carpetas] Datos), "" when none is set:
+    // ProgramPaths::dataFolder gives the folder to use.
+    const QString& dataFolderSetting() const { return m_dataFolder; }
+    // The configured program type ([Programa] Tipo), "" when none is set.
+    const QString& programTypeSetting() const { return m_programType; }
+
     // The configured workstation name, "" when none is set.
     const QString& workstationNameOverride() const { return m_workstationName; }
     // The configured workstation name, or `hostName` when none is set.
     QString workstationName(const QString& hostName) const;
 
 private:
+    void read(const QString& path);
+
     QString m_dataSourcePasswordCode;
     QString m_sharedSourcePassword;
     QString m_smartScreenHelpAddress;
@@ -96,6 +111,8 @@ private:
     QString m_webSiteAddress;
     QString m_exchangeRoot;
     QString m_workstationName;
+    QString m_dataFolder;
+    QString m_programType;
     std::chrono::seconds m_sharedLockWait {120};
     QString m_sharedLockWaitError;
 };

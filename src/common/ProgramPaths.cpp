@@ -2,6 +2,7 @@
 
 #include "common/DirectoryListing.h"
 #include "common/Error.h"
+#include "platform/ProductInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +91,92 @@ QString resolveExisting(const QString& path)
     while (!pieces.isEmpty() && pieces.first() == u".."_s)
         start = join(start, pieces.takeFirst());
     return walk(start, pieces);
+}
+
+QStringList installationSettingsFiles(const QString& programFolder)
+{
+    QStringList files;
+    const QString relocated = qEnvironmentVariable("PORTALYX_INSTALACION");
+    if (!relocated.isEmpty())
+        files.append(relocated);
+    else if (QDir::cleanPath(programFolder) == QString::fromUtf16(packageProgramFolder))
+        files.append(QString::fromUtf16(packageSettingsFile));
+    files.append(resolve(programFolder, u"quorvex.ini"_s));
+    return files;
+}
+
+QString dataFolder(const QString& programFolder, const QString& configured)
+{
+    if (!configured.isEmpty())
+        return QDir::cleanPath(configured);
+    if (QDir::cleanPath(programFolder) == QString::fromUtf16(packageProgramFolder))
+        return QString::fromUtf16(packageDataFolder);
+    return programFolder;
+}
+
+QString typeExecutable(const QString& programFolder, const QString& tipo)
+{
+    return resolve(programFolder, u"portalyx-"_s + tipo);
+}
+
+QString shopDatabase(const ProductInfo& product, const QString& tipo)
+{
+    return resolve(product.dataFolder(), tipo + u".db"_s);
+}
+
+QString reportsDatabase(const ProductInfo& product)
+{
+    return resolve(product.dataFolder(), u"listados.db"_s);
+}
+
+QString photosFolder(const ProductInfo& product)
+{
+    return resolve(product.dataFolder(), u"Fotos"_s);
+}
+
+QString photoStripFolder(const ProductInfo& product)
+{
+    return resolve(product.dataFolder(), u"\\fotos\\fotos1"_s);
+}
+
+QString dailyCopy(const ProductInfo& product, const QString& tipo, int day)
+{
+    return resolve(product.dataFolder(), u"\\fotos\\"_s + tipo + QString::number(day) + u".db"_s);
+}
+
+QString cashMessagesFolder(const QString& dataFolder)
+{
+    return dataFolder + u"\\fotos\\Mensajes"_s;
+}
+
+QString exchangeRequestFolder(const ProductInfo& product)
+{
+    return product.dataFolder();
+}
+
+QString handOffFile(const ProductInfo& product)
+{
+    return resolve(product.dataFolder(), u"PathProgram.txt"_s);
+}
+
+QString rescueBatch(const ProductInfo& product)
+{
+    return resolve(rescueFolder(product), u"rescate.bat"_s);
+}
+
+QString rescueFolder(const ProductInfo& product)
+{
+    return product.dataFolder();
+}
+
+QString helpPage(const ProductInfo& product, const QString& page)
+{
+    return resolve(product.programFolder(), page);
+}
+
+QString modulesFolder(const ProductInfo& product)
+{
+    return product.programFolder();
 }
 
 } // namespace ProgramPaths

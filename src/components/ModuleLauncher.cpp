@@ -1,5 +1,6 @@
 #include "components/ModuleLauncher.h"
 
+#include "common/ProgramPaths.h"
 #include "common/MessageService.h"
 #include "db/Connection.h"
 #include "platform/PlatformError.h"
@@ -52,13 +53,13 @@ qint64 SuiteModuleLauncher::Iniciar(const QString& executable, const QString& ca
 {
     // The module opens the shop database itself through the data source.
     return m_platform.processes.startDetached(executable, {caption, m_dataSourceName},
-                                              m_platform.product.programFolder());
+                                              ProgramPaths::modulesFolder(m_platform.product));
 }
 
 bool SuiteModuleLauncher::Informar(const QString& error)
 {
     const QString texto = error + u" Compruebe que el programa está en la carpeta "_s
-        + m_platform.product.programFolder() + u"."_s;
+        + ProgramPaths::modulesFolder(m_platform.product) + u"."_s;
     qWarning().noquote() << texto;
     m_messages.show(u"Portalyx"_s, texto, MessageIcon::Critical);
     return false;

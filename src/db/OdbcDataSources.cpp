@@ -184,6 +184,25 @@ void writeFile(const QString& path, const QByteArray& content, bool keepExisting
         throw Error(u"No se ha podido escribir el archivo «"_s + path + u"»: "_s + file.errorString());
 }
 
+// The user's odbc.ini as unixODBC finds it: ODBCINI, or ~/.odbc.ini.
+QString userIniFile()
+{
+    const QString relocated = qEnvironmentVariable("ODBCINI");
+    return relocated.isEmpty() ? QDir::homePath() + u"/.odbc.ini"_s : relocated;
+}
+
+// The user's data sources may hold a password: the file is the user's alone,
+// made so before anything is written into it.
+bool makeUserFilePrivate()
+{
+    const QString path = userIniFile();
+    QFile file(path);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    file.close();
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 } // namespace
 
 std::optional<Attributes> readDataSource(const QString& name)
@@ -234,6 +253,8 @@ bool configureDataSource(int request, const QString& driver, const QList<QPair<Q
 
     const QByteArray driverBytes = driver.toUtf8();
     const bool system = request >= AddSystemDsn;
+    if (!system && !makeUserFilePrivate())
+        return false;
     const bool secret = holdsPassword(attributes);
     if (secret)
         prepareForSecret(odbcIniFile(system));

@@ -50,9 +50,11 @@ QString unquotedValue(const QString& value);
 // drivers) make the installer fail; for a driver registered in odbcinst.ini
 // the entry is then written directly into the user's or the system's odbc.ini,
 // as the request says. A configure request creates a missing data source and
-// changes only the attributes given. A file of the current user that is given
-// a password (PWD, Password) is made readable by its owner only. Names or values holding a line break or
-// NUL are refused. Returns false when the data source could not be written.
+// changes only the attributes given. Names or values holding a line break or
+// NUL are refused. The user's file (ODBCINI, or ~/.odbc.ini) is created when
+// missing and made readable by its owner only before a user request writes
+// it; any file of the current user that is given a password (PWD, Password)
+// is made so too. Returns false when the data source could not be written.
 bool configureDataSource(int request, const QString& driver,
                          const QList<QPair<QString, QString>>& attributes);
 

@@ -1,5 +1,6 @@
 #include "menu/Salida.h"
 
+#include "common/ProgramPaths.h"
 #include "common/Entorno.h"
 #include "common/RunState.h"
 #include "components/ModuleLauncher.h"
@@ -46,7 +47,7 @@ void CerrarSesionTerminal(Entorno& e, bool subirDatos)
 void SubirPrograma(Entorno& e, const QString& nombre)
 {
     try {
-        e.platform.processes.startDetached(nombre, {}, e.platform.product.programFolder());
+        e.platform.processes.startDetached(nombre, {}, ProgramPaths::modulesFolder(e.platform.product));
     } catch (const PlatformError&) {
         // A missing update or upload program must not keep the user from working.
     }

@@ -10,7 +10,8 @@ struct ProductVersion
 };
 
 // What the executable knows about itself: the product name stamped at build
-// time (it carries the program type), the version and the program folder.
+// time (it carries the program type), the version, the program folder and the
+// data folder. Where each file lives inside them is answered by ProgramPaths.
 class ProductInfo
 {
 public:
@@ -19,4 +20,8 @@ public:
     virtual ProductVersion version() const = 0;
     // The folder that holds the executable; paths of the program are built from it.
     virtual QString programFolder() const = 0;
+    // The folder the program writes in at run time (the shop's database, its
+    // photos and copies, the hand-off files); the program folder itself for a
+    // demo folder or a developer build.
+    virtual QString dataFolder() const = 0;
 };

@@ -295,6 +295,6 @@ void CargarFechaActualizacion(Connection& connection, RunState& estado)
 void CargarFotos(RunState& estado, const Platform& platform)
 {
     estado.FotosCarrusel
-        = ListarArchivos(ProgramPaths::resolve(platform.product.programFolder(), u"\\fotos\\fotos1"_s))
+        = ListarArchivos(ProgramPaths::photoStripFolder(platform.product))
               .rutas();
 }

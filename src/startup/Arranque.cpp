@@ -25,6 +25,7 @@
 #include "startup/EnviarIdentidadListados.h"
 #include "startup/OrigenDatos.h"
 #include "startup/Regional.h"
+#include "startup/TiendaNueva.h"
 #include "upkeep/ActualizarEstructura.h"
 #include "upkeep/Atributos.h"
 #include "upkeep/DatosPorDefecto.h"
@@ -47,11 +48,6 @@ constexpr auto kPausaPresentacion = 100ms;
 // How long a splash started in this run may take to show its window.
 constexpr auto kPausaPortada = 50ms;
 constexpr int kEsperasPortada = 100;
-
-QString carpetaPrograma(const Entorno& e)
-{
-    return e.platform.product.programFolder();
-}
 
 bool intentarConectar(DataConnector& conector, Connection& conexion, const QString& tipo, QString* error)
 {
@@ -121,12 +117,28 @@ ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& con
                                         Platform& platform, const InstallationSettings& ajustes,
                                         MessageService& mensajes, QString* ultimoError)
 {
+    // The reports data source that the start writes into, for a workstation
+    // set up by the package.
+    PrepararOrigenListados(platform);
     if (intentarConectar(conector, conexion, tipo, ultimoError) || baseCorrectaTrasFallo(conexion, tipo))
         return siEsDeTienda(conexion, ResultadoConexion::Directa, ultimoError);
     conexion.close();
     if (!OrigenDatosReparable(
-            OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName))))
+            OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName)),
+            ProgramPaths::shopDatabase(platform.product, tipo)))
         return ResultadoConexion::Imposible;
+    // No shop yet on this workstation: a new one, from the base schema.
+    if (FaltaTiendaIntegrada(tipo, platform.product)) {
+        try {
+            CrearTiendaIntegrada(tipo, platform, ajustes);
+        } catch (const Error& e) {
+            if (ultimoError)
+                *ultimoError = e.text();
+            return ResultadoConexion::Imposible;
+        }
+        return intentarConectar(conector, conexion, tipo, ultimoError) ? ResultadoConexion::TrasReparar
+                                                                        : ResultadoConexion::Imposible;
+    }
     try {
         ConfigurarOrigenDatos(tipo, platform, ajustes, mensajes);
     } catch (const Error& error) {
@@ -154,9 +166,8 @@ bool MostrarPortada(Entorno& e)
     } catch (const Error&) {
     }
     try {
-        const QString carpeta = carpetaPrograma(e);
-        if (ExisteArchivo(ProgramPaths::resolve(carpeta, u"rescate.bat"_s)) > 0) {
-            e.platform.processes.startDetached(u"rescate.bat"_s, {}, carpeta);
+        if (ExisteArchivo(ProgramPaths::rescueBatch(e.platform.product)) > 0) {
+            e.platform.processes.startDetached(u"rescate.bat"_s, {}, ProgramPaths::rescueFolder(e.platform.product));
             QCoreApplication::processEvents();
         }
     } catch (const Error&) {
@@ -203,7 +214,7 @@ bool SinConfigurar(Connection& conexion)
 
 void MostrarPresentacion(Entorno& e)
 {
-    const QString archivo = ProgramPaths::resolve(carpetaPrograma(e), u"PathProgram.txt"_s);
+    const QString archivo = ProgramPaths::handOffFile(e.platform.product);
     if (ExisteArchivo(archivo) > 0 && !QFile::remove(archivo))
         throw Error(u"No se puede borrar el archivo «"_s + archivo + u"»."_s);
     EscribirLinea(archivo, e.estado.TipoPrograma + u'|');
@@ -282,7 +293,7 @@ ResultadoArranque Main(Entorno& e)
 
     RepararTamañoTerminal(conexion, estado, e.platform);
 
-    estado.CarpetaFotos = ProgramPaths::resolve(carpetaPrograma(e), u"Fotos"_s);
+    estado.CarpetaFotos = ProgramPaths::photosFolder(e.platform.product);
     estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();
 
     CargarTerminal(conexion, estado, e.platform);
@@ -305,7 +316,7 @@ ResultadoArranque Main(Entorno& e)
     AnticiparImagenesPrimerFormulario(estado);
     DetectarMigracion(conexion, estado, e.ajustes);
     SolicitarIntercambio(estado, e.platform, e.ajustes);
-    ImportarMensajesCaja(conexion, estado, carpetaPrograma(e), esperaBloqueo);
+    ImportarMensajesCaja(conexion, estado, e.platform.product.dataFolder(), esperaBloqueo);
     WorkstationLock bloqueoDatos(conexion, esperaBloqueo);
     ComprobarIdiomas(conexion);
     bloqueoDatos.release();

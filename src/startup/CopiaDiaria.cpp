@@ -98,8 +98,7 @@ std::optional<Copias> prepararCopias(const RunState& estado, Platform& platform,
     try {
         const int numero = platform.clock.now().date().day();
         const QString dia = QString::number(numero);
-        copias.programa = ProgramPaths::resolve(platform.product.programFolder(),
-                                                u"\\fotos\\"_s + estado.TipoPrograma + dia + u".db"_s);
+        copias.programa = ProgramPaths::dailyCopy(platform.product, estado.TipoPrograma, numero);
         if (copias.origen.backend == Backend::SQLite) {
             copias.hoy = ProgramPaths::resolveExisting(base + dia + u".db"_s);
             copias.ayer = ProgramPaths::resolveExisting(base + QString::number(numero - 1) + u".db"_s);

@@ -13,6 +13,7 @@
 #include "startup/Arranque.h"
 #include "startup/CopiaDiaria.h"
 #include "startup/OrigenDatos.h"
+#include "startup/TiendaNueva.h"
 #include "upkeep/ActualizarEstructura.h"
 
 #include <QTextStream>
@@ -139,16 +140,116 @@ int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConn
                                [copiaHecha] { ExigirCopiaHecha(copiaHecha); });
 }
 
+// --nueva-tienda [--tipo T]: the embedded shop of the program type in the data
+// folder, its data source, and the upgrade of the new database.
+int nuevaTienda(const QStringList& resto, Platform& platform, const InstallationSettings& ajustes,
+                DataConnector& conector, QTextStream& salida, QTextStream& errores)
+{
+    const QString tipo = TipoDesdeNombreProducto(platform.product.productName());
+    if (!resto.isEmpty() && !(resto.size() == 2 && resto.first() == u"--tipo"_s)) {
+        errores << u"Uso: portalyx --nueva-tienda [--tipo TIPO]"_s << Qt::endl;
+        return 2;
+    }
+    if (resto.size() == 2 && resto.at(1).toUpper() != tipo) {
+        errores << u"Este programa es del tipo "_s << tipo << u"; el tipo «"_s << resto.at(1)
+                << u"» no está instalado."_s << Qt::endl;
+        return 1;
+    }
+    try {
+        const QString archivo = CrearTiendaIntegrada(tipo, platform, ajustes);
+        salida << u"Base de datos de la tienda creada: "_s << archivo << Qt::endl;
+    } catch (const Error& e) {
+        errores << e.text() << Qt::endl;
+        return 1;
+    }
+    return actualizar(platform, ajustes, conector, salida, errores);
+}
+
+// --conectar-servidor HOST[:PUERTO] BASE USUARIO: the workstation's data
+// source for a shop database on a PostgreSQL server; the password comes from
+// `leerClave` (standard input or a prompt), never from the command line.
+int conectarServidor(const QStringList& resto, Platform& platform, DataConnector& conector,
+                     const std::function<std::optional<QString>()>& leerClave, QTextStream& salida,
+                     QTextStream& errores)
+{
+    if (resto.size() != 3 || resto.at(0).isEmpty() || resto.at(1).isEmpty() || resto.at(2).isEmpty()) {
+        errores << u"Uso: portalyx --conectar-servidor SERVIDOR[:PUERTO] BASE USUARIO "
+                   u"(la contraseña se lee de la entrada estándar)"_s
+                << Qt::endl;
+        return 2;
+    }
+    QString servidor = resto.at(0);
+    QString puerto = u"5432"_s;
+    const qsizetype dosPuntos = servidor.lastIndexOf(u':');
+    if (dosPuntos >= 0) {
+        puerto = servidor.mid(dosPuntos + 1);
+        servidor = servidor.left(dosPuntos);
+        bool ok = false;
+        const int numero = puerto.toInt(&ok);
+        if (!ok || numero <= 0 || numero > 65535 || servidor.isEmpty()) {
+            errores << u"El servidor «"_s << resto.at(0) << u"» no es válido: escriba SERVIDOR o SERVIDOR:PUERTO."_s
+                    << Qt::endl;
+            return 2;
+        }
+    }
+    const std::optional<QString> clave = leerClave ? leerClave() : std::nullopt;
+    if (!clave) {
+        errores << u"No se ha podido leer la contraseña de la entrada estándar."_s << Qt::endl;
+        return 1;
+    }
+    const QList<QPair<QString, QString>> atributos = {
+        {u"DSN"_s, nombreOrigen()},   {u"Description"_s, u"Conexión Programa Bratlon"_s},
+        {u"Servername"_s, servidor}, {u"Port"_s, puerto},
+        {u"Database"_s, resto.at(1)}, {u"Username"_s, resto.at(2)},
+        {u"Password"_s, *clave},
+    };
+    const QString controlador = u"PostgreSQL Unicode"_s;
+    if (!OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, controlador, atributos)
+        && !OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, controlador, atributos)) {
+        errores << u"No se ha podido escribir el origen de datos «"_s << nombreOrigen() << u"»."_s << Qt::endl;
+        return 1;
+    }
+    salida << u"Origen de datos «"_s << nombreOrigen() << u"» escrito: "_s << servidor << u':' << puerto << u", base "_s
+           << resto.at(1) << u", usuario "_s << resto.at(2) << Qt::endl;
+    const QString tipo = TipoDesdeNombreProducto(platform.product.productName());
+    Connection conexion;
+    try {
+        conector.Connect(tipo, conexion);
+    } catch (const Error& e) {
+        errores << u"La base de datos no se abre: "_s << e.text() << Qt::endl;
+        return 1;
+    }
+    salida << u"Base de datos: se abre"_s << Qt::endl;
+    // A database just made on the server is empty: it becomes the new shop.
+    try {
+        if (!conexion.tableExists(u"opciones"_s)) {
+            CargarTiendaBase(conexion);
+            salida << u"Base de datos vacía: creada la tienda nueva"_s << Qt::endl;
+        }
+    } catch (const Error& e) {
+        errores << u"No se ha podido crear la tienda en la base de datos: "_s << e.text() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
 void ayuda(QTextStream& salida)
 {
-    salida << u"Uso: portalyx [--version | --check | --upgrade | --importar-access ARCHIVO [--reemplazar] | --help]"_s
-           << Qt::endl
+    salida << u"Uso: portalyx [--version | --check | --upgrade | --nueva-tienda [--tipo TIPO] |"_s << Qt::endl
+           << u"                --conectar-servidor SERVIDOR[:PUERTO] BASE USUARIO |"_s << Qt::endl
+           << u"                --importar-access ARCHIVO [--reemplazar] | --help]"_s << Qt::endl
            << u"  --version  nombre de producto, tipo de programa y versión"_s << Qt::endl
            << u"  --check    origen de datos, apertura de la base de datos y pasos de actualización pendientes "
               u"(no escribe nada)"_s
            << Qt::endl
            << u"  --upgrade  copia diaria, conexión (con reparación del origen de datos) y actualización de la "
               u"estructura, sin ventanas"_s
+           << Qt::endl
+           << u"  --nueva-tienda       crea la base de datos de la tienda en la carpeta de datos y su origen de "
+              u"datos; nunca toca una base de datos que ya existe"_s
+           << Qt::endl
+           << u"  --conectar-servidor  escribe el origen de datos de una tienda en un servidor PostgreSQL (la "
+              u"contraseña se lee de la entrada estándar) y comprueba que se abre"_s
            << Qt::endl
            << u"  --importar-access ARCHIVO  copia las tablas de una base de datos de Access (.mdb, .accdb) en la "
               u"de la tienda y la actualiza; con --reemplazar sustituye una base de datos que ya tiene datos"_s
@@ -160,9 +261,14 @@ void ayuda(QTextStream& salida)
 
 std::optional<int> EjecutarLineaOrdenes(const QStringList& argumentos, Platform& platform,
                                         const InstallationSettings& ajustes, DataConnector& conector,
-                                        QTextStream& salida, QTextStream& errores)
+                                        QTextStream& salida, QTextStream& errores,
+                                        const std::function<std::optional<QString>()>& leerClave)
 {
     const QStringList opciones = argumentos.mid(1);
+    if (!opciones.isEmpty() && opciones.first() == u"--nueva-tienda"_s)
+        return nuevaTienda(opciones.mid(1), platform, ajustes, conector, salida, errores);
+    if (!opciones.isEmpty() && opciones.first() == u"--conectar-servidor"_s)
+        return conectarServidor(opciones.mid(1), platform, conector, leerClave, salida, errores);
     for (qsizetype i = 0; i < opciones.size(); ++i) {
         const QString& argumento = opciones[i];
         if (argumento == u"--importar-access"_s) {

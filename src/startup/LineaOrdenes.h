@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <QStringList>
 
@@ -20,9 +21,18 @@ struct Platform;
 //   --importar-access ARCHIVO [--reemplazar]
 //               copies an Access file into the shop database, then the
 //               upgrade (see OrdenImportarAccess);
+//   --nueva-tienda [--tipo T]
+//               the embedded shop of the program type in the data folder
+//               (CrearTiendaIntegrada), never over an existing database, then
+//               the same as --upgrade;
+//   --conectar-servidor HOST[:PUERTO] BASE USUARIO
+//               the data source "Quorvex" for a PostgreSQL shop database, the
+//               password from `leerClave` (never the command line), then a
+//               check that it opens; status 0 when it does;
 //   --help      this list.
 // Returns the exit status, or nullopt when the arguments hold no command (the
 // program then starts normally). An unknown option is an error (status 2).
 std::optional<int> EjecutarLineaOrdenes(const QStringList& argumentos, Platform& platform,
                                         const InstallationSettings& ajustes, DataConnector& conector,
-                                        QTextStream& salida, QTextStream& errores);
+                                        QTextStream& salida, QTextStream& errores,
+                                        const std::function<std::optional<QString>()>& leerClave = {});

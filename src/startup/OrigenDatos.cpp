@@ -11,6 +11,8 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -69,13 +71,20 @@ bool EsBaseDeTienda(Connection& conexion)
     return conexion.tableExists(TablaDeTienda());
 }
 
-bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entrada)
+bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entrada, const QString& basePropia)
 {
     if (!entrada)
         return true;
     const QString driver = OdbcDataSources::attributeValue(*entrada, {u"Driver"_s});
     if (driver.contains(u"postgres"_s, Qt::CaseInsensitive) || driver.contains(u"psql"_s, Qt::CaseInsensitive))
         return false;
+    // The data folder's own database, not made yet: the start makes it.
+    const QString archivo
+        = OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entrada, {u"DBQ"_s, u"Database"_s}));
+    if (!basePropia.isEmpty() && !archivo.isEmpty()
+        && QDir::cleanPath(QFileInfo(archivo).absoluteFilePath()) == QDir::cleanPath(basePropia)
+        && !QFileInfo(basePropia).exists() && !QFileInfo(basePropia).isSymLink())
+        return true;
     for (const QString& nombre : {u"DBQ"_s, u"Database"_s, u"Servername"_s, u"Server"_s, u"Host"_s}) {
         if (!OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entrada, {nombre})).isEmpty())
             return false;
@@ -83,10 +92,9 @@ bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entr
     return true;
 }
 
-void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const InstallationSettings& settings,
-                           MessageService& messages)
+bool ConfigurarOrigenDatosIntegrado(const QString& tipo, Platform& platform, const InstallationSettings& settings)
 {
-    const QString archivo = ProgramPaths::resolve(platform.product.programFolder(), tipo + u".db"_s);
+    const QString archivo = ProgramPaths::shopDatabase(platform.product, tipo);
     const QList<QPair<QString, QString>> atributos = {
         {u"DSN"_s, QString::fromUtf16(OdbcDataConnector::dataSourceName)},
         {u"Description"_s, u"Conexión Programa Bratlon"_s},
@@ -94,7 +102,14 @@ void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const Instal
         {u"UID"_s, u"Admin"_s},
         {u"PWD"_s, TextoDesdeCodigos(settings.secretDataSourcePasswordCode())},
     };
-    if (!OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s, atributos)) {
+    return OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s, atributos)
+        || OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, u"SQLite3"_s, atributos);
+}
+
+void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const InstallationSettings& settings,
+                           MessageService& messages)
+{
+    if (!ConfigurarOrigenDatosIntegrado(tipo, platform, settings)) {
         messages.show(u"Portalyx"_s,
                       u"No se ha podido modificar el DSN de usuario especificado."_s + u"\r\n"_s
                           + u"Por favor, compruebe las conexiones y vuelva a intentarlo."_s,

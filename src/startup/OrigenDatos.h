@@ -32,17 +32,25 @@ bool EsBaseDeTienda(Connection& conexion);
 
 // Whether the repair may set the data source up anew: only when there is no
 // entry, or when the entry names no database at all (no file, no database, no
-// server, and a driver that is not a server's). An entry that names a database
-// is never rewritten, even when that database cannot be reached now (a shared
-// folder or a server out of reach for a while, a name this program cannot
-// read): pointing it elsewhere would move the workstation onto another
-// database, or lose the way to the shop's own for good. The start shows the
-// connection notice instead and the entry stays as it is.
-bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entrada);
+// server, and a driver that is not a server's), or when it names exactly
+// `basePropia` (the data folder's own database, given when it does not exist
+// yet: the start then makes the new shop there). An entry that names any
+// other database is never rewritten, even when that database cannot be
+// reached now (a shared folder or a server out of reach for a while, a name
+// this program cannot read): pointing it elsewhere would move the workstation
+// onto another database, or lose the way to the shop's own for good. The
+// start shows the connection notice instead and the entry stays as it is.
+bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entrada,
+                          const QString& basePropia = {});
 
-// Points the data source "Quorvex" at the program folder's database of
-// `tipo` (driver SQLite3, file <program folder>/<tipo>.db, user Admin, the
-// password decoded from the installation's password code). When the data
-// source cannot be written, tells the user with a message box and returns.
+// Points the data source "Quorvex" at the data folder's embedded database of
+// `tipo` (driver SQLite3, file ProgramPaths::shopDatabase, user Admin, the
+// password decoded from the installation's password code): in the system's
+// data sources, or in the user's own (private to the user) when the system's
+// cannot be written. Returns false when neither could be written.
+bool ConfigurarOrigenDatosIntegrado(const QString& tipo, Platform& platform, const InstallationSettings& settings);
+
+// ConfigurarOrigenDatosIntegrado; when the data source cannot be written,
+// tells the user with a message box and returns.
 void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const InstallationSettings& settings,
                            MessageService& messages);

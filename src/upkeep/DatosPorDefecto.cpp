@@ -211,10 +211,10 @@ bool importarMensaje(Connection& connection, const RunState& estado, const QStri
 
 } // namespace
 
-QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma,
+QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaDatos,
                                  std::chrono::milliseconds esperaBloqueo)
 {
-    const QString carpeta = carpetaPrograma + u"\\fotos\\Mensajes"_s;
+    const QString carpeta = ProgramPaths::cashMessagesFolder(carpetaDatos);
     recuperarApartados(carpeta);
     QStringList importados;
     for (const QString& ruta : ListarArchivos(carpeta)) {

@@ -31,7 +31,8 @@ void CargarAgendaTerminales(Connection& connection);
 // The same columns for one new terminal, given by its number as text.
 void CargarAgendaTerminal(Connection& connection, const QString& terminal);
 
-// Imports the files of carpetaPrograma + "\fotos\Mensajes", in listing order,
+// Imports the files of the data folder's cash-message folder
+// (ProgramPaths::cashMessagesFolder), in listing order,
 // as MensajesCaja rows numbered on from the highest codigo (the first line of
 // each file is the text, kept exactly), written through the record writer
 // with store estado.NombreTienda. Each file is one unit, under the
@@ -40,7 +41,7 @@ void CargarAgendaTerminal(Connection& connection, const QString& terminal);
 // lost, whatever stops half-way. An empty file is deleted without a row; a
 // file that cannot be read or removed is left for the next start, without a
 // row. Returns the files imported. Call it without holding the lock.
-QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaPrograma,
+QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaDatos,
                                  std::chrono::milliseconds esperaBloqueo = std::chrono::seconds(120));
 
 // Adds the Czech and German rows of idiomas when they are missing.

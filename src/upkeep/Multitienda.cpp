@@ -134,7 +134,7 @@ void SolicitarIntercambio(const RunState& estado, const Platform& platform,
     const bool central = estado.NombreTienda == servidor;
     const QString tienda = nombreEnArchivo(estado.NombreTienda);
     const QString pendiente = central ? u"s_servidor"_s : u"t_"_s + tienda;
-    if (hayPendiente(platform.product.programFolder(), pendiente))
+    if (hayPendiente(ProgramPaths::exchangeRequestFolder(platform.product), pendiente))
         return;
 
     const QDateTime ahora = platform.clock.now();

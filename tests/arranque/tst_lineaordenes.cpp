@@ -22,11 +22,14 @@ struct Salida
     QString errores;
 };
 
-Salida ejecutar(const QString& programa, const QStringList& argumentos, const QProcessEnvironment& entorno)
+Salida ejecutar(const QString& programa, const QStringList& argumentos, const QProcessEnvironment& entorno,
+                const QByteArray& entrada = {})
 {
     QProcess proceso;
     proceso.setProcessEnvironment(entorno);
     proceso.start(programa, argumentos);
+    proceso.write(entrada);
+    proceso.closeWriteChannel();
     if (!proceso.waitForFinished(60000)) {
         proceso.kill();
         proceso.waitForFinished(5000);
@@ -172,14 +175,117 @@ private Q_SLOTS:
         QVERIFY(!comprobada.texto.contains(secreto));
     }
 
+    // The data source names the data folder's own database, which is gone:
+    // the start makes a new shop there. A file that is there but is no
+    // database is never replaced: the start fails and leaves it as it was.
     void sqliteSinBaseDeDatos()
     {
         const QString carpeta = m_dir.filePath(u"sin-base"_s);
         const QProcessEnvironment env = tienda(carpeta, {u"--tipo"_s, u"PELUQUERIA"_s});
-        QVERIFY(QFile::remove(carpeta + u"/PELUQUERIA.db"_s));
-        const Salida salida = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
-        QCOMPARE(salida.estado, 1);
-        QVERIFY2(salida.errores.contains(u"No se puede abrir la base de datos"_s), qPrintable(salida.errores));
+        const QString base = carpeta + u"/PELUQUERIA.db"_s;
+        QVERIFY(QFile::remove(base));
+        const Salida nueva = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        QVERIFY2(nueva.estado == 0, qPrintable(nueva.texto + nueva.errores));
+        QVERIFY(nueva.texto.contains(u"Actualización de la estructura terminada"_s));
+        const Salida comprobada = ejecutar(carpeta + u"/portalyx"_s, {u"--check"_s}, env);
+        QVERIFY(comprobada.texto.contains(u"Pasos de actualización pendientes: ninguno"_s));
+
+        for (const QString& sufijo : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(base + sufijo);
+        const QByteArray estropeada = QByteArray("SQLite format 3") + QByteArray(4000, '\x5a');
+        QFile archivo(base);
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write(estropeada);
+        archivo.close();
+        const Salida rota = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        QCOMPARE(rota.estado, 1);
+        QVERIFY2(rota.errores.contains(u"No se puede abrir la base de datos"_s), qPrintable(rota.errores));
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        QCOMPARE(archivo.readAll(), estropeada);
+    }
+
+    // A new shop in a data folder of its own (as the package has it): the
+    // database, its photos folder and its data source are made there, the
+    // program folder gets nothing, and an existing database is never touched.
+    void nuevaTienda()
+    {
+        const QString carpeta = m_dir.filePath(u"nueva"_s);
+        QVERIFY(QDir().mkpath(carpeta));
+        QProcessEnvironment env = tienda(carpeta, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QString datos = m_dir.filePath(u"nueva-datos"_s);
+        const QString instalacion = m_dir.filePath(u"nueva-instalacion.ini"_s);
+        QFile ini(instalacion);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Carpetas]\nDatos=" + datos.toUtf8() + "\n");
+        ini.close();
+        env.insert(u"PORTALYX_INSTALACION"_s, instalacion);
+        const QString programa = carpeta + u"/portalyx"_s;
+
+        const Salida otroTipo = ejecutar(programa, {u"--nueva-tienda"_s, u"--tipo"_s, u"KMO"_s}, env);
+        QCOMPARE(otroTipo.estado, 1);
+        QVERIFY(!QFile::exists(datos + u"/KMO.db"_s));
+
+        const Salida creada = ejecutar(programa, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUQUERIA"_s}, env);
+        QVERIFY2(creada.estado == 0, qPrintable(creada.texto + creada.errores));
+        QVERIFY(creada.texto.contains(u"Base de datos de la tienda creada: "_s + datos + u"/PELUQUERIA.db"_s));
+        QVERIFY(QFileInfo(datos + u"/fotos"_s).isDir());
+        const QStringList enDatos = QDir(datos).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(!enDatos.join(u' ').contains(u".nueva-"_s), qPrintable(enDatos.join(u' ')));
+
+        const Salida comprobada = ejecutar(programa, {u"--check"_s}, env);
+        QCOMPARE(comprobada.estado, 0);
+        QVERIFY2(comprobada.texto.contains(u"  dbq = "_s + datos + u"/PELUQUERIA.db\n"_s), qPrintable(comprobada.texto));
+        QVERIFY(comprobada.texto.contains(u"Pasos de actualización pendientes: ninguno"_s));
+
+        // The second time the database is there: refused, the file unchanged.
+        QFile base(datos + u"/PELUQUERIA.db"_s);
+        QVERIFY(base.open(QIODevice::ReadOnly));
+        const QByteArray antes = base.readAll();
+        base.close();
+        const Salida repetida = ejecutar(programa, {u"--nueva-tienda"_s}, env);
+        QCOMPARE(repetida.estado, 1);
+        QVERIFY2(repetida.errores.contains(u"Ya existe la base de datos"_s), qPrintable(repetida.errores));
+        QVERIFY(base.open(QIODevice::ReadOnly));
+        QCOMPARE(base.readAll(), antes);
+    }
+
+    // The workstation's data source for a shop on a PostgreSQL server: the
+    // password comes from standard input and is never printed; a wrong one
+    // leaves the command failing.
+    void conectarServidor()
+    {
+        if (!TestBackends::postgresConfigured()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
+            QSKIP("PostgreSQL test server not configured");
+        }
+        const auto database = TestDatabase::create(Backend::PostgreSQL);
+        const ConnectionParams& p = database->params();
+        const QString carpeta = m_dir.filePath(u"servidor"_s);
+        QVERIFY(QDir().mkpath(carpeta));
+        const QProcessEnvironment env = tienda(carpeta, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QString programa = carpeta + u"/portalyx"_s;
+        const QStringList argumentos = {u"--conectar-servidor"_s, u"%1:%2"_s.arg(p.host).arg(p.port), p.database,
+                                        p.user};
+
+        const Salida mala = ejecutar(programa, argumentos, env, "Mala-Clave-7731\n");
+        QCOMPARE(mala.estado, 1);
+        QVERIFY2(mala.errores.contains(u"La base de datos no se abre"_s), qPrintable(mala.errores));
+        QVERIFY(!QString(mala.texto + mala.errores).contains(u"Mala-Clave-7731"_s));
+
+        const Salida buena = ejecutar(programa, argumentos, env, p.password.toUtf8() + "\n");
+        QVERIFY2(buena.estado == 0, qPrintable(buena.texto + buena.errores));
+        QVERIFY(buena.texto.contains(u"Base de datos: se abre"_s));
+        const Salida comprobada = ejecutar(programa, {u"--check"_s}, env);
+        QCOMPARE(comprobada.estado, 0);
+        QVERIFY(comprobada.texto.contains(u"  servername = "_s + p.host + u'\n'));
+        QVERIFY(comprobada.texto.contains(u"  database = "_s + p.database + u'\n'));
+
+        const Salida incompleta = ejecutar(programa, {u"--conectar-servidor"_s, p.host}, env);
+        QCOMPARE(incompleta.estado, 2);
+        const Salida puerto = ejecutar(programa, {u"--conectar-servidor"_s, p.host + u":x"_s, p.database, p.user}, env,
+                                       "x\n");
+        QCOMPARE(puerto.estado, 2);
     }
 
     void postgresql()

@@ -1,5 +1,7 @@
 #include "common/Error.h"
+#include "common/InstallationSettings.h"
 #include "common/ProgramPaths.h"
+#include "platform/fake/FakePlatform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,6 +93,78 @@ private Q_SLOTS:
                  m_base + u"/fotos/Mensajes"_s);
         QCOMPARE(ProgramPaths::resolveExisting(m_base + u"\\fotos\\..\\AYUDAS"_s), m_base + u"/Ayudas"_s);
         QCOMPARE(ProgramPaths::resolveExisting(m_base + u"\\Falta\\x.txt"_s), m_base + u"/Falta/x.txt"_s);
+    }
+
+    // What the program writes goes to the data folder, what it only reads
+    // stays in the program folder; without a data folder both are one.
+    void whereEachThingLives()
+    {
+        FakeProductInfo product;
+        product.folder = m_base + u"/programa"_s;
+        product.data = m_base;
+        QCOMPARE(ProgramPaths::shopDatabase(product, u"KMO"_s), m_base + u"/KMO.db"_s);
+        QCOMPARE(ProgramPaths::photosFolder(product), m_base + u"/fotos"_s); // the existing folder
+        QCOMPARE(ProgramPaths::photoStripFolder(product), m_base + u"/fotos/fotos1"_s);
+        QCOMPARE(ProgramPaths::dailyCopy(product, u"KMO"_s, 7), m_base + u"/fotos/KMO7.db"_s);
+        QCOMPARE(ProgramPaths::handOffFile(product), m_base + u"/PathProgram.txt"_s);
+        QCOMPARE(ProgramPaths::rescueBatch(product), m_base + u"/rescate.bat"_s);
+        QCOMPARE(ProgramPaths::exchangeRequestFolder(product), m_base);
+        QCOMPARE(ProgramPaths::modulesFolder(product), m_base + u"/programa"_s);
+        QCOMPARE(ProgramPaths::helpPage(product, u"ayudas\\x.html"_s), m_base + u"/programa/ayudas/x.html"_s);
+
+        product.data.clear();
+        QCOMPARE(ProgramPaths::shopDatabase(product, u"KMO"_s), m_base + u"/programa/KMO.db"_s);
+        QCOMPARE(ProgramPaths::handOffFile(product), m_base + u"/programa/PathProgram.txt"_s);
+    }
+
+    void dataFolder_data()
+    {
+        QTest::addColumn<QString>("programa");
+        QTest::addColumn<QString>("ajuste");
+        QTest::addColumn<QString>("datos");
+        const QString paquete = QString::fromUtf16(ProgramPaths::packageProgramFolder);
+        QTest::newRow("developer build") << u"/home/a/build/app"_s << QString() << u"/home/a/build/app"_s;
+        QTest::newRow("package") << paquete << QString() << QString::fromUtf16(ProgramPaths::packageDataFolder);
+        QTest::newRow("package, trailing slash") << paquete + u'/' << QString()
+                                                 << QString::fromUtf16(ProgramPaths::packageDataFolder);
+        QTest::newRow("configured") << paquete << u"/srv/tienda/"_s << u"/srv/tienda"_s;
+    }
+
+    void dataFolder()
+    {
+        QFETCH(QString, programa);
+        QFETCH(QString, ajuste);
+        QFETCH(QString, datos);
+        QCOMPARE(ProgramPaths::dataFolder(programa, ajuste), datos);
+    }
+
+    // The installation's own settings file is read before the program
+    // folder's copy: a key set in both takes the first one's value, a key set
+    // only in the copy is still read.
+    void installationSettingsFirst()
+    {
+        const QString programa = m_base + u"/ajustes"_s;
+        QVERIFY(QDir().mkpath(programa));
+        auto escribir = [](const QString& path, const QByteArray& text) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+        };
+        QVERIFY(escribir(programa + u"/quorvex.ini"_s, "[Equipo]\nNombreEquipo=COPIA\n[Fabricante]\nCiudad=Teruel\n"));
+        const QString instalacion = m_base + u"/instalacion.ini"_s;
+        QVERIFY(escribir(instalacion, "[Equipo]\nNombreEquipo=CAJA9\n[Carpetas]\nDatos=/srv/tienda\n"));
+
+        QVERIFY(qputenv("PORTALYX_INSTALACION", instalacion.toLocal8Bit()));
+        QCOMPARE(ProgramPaths::installationSettingsFiles(programa),
+                 (QStringList {instalacion, programa + u"/quorvex.ini"_s}));
+        const InstallationSettings ajustes(programa);
+        QVERIFY(qunsetenv("PORTALYX_INSTALACION"));
+        QCOMPARE(ajustes.workstationNameOverride(), u"CAJA9"_s);
+        QCOMPARE(ajustes.makerCity(), u"Teruel"_s);
+        QCOMPARE(ajustes.dataFolderSetting(), u"/srv/tienda"_s);
+
+        // Without the variable a developer build reads its own copy only.
+        QCOMPARE(ProgramPaths::installationSettingsFiles(programa), (QStringList {programa + u"/quorvex.ini"_s}));
+        QCOMPARE(InstallationSettings(programa).workstationNameOverride(), u"COPIA"_s);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "startup/Arranque.h"
 #include "startup/EnviarIdentidadListados.h"
 #include "startup/OrigenDatos.h"
+#include "startup/TiendaNueva.h"
 #include "TestDatabases.h"
 
 #include <QDir>
@@ -158,6 +159,8 @@ private Q_SLOTS:
     void connectThroughDataSource_data();
     void connectThroughDataSource();
     void wrongEntryIsRepaired();
+    void newShopWhenNone_data();
+    void newShopWhenNone();
     void serverSourceIsKept();
     void entryNamingDatabaseIsKept_data();
     void entryNamingDatabaseIsKept();
@@ -280,6 +283,52 @@ void TestOrigenDatos::wrongEntryIsRepaired()
     QVERIFY(connection.isOpen());
     QCOMPARE(connection.defaultDatabase(), m_program.filePath(u"Tallacolor"_s));
     QVERIFY(BaseDatosCorrecta(connection, u"TALLACOLOR"_s));
+}
+
+// With no shop database of its own in the data folder, the start makes one
+// when the data source is missing, names no database, or names exactly that
+// file; a data source naming a database elsewhere is left alone.
+void TestOrigenDatos::newShopWhenNone_data()
+{
+    QTest::addColumn<QString>("dbq"); // "-": no entry; "@": the data folder's own file
+    QTest::addColumn<bool>("nueva");
+    QTest::newRow("no entry") << u"-"_s << true;
+    QTest::newRow("no database named") << QString() << true;
+    QTest::newRow("the data folder's own file") << u"@"_s << true;
+    QTest::newRow("a file elsewhere") << u"/srv/otra/PELUQUERIA.db"_s << false;
+}
+
+void TestOrigenDatos::newShopWhenNone()
+{
+    QFETCH(QString, dbq);
+    QFETCH(bool, nueva);
+    QTemporaryDir datos;
+    m_fake.product.data = datos.path() + u"/datos"_s;
+    Platform platform = m_fake.platform();
+    const QString propia = m_fake.product.data + u"/PELUQUERIA.db"_s;
+    if (dbq == u"-"_s)
+        removeDataSource(u"Quorvex"_s);
+    else
+        writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"DBQ"_s, dbq == u"@"_s ? propia : dbq}});
+
+    QCOMPARE(FaltaTiendaIntegrada(u"PELUQUERIA"_s, platform.product), nueva);
+    Connection connection;
+    OdbcDataConnector connector;
+    RecordingMessages messages;
+    const ResultadoConexion resultado = ConectarConReparacion(connector, connection, u"PELUQUERIA"_s, platform,
+                                                              InstallationSettings(), messages);
+    if (nueva) {
+        QCOMPARE(resultado, ResultadoConexion::TrasReparar);
+        QCOMPARE(connection.defaultDatabase(), m_fake.product.data + u"/PELUQUERIA"_s);
+        QVERIFY(connection.tableExists(u"opciones"_s));
+        QCOMPARE(connection.countRows(u"select pedircontraseña from opciones where pedircontraseña <> 0"_s), 1);
+        // Made once: the next start finds it, and so does a second user.
+        QVERIFY(!FaltaTiendaIntegrada(u"PELUQUERIA"_s, platform.product));
+        QVERIFY_THROWS_EXCEPTION(Error, CrearTiendaIntegrada(u"PELUQUERIA"_s, platform, InstallationSettings()));
+    } else {
+        QVERIFY(!QFile::exists(propia));
+    }
+    m_fake.product.data.clear();
 }
 
 // A data source naming a server that cannot be reached is left as it is: the

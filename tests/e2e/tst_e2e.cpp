@@ -364,15 +364,21 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(otra));
     }
 
-    // No database to reach: the connection notice, whose exit button ends the program.
+    // No database to reach: the connection notice, whose exit button ends the
+    // program. A SQLite file that is there but is no database stays as it is.
     void avisoDeConexion_data() { TestBackends::addColumnAndRows(); }
     void avisoDeConexion()
     {
         PORTALYX_FETCH_BACKEND(backend);
         Escenario s(backend, u"PELUQUERIA"_s);
         QVERIFY2(s.preparar(), qPrintable(s.error()));
+        const QByteArray estropeada = QByteArray("SQLite format 3") + QByteArray(4000, '\x5a');
         if (backend == Backend::SQLite) {
-            QVERIFY(QFile::remove(s.archivoBase()));
+            for (const QString& sufijo : {u""_s, u"-wal"_s, u"-shm"_s})
+                QFile::remove(s.archivoBase() + sufijo);
+            QFile archivo(s.archivoBase());
+            QVERIFY(archivo.open(QIODevice::WriteOnly));
+            archivo.write(estropeada);
         } else {
             // A database that does not exist; the repair then names a SQLite file
             // that the program folder does not have either.
@@ -397,6 +403,11 @@ private Q_SLOTS:
         PASO(s.esperarFin(s.programa(), kEspera), s, u"the notice's exit did not end the program"_s);
         QCOMPARE(s.programa().exitStatus(), QProcess::NormalExit);
         QCOMPARE(s.programa().exitCode(), 0);
+        if (backend == Backend::SQLite) {
+            QFile archivo(s.archivoBase());
+            QVERIFY(archivo.open(QIODevice::ReadOnly));
+            QCOMPARE(archivo.readAll(), estropeada);
+        }
         QCOMPARE(s.vecesArrancado(u"modPortada"_s), 0);
     }
 

@@ -85,7 +85,21 @@ private Q_SLOTS:
         QVERIFY(OdbcDataSources::configureDataSource(
             OdbcDataSources::AddUserDsn, u"PostgreSQL"_s,
             {{u"DSN"_s, u"Ambos"_s}, {u"Servername"_s, u"127.0.0.1"_s}}));
-        QVERIFY(QFile::exists(m_registry + u"/user-odbc.ini"_s));
+        // The user's file may hold a password: it is the user's alone, even
+        // when it was there before with wider permissions.
+        const auto privateToOwner = [](const QFile& file) {
+            const QFileDevice::Permissions p = file.permissions();
+            return p.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                && !(p & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                          | QFileDevice::WriteOther));
+        };
+        QFile userFile(m_registry + u"/user-odbc.ini"_s);
+        QVERIFY(userFile.exists());
+        QVERIFY(privateToOwner(userFile));
+        QVERIFY(userFile.setPermissions(userFile.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, u"PostgreSQL"_s,
+                                                     {{u"DSN"_s, u"Ambos"_s}, {u"Password"_s, u"x"_s}}));
+        QVERIFY(privateToOwner(userFile));
         const auto attributes = OdbcDataSources::readDataSource(u"Ambos"_s);
         QVERIFY(attributes);
         QCOMPARE(attributes->value(u"driver"_s), u"PostgreSQL"_s);

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void secondCopyIsRefusedUntilTheFirstDies();
     void lockFolderMustBeOwnFolder();
     void regionalSettingsRoundTrip();
+    void regionalSettingsAreTheUsers();
     void regionalSettingsRefusedWhenUnwritable();
     void regionalBroadcastReachesSessionBus();
     void screenSizeInTwips_data();
@@ -150,6 +151,17 @@ void TestPlatformServices::regionalSettingsRoundTrip()
     QFile ini(file);
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(ini.readAll().contains("sShortDate=dd/MM/yyyy"));
+}
+
+// Without relocation the date format goes to the user's own configuration
+// folder, which an ordinary user can write (not the system's /etc/xdg).
+void TestPlatformServices::regionalSettingsAreTheUsers()
+{
+    const ScopedEnvironment notRelocated("PORTALYX_REGIONAL_SETTINGS", QByteArray());
+    const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + u"/Quorvex/Regional.ini"_s;
+    QCOMPARE(LinuxRegionalSettings().settingsFile(), expected);
+    QVERIFY(!expected.startsWith(u"/etc/"_s));
 }
 
 void TestPlatformServices::regionalSettingsRefusedWhenUnwritable()

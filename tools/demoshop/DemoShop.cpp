@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/OdbcDataSources.h"
 #include "db/SqlScript.h"
+#include "startup/TiendaNueva.h"
 
 #include <QColor>
 #include <QDir>
@@ -48,14 +49,6 @@ void makeFolder(const QString& path)
 {
     if (!QDir().mkpath(path))
         throw Error(u"No se ha podido crear la carpeta "_s + path);
-}
-
-QString readSchema()
-{
-    QFile f(u":/demoshop/base_schema.sql"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(u"Falta el esquema de la base de datos de demostración."_s);
-    return QString::fromUtf8(f.readAll());
 }
 
 void fillData(Connection& db, const DemoShopOptions& o, const QString& fotos)
@@ -212,7 +205,7 @@ void create(const DemoShopOptions& o)
     }
     Connection db;
     db.open(params);
-    SqlScript::runScript(db, readSchema());
+    SqlScript::runScript(db, EsquemaTiendaBase());
     drawPictures(o, fotos);
     fillData(db, o, fotos);
     if (o.products > 0 || o.invoiceLines > 0)

@@ -196,7 +196,7 @@ void AyudaDeslizante::ColocarAyuda()
 
 void AyudaDeslizante::cmdAyuda_Click()
 {
-    m_paginaAyuda = ProgramPaths::resolve(m_platform.product.programFolder(), m_disposicion.pagina);
+    m_paginaAyuda = ProgramPaths::helpPage(m_platform.product, m_disposicion.pagina);
     m_deslizamiento.Mostrar(anchoFormulario(), altoFormulario(),
                             aTwips(m_disposicion.referenciaIzquierda(m_formulario)),
                             aTwips(m_disposicion.referenciaAlto(m_formulario)));

@@ -28,10 +28,12 @@ public:
     QString productName() const override { return name; }
     ProductVersion version() const override { return productVersion; }
     QString programFolder() const override { return folder; }
+    QString dataFolder() const override { return data.isEmpty() ? folder : data; }
 
     QString name = QStringLiteral("_PELUQUERIA");
     ProductVersion productVersion {26, 5, 1};
     QString folder;
+    QString data; // "": the program folder
 };
 
 class FakeRegionalSettings : public RegionalSettings

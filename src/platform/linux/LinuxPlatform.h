@@ -15,9 +15,11 @@
 // program's entry point:  LinuxPlatform linux(QStringLiteral(PORTALYX_PRODUCT_NAME));
 struct LinuxPlatform
 {
-    // `programFolder` "": the folder of the running executable.
-    explicit LinuxPlatform(const QString& productName, const QString& programFolder = {})
-        : product(productName, programFolder)
+    // `programFolder` "": the folder of the running executable; `dataFolder`
+    // "": the program folder.
+    explicit LinuxPlatform(const QString& productName, const QString& programFolder = {},
+                           const QString& dataFolder = {})
+        : product(productName, programFolder, dataFolder)
     { }
 
     LinuxSingleInstance singleInstance;

@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 
-LinuxProductInfo::LinuxProductInfo(QString productName, QString programFolder)
+LinuxProductInfo::LinuxProductInfo(QString productName, QString programFolder, QString dataFolder)
     : m_productName(std::move(productName))
     , m_programFolder(std::move(programFolder))
+    , m_dataFolder(std::move(dataFolder))
 { }
 
 ProductVersion LinuxProductInfo::version() const
@@ -15,4 +16,9 @@ ProductVersion LinuxProductInfo::version() const
 QString LinuxProductInfo::programFolder() const
 {
     return m_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_programFolder;
+}
+
+QString LinuxProductInfo::dataFolder() const
+{
+    return m_dataFolder.isEmpty() ? programFolder() : m_dataFolder;
 }

@@ -18,7 +18,7 @@ QString LinuxRegionalSettings::defaultSettingsFile()
     const QString relocated = qEnvironmentVariable("PORTALYX_REGIONAL_SETTINGS");
     if (!relocated.isEmpty())
         return relocated;
-    return QSettings(QSettings::IniFormat, QSettings::SystemScope, u"Quorvex"_s, u"Regional"_s).fileName();
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, u"Quorvex"_s, u"Regional"_s).fileName();
 }
 
 bool LinuxRegionalSettings::setShortDateFormat(const QString& format)
