@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "startup/ActualizacionConsola.h"
 #include "startup/Arranque.h"
+#include "startup/TiendaNueva.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -78,6 +79,20 @@ int OrdenImportarAccess(const QString& archivo, bool reemplazar, Platform& platf
                         const InstallationSettings& ajustes, bool terminal, QTextStream& salida,
                         QTextStream& errores)
 {
+    const QString tipo = TipoDesdeNombreProducto(platform.product.productName());
+    // No shop on this workstation yet: the embedded one is made first, as
+    // --nueva-tienda makes it, and the file's tables take its place.
+    bool tiendaNueva = false;
+    if (FaltaTiendaIntegrada(tipo, platform.product)) {
+        try {
+            salida << u"Base de datos de la tienda creada: "_s << CrearTiendaIntegrada(tipo, platform, ajustes)
+                   << Qt::endl;
+        } catch (const Error& e) {
+            errores << e.text() << u" No se ha importado nada."_s << Qt::endl;
+            return 1;
+        }
+        tiendaNueva = true;
+    }
     const QString origen = QString::fromUtf16(OdbcDataConnector::dataSourceName);
     const auto atributos = OdbcDataSources::readDataSource(origen);
     if (!atributos) {
@@ -102,7 +117,8 @@ int OrdenImportarAccess(const QString& archivo, bool reemplazar, Platform& platf
            << Qt::endl;
     AvisosConsola avisos(salida, terminal);
     OpcionesImportacion opciones;
-    opciones.reemplazar = reemplazar;
+    // The shop just made holds only the empty shop's rows: nothing to keep.
+    opciones.reemplazar = reemplazar || tiendaNueva;
     ResultadoImportacion resultado;
     try {
         resultado = ImportarAccess(archivo, destino, opciones, avisos);
@@ -134,7 +150,6 @@ int OrdenImportarAccess(const QString& archivo, bool reemplazar, Platform& platf
                << Qt::endl;
         return 0;
     }
-    const QString tipo = TipoDesdeNombreProducto(platform.product.productName());
     const int estado = ActualizarEnConsola(conexion, tipo, ajustes, salida, errores);
     if (estado != 0)
         errores << u"Las tablas del archivo ya están en la base de datos de la tienda; la actualización de la "

@@ -6,6 +6,7 @@
 
 #include "TestDatabases.h"
 #include "db/Connection.h"
+#include "db/OdbcDataSources.h"
 #include "db/DbError.h"
 
 #include <QCryptographicHash>
@@ -417,15 +418,29 @@ private Q_SLOTS:
 
     void sinTienda()
     {
-        // No data source "Quorvex": nothing to import into.
+        // No data source "Quorvex" and no shop yet: the embedded shop is made
+        // in the data folder, as --nueva-tienda makes it, and takes the file's tables.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         const QString vacio = m_dir.filePath(u"sin-tienda"_s);
-        QDir().mkpath(vacio);
+        const QString datos = m_dir.filePath(u"sin-tienda-datos"_s);
+        OdbcDataSources::writeDriverRegistry(vacio); // the drivers, no data source
         env.insert(u"ODBCSYSINI"_s, vacio);
         env.insert(u"ODBCINI"_s, vacio + u"/user-odbc.ini"_s);
+        const QString instalacion = m_dir.filePath(u"sin-tienda.ini"_s);
+        QFile ini(instalacion);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Carpetas]\nDatos=" + datos.toUtf8() + "\n");
+        ini.close();
+        env.insert(u"PORTALYX_INSTALACION"_s, instalacion);
+
         const Salida s = ejecutar(programa(), {u"--importar-access"_s, nwind()}, env);
-        QCOMPARE(s.estado, 1);
-        QVERIFY2(s.errores.contains(u"portalyx --nueva-tienda"_s), qPrintable(s.errores));
+        QVERIFY2(s.estado == 0, qPrintable(s.texto + s.errores));
+        QVERIFY2(s.texto.contains(u"Base de datos de la tienda creada: "_s), qPrintable(s.texto));
+        ConnectionParams destino;
+        destino.backend = Backend::SQLite;
+        destino.file = datos + u"/PELUQUERIA.db"_s;
+        QVERIFY(QFile::exists(destino.file));
+        compararConArchivo(nwind(), destino, s.texto);
 
         const Salida sinArchivo = ejecutar(programa(), {u"--importar-access"_s}, env);
         QCOMPARE(sinArchivo.estado, 2);
