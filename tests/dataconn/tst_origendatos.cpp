@@ -1,4 +1,5 @@
 #include "common/Error.h"
+#include "common/ProgramPaths.h"
 #include "common/InstallationSettings.h"
 #include "common/LocalFileNames.h"
 #include "common/MessageService.h"
@@ -568,9 +569,15 @@ void TestOrigenDatos::undecodablePasswordCode()
         ini.write("[OrigenDatos]\nCodigoClave=" + codigo + "\n");
     }
     QVERIFY_THROWS_EXCEPTION(Error, TextoDesdeCodigos(QString::fromLatin1(codigo)));
-    const QString missing = m_program.filePath(u"perdida.db"_s);
-    writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"DBQ"_s, missing}});
+    // An entry that names no database is set up anew; the shop's own
+    // database is there, so the repair only rewrites the entry.
+    writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"Description"_s, u"sin base"_s}});
     Platform platform = m_fake.platform();
+    const QString propia = ProgramPaths::shopDatabase(platform.product, u"PELUQUERIA"_s);
+    {
+        QFile base(propia);
+        QVERIFY(base.open(QIODevice::WriteOnly));
+    }
     Connection connection;
     OdbcDataConnector connector;
     RecordingMessages messages;
@@ -578,9 +585,11 @@ void TestOrigenDatos::undecodablePasswordCode()
                                    InstallationSettings(m_program.path()), messages, nullptr),
              ResultadoConexion::Imposible);
     QFile::remove(m_program.filePath(u"quorvex.ini"_s));
+    QFile::remove(propia);
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY2(messages.shown[0].text.contains(u"CodigoClave"_s), qPrintable(messages.shown[0].text));
-    QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s), missing);
+    QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s), QString());
+    QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"description"_s), u"sin base"_s);
 }
 
 void TestOrigenDatos::baseDatosCorrecta_data()
