@@ -254,11 +254,7 @@ private Q_SLOTS:
     // leaves the command failing.
     void conectarServidor()
     {
-        if (!TestBackends::postgresConfigured()) {
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
-            QSKIP("PostgreSQL test server not configured");
-        }
+        PORTALYX_REQUIRE_POSTGRES();
         const auto database = TestDatabase::create(Backend::PostgreSQL);
         const ConnectionParams& p = database->params();
         const QString carpeta = m_dir.filePath(u"servidor"_s);
@@ -290,11 +286,7 @@ private Q_SLOTS:
 
     void postgresql()
     {
-        if (!TestBackends::postgresConfigured()) {
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
-            QSKIP("PostgreSQL test server not configured");
-        }
+        PORTALYX_REQUIRE_POSTGRES();
         const auto database = TestDatabase::create(Backend::PostgreSQL);
         const ConnectionParams& p = database->params();
         const QString carpeta = m_dir.filePath(u"postgres"_s);

@@ -279,11 +279,8 @@ void TestCopiaDiaria::notAShopsDatabase()
 {
     QFETCH(Backend, backend);
     QFETCH(bool, emptyFile);
-    if (backend == Backend::PostgreSQL && !TestBackends::postgresConfigured()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
-        QSKIP("PostgreSQL test server not configured");
-    }
+    if (backend == Backend::PostgreSQL)
+        PORTALYX_REQUIRE_POSTGRES();
     m_database = TestDatabase::create(backend);
     m_connector.params = m_database->params();
     if (backend == Backend::SQLite) {

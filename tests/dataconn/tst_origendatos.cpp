@@ -482,11 +482,8 @@ void TestOrigenDatos::connectFailures()
 {
     QFETCH(Failure, failure);
     const bool needsServer = failure == Failure::RefusedPort || failure == Failure::WrongPassword;
-    if (needsServer && !TestBackends::postgresConfigured()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
-        QSKIP("PostgreSQL test server not configured");
-    }
+    if (needsServer)
+        PORTALYX_REQUIRE_POSTGRES();
     std::unique_ptr<TestDatabase> server;
     const QString missing = m_program.filePath(u"noexiste.db"_s);
     switch (failure) {

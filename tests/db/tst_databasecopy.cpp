@@ -330,11 +330,8 @@ private Q_SLOTS:
         QFETCH(int, databaseMode);
         QFETCH(bool, sharedFolder);
         QFETCH(int, copyMode);
-        if (backend == Backend::PostgreSQL && !TestBackends::postgresConfigured()) {
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
-            QSKIP("PostgreSQL test server not configured");
-        }
+        if (backend == Backend::PostgreSQL)
+            PORTALYX_REQUIRE_POSTGRES();
         const mode_t umaskBefore = ::umask(022);
         const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
         const auto db = TestDatabase::create(backend);

@@ -125,11 +125,7 @@ void TestDemoShop::existingShopIsNotOverwritten()
 
 void TestDemoShop::postgresShop()
 {
-    if (!TestBackends::postgresConfigured()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
-        QSKIP("PostgreSQL test server not configured");
-    }
+    PORTALYX_REQUIRE_POSTGRES();
     const auto database = TestDatabase::create(Backend::PostgreSQL);
     const ConnectionParams& p = database->params();
     const QString folder = m_dir.filePath(u"tienda-pg"_s);

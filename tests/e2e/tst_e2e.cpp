@@ -264,11 +264,7 @@ private Q_SLOTS:
     // nothing hangs. The server is one of this test's own.
     void servidorParado()
     {
-        if (!TestBackends::postgresConfigured()) {
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");
-            QSKIP("PostgreSQL test server not configured");
-        }
+        PORTALYX_REQUIRE_POSTGRES();
         QTemporaryDir carpeta;
         const QString puerto = QString::number(puertoLibre());
         QVERIFY(puerto != u"0"_s);

@@ -44,7 +44,13 @@ QString name(Backend backend);
 // when no server is configured (outside CI; under CI a missing server fails).
 #define PORTALYX_FETCH_BACKEND(var)                                                                          \
     QFETCH(Backend, var);                                                                                    \
-    if (var == Backend::PostgreSQL && !TestBackends::postgresConfigured()) {                                 \
+    if (var == Backend::PostgreSQL)                                                                          \
+    PORTALYX_REQUIRE_POSTGRES()
+
+// In a test that needs the PostgreSQL server: skips it when no server is
+// configured (outside CI; under CI a missing server fails).
+#define PORTALYX_REQUIRE_POSTGRES()                                                                          \
+    if (!TestBackends::postgresConfigured()) {                                                               \
         if (qEnvironmentVariableIsSet("CI"))                                                                 \
             QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");                          \
         QSKIP("PostgreSQL test server not configured (set PORTALYX_TEST_PGHOST/PGPORT/PGUSER/PGPASSWORD)"); \
