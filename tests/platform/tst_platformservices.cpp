@@ -70,6 +70,8 @@ class TestPlatformServices : public QObject
 private Q_SLOTS:
     void secondCopyIsRefusedUntilTheFirstDies();
     void lockFolderMustBeOwnFolder();
+    void defaultLockFolderIsTheUsers_data();
+    void defaultLockFolderIsTheUsers();
     void regionalSettingsRoundTrip();
     void regionalSettingsAreTheUsers();
     void regionalSettingsRefusedWhenUnwritable();
@@ -133,6 +135,38 @@ void TestPlatformServices::lockFolderMustBeOwnFolder()
     const QString link = runtime.filePath(u"locks"_s);
     QVERIFY(QFile::link(runtime.filePath(u"elsewhere"_s), link));
     QVERIFY_THROWS_EXCEPTION(PlatformError, LinuxSingleInstance(link).acquire(u"KMO"_s));
+}
+
+void TestPlatformServices::defaultLockFolderIsTheUsers_data()
+{
+    QTest::addColumn<bool>("runtime");
+    QTest::addColumn<bool>("cache");
+    QTest::addColumn<QString>("expected"); // under the test's home folder
+    QTest::newRow("session runtime folder") << true << true << u"run/portalyx"_s;
+    QTest::newRow("no runtime folder: the user's cache") << false << true << u"cache/portalyx/bloqueo"_s;
+    QTest::newRow("no runtime or cache setting") << false << false << u".cache/portalyx/bloqueo"_s;
+}
+
+// Without a session runtime folder the lock never goes to a name in the shared
+// /tmp that another local user could make first.
+void TestPlatformServices::defaultLockFolderIsTheUsers()
+{
+    QFETCH(bool, runtime);
+    QFETCH(bool, cache);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkpath(u"run"_s) && QDir(home.path()).mkpath(u"cache"_s));
+    const ScopedEnvironment homeVariable("HOME", QFile::encodeName(home.path()));
+    const ScopedEnvironment runtimeVariable("XDG_RUNTIME_DIR",
+                                            runtime ? QFile::encodeName(home.filePath(u"run"_s)) : QByteArray());
+    const ScopedEnvironment cacheVariable("XDG_CACHE_HOME",
+                                          cache ? QFile::encodeName(home.filePath(u"cache"_s)) : QByteArray());
+    QCOMPARE(LinuxSingleInstance::defaultLockFolder(), home.filePath(expected));
+    LinuxSingleInstance instance;
+    QVERIFY(instance.acquire(u"KMO"_s));
+    QCOMPARE(QFileInfo(home.filePath(expected)).permissions() & (QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
 }
 
 void TestPlatformServices::regionalSettingsRoundTrip()

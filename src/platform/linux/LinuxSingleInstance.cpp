@@ -42,12 +42,21 @@ LinuxSingleInstance::LinuxSingleInstance(QString lockFolder)
 { }
 
 // The user's session runtime folder when the session has one (it belongs to
-// the user and is cleared at log-out), else a folder of the user's in /tmp.
+// the user and is cleared at log-out), else a folder in the user's cache. Never
+// a name in the shared /tmp: another local user could make it first and keep
+// the shop's user from starting. /tmp only when the user has no home at all.
 QString LinuxSingleInstance::defaultLockFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    const auto absoluteFolder = [](const char* variable) {
+        const QString path = qEnvironmentVariable(variable);
+        return !path.isEmpty() && QDir::isAbsolutePath(path) && QFileInfo(path).isDir() ? path : QString();
+    };
+    if (const QString runtime = absoluteFolder("XDG_RUNTIME_DIR"); !runtime.isEmpty())
         return QDir(runtime).filePath(u"portalyx"_s);
+    if (const QString cache = absoluteFolder("XDG_CACHE_HOME"); !cache.isEmpty())
+        return QDir(cache).filePath(u"portalyx/bloqueo"_s);
+    if (const QString home = absoluteFolder("HOME"); !home.isEmpty())
+        return QDir(home).filePath(u".cache/portalyx/bloqueo"_s);
     return u"/tmp/portalyx-"_s + QString::number(::getuid());
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <QLockFile>
 
-// One lock file per program type. The default folder, /tmp/portalyx-<uid>, is the
-// same for every copy the user starts on this computer, whatever its environment.
-// A lock whose holder died is detected by its process id and taken over.
+// One lock file per program type, in a folder that only the user owns (see
+// defaultLockFolder()). A lock whose holder died is detected by its process id
+// and taken over.
 class LinuxSingleInstance : public SingleInstance
 {
 public:
