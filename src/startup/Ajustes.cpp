@@ -44,10 +44,10 @@ const TipoProgramaFila* filaTipo(const QString& tipoPrograma)
     return nullptr;
 }
 
-bool ValorLogico(const QVariant& valor)
+bool ValorLogico(const QVariant& valor, const QString& tabla, const QString& campo)
 {
     if (valor.isNull())
-        throw Error(u"Uso no válido de Null"_s);
+        throw ErrorCampoVacio(tabla, campo);
     return valor.toBool();
 }
 
@@ -73,10 +73,15 @@ QString hoy(const Platform& platform)
 
 } // namespace
 
-QString TextoDeCampo(const QVariant& valor)
+Error ErrorCampoVacio(const QString& tabla, const QString& campo)
+{
+    return Error(u"Uso no válido de Null: el campo %1 de la tabla %2 está vacío."_s.arg(campo, tabla));
+}
+
+QString TextoDeCampo(const QVariant& valor, const QString& tabla, const QString& campo)
 {
     if (valor.isNull())
-        throw Error(u"Uso no válido de Null"_s);
+        throw ErrorCampoVacio(tabla, campo);
     return valor.toString();
 }
 
@@ -174,7 +179,8 @@ void CargarTerminal(Connection& connection, RunState& estado, Platform& platform
         return;
     }
 
-    estado.AnimacionesActivas = ValorLogico(r.value(0, u"AnimacionesActivas"_s));
+    estado.AnimacionesActivas = ValorLogico(r.value(0, u"AnimacionesActivas"_s), u"opciones_terminal"_s,
+                                           u"AnimacionesActivas"_s);
     const QString guardada = r.value(0, u"Version"_s).toString();
     if (!CompararVersiones(versionConPuntos(version), VersionGuardadaConPuntos(guardada)))
         return;
@@ -223,7 +229,7 @@ void CargarOpciones(Connection& connection, RunState& estado, Platform& platform
 {
     const QueryResult opciones = connection.query(u"Select * from opciones"_s);
     if (!opciones.isEmpty()) {
-        estado.NombreEmpresa = TextoDeCampo(opciones.value(0, u"nombre"_s));
+        estado.NombreEmpresa = TextoDeCampo(opciones.value(0, u"nombre"_s), u"opciones"_s, u"nombre"_s);
         const QVariant logo = opciones.value(0, u"logo"_s);
         if (logo.isNull()) {
             estado.LogoEmpresa.clear();
@@ -232,7 +238,8 @@ void CargarOpciones(Connection& connection, RunState& estado, Platform& platform
             estado.LogoEmpresa = logo.toString();
         }
         estado.PedirContraseña = opciones.value(0, u"pedircontraseña"_s).toBool();
-        estado.UsarColoresEmpleados = ValorLogico(opciones.value(0, u"utilizacolores_empleados"_s));
+        estado.UsarColoresEmpleados = ValorLogico(opciones.value(0, u"utilizacolores_empleados"_s), u"opciones"_s,
+                                                   u"utilizacolores_empleados"_s);
     }
 
     const QueryResult terminal = connection.query(
@@ -240,7 +247,7 @@ void CargarOpciones(Connection& connection, RunState& estado, Platform& platform
     if (!terminal.isEmpty()) {
         const QVariant empleado = terminal.value(0, u"empleado"_s);
         if (empleado.isNull())
-            throw Error(u"Uso no válido de Null"_s);
+            throw ErrorCampoVacio(u"opciones_terminal"_s, u"empleado"_s);
         estado.EmpleadoActual = empleado.toInt();
     }
 
@@ -279,7 +286,7 @@ void CargarMultitienda(Connection& connection, RunState& estado)
     const QString texto = modo.toString();
     if (texto == u"S"_s || texto == u"T"_s) {
         estado.Multitienda = true;
-        estado.NombreTienda = TextoDeCampo(r.value(0, u"nombretienda"_s));
+        estado.NombreTienda = TextoDeCampo(r.value(0, u"nombretienda"_s), u"opciones"_s, u"nombretienda"_s);
     }
 }
 

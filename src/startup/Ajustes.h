@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Error.h"
+
 #include <cstdint>
 #include <QString>
 #include <QVariant>
@@ -15,9 +17,13 @@ struct RunState;
 // Every value read from the database that cannot be turned into what the
 // program expects (an empty field where a value is needed) throws Error.
 
-// A field read as text; an empty (null) field throws Error, as the
-// settings cannot be converted from it.
-QString TextoDeCampo(const QVariant& valor);
+// The error of an empty (null) field where the settings need a value: the
+// classic "Uso no válido de Null", naming the table and the field so that the
+// technician knows which one to fill.
+Error ErrorCampoVacio(const QString& tabla, const QString& campo);
+
+// A field of `tabla` read as text; an empty (null) field throws ErrorCampoVacio.
+QString TextoDeCampo(const QVariant& valor, const QString& tabla, const QString& campo);
 
 // Colour scheme of a new terminal for a program type; 0 for other codes.
 std::int16_t ColorNuevoTerminal(const QString& tipoPrograma);

@@ -376,9 +376,31 @@ void TestAjustes::cargarOpciones()
     QCOMPARE(estado.FechaActualizacion, u"10/04/2026"_s);
     QVERIFY(c.countRows(u"select * from DatosImpresion"_s) > 0);
 
-    // An empty nombre cannot be read as text and stops the start-up.
-    c.execute(u"update opciones set nombre = null"_s);
-    QVERIFY_THROWS_EXCEPTION(Error, CargarOpciones(c, estado, platform, suite));
+    // An empty field that the settings need stops the start-up with a
+    // message naming the table and the field (each case empties one more
+    // field, read earlier than the last).
+    const struct
+    {
+        QString update;
+        QString message;
+    } vacios[] = {
+        {u"update opciones_terminal set empleado = null"_s,
+         u"Uso no válido de Null: el campo empleado de la tabla opciones_terminal está vacío."_s},
+        {u"update opciones set utilizacolores_empleados = null"_s,
+         u"Uso no válido de Null: el campo utilizacolores_empleados de la tabla opciones está vacío."_s},
+        {u"update opciones set nombre = null"_s,
+         u"Uso no válido de Null: el campo nombre de la tabla opciones está vacío."_s},
+    };
+    for (const auto& vacio : vacios) {
+        c.execute(vacio.update);
+        QString message;
+        try {
+            CargarOpciones(c, estado, platform, suite);
+        } catch (const Error& e) {
+            message = e.text();
+        }
+        QCOMPARE(message, vacio.message);
+    }
 }
 
 void TestAjustes::opcionesVacias()
