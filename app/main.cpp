@@ -195,7 +195,7 @@ int main(int argc, char** argv)
             return 0;
         return app.exec();
     } catch (const Error& e) {
-        app.fail(e.text());
+        app.fail(e.userText());
     } catch (const std::exception& e) {
         app.fail(QString::fromLocal8Bit(e.what()));
     }

@@ -19,6 +19,9 @@ public:
 
     const QString& text() const noexcept { return m_text; }
     const char* what() const noexcept override { return m_utf8.constData(); }
+    // What a message to the user shows; text() unless a subclass puts a
+    // sentence of its own around it.
+    virtual QString userText() const { return m_text; }
 
 private:
     QString m_text;

@@ -48,7 +48,7 @@ struct BulkInsert::Private
         QSqlQuery query(connection.database());
         query.setForwardOnly(true);
         if (!query.prepare(sql))
-            throw DbError(sqlErrorText(query.lastError()));
+            throw dbErrorFrom(query.lastError());
         return query;
     }
 
@@ -63,7 +63,7 @@ struct BulkInsert::Private
             query.bindValue(static_cast<int>(i), v);
         }
         if (!query.exec())
-            throw DbError(sqlErrorText(query.lastError()));
+            throw dbErrorFrom(query.lastError());
         written += rows;
     }
 };

@@ -115,7 +115,7 @@ struct Connection::Private
         observe(sql);
         QSqlQuery q(db);
         if (!q.exec(sql))
-            throw DbError(sqlErrorText(q.lastError()), machineFaultCause(q.lastError()));
+            throw dbErrorFrom(q.lastError());
     }
 
     void runQuietly(const QString& sql) noexcept
@@ -130,7 +130,7 @@ struct Connection::Private
         observe(sql);
         QSqlQuery q(db);
         if (!q.exec(sql))
-            throw DbError(sqlErrorText(q.lastError()), machineFaultCause(q.lastError()));
+            throw dbErrorFrom(q.lastError());
         return q.next() ? q.value(0) : QVariant();
     }
 
@@ -163,10 +163,10 @@ struct Connection::Private
                 ok = q.exec();
             }
             if (!ok)
-                throw DbError(sqlErrorText(q.lastError()), machineFaultCause(q.lastError()));
+                throw dbErrorFrom(q.lastError());
             auto result = use(q);
             if (q.lastError().isValid())
-                throw DbError(sqlErrorText(q.lastError()), machineFaultCause(q.lastError()));
+                throw dbErrorFrom(q.lastError());
             if (guarded)
                 run(u"RELEASE SAVEPOINT "_s + savepoint);
             return result;
@@ -207,11 +207,10 @@ struct Connection::Private
         const bool ok = q.exec(u"COMMIT"_s);
         if (!ok) {
             // SQLite keeps the transaction open when COMMIT fails (a busy reader).
-            const QString text = sqlErrorText(q.lastError());
-            const QString cause = machineFaultCause(q.lastError());
+            const DbError error = dbErrorFrom(q.lastError());
             runQuietly(u"ROLLBACK"_s);
             transactionDepth = 0;
-            throw DbError(text, cause);
+            throw error;
         }
         transactionDepth = 0;
     }
@@ -240,7 +239,7 @@ struct Connection::Private
         columns.prepare(u"select name, type from pragma_table_info(?) order by cid"_s);
         columns.addBindValue(copy.source);
         if (!columns.exec())
-            throw DbError(sqlErrorText(columns.lastError()));
+            throw dbErrorFrom(columns.lastError());
         QStringList definitions;
         while (columns.next())
             definitions.append(quoted(columns.value(0).toString()) + u' ' + columns.value(1).toString());
@@ -254,7 +253,7 @@ struct Connection::Private
             observe(insert);
             QSqlQuery q(db);
             if (!q.exec(insert))
-                throw DbError(sqlErrorText(q.lastError()));
+                throw dbErrorFrom(q.lastError());
             commit();
         } catch (const DbError&) {
             rollback();
@@ -320,7 +319,7 @@ void Connection::open(const ConnectionParams& params)
             const QString text = sqlErrorText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(d->name);
-            throw DbError(text);
+            throw DbError(text, {}, u"no se ha podido conectar con el servidor"_s);
         }
         d->db = db;
     }

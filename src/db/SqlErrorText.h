@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DbError.h"
+
 #include <QSqlError>
 #include <QString>
 
@@ -14,6 +16,17 @@ inline QString sqlErrorText(const QSqlError& error)
     return driver + QLatin1String(": ") + database;
 }
 
+// SQLite's primary result code from a driver's native code; `isSqlite` false
+// when the code is not SQLite's (PostgreSQL's SQLSTATE has five characters,
+// digits only for many, such as 23505 or 53100).
+inline int sqliteResultCode(const QString& code, bool* isSqlite)
+{
+    bool numeric = false;
+    const int value = code.size() < 5 ? code.toInt(&numeric) : 0;
+    *isSqlite = numeric;
+    return value & 0xff;
+}
+
 // When `error` came from the machine and not from the database's content: a
 // short Spanish phrase saying what happened; empty otherwise. SQLite gives its
 // result code, PostgreSQL its SQLSTATE; a lost server connection has neither.
@@ -24,7 +37,7 @@ inline QString machineFaultCause(const QSqlError& error)
         return {};
     const QString code = error.nativeErrorCode();
     bool numeric = false;
-    const int sqlite = code.toInt(&numeric) & 0xff;
+    const int sqlite = sqliteResultCode(code, &numeric);
     if (numeric) {
         switch (sqlite) {
         case 13: // SQLITE_FULL
@@ -63,4 +76,69 @@ inline QString machineFaultCause(const QSqlError& error)
                 return u"se ha perdido la conexión con la base de datos"_s;
     }
     return {};
+}
+
+// When `error` came from the data (a text too long for its field, a repeated
+// key, an empty required field, a missing table or column, a record another
+// workstation holds): a short Spanish phrase; empty otherwise.
+inline QString contentFaultCause(const QSqlError& error)
+{
+    using namespace Qt::StringLiterals;
+    if (!error.isValid())
+        return {};
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText() + u' ' + error.driverText();
+    bool numeric = false;
+    const int sqlite = sqliteResultCode(code, &numeric);
+    if (numeric) {
+        switch (sqlite) {
+        case 5: // SQLITE_BUSY
+        case 6: // SQLITE_LOCKED
+            return u"otro puesto está usando la base de datos; vuelva a intentarlo"_s;
+        case 18: // SQLITE_TOOBIG
+            return u"un dato es demasiado grande"_s;
+        case 19: // SQLITE_CONSTRAINT
+            if (text.contains(u"UNIQUE"_s) || text.contains(u"PRIMARY KEY"_s))
+                return u"ya existe un registro con la misma clave"_s;
+            if (text.contains(u"NOT NULL"_s))
+                return u"falta un dato obligatorio"_s;
+            return u"un dato no cumple las reglas de la base de datos"_s;
+        case 20: // SQLITE_MISMATCH
+            return u"un dato no es del tipo de su campo"_s;
+        default:
+            break;
+        }
+        if (text.contains(u"no such table"_s))
+            return u"falta una tabla en la base de datos"_s;
+        if (text.contains(u"no such column"_s) || text.contains(u"has no column"_s))
+            return u"falta un campo en la base de datos"_s;
+        return {};
+    }
+    if (code == u"22001"_s)
+        return u"un texto es más largo de lo que admite su campo"_s;
+    if (code == u"22003"_s)
+        return u"un número está fuera del margen de su campo"_s;
+    if (code.startsWith(u"22"_s))
+        return u"un dato no es válido para su campo"_s;
+    if (code == u"23505"_s)
+        return u"ya existe un registro con la misma clave"_s;
+    if (code == u"23502"_s)
+        return u"falta un dato obligatorio"_s;
+    if (code.startsWith(u"23"_s))
+        return u"un dato no cumple las reglas de la base de datos"_s;
+    if (code == u"42P01"_s)
+        return u"falta una tabla en la base de datos"_s;
+    if (code == u"42703"_s)
+        return u"falta un campo en la base de datos"_s;
+    if (code == u"55P03"_s || code == u"40P01"_s || code == u"40001"_s)
+        return u"otro puesto está usando la base de datos; vuelva a intentarlo"_s;
+    if (code == u"42501"_s || code == u"28000"_s || code == u"28P01"_s)
+        return u"el usuario de la base de datos no tiene permiso"_s;
+    return {};
+}
+
+// The DbError of a failed statement: the driver's text, with what happened in Spanish.
+inline DbError dbErrorFrom(const QSqlError& error)
+{
+    return DbError(sqlErrorText(error), machineFaultCause(error), contentFaultCause(error));
 }

@@ -29,7 +29,7 @@ QSqlDatabase open(const QString& connectionName, const QString& path, QStringVie
     const QString text = sqlErrorText(db.lastError());
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName);
-    throw DbError(path + u": "_s + text);
+    throw DbError(path + u": "_s + text, {}, u"no se ha podido abrir el archivo de la base de datos"_s);
 }
 
 } // namespace SqliteFile

@@ -81,7 +81,7 @@ QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values =
         ok = q.exec();
     }
     if (!ok)
-        throw DbError(sqlErrorText(q.lastError()), machineFaultCause(q.lastError()));
+        throw dbErrorFrom(q.lastError());
     return q;
 }
 

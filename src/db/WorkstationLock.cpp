@@ -37,7 +37,7 @@ void ejecutar(QSqlQuery& q, const QString& sql, std::chrono::milliseconds espera
         return;
     if (esEsperaAgotada(q.lastError()))
         throw Error(textoEsperaAgotada(espera));
-    throw DbError(sqlErrorText(q.lastError()));
+    throw dbErrorFrom(q.lastError());
 }
 
 } // namespace
@@ -96,6 +96,6 @@ void WorkstationLock::release()
     } else {
         QSqlQuery q(m_connection.database());
         if (!q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kClaveBloqueo)))
-            throw DbError(sqlErrorText(q.lastError()));
+            throw dbErrorFrom(q.lastError());
     }
 }

@@ -18,7 +18,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const Error& e) {
-        fail(e.text());
+        fail(e.userText());
     } catch (const std::exception& e) {
         fail(QString::fromLocal8Bit(e.what()));
     }

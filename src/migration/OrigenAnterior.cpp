@@ -81,10 +81,10 @@ qint64 OrigenAnterior::ContarFilas(const QString& consulta, const QVariantList& 
     QSqlQuery query(QSqlDatabase::database(m_nombre, false));
     query.setForwardOnly(true);
     if (!query.prepare(u"select count(*) from ("_s + consulta + u") as t"_s))
-        throw DbError(sqlErrorText(query.lastError()));
+        throw dbErrorFrom(query.lastError());
     for (const QVariant& valor : valores)
         query.addBindValue(valor);
     if (!query.exec() || !query.next())
-        throw DbError(sqlErrorText(query.lastError()));
+        throw dbErrorFrom(query.lastError());
     return query.value(0).toLongLong();
 }

@@ -32,7 +32,7 @@ int ActualizarEnConsola(Connection& conexion, const QString& tipo, const Install
         salida << u"Actualización de la estructura terminada: "_s << actuaron << u" pasos aplicados"_s
                << Qt::endl;
     } catch (const Error& e) {
-        errores << e.text() << Qt::endl;
+        errores << e.userText() << Qt::endl;
         return 1;
     }
     return 0;

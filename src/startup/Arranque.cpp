@@ -143,7 +143,7 @@ ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& con
         ConfigurarOrigenDatos(tipo, platform, ajustes, mensajes);
     } catch (const Error& error) {
         // The data source stays as it was; the retry below still takes place.
-        mensajes.show(u"Portalyx"_s, error.text(), MessageIcon::Warning, MessageButtons::Ok);
+        mensajes.show(u"Portalyx"_s, error.userText(), MessageIcon::Warning, MessageButtons::Ok);
     }
     return intentarConectar(conector, conexion, tipo, ultimoError)
         ? siEsDeTienda(conexion, ResultadoConexion::TrasReparar, ultimoError)

@@ -18,11 +18,11 @@ void run(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
     QSqlQuery query(db);
     if (!query.prepare(sql))
-        throw DbError(sqlErrorText(query.lastError()));
+        throw dbErrorFrom(query.lastError());
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw DbError(sqlErrorText(query.lastError()));
+        throw dbErrorFrom(query.lastError());
 }
 
 // The identity texts go in as text, an empty one too (never NULL).
@@ -41,7 +41,7 @@ void EnviarIdentidadListados(const RunState& estado)
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QODBC"_s, nombre);
         db.setDatabaseName(OdbcDataSources::connectionStringDsn(u"dsn=Tovrik"_s));
         if (!db.open())
-            throw DbError(sqlErrorText(db.lastError()));
+            throw dbErrorFrom(db.lastError());
         // "delete * from" is the Access form; ODBC drivers here take the standard one.
         run(db, u"delete from listadostemporal"_s);
         run(db, u"insert into listadostemporal (list1, list2) values (?, ?)"_s,

@@ -159,7 +159,7 @@ int nuevaTienda(const QStringList& resto, Platform& platform, const Installation
         const QString archivo = CrearTiendaIntegrada(tipo, platform, ajustes);
         salida << u"Base de datos de la tienda creada: "_s << archivo << Qt::endl;
     } catch (const Error& e) {
-        errores << e.text() << Qt::endl;
+        errores << e.userText() << Qt::endl;
         return 1;
     }
     return actualizar(platform, ajustes, conector, salida, errores);

@@ -159,6 +159,93 @@ private Q_SLOTS:
         QVERIFY(!c.isOpen());
     }
 
+    // A failed statement reaches the user as a Spanish sentence saying what
+    // happened, with the driver's own (English) text after it as the detail.
+    void userTextOfFailures_data()
+    {
+        QTest::addColumn<Backend>("backend");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("driver"); // part of the driver's text
+        for (Backend b : {Backend::SQLite, Backend::PostgreSQL}) {
+            const QByteArray name = TestBackends::name(b).toUtf8();
+            QTest::addRow("%s repeated key", name.constData())
+                << b << u"insert into t (id, nombre) values (1, 'otra')"_s
+                << u"ya existe un registro con la misma clave"_s
+                << (b == Backend::SQLite ? u"UNIQUE"_s : u"duplicate key"_s);
+            QTest::addRow("%s missing table", name.constData())
+                << b << u"select * from no_existe"_s << u"falta una tabla en la base de datos"_s
+                << (b == Backend::SQLite ? u"no such table"_s : u"does not exist"_s);
+            QTest::addRow("%s empty required field", name.constData())
+                << b << u"insert into t (id, nombre) values (null, 'x')"_s << u"falta un dato obligatorio"_s
+                << (b == Backend::SQLite ? u"NOT NULL"_s : u"null value"_s);
+        }
+        QTest::addRow("PostgreSQL value too long")
+            << Backend::PostgreSQL << u"insert into t (id, nombre) values (2, '12345678901')"_s
+            << u"un texto es más largo de lo que admite su campo"_s << u"value too long"_s;
+    }
+    void userTextOfFailures()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        QFETCH(QString, sql);
+        QFETCH(QString, cause);
+        QFETCH(QString, driver);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        c.execute(u"create table t (id long not null primary key, nombre text(10))"_s);
+        c.execute(u"insert into t (id, nombre) values (1, 'uno')"_s);
+        try {
+            c.execute(sql);
+            QFAIL("the statement did not fail");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains(driver, Qt::CaseInsensitive), qPrintable(e.text()));
+            QCOMPARE(e.cause(), cause);
+            QVERIFY(e.machineCause().isEmpty());
+            QCOMPARE(e.userText(), u"Error en la base de datos: "_s + cause + u".\n\nDetalle técnico: "_s + e.text());
+        }
+    }
+
+    // A database that cannot be written is a fault of the machine, said in
+    // Spanish (query_only gives SQLite's read-only error to root too).
+    void userTextOfReadOnlyDatabase()
+    {
+        const auto db = TestDatabase::create(Backend::SQLite);
+        Connection c;
+        c.open(db->params());
+        c.execute(u"create table t (id long)"_s);
+        c.execute(u"PRAGMA query_only = 1"_s);
+        try {
+            c.execute(u"insert into t values (1)"_s);
+            QFAIL("the write did not fail");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains(u"readonly"_s), qPrintable(e.text()));
+            QCOMPARE(e.machineCause(), u"el archivo de la base de datos es de solo lectura"_s);
+            QCOMPARE(e.userText(), u"Error en la base de datos: el archivo de la base de datos es de solo "
+                                   u"lectura.\n\nDetalle técnico: "_s
+                         + e.text());
+        }
+    }
+
+    // PostgreSQL's codes of machine faults are told apart from SQLite's
+    // numbers although many are all digits (25006 here, 53100 a full disk).
+    void postgresReadOnlyIsAMachineFault()
+    {
+        PORTALYX_REQUIRE_POSTGRES();
+        const auto db = TestDatabase::create(Backend::PostgreSQL);
+        Connection c;
+        c.open(db->params());
+        c.execute(u"create table t (id long)"_s);
+        c.execute(u"set session characteristics as transaction read only"_s);
+        try {
+            c.execute(u"insert into t values (1)"_s);
+            QFAIL("the write did not fail");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains(u"25006"_s), qPrintable(e.text()));
+            QCOMPARE(e.machineCause(), u"la base de datos es de solo lectura"_s);
+        }
+    }
+
     void boundValuesRoundTrip_data() { TestBackends::addColumnAndRows(); }
     void boundValuesRoundTrip()
     {
