@@ -218,6 +218,17 @@ QString TiendaCompartida::primeraVentana(int puesto) const
     return {};
 }
 
+QString TiendaCompartida::mensajeTrasFormulario(int puesto) const
+{
+    const QString registro = leer(QDir(carpetaPuesto(puesto)).filePath(u"sonda.log"_s));
+    for (const QString& linea : registro.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList campos = linea.split(u'|');
+        if (campos.size() >= 7 && campos.at(0) == u"ventana" && campos.at(3) == u"QMessageBox")
+            return u"QMessageBox: "_s + campos.mid(6).join(u'|');
+    }
+    return {};
+}
+
 QString TiendaCompartida::errores(int puesto) const
 {
     return leer(QDir(carpetaPuesto(puesto)).filePath(u"portalyx.err"_s));
@@ -259,10 +270,38 @@ std::vector<TiendaCompartida::Resultado> TiendaCompartida::arrancarJuntos(int n,
     for (const Resultado& r : resultados)
         todosConFormulario = todosConFormulario && r.fallo.isEmpty();
     if (todosConFormulario && terminado) {
-        while (!terminado() && !plazo.hasExpired())
+        // A copy that shows a message or ends after its first form will never
+        // finish the form's writes: say which one at once instead of waiting.
+        auto tropiezos = [&] {
+            QStringList lista;
+            for (int i = 0; i < n; ++i) {
+                const QString mensaje = mensajeTrasFormulario(i);
+                if (!mensaje.isEmpty())
+                    lista << u"workstation %1 showed %2"_s.arg(i + 1).arg(mensaje);
+                else if (procesos[i]->state() == QProcess::NotRunning)
+                    lista << u"workstation %1 ended with status %2 after its form: %3"_s.arg(i + 1)
+                                 .arg(procesos[i]->exitCode())
+                                 .arg(errores(i));
+            }
+            return lista;
+        };
+        bool hecho = terminado();
+        QStringList lista;
+        while (!hecho && !plazo.hasExpired() && (lista = tropiezos()).isEmpty()) {
             QThread::msleep(50);
-        if (!terminado())
-            resultados[0].fallo = u"the forms' writes were not done within %1 ms"_s.arg(ms);
+            hecho = terminado();
+        }
+        if (!hecho) {
+            if (lista.isEmpty()) {
+                for (int i = 0; i < n; ++i) {
+                    const QString err = errores(i);
+                    if (!err.isEmpty())
+                        lista << u"workstation %1 wrote: %2"_s.arg(i + 1).arg(err);
+                }
+            }
+            resultados[0].fallo = u"the forms' writes were not done within %1 ms. %2"_s.arg(ms).arg(
+                lista.join(u"; "_s));
+        }
     }
     for (int i = 0; i < n; ++i) {
         if (!listo[i])

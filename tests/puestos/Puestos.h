@@ -59,6 +59,8 @@ public:
     // The first form that the workstation's program showed, "" while none; a
     // message box counts as "QMessageBox: <text>".
     QString primeraVentana(int puesto) const;
+    // The first message box the workstation's program showed, "" while none.
+    QString mensajeTrasFormulario(int puesto) const;
     // What the workstation's program wrote on standard error.
     QString errores(int puesto) const;
 

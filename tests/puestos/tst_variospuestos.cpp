@@ -60,6 +60,9 @@ QStringList agendaDe(Connection& conexion, qint64 terminal)
     return filas;
 }
 
+// The workstations whose program window was listed at the last look.
+QString g_listadas;
+
 // True once `n` workstations have listed the program's window: the login's
 // last write when it loads.
 std::function<bool()> ventanasListadas(const TiendaCompartida& tienda, int n)
@@ -67,7 +70,13 @@ std::function<bool()> ventanasListadas(const TiendaCompartida& tienda, int n)
     return [&tienda, n] {
         Connection c;
         c.open(tienda.parametros());
-        return c.countRows(u"select * from navegacionventanas where nomwind = 'Portalyx'"_s) == n;
+        const QueryResult r = c.query(
+            u"select identificador from navegacionventanas where nomwind = 'Portalyx' order by identificador"_s);
+        QStringList puestos;
+        for (qsizetype i = 0; i < r.rowCount(); ++i)
+            puestos << r.value(i, u"identificador"_s).toString();
+        g_listadas = puestos.join(u", "_s);
+        return puestos.size() == n;
     };
 }
 
@@ -133,7 +142,8 @@ void TestVariosPuestos::arranquesSimultaneos()
                 textosFallo << r.fallo;
             }
         }
-        QVERIFY2(textosFallo.isEmpty(), qPrintable(u"round %1: "_s.arg(ronda + 1) + textosFallo.join(u"\n"_s)));
+        QVERIFY2(textosFallo.isEmpty(), qPrintable(u"round %1: "_s.arg(ronda + 1) + textosFallo.join(u"\n"_s)
+                                                   + u"\nwindows listed: "_s + g_listadas));
 
         const EstadoBaseDatos estado = EstadoBaseDatos::leer(tienda.parametros());
         const QString diferencia = EstadoBaseDatos::diferencia(referencia, estado, kTablasTerminal);
