@@ -163,11 +163,16 @@ private Q_SLOTS:
         QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
         odbc.write(contenido.toUtf8());
         odbc.close();
+        const auto copiaDeHoy = [&carpeta] {
+            return carpeta + u"/PELUQUERIA%1.db"_s.arg(QDate::currentDate().day());
+        };
+        QFile::remove(copiaDeHoy());
         const Salida reparada = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QVERIFY2(reparada.estado == 0, qPrintable(reparada.texto + reparada.errores));
         QVERIFY(reparada.texto.contains(u"abierta tras reparar el origen de datos «Quorvex»"_s));
         // The database reached after the repair is copied like any other.
         QVERIFY2(reparada.texto.contains(u"Copia diaria de la base de datos: hecha"_s), qPrintable(reparada.texto));
+        QVERIFY2(QFile::exists(copiaDeHoy()), qPrintable(copiaDeHoy()));
         // The repaired data source holds the password, shown hidden.
         const Salida comprobada = ejecutar(carpeta + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(comprobada.estado, 0);
