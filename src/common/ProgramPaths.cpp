@@ -2,7 +2,7 @@
 
 #include "common/DirectoryListing.h"
 #include "common/Error.h"
-#include "platform/ProductInfo.h"
+#include "common/ProductInfo.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "login/ControlClave.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/MessageService.h"
 #include "common/RunState.h"
 #include "components/RecordWriter.h"

@@ -1,6 +1,6 @@
 #include "login/PantallaLogin.h"
 
-#include "platform/ProductInfo.h"
+#include "common/ProductInfo.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,11 +1,11 @@
 #include "menu/Entradas.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/MessageService.h"
 #include "common/RunState.h"
 #include "components/ModuleLauncher.h"
 #include "db/Connection.h"
-#include "menu/Salida.h"
+#include "gui/Salida.h"
 
 #include <QCoreApplication>
 

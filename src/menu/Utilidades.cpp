@@ -1,10 +1,10 @@
 #include "menu/Utilidades.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/MessageService.h"
 #include "components/FormTranslator.h"
 #include "db/Connection.h"
-#include "menu/Salida.h"
+#include "gui/Salida.h"
 
 using namespace Qt::StringLiterals;
 

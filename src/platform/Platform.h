@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/ProductInfo.h"
+#include "common/ProductInfo.h"
 #include "platform/RegionalSettings.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"

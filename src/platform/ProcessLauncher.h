@@ -37,4 +37,10 @@ public:
     virtual RunResult run(const QString& program, const QStringList& arguments,
                           const QProcessEnvironment& extraEnvironment, std::chrono::milliseconds timeout)
         = 0;
+
+    // The file that startDetached starts for `program`, "" when there is none:
+    // the name as written, then without ".exe", each matched exactly first and
+    // then without regard to case (the suite's names come from a file system
+    // that ignores case). One rule for every launcher, the fakes included.
+    static QString resolveProgram(const QString& program, const QString& workingFolder);
 };

@@ -145,15 +145,6 @@ QString NumeroNuevoTerminal(Connection& connection)
     return n == 0 ? u"1"_s : QString::number(n + 1);
 }
 
-QString NumeroTerminal(Connection& connection, const RunState& estado)
-{
-    const QueryResult r = connection.query(
-        u"Select terminal from opciones_terminal where identificador = ?"_s, {estado.IdentificadorTerminal});
-    if (r.isEmpty())
-        return {};
-    return r.value(0, u"terminal"_s).toString();
-}
-
 void CargarTerminal(Connection& connection, RunState& estado, Platform& platform)
 {
     const QueryResult r = connection.query(

@@ -45,8 +45,6 @@ bool CompararVersiones(const QString& actual, const QString& guardada);
 
 // The number for a new terminal: the count of terminal rows plus one.
 QString NumeroNuevoTerminal(Connection& connection);
-// This terminal's number, "" when it has no row.
-QString NumeroTerminal(Connection& connection, const RunState& estado);
 
 // Creates the terminal's row on its first start; later starts record a newer
 // program version and rename the desktop shortcut when the major version changed.

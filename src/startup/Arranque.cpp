@@ -1,6 +1,6 @@
 #include "startup/Arranque.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/Error.h"
 #include "common/FileHelpers.h"
 #include "common/ImagenesAnticipadas.h"
@@ -20,7 +20,7 @@
 #include "migration/DetectarMigracion.h"
 #include "startup/Actualizaciones.h"
 #include "startup/Ajustes.h"
-#include "startup/CerrarVentana.h"
+#include "components/CerrarVentana.h"
 #include "startup/CopiaDiaria.h"
 #include "startup/EnviarIdentidadListados.h"
 #include "startup/OrigenDatos.h"

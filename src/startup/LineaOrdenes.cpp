@@ -7,7 +7,7 @@
 #include "db/Connection.h"
 #include "common/InstallationSettings.h"
 #include "db/OdbcDataSources.h"
-#include "import/OrdenImportarAccess.h"
+#include "startup/OrdenImportarAccess.h"
 #include "platform/Platform.h"
 #include "startup/ActualizacionConsola.h"
 #include "startup/Arranque.h"

@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "FakeSuiteUtil.h"
 #include "platform/fake/FakePlatform.h"
+#include "components/NumeroTerminal.h"
 #include "startup/Ajustes.h"
 #include "startup/Regional.h"
 #include "TestDatabases.h"

@@ -1,6 +1,6 @@
 #include "TestEntorno.h"
 #include "menu/Entradas.h"
-#include "menu/Salida.h"
+#include "gui/Salida.h"
 #include "menu/ui/AvisoMenu.h"
 #include "menu/ui/BotonesDeslizantes.h"
 #include "menu/ui/FrmPrincipal.h"

@@ -1,6 +1,6 @@
 #include "MenuPrueba.h"
 #include "components/ColourScheme.h"
-#include "menu/Salida.h"
+#include "gui/Salida.h"
 #include "menu/Utilidades.h"
 
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "FakeSuiteUtil.h"
 #include "FakeVentanas.h"
 #include "TestShop.h"
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/InstallationSettings.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"

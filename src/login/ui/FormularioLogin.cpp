@@ -1,6 +1,6 @@
 #include "login/ui/FormularioLogin.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/Formularios.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
@@ -13,7 +13,7 @@
 #include "login/Empleados.h"
 #include "login/PantallaLogin.h"
 #include "login/ui/PanelEmpleados.h"
-#include "menu/Salida.h"
+#include "gui/Salida.h"
 
 #include <QCloseEvent>
 #include <QLabel>

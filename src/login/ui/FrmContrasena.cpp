@@ -1,6 +1,6 @@
 #include "login/ui/FrmContrasena.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/Error.h"
 #include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"

@@ -1,12 +1,12 @@
 #include "menu/ui/FormularioMenu.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/Error.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
 #include "components/WidgetColourScheme.h"
 #include "gui/Imagenes.h"
-#include "menu/Salida.h"
+#include "gui/Salida.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "ui_FrmPrincipal.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/Error.h"
 #include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
@@ -18,13 +18,13 @@
 #include "gui/Imagenes.h"
 #include "help/ui/AyudaDeslizante.h"
 #include "migration/ui/AvisoMigracion.h"
-#include "menu/Salida.h"
+#include "gui/Salida.h"
 #include "menu/Utilidades.h"
 #include "menu/ui/AvisoMenu.h"
 #include "menu/ui/BotonesDeslizantes.h"
 #include "menu/ui/PresentacionMenu.h"
 #include "menu/ui/TiraMenu.h"
-#include "startup/Ajustes.h"
+#include "components/NumeroTerminal.h"
 
 #include <QCoreApplication>
 #include <QEvent>

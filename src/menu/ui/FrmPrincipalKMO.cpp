@@ -2,7 +2,7 @@
 
 #include "ui_FrmPrincipalKMO.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
 #include "components/FormAccess.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProductInfo.h"
+#include "common/ProductInfo.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "migration/ui/AvisoMigracion.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/RunState.h"
 #include "ui_AvisoMigracion.h"
 

@@ -1,6 +1,5 @@
 #include "platform/fake/FakePlatform.h"
 
-#include "platform/linux/LinuxProcessLauncher.h"
 #include "platform/PlatformError.h"
 
 bool FakeSingleInstance::acquire(const QString& programType)
@@ -49,7 +48,7 @@ qint64 FakeProcessLauncher::startDetached(const QString& program, const QStringL
 {
     if (failingPrograms.contains(program, Qt::CaseInsensitive))
         throw PlatformError::programNotStarted(program);
-    if (requireExistingFile && LinuxProcessLauncher::resolveProgram(program, workingFolder).isEmpty())
+    if (requireExistingFile && ProcessLauncher::resolveProgram(program, workingFolder).isEmpty())
         throw PlatformError::programNotStarted(program);
     started.append({program, arguments, workingFolder});
     if (onStart)

@@ -12,9 +12,4 @@ public:
                          const QString& workingFolder) override;
     RunResult run(const QString& program, const QStringList& arguments,
                   const QProcessEnvironment& extraEnvironment, std::chrono::milliseconds timeout) override;
-
-    // The file that startDetached would start for `program`, "" when there is none:
-    // the name as written, then without ".exe", each matched exactly first and then
-    // without regard to case.
-    static QString resolveProgram(const QString& program, const QString& workingFolder);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProductInfo.h"
+#include "common/ProductInfo.h"
 
 // The product name stamped into the executable, the version of the build and the
 // folder of the executable.

@@ -1,6 +1,6 @@
 #include "startup/ui/FrmAceptarActualizaciones.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/InstallationSettings.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"

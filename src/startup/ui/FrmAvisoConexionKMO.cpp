@@ -1,6 +1,6 @@
 #include "startup/ui/FrmAvisoConexionKMO.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/Formularios.h"
 #include "common/InstallationSettings.h"
 #include "components/ColourScheme.h"

@@ -1,4 +1,4 @@
-#include "import/OrdenImportarAccess.h"
+#include "startup/OrdenImportarAccess.h"
 
 #include "components/DataConnector.h"
 #include "db/Connection.h"

@@ -1,12 +1,12 @@
-#include "menu/Salida.h"
+#include "gui/Salida.h"
 
 #include "common/ProgramPaths.h"
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/RunState.h"
 #include "components/ModuleLauncher.h"
 #include "db/Connection.h"
 #include "platform/PlatformError.h"
-#include "startup/CerrarVentana.h"
+#include "components/CerrarVentana.h"
 
 #include <QCoreApplication>
 

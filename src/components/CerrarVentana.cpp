@@ -1,4 +1,4 @@
-#include "startup/CerrarVentana.h"
+#include "components/CerrarVentana.h"
 
 #include "platform/Platform.h"
 

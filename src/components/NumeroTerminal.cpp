@@ -1,0 +1,15 @@
+#include "components/NumeroTerminal.h"
+
+#include "common/RunState.h"
+#include "db/Connection.h"
+
+using namespace Qt::StringLiterals;
+
+QString NumeroTerminal(Connection& connection, const RunState& estado)
+{
+    const QueryResult r = connection.query(
+        u"Select terminal from opciones_terminal where identificador = ?"_s, {estado.IdentificadorTerminal});
+    if (r.isEmpty())
+        return {};
+    return r.value(0, u"terminal"_s).toString();
+}
