@@ -1,6 +1,6 @@
 #include "app/RegistroFormularios.h"
 
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "gui/ProgramaVentanas.h"
 #include "login/ui/FrmContrasena.h"
 #include "login/ui/FrmContrasenaKMO.h"

@@ -1,5 +1,5 @@
 #include "app/RegistroFormularios.h"
-#include "common/Entorno.h"
+#include "components/Entorno.h"
 #include "common/Error.h"
 #include "common/InstallationSettings.h"
 #include "common/ProgramPaths.h"
