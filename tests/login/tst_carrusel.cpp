@@ -1,4 +1,4 @@
-#include "login/Carrusel.h"
+#include "gui/Carrusel.h"
 
 #include <QList>
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "login/Carrusel.h"
-#include "login/EsperaCarrusel.h"
+#include "gui/Carrusel.h"
+#include "gui/EsperaCarrusel.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "login/Carrusel.h"
+#include "gui/Carrusel.h"
 
 #include <QTimer>
 
