@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# The includes between layers (the build checks them too), listed.
+scripts/check-layers.py
 scripts/build.sh
 
 . scripts/postgres-pruebas.sh
