@@ -393,7 +393,7 @@ int Connection::execute(const QString& jetSql, const QVariantList& params)
     return rows;
 }
 
-QueryResult Connection::query(const QString& jetSql, const QVariantList& params)
+QueryResult Connection::query(const QString& jetSql, const QVariantList& params) const
 {
     d->requireOpen();
     ++d->stats.statements;
@@ -415,7 +415,7 @@ QueryResult Connection::query(const QString& jetSql, const QVariantList& params)
     });
 }
 
-bool Connection::opens(const QString& jetSql)
+bool Connection::opens(const QString& jetSql) const
 {
     d->requireOpen();
     ++d->stats.statements;
@@ -428,7 +428,7 @@ bool Connection::opens(const QString& jetSql)
     }
 }
 
-qint64 Connection::countRows(const QString& jetSql, const QVariantList& params)
+qint64 Connection::countRows(const QString& jetSql, const QVariantList& params) const
 {
     d->requireOpen();
     ++d->stats.statements;
@@ -438,7 +438,7 @@ qint64 Connection::countRows(const QString& jetSql, const QVariantList& params)
     return d->send(sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0).toLongLong() : 0; });
 }
 
-std::optional<ColumnInfo> Connection::columnInfo(const QString& table, const QString& column)
+std::optional<ColumnInfo> Connection::columnInfo(const QString& table, const QString& column) const
 {
     d->requireOpen();
     ++d->stats.statements;
@@ -471,7 +471,7 @@ std::optional<ColumnInfo> Connection::columnInfo(const QString& table, const QSt
                    });
 }
 
-bool Connection::tableExists(const QString& table)
+bool Connection::tableExists(const QString& table) const
 {
     d->requireOpen();
     ++d->stats.statements;

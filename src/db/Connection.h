@@ -54,23 +54,25 @@ public:
 
     // SQLite: the file's full path without its extension; PostgreSQL: the
     // database name. Throws when the connection is not open.
-    QString defaultDatabase() const;
+    [[nodiscard]] QString defaultDatabase() const;
 
     // Runs a statement that returns no rows; returns the number of rows changed
     // (0 for schema changes). On SQLite "alter table T alter column C type"
     // rebuilds the table in one transaction. Bound bool values are written -1/0.
     int execute(const QString& jetSql, const QVariantList& params = {});
     // Runs a query and fetches all its rows.
-    QueryResult query(const QString& jetSql, const QVariantList& params = {});
+    // Reads are const: they change nothing a caller can see (the statistics
+    // they count are the connection's bookkeeping).
+    [[nodiscard]] QueryResult query(const QString& jetSql, const QVariantList& params = {}) const;
 
     // Probes: read no rows.
     // True when the statement prepares and executes (column and table probes).
-    bool opens(const QString& jetSql);
+    [[nodiscard]] bool opens(const QString& jetSql) const;
     // Exact number of rows the query would return, through count(*).
-    qint64 countRows(const QString& jetSql, const QVariantList& params = {});
+    [[nodiscard]] qint64 countRows(const QString& jetSql, const QVariantList& params = {}) const;
     // Metadata of a column; nullopt when the table or column does not exist.
-    std::optional<ColumnInfo> columnInfo(const QString& table, const QString& column);
-    bool tableExists(const QString& table);
+    [[nodiscard]] std::optional<ColumnInfo> columnInfo(const QString& table, const QString& column) const;
+    [[nodiscard]] bool tableExists(const QString& table) const;
 
     const DbStatistics& statistics() const;
     void resetStatistics();

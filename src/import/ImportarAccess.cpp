@@ -196,7 +196,8 @@ void fijarContador(Connection& destino, const AccessTable& t)
               .toString();
     // A new sequence already starts at 1.
     if (ultimo >= 1)
-        destino.query(u"select setval(cast(? as regclass), cast(? as bigint))"_s, {secuencia, ultimo});
+        static_cast<void>(
+            destino.query(u"select setval(cast(? as regclass), cast(? as bigint))"_s, {secuencia, ultimo}));
 }
 
 qint64 filasEnDestino(Connection& destino, const QString& tabla)
@@ -299,7 +300,7 @@ ResultadoImportacion importarEnSqlite(AccessFile& archivo, const ConnectionParam
             {
                 Connection actual;
                 actual.open(destino);
-                actual.query(u"pragma wal_checkpoint(truncate)"_s);
+                static_cast<void>(actual.query(u"pragma wal_checkpoint(truncate)"_s));
             }
             if (conDatos) {
                 resultado.copiaAnterior = nombreCopiaAnterior(destino.file);

@@ -366,7 +366,7 @@ private Q_SLOTS:
         QCOMPARE(c.countRows(u"Select * from PRODUCTOS where Codigo = 2"_s), 1);
         QCOMPARE(c.countRows(u"Select * from PRODUCTOS where Nombre = ?"_s, {u"Laca"_s}), 1);
         QCOMPARE(c.countRows(u"Select * from PRODUCTOS where Nombre = ?"_s, {u"laca'"_s}), 0);
-        QVERIFY_THROWS_EXCEPTION(DbError, c.countRows(u"Select * from Missing"_s));
+        QVERIFY_THROWS_EXCEPTION(DbError, static_cast<void>(c.countRows(u"Select * from Missing"_s)));
 
         QVERIFY(c.tableExists(u"productos"_s));
         QVERIFY(c.tableExists(u"PRODUCTOS"_s));
