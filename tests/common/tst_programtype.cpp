@@ -1,4 +1,5 @@
 #include "common/Formularios.h"
+#include "common/ProgramType.h"
 #include "login/PantallaLogin.h"
 #include "menu/Entradas.h"
 #include "menu/ui/PresentacionMenu.h"
@@ -106,6 +107,42 @@ class TestProgramType : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The code read from the product name and stored everywhere, to the type
+    // and back; unknown codes keep only whether they contain "KMO".
+    void codigos_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<ProgramType>("tipo");
+        QTest::addColumn<QString>("codigoDelTipo");
+        const std::pair<const char16_t*, ProgramType> conocidos[] = {
+            {u"PELUQUERIA", ProgramType::Peluqueria},     {u"ESTETICA", ProgramType::Estetica},
+            {u"SPA", ProgramType::Spa},                   {u"CLINICAS", ProgramType::Clinicas},
+            {u"KMO", ProgramType::Kmo},                   {u"PERFUMERIA", ProgramType::Perfumeria},
+            {u"TALLACOLOR", ProgramType::TallaColor},     {u"ZAPATERIA", ProgramType::Zapateria},
+            {u"SUPERMERCADO", ProgramType::Supermercado}, {u"PANADERIA", ProgramType::Panaderia},
+            {u"KMOTALLACOLOR", ProgramType::KmoTallaColor}, {u"KMOPELUQUERIA", ProgramType::KmoPeluqueria},
+        };
+        for (const auto& [codigo, tipo] : conocidos) {
+            const QString texto = QString::fromUtf16(codigo);
+            QTest::newRow(qPrintable(texto)) << texto << tipo << texto;
+        }
+        QTest::newRow("otro") << u"RESTAURANTE"_s << ProgramType::Other << QString();
+        QTest::newRow("vacío") << QString() << ProgramType::Other << QString();
+        QTest::newRow("minúsculas") << u"kmo"_s << ProgramType::Other << QString();
+        QTest::newRow("espacio") << u"KMO "_s << ProgramType::OtherKmo << QString();
+        QTest::newRow("otro con KMO") << u"PELUKMOX"_s << ProgramType::OtherKmo << QString();
+    }
+
+    void codigos()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(ProgramType, tipo);
+        QFETCH(QString, codigoDelTipo);
+        QCOMPARE(programTypeFromCode(codigo), tipo);
+        QCOMPARE(programTypeCode(tipo), codigoDelTipo);
+        QCOMPARE(programTypeInfo(codigo).type, tipo);
+    }
+
     void decisiones_data()
     {
         QTest::addColumn<QString>("tipo");
