@@ -81,6 +81,7 @@ constexpr std::array<ProgramTypeInfo, 14> kTypes {{
         .reducedMenuAfterLogin = true,
         .reducedMenuWithoutPassword = true,
         .kmoEdition = true,
+        .ownFormsSuffix = u"KMO",
         .tillModule = u"modCobroKmo.exe",
         .shopAgenda = true,
         .changeEmployee = ChangeEmployeeAttribute::RetailTill,

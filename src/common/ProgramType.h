@@ -114,6 +114,9 @@ struct ProgramTypeInfo
     // address in place of the phone, "Generico" in the updates consent, and
     // the attribute rows of its own forms (frmPrincipalKMO, ...).
     bool kmoEdition = false;
+    // The suffix of the forms of its own that the attribute rows name
+    // ("frmPrincipal" + "KMO"); null = the full program's forms.
+    const char16_t* ownFormsSuffix = nullptr;
 
     // Modules of the menu.
     const char16_t* tillModule = u"modCobroSalon.exe";

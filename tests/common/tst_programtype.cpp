@@ -65,8 +65,7 @@ QString pasosDelTipo(const QString& tipo)
 {
     QStringList numeros;
     for (const UpgradeStep& step : upgradeCatalogue()) {
-        if (step.condition == StepCondition::ProgramTypes
-            && std::ranges::find(step.programTypes, QStringView(tipo)) != step.programTypes.end())
+        if (selectsProgramType(step, tipo))
             numeros << QString::number(step.number);
     }
     return numeros.join(u',');
