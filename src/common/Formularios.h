@@ -10,7 +10,7 @@ enum class Formulario
     Contraseña, // frmContraseña: the full login
     ContraseñaKMO, // frmContraseñaKMO: the plain login of the point-of-sale menu
     Principal, // frmPrincipal: the full menu
-    PrincipalKMO, // frmPrincipalKMO: the reduced menu of the type "KMO"
+    PrincipalKMO, // frmPrincipalKMO: the reduced menu of the type KMO
 };
 
 // The object name of the form ("frmContraseña", ...).
