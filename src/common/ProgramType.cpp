@@ -200,6 +200,15 @@ static_assert(std::size_t(ProgramType::OtherKmo) + 1 == kTypes.size());
 
 } // namespace
 
+QString TipoDesdeNombreProducto(const QString& nombreProducto)
+{
+    if (nombreProducto.startsWith(u'_')) {
+        QString tipo = nombreProducto;
+        return tipo.remove(u'_');
+    }
+    return nombreProducto;
+}
+
 ProgramType programTypeFromCode(const QString& code)
 {
     for (const ProgramTypeInfo& info : kTypes) {

@@ -27,6 +27,11 @@ enum class ProgramType
     OtherKmo, // a code the table does not know that contains "KMO"
 };
 
+// The program type code carried by the product name stamped into the
+// executable: a name that starts with "_" loses every "_" ("_KMO_TALLA" gives
+// "KMOTALLA"); any other is kept as it is.
+QString TipoDesdeNombreProducto(const QString& nombreProducto);
+
 // The type of a code; codes are compared exactly (case matters).
 ProgramType programTypeFromCode(const QString& code);
 // The code of a known type; empty for Other and OtherKmo.

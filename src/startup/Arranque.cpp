@@ -75,15 +75,6 @@ bool baseCorrectaTrasFallo(Connection& conexion, const QString& tipo)
 
 } // namespace
 
-QString TipoDesdeNombreProducto(const QString& nombreProducto)
-{
-    if (nombreProducto.startsWith(u'_')) {
-        QString tipo = nombreProducto;
-        return tipo.remove(u'_');
-    }
-    return nombreProducto;
-}
-
 PrimerFormulario DecidirPrimerFormulario(bool pedirContraseña, const QString& tipoPrograma)
 {
     if (pedirContraseña)
