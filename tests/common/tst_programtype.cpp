@@ -71,11 +71,32 @@ QString pasosDelTipo(const QString& tipo)
     return numeros.join(u',');
 }
 
+QString siNo(bool valor)
+{
+    return valor ? u"sí"_s : u"no"_s;
+}
+
+QString cambioEmpleado(ChangeEmployeeAttribute a)
+{
+    switch (a) {
+    case ChangeEmployeeAttribute::None:
+        return u"ninguno"_s;
+    case ChangeEmployeeAttribute::RetailTill:
+        return u"frmCaja"_s;
+    case ChangeEmployeeAttribute::SalonTill:
+        return u"FrmPrincipalCaja"_s;
+    }
+    return u"?"_s;
+}
+
 // Everything the program decides from the type code, one line each.
 QStringList describir(const QString& tipo)
 {
     const std::optional<QString> subtitulo = SubtituloTipo(tipo);
     const Lanzamiento agenda = LanzamientoAgenda(tipo, u"<agenda>"_s);
+    // Decided by the upkeep, the notices and the migration against a
+    // database or a form; the rows below are those decisions' type lists.
+    const ProgramTypeInfo& info = programTypeInfo(tipo);
     return {
         u"color: "_s + QString::number(ColorNuevoTerminal(tipo)),
         u"acceso directo: "_s + EtiquetaAccesoDirecto(tipo),
@@ -94,6 +115,15 @@ QStringList describir(const QString& tipo)
         u"agenda: "_s + agenda.ejecutable + u" / "_s + agenda.leyenda,
         u"tipo en Bratlon: "_s + TipoEnBratlon(tipo),
         u"pasos propios: "_s + pasosDelTipo(tipo),
+        u"cambio de empleado: "_s + cambioEmpleado(info.changeEmployee),
+        u"boleta: "_s + siNo(info.receiptSlip),
+        u"caja Command10: "_s + siNo(info.tillReturnsOnCommand10),
+        u"atributos de servicios fuera: "_s + siNo(info.hidesServiceAttributes),
+        u"atributos de SMS fuera: "_s + siNo(info.hidesSmsAndInternalUse),
+        u"edición KMO: "_s + siNo(info.kmoEdition),
+        u"migra desde Gestión: "_s + siNo(info.migratesFromGestion),
+        u"migra packs: "_s + siNo(info.migratesPacks),
+        u"sufijo de formularios: "_s + programTypeText(info.ownFormsSuffix),
     };
 }
 
@@ -164,6 +194,15 @@ private Q_SLOTS:
             u"agenda: modCitas.exe / <agenda>"_s,
             u"tipo en Bratlon: PELUQUERIA"_s,
             u"pasos propios: 54,55,56,57,58,59,60,61,67"_s,
+            u"cambio de empleado: FrmPrincipalCaja"_s,
+            u"boleta: sí"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("ESTETICA") << u"ESTETICA"_s << QStringList {
             u"color: 2"_s,
@@ -183,6 +222,15 @@ private Q_SLOTS:
             u"agenda: modCitas.exe / <agenda>"_s,
             u"tipo en Bratlon: ESTETICA"_s,
             u"pasos propios: 54,55,56,57,58,59,60,61,67"_s,
+            u"cambio de empleado: FrmPrincipalCaja"_s,
+            u"boleta: sí"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: sí"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("SPA") << u"SPA"_s << QStringList {
             u"color: 3"_s,
@@ -202,6 +250,15 @@ private Q_SLOTS:
             u"agenda: modCitas.exe / <agenda>"_s,
             u"tipo en Bratlon: SPA"_s,
             u"pasos propios: "_s,
+            u"cambio de empleado: FrmPrincipalCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: sí"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("CLINICAS") << u"CLINICAS"_s << QStringList {
             u"color: 4"_s,
@@ -221,6 +278,15 @@ private Q_SLOTS:
             u"agenda: modCitas.exe / <agenda>"_s,
             u"tipo en Bratlon: ESTETICA"_s,
             u"pasos propios: 54,55,56,57,58,59,60,61,67"_s,
+            u"cambio de empleado: FrmPrincipalCaja"_s,
+            u"boleta: sí"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: sí"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("KMO") << u"KMO"_s << QStringList {
             u"color: 3"_s,
@@ -240,6 +306,15 @@ private Q_SLOTS:
             u"agenda: modCitasTienda.exe / Agenda General"_s,
             u"tipo en Bratlon: KMO"_s,
             u"pasos propios: 9,15,16,17,33,34,35,37,46,64,65"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: sí"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: sí"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: KMO"_s,
         };
         QTest::newRow("PERFUMERIA") << u"PERFUMERIA"_s << QStringList {
             u"color: 3"_s,
@@ -259,6 +334,15 @@ private Q_SLOTS:
             u"agenda: modCitasTienda.exe / Agenda General"_s,
             u"tipo en Bratlon: DROGUERIA"_s,
             u"pasos propios: 9,15,16,17,33,34,35,37,64,65"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: sí"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("TALLACOLOR") << u"TALLACOLOR"_s << QStringList {
             u"color: 3"_s,
@@ -278,6 +362,15 @@ private Q_SLOTS:
             u"agenda: modCitasTienda.exe / Agenda General"_s,
             u"tipo en Bratlon: TALLACOLOR"_s,
             u"pasos propios: 9,14,31,37,64,65"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: sí"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("ZAPATERIA") << u"ZAPATERIA"_s << QStringList {
             u"color: 0"_s,
@@ -297,6 +390,15 @@ private Q_SLOTS:
             u"agenda: modCitasTienda.exe / Agenda General"_s,
             u"tipo en Bratlon: ZAPATERIA"_s,
             u"pasos propios: 31,64,65"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("SUPERMERCADO") << u"SUPERMERCADO"_s << QStringList {
             u"color: 1"_s,
@@ -316,6 +418,15 @@ private Q_SLOTS:
             u"agenda: modCitas.exe / <agenda>"_s,
             u"tipo en Bratlon: SUPERMERCADO"_s,
             u"pasos propios: 9,15,16,17,33,34,35,37,64,65"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: sí"_s,
+            u"atributos de SMS fuera: sí"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("PANADERIA") << u"PANADERIA"_s << QStringList {
             u"color: 2"_s,
@@ -335,6 +446,15 @@ private Q_SLOTS:
             u"agenda: modCitasTienda.exe / Agenda General"_s,
             u"tipo en Bratlon: PANADERIA"_s,
             u"pasos propios: 9,15,16,17,33,34,35,37"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: sí"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("KMOTALLACOLOR") << u"KMOTALLACOLOR"_s << QStringList {
             u"color: 0"_s,
@@ -354,6 +474,15 @@ private Q_SLOTS:
             u"agenda: modCitas.exe / <agenda>"_s,
             u"tipo en Bratlon: KMOTALLACOLOR"_s,
             u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("KMOPELUQUERIA") << u"KMOPELUQUERIA"_s << QStringList {
             u"color: 0"_s,
@@ -373,6 +502,15 @@ private Q_SLOTS:
             u"agenda: modCitas.exe / <agenda>"_s,
             u"tipo en Bratlon: KMOPELUQUERIA"_s,
             u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("RESTAURANTE") << u"RESTAURANTE"_s << QStringList {
             u"color: 0"_s,
@@ -392,6 +530,15 @@ private Q_SLOTS:
             u"agenda: modCitas.exe / <agenda>"_s,
             u"tipo en Bratlon: RESTAURANTE"_s,
             u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("PELUKMOX") << u"PELUKMOX"_s << QStringList {
             u"color: 0"_s,
@@ -411,6 +558,15 @@ private Q_SLOTS:
             u"agenda: modCitas.exe / <agenda>"_s,
             u"tipo en Bratlon: PELUKMOX"_s,
             u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("kmo") << u"kmo"_s << QStringList {
             u"color: 0"_s,
@@ -430,6 +586,15 @@ private Q_SLOTS:
             u"agenda: modCitas.exe / <agenda>"_s,
             u"tipo en Bratlon: kmo"_s,
             u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
         QTest::newRow("<vacío>") << QString() << QStringList {
             u"color: 0"_s,
@@ -449,6 +614,15 @@ private Q_SLOTS:
             u"agenda: modCitas.exe / <agenda>"_s,
             u"tipo en Bratlon: "_s,
             u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
         };
     }
 
