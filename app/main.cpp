@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/InstallationSettings.h"
 #include "common/ProgramPaths.h"
+#include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "components/ModuleLauncher.h"

@@ -1,5 +1,7 @@
 #include "common/Formularios.h"
 
+#include "common/ProgramType.h"
+
 using namespace Qt::StringLiterals;
 
 QString nombreFormulario(Formulario formulario)
@@ -19,17 +21,18 @@ QString nombreFormulario(Formulario formulario)
 
 Formulario MenuTrasLogin(const QString& tipoPrograma)
 {
-    return tipoPrograma == u"KMO"_s ? Formulario::PrincipalKMO : Formulario::Principal;
+    return programTypeInfo(tipoPrograma).reducedMenuAfterLogin ? Formulario::PrincipalKMO : Formulario::Principal;
 }
 
 Formulario MenuSinContraseña(const QString& tipoPrograma)
 {
-    return tipoPrograma.contains(u"KMO"_s) ? Formulario::PrincipalKMO : Formulario::Principal;
+    return programTypeInfo(tipoPrograma).reducedMenuWithoutPassword ? Formulario::PrincipalKMO
+                                                                    : Formulario::Principal;
 }
 
 Formulario LoginDesdeMenu(Formulario menu, const QString& tipoPrograma)
 {
-    if (menu == Formulario::PrincipalKMO && tipoPrograma == u"KMO"_s)
+    if (menu == Formulario::PrincipalKMO && programTypeInfo(tipoPrograma).reducedMenuAfterLogin)
         return Formulario::ContraseñaKMO;
     return Formulario::Contraseña;
 }

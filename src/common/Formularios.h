@@ -10,7 +10,7 @@ enum class Formulario
     Contraseña, // frmContraseña: the full login
     ContraseñaKMO, // frmContraseñaKMO: the plain login of the point-of-sale menu
     Principal, // frmPrincipal: the full menu
-    PrincipalKMO, // frmPrincipalKMO: the reduced menu of the type "KMO"
+    PrincipalKMO, // frmPrincipalKMO: the reduced menu of the type KMO
 };
 
 // The object name of the form ("frmContraseña", ...).
@@ -20,14 +20,15 @@ QString nombreFormulario(Formulario formulario);
 // launcher, and which the exit never closes.
 inline constexpr const char16_t* kNombreVentanaPrograma = u"Portalyx";
 
-// The menu opened after a successful login: frmPrincipalKMO only when the
-// program type is exactly "KMO".
+// The menu opened after a successful login: frmPrincipalKMO for the types
+// whose ProgramTypeInfo::reducedMenuAfterLogin is set (KMO), else frmPrincipal.
 Formulario MenuTrasLogin(const QString& tipoPrograma);
 // The menu opened by the start-up when no password is asked: frmPrincipalKMO
-// when the program type contains "KMO" anywhere.
+// for the types whose reducedMenuWithoutPassword is set (every code with KMO in it).
 Formulario MenuSinContraseña(const QString& tipoPrograma);
 // The login shown by a menu's change of employee: frmPrincipal always shows
-// frmContraseña; frmPrincipalKMO shows frmContraseñaKMO only for exactly "KMO".
+// frmContraseña; frmPrincipalKMO shows frmContraseñaKMO only for the types
+// with reducedMenuAfterLogin.
 Formulario LoginDesdeMenu(Formulario menu, const QString& tipoPrograma);
 
 // Shows the program's windows. The application implements it with the real

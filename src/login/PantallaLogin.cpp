@@ -1,52 +1,31 @@
 #include "login/PantallaLogin.h"
 
 #include "common/ProductInfo.h"
+#include "common/ProgramType.h"
 
 using namespace Qt::StringLiterals;
 
 ParCarrusel ParDelTipo(const QString& tipoPrograma)
 {
-    if (tipoPrograma == u"KMO"_s || tipoPrograma == u"PERFUMERIA"_s || tipoPrograma == u"SUPERMERCADO"_s
-        || tipoPrograma == u"PANADERIA"_s)
+    switch (programTypeInfo(tipoPrograma).stripFrames) {
+    case StripFrames::Retail:
         return ParCarrusel::KMO;
-    if (tipoPrograma == u"TALLACOLOR"_s || tipoPrograma == u"ZAPATERIA"_s)
+    case StripFrames::SizesColours:
         return ParCarrusel::TallaColor;
+    case StripFrames::Photos:
+        break;
+    }
     return ParCarrusel::Fotos;
 }
 
 QString TituloTipoLogin(const QString& tipoPrograma)
 {
-    struct Titulo
-    {
-        const char16_t* tipo;
-        const char16_t* titulo;
-    };
-    static constexpr Titulo titulos[] = {
-        {u"PELUQUERIA", u"Gestion de Peluquerias"},
-        {u"ESTETICA", u"Gestion de centros de Estetica"},
-        {u"SPA", u"Gestion de centros de SPA"},
-        {u"KMO", u"KMO - Punto de Venta"},
-        {u"CLINICAS", u"Gestion de Clinicas de Estetica"},
-        {u"PERFUMERIA", u"KMO - Perfumeria - Drogueria"},
-        {u"TALLACOLOR", u"Tallas y Colores - KMO"},
-        {u"SUPERMERCADO", u"SUPERMERCADO - KMO"},
-        {u"PANADERIA", u"Panaderias - KMO"},
-        {u"ZAPATERIA", u"Zapaterias - KMO"},
-    };
-    for (const Titulo& t : titulos) {
-        if (tipoPrograma == QStringView(t.tipo))
-            return QString::fromUtf16(t.titulo);
-    }
-    return {};
+    return programTypeText(programTypeInfo(tipoPrograma).loginTitle);
 }
 
 QString NombreTipoVentana(const QString& tipoPrograma)
 {
-    if (tipoPrograma == u"CLINICAS"_s)
-        return u"Clinicas de Estetica"_s;
-    if (tipoPrograma == u"TALLACOLOR"_s)
-        return u"Tallas y Colores - KMO"_s;
-    return tipoPrograma;
+    return programTypeText(programTypeInfo(tipoPrograma).loginWindowName, tipoPrograma);
 }
 
 QString TituloVentanaLogin(const QString& tipoPrograma, const QString& fechaActualizacion,

@@ -14,7 +14,7 @@ enum class ParCarrusel
 {
     Fotos, // frIMG1 / frIMG2: the shop's photos over two design pictures
     KMO, // frImgKMO1 / frImgKMO2: the retail pictures
-    TallaColor, // frImgTALLACOLOR1 / frImgTALLACOLOR2: sizes and colours, shoe shops
+    TallaColor, // frImgTALLACOLOR1 / frImgTALLACOLOR2: sizes and colours
 };
 ParCarrusel ParDelTipo(const QString& tipoPrograma);
 
@@ -22,8 +22,8 @@ ParCarrusel ParDelTipo(const QString& tipoPrograma);
 // design caption stays).
 QString TituloTipoLogin(const QString& tipoPrograma);
 
-// The name of the program type in the window title: the code itself, except
-// "Clinicas de Estetica" for CLINICAS and "Tallas y Colores - KMO" for TALLACOLOR.
+// The name of the program type in the window title: the type table's
+// loginWindowName, or the code itself when it has none.
 QString NombreTipoVentana(const QString& tipoPrograma);
 
 // The login's window title: the maker, the type's name, the last four

@@ -2,6 +2,7 @@
 
 #include "components/Entorno.h"
 #include "common/MessageService.h"
+#include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ModuleLauncher.h"
 #include "db/Connection.h"
@@ -121,21 +122,12 @@ const EntradaMenu* BuscarEntrada(Formulario menu, const QString& boton)
 
 QString EjecutableCaja(const QString& tipoPrograma)
 {
-    if (tipoPrograma == u"PERFUMERIA"_s || tipoPrograma == u"KMO"_s || tipoPrograma == u"SUPERMERCADO"_s
-        || tipoPrograma == u"PANADERIA"_s)
-        return u"modCobroKmo.exe"_s;
-    if (tipoPrograma == u"ZAPATERIA"_s || tipoPrograma == u"TALLACOLOR"_s)
-        return u"modCobroModa.exe"_s;
-    if (tipoPrograma == u"SPA"_s)
-        return u"modCobroSpa.exe"_s;
-    return u"modCobroSalon.exe"_s;
+    return programTypeText(programTypeInfo(tipoPrograma).tillModule);
 }
 
 Lanzamiento LanzamientoAgenda(const QString& tipoPrograma, const QString& textoAgenda)
 {
-    static const QStringList tiendas {u"PERFUMERIA"_s, u"KMO"_s, u"TALLACOLOR"_s, u"PANADERIA"_s,
-                                      u"ZAPATERIA"_s};
-    if (tiendas.contains(tipoPrograma))
+    if (programTypeInfo(tipoPrograma).shopAgenda)
         return {u"modCitasTienda.exe"_s, u"Agenda General"_s};
     return {u"modCitas.exe"_s, textoAgenda};
 }

@@ -1,6 +1,7 @@
 #include "migration/DetectarMigracion.h"
 
 #include "common/InstallationSettings.h"
+#include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "db/Connection.h"
 #include "migration/FuentesMigracion.h"
@@ -10,11 +11,7 @@ using namespace Qt::StringLiterals;
 
 QString TipoEnBratlon(const QString& tipoPrograma)
 {
-    if (tipoPrograma == u"CLINICAS"_s)
-        return u"ESTETICA"_s;
-    if (tipoPrograma == u"PERFUMERIA"_s)
-        return u"DROGUERIA"_s;
-    return tipoPrograma;
+    return programTypeText(programTypeInfo(tipoPrograma).previousProgramType, tipoPrograma);
 }
 
 void DetectarMigracion(Connection& conexion, RunState& estado, const InstallationSettings& ajustes)
@@ -34,7 +31,8 @@ void DetectarMigracion(Connection& conexion, RunState& estado, const Installatio
                                 {TipoEnBratlon(estado.TipoPrograma)})
             > 0)
             estado.hayMigracion = true;
-    } else if (estado.TipoPrograma == u"CLINICAS"_s && OrigenAnterior::Presente(fuentes.gestionPrueba)) {
+    } else if (programTypeInfo(estado.TipoPrograma).migratesFromGestion
+               && OrigenAnterior::Presente(fuentes.gestionPrueba)) {
         estado.hayMigracion = true;
     }
 }

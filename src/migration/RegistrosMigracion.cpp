@@ -1,6 +1,7 @@
 #include "migration/RegistrosMigracion.h"
 
 #include "common/Error.h"
+#include "common/ProgramType.h"
 #include "db/Connection.h"
 #include "migration/FuentesMigracion.h"
 #include "migration/OrigenAnterior.h"
@@ -47,7 +48,7 @@ RegistrosMigracion ContarRegistrosBratlon(const ContadorFilas& contar, const QSt
     }};
     constexpr std::size_t kPacks = 5;
     constexpr std::size_t kVentas = 7;
-    const bool conPacks = tipoPrograma == u"ESTETICA"_s || tipoPrograma == u"SPA"_s;
+    const bool conPacks = programTypeInfo(tipoPrograma).migratesPacks;
 
     RegistrosMigracion registros;
     for (std::size_t i = 0; i < lineas.size(); ++i) {
@@ -81,7 +82,7 @@ RegistrosMigracion CargarRegistrosMigracion(const QString& tipoPrograma, const I
         OrigenAnterior origen(fuentes.bratlon);
         return ContarRegistrosBratlon(contadorDe(origen), tipoPrograma);
     }
-    if (tipoPrograma == u"CLINICAS"_s && OrigenAnterior::Presente(fuentes.gestionPrueba)) {
+    if (programTypeInfo(tipoPrograma).migratesFromGestion && OrigenAnterior::Presente(fuentes.gestionPrueba)) {
         OrigenAnterior origen(fuentes.gestion);
         return ContarRegistrosClinicas(contadorDe(origen));
     }

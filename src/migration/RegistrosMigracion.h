@@ -24,7 +24,7 @@ using ContadorFilas = std::function<qint64(const QString& consulta)>;
 // The network edition's counts, one line per table. A query that fails leaves
 // its line empty (and the sales count 0 when it is the sales' one): no number
 // is shown that was not read. The service packs (Familias) are counted only
-// for the program types ESTETICA and SPA.
+// for the program types whose migratesPacks is set (ESTETICA, SPA).
 RegistrosMigracion ContarRegistrosBratlon(const ContadorFilas& contar, const QString& tipoPrograma);
 
 // The clinics program's count: the customers on the first line only.

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/FileHelpers.h"
 #include "common/ProgramPaths.h"
+#include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/SuiteUtil.h"
 #include "db/Connection.h"
@@ -16,33 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct TipoProgramaFila
-{
-    QString codigo;
-    std::int16_t color;
-    QString etiqueta;
-};
-
-const TipoProgramaFila* filaTipo(const QString& tipoPrograma)
-{
-    static const TipoProgramaFila tabla[] = {
-        {u"PELUQUERIA"_s, 1, u"Peluqueria "_s},
-        {u"ESTETICA"_s, 2, u"Estetica "_s},
-        {u"SPA"_s, 3, u"Spa "_s},
-        {u"CLINICAS"_s, 4, u"Clinicas de Estetica"_s},
-        {u"KMO"_s, 3, u"KMO "_s},
-        {u"PERFUMERIA"_s, 3, u"Perfumeria "_s},
-        {u"TALLACOLOR"_s, 3, u"Tallas y Colores "_s},
-        {u"SUPERMERCADO"_s, 1, u"Supermercado "_s},
-        {u"PANADERIA"_s, 2, u"Panaderia "_s},
-    };
-    for (const TipoProgramaFila& fila : tabla) {
-        if (fila.codigo == tipoPrograma)
-            return &fila;
-    }
-    return nullptr;
-}
 
 bool ValorLogico(const QVariant& valor, const QString& tabla, const QString& campo)
 {
@@ -87,25 +61,12 @@ QString TextoDeCampo(const QVariant& valor, const QString& tabla, const QString&
 
 std::int16_t ColorNuevoTerminal(const QString& tipoPrograma)
 {
-    const TipoProgramaFila* fila = filaTipo(tipoPrograma);
-    return fila ? fila->color : std::int16_t(0);
+    return programTypeInfo(tipoPrograma).newTerminalColour;
 }
 
 QString EtiquetaAccesoDirecto(const QString& tipoPrograma)
 {
-    const TipoProgramaFila* fila = filaTipo(tipoPrograma);
-    return fila ? fila->etiqueta : QString();
-}
-
-QString TituloEdicion(const QString& tipoPrograma)
-{
-    if (tipoPrograma == u"KMOTALLACOLOR"_s)
-        return u"KMO Tallas y Colores"_s;
-    if (tipoPrograma == u"KMO"_s)
-        return u"KMO Punto de Venta"_s;
-    if (tipoPrograma == u"KMOPELUQUERIA"_s)
-        return u"KMO Peluquería"_s;
-    return tipoPrograma;
+    return programTypeText(programTypeInfo(tipoPrograma).shortcutLabel);
 }
 
 QString VersionJunta(const ProductVersion& version)

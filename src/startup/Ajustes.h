@@ -29,9 +29,6 @@ QString TextoDeCampo(const QVariant& valor, const QString& tabla, const QString&
 std::int16_t ColorNuevoTerminal(const QString& tipoPrograma);
 // Label of the desktop shortcut for a program type; "" for other codes.
 QString EtiquetaAccesoDirecto(const QString& tipoPrograma);
-// The program's display title: an edition title for the KMO editions, the
-// code itself for every other type.
-QString TituloEdicion(const QString& tipoPrograma);
 
 // The version as stored in opciones_terminal.Version: "2651" for 26.5.1.
 QString VersionJunta(const ProductVersion& version);

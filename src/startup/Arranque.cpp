@@ -7,6 +7,7 @@
 #include "common/InstallationSettings.h"
 #include "common/MessageService.h"
 #include "common/ProgramPaths.h"
+#include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "components/FieldList.h"
@@ -73,15 +74,6 @@ bool baseCorrectaTrasFallo(Connection& conexion, const QString& tipo)
 }
 
 } // namespace
-
-QString TipoDesdeNombreProducto(const QString& nombreProducto)
-{
-    if (nombreProducto.startsWith(u'_')) {
-        QString tipo = nombreProducto;
-        return tipo.remove(u'_');
-    }
-    return nombreProducto;
-}
 
 PrimerFormulario DecidirPrimerFormulario(bool pedirContraseña, const QString& tipoPrograma)
 {
@@ -254,7 +246,7 @@ ResultadoArranque Main(Entorno& e)
     estado.TipoPrograma = TipoDesdeNombreProducto(nombreProducto);
 
     if (!ConectarConReparacion(e))
-        e.ventanas.MostrarAvisoConexion(estado.TipoPrograma == u"KMO"_s);
+        e.ventanas.MostrarAvisoConexion(programTypeInfo(estado.TipoPrograma).kmoEdition);
 
     // The copies are made once the first window is on the screen, or before
     // the upgrade changes the database's structure if it has to: a copy

@@ -13,10 +13,6 @@ struct Platform;
 
 // The program's start-up: one pass from the launch to the first window.
 
-// The program type carried by the product name: a name that starts with "_"
-// loses every "_" ("_KMO_TALLA" gives "KMOTALLA"); any other is kept as it is.
-QString TipoDesdeNombreProducto(const QString& nombreProducto);
-
 // The first window, and whether the terminal's row is first marked as having
 // no employee ("empleado=-1|"). A shop that asks for the password at start
 // shows frmContraseña, whatever the program type, and leaves the row alone.

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/MessageService.h"
+#include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "db/Connection.h"

@@ -1,5 +1,6 @@
 #include "startup/OrdenImportarAccess.h"
 
+#include "common/ProgramType.h"
 #include "components/DataConnector.h"
 #include "db/Connection.h"
 #include "db/OdbcDataSources.h"
@@ -7,7 +8,6 @@
 #include "import/ImportarAccess.h"
 #include "platform/Platform.h"
 #include "startup/ActualizacionConsola.h"
-#include "startup/Arranque.h"
 #include "startup/TiendaNueva.h"
 
 #include <QFileInfo>

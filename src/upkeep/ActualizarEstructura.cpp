@@ -16,7 +16,7 @@ bool conditionHolds(Connection& connection, const UpgradeStep& step, const QStri
     case StepCondition::Always:
         return true;
     case StepCondition::ProgramTypes:
-        return std::ranges::find(step.programTypes, QStringView(tipoPrograma)) != step.programTypes.end();
+        return selectsProgramType(step, tipoPrograma);
     case StepCondition::ComprobacionQuintrel:
         return ComprobacionQuintrelActiva(connection);
     }

@@ -1,5 +1,6 @@
 #include "upkeep/Atributos.h"
 
+#include "common/ProgramType.h"
 #include "db/Connection.h"
 #include "db/QueryResult.h"
 
@@ -23,19 +24,11 @@ struct FilaAtributo
     QString formRenombrado;
 };
 
-bool esUnoDe(const QString& tipoPrograma, std::initializer_list<QStringView> tipos)
-{
-    for (QStringView tipo : tipos) {
-        if (tipoPrograma == tipo)
-            return true;
-    }
-    return false;
-}
-
 // The name that RenombrarFormulariosKMO gives to a form, for KMO; empty otherwise.
 QString nombreKMO(const QString& tipoPrograma, const QString& form)
 {
-    return tipoPrograma == u"KMO"_s ? form + u"KMO"_s : QString();
+    const char16_t* sufijo = programTypeInfo(tipoPrograma).ownFormsSuffix;
+    return sufijo ? form + QString::fromUtf16(sufijo) : QString();
 }
 
 // The highest row number; an empty table counts as 0.
@@ -135,7 +128,7 @@ void AtributosCaja(Connection& connection, const QString& tipoPrograma)
         return FilaAtributo {u"frmCaja"_s, u"Caja KMO"_s,          boton, botonDesc,
                              true,         ModoAtributo::Insertar, true,  {}};
     };
-    const bool tallaColor = tipoPrograma == u"TALLACOLOR"_s;
+    const bool tallaColor = programTypeInfo(tipoPrograma).tillReturnsOnCommand10;
     // For KMO the main form is renamed frmPrincipalKMO later in this start;
     // looking under both names keeps the promotions row from being added again
     // at every start.
@@ -163,19 +156,23 @@ void AtributosCaja(Connection& connection, const QString& tipoPrograma)
 
 void AtributoCambioEmpleado(Connection& connection, const QString& tipoPrograma)
 {
-    if (esUnoDe(tipoPrograma,
-                {u"PERFUMERIA", u"SUPERMERCADO", u"KMO", u"PANADERIA", u"TALLACOLOR", u"ZAPATERIA"})) {
+    switch (programTypeInfo(tipoPrograma).changeEmployee) {
+    case ChangeEmployeeAttribute::RetailTill:
         AsegurarAtributo(connection, u"frmCaja"_s, u"Caja KMO"_s, u"cmd_CambioEmpleado"_s,
                          u"Cambiar Empleado"_s, true, ModoAtributo::Insertar, true);
-    } else if (esUnoDe(tipoPrograma, {u"PELUQUERIA", u"ESTETICA", u"CLINICAS", u"SPA"})) {
+        break;
+    case ChangeEmployeeAttribute::SalonTill:
         AsegurarAtributo(connection, u"FrmPrincipalCaja"_s, u"Caja"_s, u"cmd_CambioEmpleado"_s,
                          u"Cambiar Empleado"_s, true, ModoAtributo::Insertar, true);
+        break;
+    case ChangeEmployeeAttribute::None:
+        break;
     }
 }
 
 void OcultarAtributosKMO(Connection& connection, const QString& tipoPrograma)
 {
-    if (tipoPrograma != u"KMO"_s)
+    if (!programTypeInfo(tipoPrograma).kmoEdition)
         return;
     static constexpr QStringView sentencias[] = {
         u"update atributos set administrar=0 where form like 'frmPrincipalStock' and boton_desc like "
@@ -233,7 +230,8 @@ void RenombrarFormulariosKMO(Connection& connection)
 
 void DesactivarAtributosTipo(Connection& connection, const QString& tipoPrograma)
 {
-    if (esUnoDe(tipoPrograma, {u"KMO", u"PERFUMERIA", u"SUPERMERCADO", u"PANADERIA"})) {
+    const ProgramTypeInfo& tipo = programTypeInfo(tipoPrograma);
+    if (tipo.hidesServiceAttributes) {
         static constexpr QStringView comunes[] = {
             u"update atributos set administrar = 0 where form = 'frmBonosServicios' or form "
             u"='frmAgendaCitas' or form "
@@ -255,7 +253,7 @@ void DesactivarAtributosTipo(Connection& connection, const QString& tipoPrograma
         for (QStringView sentencia : comunes)
             connection.execute(sentencia.toString());
     }
-    if (tipoPrograma == u"SUPERMERCADO"_s) {
+    if (tipo.hidesSmsAndInternalUse) {
         static constexpr QStringView supermercado[] = {
             u"update atributos set administrar = 0 where form = 'frmPrincipalSMS'",
             u"update atributos set administrar = 0 where form = 'frmPrincipalStock' and (boton = 'Command18' "

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/FileHelpers.h"
 #include "common/ProgramPaths.h"
+#include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/FieldList.h"
 #include "components/RecordWriter.h"
@@ -34,8 +35,7 @@ void insertarLinea(RecordWriter& escritor, Connection& connection, int numero, c
 
 bool usaBoleta(const RunState& estado)
 {
-    const QString& tipo = estado.TipoPrograma;
-    const bool tipoConBoleta = tipo == u"ESTETICA"_s || tipo == u"PELUQUERIA"_s || tipo == u"CLINICAS"_s;
+    const bool tipoConBoleta = programTypeInfo(estado.TipoPrograma).receiptSlip;
     return tipoConBoleta && (estado.NombrePais == u"Chile"_s || estado.NombrePais == u"Peru"_s);
 }
 

@@ -4,14 +4,15 @@
 
 namespace {
 
-// Program type codes that select steps.
-constexpr QStringView tiposComercio[] = {u"KMO", u"PERFUMERIA", u"TALLACOLOR", u"SUPERMERCADO", u"PANADERIA"};
-constexpr QStringView tiposComercioSinTallas[] = {u"KMO", u"PERFUMERIA", u"SUPERMERCADO", u"PANADERIA"};
-constexpr QStringView tiposTallaColor[] = {u"TALLACOLOR"};
-constexpr QStringView tiposTallasYCalzado[] = {u"TALLACOLOR", u"ZAPATERIA"};
-constexpr QStringView tiposKMO[] = {u"KMO"};
-constexpr QStringView tiposSalon[] = {u"ESTETICA", u"PELUQUERIA", u"CLINICAS"};
-constexpr QStringView tiposPagoVale[] = {u"TALLACOLOR", u"ZAPATERIA", u"SUPERMERCADO", u"PERFUMERIA", u"KMO"};
+// The groups of program types that select steps (the type table says which
+// types are in each).
+constexpr UpgradeGroup tiposComercio = UpgradeGroup::Retail;
+constexpr UpgradeGroup tiposComercioSinTallas = UpgradeGroup::RetailWithoutSizes;
+constexpr UpgradeGroup tiposTallaColor = UpgradeGroup::SizesColours;
+constexpr UpgradeGroup tiposTallasYCalzado = UpgradeGroup::SizesAndShoes;
+constexpr UpgradeGroup tiposKMO = UpgradeGroup::KmoForms;
+constexpr UpgradeGroup tiposSalon = UpgradeGroup::Salon;
+constexpr UpgradeGroup tiposPagoVale = UpgradeGroup::VoucherPayment;
 
 // Builders of the step records, so that each catalogue row reads as its kind.
 constexpr UpgradeStep schemaStep(StepKind kind, int number, QStringView probe, QStringView action,
@@ -70,10 +71,10 @@ constexpr UpgradeStep thenProcedure(UpgradeStep step, UpgradeProcedure procedure
     return step;
 }
 
-constexpr UpgradeStep onlyFor(std::span<const QStringView> programTypes, UpgradeStep step)
+constexpr UpgradeStep onlyFor(UpgradeGroup programTypes, UpgradeStep step)
 {
     step.condition = StepCondition::ProgramTypes;
-    step.programTypes = programTypes;
+    step.typeGroup = programTypes;
     return step;
 }
 
@@ -170,4 +171,10 @@ static_assert(std::size(catalogue) == 67 && numberedInOrder());
 std::span<const UpgradeStep> upgradeCatalogue()
 {
     return catalogue;
+}
+
+bool selectsProgramType(const UpgradeStep& step, const QString& programType)
+{
+    return step.condition == StepCondition::ProgramTypes
+        && inUpgradeGroup(programTypeInfo(programType), step.typeGroup);
 }

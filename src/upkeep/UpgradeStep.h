@@ -1,17 +1,17 @@
 #pragma once
 
+#include "common/ProgramType.h"
 #include "upkeep/UpgradeProcedures.h"
 
 #include <array>
 #include <optional>
 #include <QStringView>
-#include <span>
 
 // When a step runs.
 enum class StepCondition
 {
     Always,
-    ProgramTypes, // the program type is one of UpgradeStep::programTypes
+    ProgramTypes, // the program type is in the group UpgradeStep::typeGroup
     ComprobacionQuintrel, // ComprobacionQuintrelActiva() is true
 };
 
@@ -32,7 +32,7 @@ struct UpgradeStep
 {
     int number = 0;
     StepCondition condition = StepCondition::Always;
-    std::span<const QStringView> programTypes;
+    UpgradeGroup typeGroup {};
     StepKind kind = StepKind::Procedure;
     // "Select <field> from <table>": type and size steps read the metadata of
     // `field` in the table named after "from".

@@ -6,6 +6,7 @@
 #include "FakeSuiteUtil.h"
 #include "platform/fake/FakePlatform.h"
 #include "components/NumeroTerminal.h"
+#include "common/ProgramType.h"
 #include "startup/Ajustes.h"
 #include "startup/Regional.h"
 #include "TestDatabases.h"

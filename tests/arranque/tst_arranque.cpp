@@ -1,5 +1,6 @@
 #include "TestEntorno.h"
 #include "common/FileHelpers.h"
+#include "common/ProgramType.h"
 #include "db/DatabaseCopy.h"
 #include "db/OdbcDataSources.h"
 #include "db/QueryResult.h"

@@ -194,7 +194,7 @@ void TestActualizarEstructura::programTypes()
     std::uint64_t probes = 0;
     for (const UpgradeStep& step : upgradeCatalogue()) {
         const bool holds = step.condition == StepCondition::Always
-            || std::ranges::find(step.programTypes, QStringView(tipo)) != step.programTypes.end();
+            || selectsProgramType(step, tipo);
         if (step.condition == StepCondition::ComprobacionQuintrel)
             ++probes;
         else if (holds && step.kind != StepKind::Procedure)

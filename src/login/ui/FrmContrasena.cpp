@@ -5,6 +5,7 @@
 #include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
 #include "common/ProgramPaths.h"
+#include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
 #include "components/FormFont.h"
@@ -103,7 +104,7 @@ void FrmContrasena::PonerImagenesDiseño()
 void FrmContrasena::PantallaInicial()
 {
     const RunState& estado = m_e.estado;
-    const QString& tipo = estado.TipoPrograma;
+    const ProgramTypeInfo& tipo = programTypeInfo(estado.TipoPrograma);
     Ui::FrmContrasena& ui = *m_ui;
 
     // The shop's photos over the design pictures: photo 2 in front, photo 1 behind.
@@ -122,7 +123,7 @@ void FrmContrasena::PantallaInicial()
     QFrame* detras = ui.frIMG2;
 
     // The retail types (and, before its own pair takes over, the shoe shop).
-    if (ParDelTipo(tipo) == ParCarrusel::KMO || tipo == u"ZAPATERIA"_s) {
+    if (tipo.stripFrames == StripFrames::Retail || tipo.stripPictures == StripPictures::ShoeShop) {
         ui.ImgKMO1->move(0, ui.ImgKMO1->y());
         ui.ImgKMO2->move(0, ui.ImgKMO2->y());
         ui.frIMG1->hide();
@@ -138,7 +139,7 @@ void FrmContrasena::PantallaInicial()
         delante = ui.frImgKMO1;
         detras = ui.frImgKMO2;
     }
-    if (ParDelTipo(tipo) == ParCarrusel::TallaColor) {
+    if (tipo.stripFrames == StripFrames::SizesColours) {
         ui.ImgTALLACOLOR1->move(0, ui.ImgTALLACOLOR1->y());
         ui.ImgTALLACOLOR2->move(0, ui.ImgTALLACOLOR2->y());
         ui.frIMG1->hide();
@@ -151,14 +152,14 @@ void FrmContrasena::PantallaInicial()
         ui.frImgKMO2->hide();
         delante = ui.frImgTALLACOLOR1;
         detras = ui.frImgTALLACOLOR2;
-        if (tipo == u"ZAPATERIA"_s) {
+        if (tipo.stripPictures == StripPictures::ShoeShop) {
             // The shoe-shop picture replaces the first sizes-and-colours one.
             ui.imgZapateria->move(0, 0);
             ui.imgZapateria->show();
             ui.ImgTALLACOLOR1->hide();
         }
     }
-    if (tipo == u"SUPERMERCADO"_s) {
+    if (tipo.stripPictures == StripPictures::Supermarket) {
         ui.ImgSUP1->move(0, 0);
         ui.ImgSUP2->move(0, 0);
         ui.ImgSUP1->show();
@@ -166,7 +167,7 @@ void FrmContrasena::PantallaInicial()
         for (QLabel* imagen : {ui.ImgKMO1, ui.ImgKMO2, ui.imgPana1, ui.imgPana2})
             imagen->hide();
     }
-    if (tipo == u"PANADERIA"_s) {
+    if (tipo.stripPictures == StripPictures::Bakery) {
         for (QLabel* imagen : {ui.imgPana1, ui.imgPana2, ui.ImgSUP1, ui.ImgSUP2})
             imagen->move(0, 0);
         for (QLabel* imagen : {ui.ImgSUP1, ui.ImgSUP2, ui.ImgKMO1, ui.ImgKMO2})
@@ -183,10 +184,10 @@ void FrmContrasena::PantallaInicial()
     PonerBandera(ui.Frame9);
     PonerTituloYEmpresa();
 
-    const QString titulo = TituloTipoLogin(tipo);
+    const QString titulo = TituloTipoLogin(estado.TipoPrograma);
     if (!titulo.isEmpty())
         ui.Label12->setText(titulo);
-    if (tipo == u"KMO"_s) {
+    if (tipo.kmoEdition) {
         ui.lblTelefono->clear();
         ui.lblWeb->setText(m_e.ajustes.kmoWebAddress());
     }

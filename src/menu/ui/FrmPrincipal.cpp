@@ -7,6 +7,7 @@
 #include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
 #include "common/ProgramPaths.h"
+#include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
 #include "components/FormAccess.h"
@@ -210,7 +211,7 @@ void FrmPrincipal::PantallaInicial()
     case HistoriaClinica::Ninguna:
         break;
     }
-    if (tipo == u"KMO"_s) {
+    if (programTypeInfo(tipo).kmoEdition) {
         m_ui->Label1_0->clear();
         m_ui->Label1_1->setText(e.ajustes.kmoWebAddress());
     }
@@ -225,7 +226,7 @@ void FrmPrincipal::PantallaInicial()
 
 void FrmPrincipal::PrepararTira()
 {
-    const QString& tipo = entorno().estado.TipoPrograma;
+    const ProgramTypeInfo& tipo = programTypeInfo(entorno().estado.TipoPrograma);
     const QStringList& fotos = entorno().estado.FotosCarrusel;
     Ui::frmPrincipal& ui = *m_ui;
 
@@ -248,7 +249,7 @@ void FrmPrincipal::PrepararTira()
         m_marcoDelante = &primero;
         m_marcoDetras = &segundo;
     };
-    switch (MarcosTiraTipo(tipo)) {
+    switch (MarcosTiraTipo(entorno().estado.TipoPrograma)) {
     case MarcosTira::KMO:
         colocar(*ui.ImgKMO1, 0, ui.ImgKMO1->y());
         colocar(*ui.ImgKMO2, 0, ui.ImgKMO2->y());
@@ -262,7 +263,7 @@ void FrmPrincipal::PrepararTira()
         ui.frImgKMO1->hide();
         ui.frImgKMO2->hide();
         ponerPar(*ui.frImgTALLACOLOR1, *ui.frImgTALLACOLOR2);
-        if (tipo == u"ZAPATERIA"_s) {
+        if (tipo.stripPictures == StripPictures::ShoeShop) {
             ui.ImgTALLACOLOR1->hide();
             colocar(*ui.ImgZAPATERIA1, 0, 0);
             ui.ImgZAPATERIA1->show();
@@ -279,9 +280,9 @@ void FrmPrincipal::PrepararTira()
         for (QWidget* imagen : ocultar)
             imagen->hide();
     };
-    if (tipo == u"SUPERMERCADO"_s)
+    if (tipo.stripPictures == StripPictures::Supermarket)
         mostrarSolo({ui.ImgSUP1, ui.ImgSUP2}, {ui.ImgKMO1, ui.ImgKMO2, ui.imgPana1, ui.imgPana2});
-    else if (tipo == u"PANADERIA"_s)
+    else if (tipo.stripPictures == StripPictures::Bakery)
         mostrarSolo({ui.imgPana1, ui.imgPana2}, {ui.ImgSUP1, ui.ImgSUP2, ui.ImgKMO1, ui.ImgKMO2});
 
     // A photo goes to Image2 when the frame behind is frIMG2, else to Image7.

@@ -16,7 +16,7 @@ namespace Ui {
 class frmPrincipal;
 }
 
-// frmPrincipal: the full main menu of every program type except "KMO". It
+// frmPrincipal: the full main menu of every program type except KMO. It
 // lays itself out for the program type, runs the picture strip of its left
 // column, slides the picture buttons of hovered entries, slides the notice
 // panel of Frame4, and offers the colour squares and the maker's links.

@@ -10,7 +10,7 @@
 #include "components/FormTranslator.h"
 #include "help/ui/AyudaDeslizante.h"
 #include "menu/ui/PresentacionMenu.h"
-#include "startup/Ajustes.h"
+#include "common/ProgramType.h"
 
 #include <QCoreApplication>
 

@@ -9,7 +9,7 @@ namespace Ui {
 class frmPrincipalKMO;
 }
 
-// frmPrincipalKMO: the reduced main menu of the point-of-sale type "KMO".
+// frmPrincipalKMO: the reduced main menu of the point-of-sale type KMO.
 // Its grid is fixed; an error of the access component is ignored and the
 // menu shows with the access state its buttons already have.
 class FrmPrincipalKMO : public FormularioMenu

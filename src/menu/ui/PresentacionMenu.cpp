@@ -1,7 +1,7 @@
 #include "menu/ui/PresentacionMenu.h"
 
 #include "common/Error.h"
-#include "startup/Ajustes.h"
+#include "common/ProgramType.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,8 +51,7 @@ void tomarAltura(RejillaMenu& rejilla, const Par& par, const Par& origen)
 
 bool UsaPantallaKMO(const QString& tipo)
 {
-    return tipo == u"PERFUMERIA"_s || tipo == u"KMO"_s || tipo == u"TALLACOLOR"_s || tipo == u"SUPERMERCADO"_s
-        || tipo == u"PANADERIA"_s || tipo == u"ZAPATERIA"_s;
+    return programTypeInfo(tipo).menuGrid != MenuGrid::Full;
 }
 
 void PantallaKMO(RejillaMenu& rejilla, const QString& tipo)
@@ -75,52 +74,49 @@ void PantallaKMO(RejillaMenu& rejilla, const QString& tipo)
     mostrar(rejilla, kAgenda, true);
     mostrar(rejilla, kSms, true);
 
-    if (tipo == u"SUPERMERCADO"_s) {
+    const MenuGrid variante = programTypeInfo(tipo).menuGrid;
+    if (variante == MenuGrid::RetailWithoutAgendaOrSms) {
         mostrar(rejilla, kAgenda, false);
         mostrar(rejilla, kSms, false);
         tomarAltura(rejilla, kPromociones, kPagos);
         tomarAltura(rejilla, kPagos, kStock);
         tomarAltura(rejilla, kStock, kAgenda);
-    } else if (tipo == u"PANADERIA"_s || tipo == u"ZAPATERIA"_s) {
+    } else if (variante == MenuGrid::RetailWithoutSms) {
         mostrar(rejilla, kSms, false);
     }
 }
 
 std::optional<QString> SubtituloTipo(const QString& tipo)
 {
-    static const QHash<QString, QString> subtitulos {
-        {u"PELUQUERIA"_s, u"Gestion de Peluquerias"_s},
-        {u"ESTETICA"_s, u"Gestion de centros de Estetica"_s},
-        {u"SPA"_s, u"Gestion de centros de SPA"_s},
-        {u"CLINICAS"_s, u"Gestion de Clinicas de Estetica"_s},
-        {u"PERFUMERIA"_s, u"KMO - Perfumería - Droguería"_s},
-        {u"KMO"_s, u"KMO - Punto de Venta"_s},
-        {u"TALLACOLOR"_s, u"Tallas y Colores"_s},
-        {u"SUPERMERCADO"_s, u"SUPERMERCADO - KMO"_s},
-        {u"PANADERIA"_s, u"Panaderias - KMO"_s},
-        {u"ZAPATERIA"_s, u"Zapaterias - KMO"_s},
-    };
-    const auto it = subtitulos.constFind(tipo);
-    if (it == subtitulos.constEnd())
+    const char16_t* subtitulo = programTypeInfo(tipo).menuSubtitle;
+    if (!subtitulo)
         return std::nullopt;
-    return *it;
+    return QString::fromUtf16(subtitulo);
 }
 
 HistoriaClinica HistoriaClinicaTipo(const QString& tipo)
 {
-    if (tipo == u"ESTETICA"_s || tipo == u"SPA"_s)
+    switch (programTypeInfo(tipo).clinicalHistory) {
+    case ClinicalHistory::Record:
         return HistoriaClinica::Ficha;
-    if (tipo == u"CLINICAS"_s)
+    case ClinicalHistory::Treatments:
         return HistoriaClinica::Tratamientos;
+    case ClinicalHistory::None:
+        break;
+    }
     return HistoriaClinica::Ninguna;
 }
 
 MarcosTira MarcosTiraTipo(const QString& tipo)
 {
-    if (tipo == u"KMO"_s || tipo == u"PERFUMERIA"_s || tipo == u"SUPERMERCADO"_s || tipo == u"PANADERIA"_s)
+    switch (programTypeInfo(tipo).stripFrames) {
+    case StripFrames::Retail:
         return MarcosTira::KMO;
-    if (tipo == u"TALLACOLOR"_s || tipo == u"ZAPATERIA"_s)
+    case StripFrames::SizesColours:
         return MarcosTira::TallaColor;
+    case StripFrames::Photos:
+        break;
+    }
     return MarcosTira::Salon;
 }
 

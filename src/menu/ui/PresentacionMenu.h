@@ -32,14 +32,15 @@ inline constexpr const char16_t* kBotonesRejillaKMO[] = {
     u"lblNivelesAcceso", u"cmd_Configuracion", u"lblConfiguracion",
 };
 
-// True for the retail types that rearrange the full menu's grid: PERFUMERIA,
-// KMO, TALLACOLOR, SUPERMERCADO, PANADERIA and ZAPATERIA.
+// True for the retail types that rearrange the full menu's grid (the type
+// table's menuGrid is not Full).
 bool UsaPantallaKMO(const QString& tipoPrograma);
 
 // The retail rearrangement of the full menu's grid. `rejilla` must hold every
-// button of kBotonesRejillaKMO. The grid stays compact: SUPERMERCADO loses the
-// appointment book and the SMS entry, PANADERIA and ZAPATERIA the SMS entry;
-// vouchers and commissions are hidden for every retail type.
+// button of kBotonesRejillaKMO. The grid stays compact: the type table's
+// menuGrid may also take away the appointment book and the SMS entry
+// (SUPERMERCADO) or the SMS entry (PANADERIA, ZAPATERIA); vouchers and
+// commissions are hidden for every retail type.
 void PantallaKMO(RejillaMenu& rejilla, const QString& tipoPrograma);
 
 // The subtitle Label4 of the full menu; nullopt keeps the design text.
@@ -48,8 +49,8 @@ std::optional<QString> SubtituloTipo(const QString& tipoPrograma);
 enum class HistoriaClinica
 {
     Ninguna,
-    Ficha, // Command14 / Command15 "Historia Clinica": ESTETICA, SPA
-    Tratamientos, // Command16 / Command17 "Historias clinicas  /  Tratamientos": CLINICAS
+    Ficha, // Command14 / Command15 "Historia Clinica"
+    Tratamientos, // Command16 / Command17 "Historias clinicas  /  Tratamientos"
 };
 HistoriaClinica HistoriaClinicaTipo(const QString& tipoPrograma);
 
@@ -57,8 +58,8 @@ HistoriaClinica HistoriaClinicaTipo(const QString& tipoPrograma);
 enum class MarcosTira
 {
     Salon, // frIMG1 / frIMG2
-    KMO, // frImgKMO1 / frImgKMO2: KMO, PERFUMERIA, SUPERMERCADO, PANADERIA
-    TallaColor, // frImgTALLACOLOR1 / frImgTALLACOLOR2: TALLACOLOR, ZAPATERIA
+    KMO, // frImgKMO1 / frImgKMO2
+    TallaColor, // frImgTALLACOLOR1 / frImgTALLACOLOR2
 };
 MarcosTira MarcosTiraTipo(const QString& tipoPrograma);
 

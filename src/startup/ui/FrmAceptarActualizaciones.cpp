@@ -2,6 +2,7 @@
 
 #include "components/Entorno.h"
 #include "common/InstallationSettings.h"
+#include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
 #include "components/FormScaler.h"
@@ -51,7 +52,7 @@ FrmAceptarActualizaciones::~FrmAceptarActualizaciones() = default;
 void FrmAceptarActualizaciones::Form_Load()
 {
     RunState& estado = m_e.estado;
-    if (estado.TipoPrograma == u"KMO"_s) {
+    if (programTypeInfo(estado.TipoPrograma).kmoEdition) {
         m_ui->lblPrograma->setText(u"Generico"_s);
         m_ui->Frame8->setVisible(false);
         m_ui->Frame1->move(m_ui->Frame8->pos());

@@ -1,0 +1,638 @@
+#include "common/Formularios.h"
+#include "common/ProgramType.h"
+#include "login/PantallaLogin.h"
+#include "menu/Entradas.h"
+#include "menu/ui/PresentacionMenu.h"
+#include "migration/DetectarMigracion.h"
+#include "startup/Ajustes.h"
+#include "upkeep/UpgradeCatalogue.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString formulario(Formulario f)
+{
+    return nombreFormulario(f);
+}
+
+QString par(ParCarrusel p)
+{
+    switch (p) {
+    case ParCarrusel::Fotos:
+        return u"Fotos"_s;
+    case ParCarrusel::KMO:
+        return u"KMO"_s;
+    case ParCarrusel::TallaColor:
+        return u"TallaColor"_s;
+    }
+    return u"?"_s;
+}
+
+QString marcos(MarcosTira m)
+{
+    switch (m) {
+    case MarcosTira::Salon:
+        return u"Salon"_s;
+    case MarcosTira::KMO:
+        return u"KMO"_s;
+    case MarcosTira::TallaColor:
+        return u"TallaColor"_s;
+    }
+    return u"?"_s;
+}
+
+QString historia(HistoriaClinica h)
+{
+    switch (h) {
+    case HistoriaClinica::Ninguna:
+        return u"Ninguna"_s;
+    case HistoriaClinica::Ficha:
+        return u"Ficha"_s;
+    case HistoriaClinica::Tratamientos:
+        return u"Tratamientos"_s;
+    }
+    return u"?"_s;
+}
+
+// The numbers of the upgrade steps kept for some program types only that run
+// for `tipo`.
+QString pasosDelTipo(const QString& tipo)
+{
+    QStringList numeros;
+    for (const UpgradeStep& step : upgradeCatalogue()) {
+        if (selectsProgramType(step, tipo))
+            numeros << QString::number(step.number);
+    }
+    return numeros.join(u',');
+}
+
+QString siNo(bool valor)
+{
+    return valor ? u"sí"_s : u"no"_s;
+}
+
+QString cambioEmpleado(ChangeEmployeeAttribute a)
+{
+    switch (a) {
+    case ChangeEmployeeAttribute::None:
+        return u"ninguno"_s;
+    case ChangeEmployeeAttribute::RetailTill:
+        return u"frmCaja"_s;
+    case ChangeEmployeeAttribute::SalonTill:
+        return u"FrmPrincipalCaja"_s;
+    }
+    return u"?"_s;
+}
+
+// Everything the program decides from the type code, one line each.
+QStringList describir(const QString& tipo)
+{
+    const std::optional<QString> subtitulo = SubtituloTipo(tipo);
+    const Lanzamiento agenda = LanzamientoAgenda(tipo, u"<agenda>"_s);
+    // Decided by the upkeep, the notices and the migration against a
+    // database or a form; the rows below are those decisions' type lists.
+    const ProgramTypeInfo& info = programTypeInfo(tipo);
+    return {
+        u"color: "_s + QString::number(ColorNuevoTerminal(tipo)),
+        u"acceso directo: "_s + EtiquetaAccesoDirecto(tipo),
+        u"edición: "_s + TituloEdicion(tipo),
+        u"título login: "_s + TituloTipoLogin(tipo),
+        u"ventana login: "_s + NombreTipoVentana(tipo),
+        u"subtítulo menú: "_s + (subtitulo ? *subtitulo : u"<diseño>"_s),
+        u"tira login: "_s + par(ParDelTipo(tipo)),
+        u"tira menú: "_s + marcos(MarcosTiraTipo(tipo)),
+        u"historia clínica: "_s + historia(HistoriaClinicaTipo(tipo)),
+        u"rejilla de comercio: "_s + (UsaPantallaKMO(tipo) ? u"sí"_s : u"no"_s),
+        u"menú tras login: "_s + formulario(MenuTrasLogin(tipo)),
+        u"menú sin contraseña: "_s + formulario(MenuSinContraseña(tipo)),
+        u"login desde menú reducido: "_s + formulario(LoginDesdeMenu(Formulario::PrincipalKMO, tipo)),
+        u"caja: "_s + EjecutableCaja(tipo),
+        u"agenda: "_s + agenda.ejecutable + u" / "_s + agenda.leyenda,
+        u"tipo en Bratlon: "_s + TipoEnBratlon(tipo),
+        u"pasos propios: "_s + pasosDelTipo(tipo),
+        u"cambio de empleado: "_s + cambioEmpleado(info.changeEmployee),
+        u"boleta: "_s + siNo(info.receiptSlip),
+        u"caja Command10: "_s + siNo(info.tillReturnsOnCommand10),
+        u"atributos de servicios fuera: "_s + siNo(info.hidesServiceAttributes),
+        u"atributos de SMS fuera: "_s + siNo(info.hidesSmsAndInternalUse),
+        u"edición KMO: "_s + siNo(info.kmoEdition),
+        u"migra desde Gestión: "_s + siNo(info.migratesFromGestion),
+        u"migra packs: "_s + siNo(info.migratesPacks),
+        u"sufijo de formularios: "_s + programTypeText(info.ownFormsSuffix),
+    };
+}
+
+} // namespace
+
+// What every program type decides, as the program decided it by comparing
+// type codes: the type table must keep each result.
+class TestProgramType : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The code read from the product name and stored everywhere, to the type
+    // and back; unknown codes keep only whether they contain "KMO".
+    void codigos_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<ProgramType>("tipo");
+        QTest::addColumn<QString>("codigoDelTipo");
+        const std::pair<const char16_t*, ProgramType> conocidos[] = {
+            {u"PELUQUERIA", ProgramType::Peluqueria},     {u"ESTETICA", ProgramType::Estetica},
+            {u"SPA", ProgramType::Spa},                   {u"CLINICAS", ProgramType::Clinicas},
+            {u"KMO", ProgramType::Kmo},                   {u"PERFUMERIA", ProgramType::Perfumeria},
+            {u"TALLACOLOR", ProgramType::TallaColor},     {u"ZAPATERIA", ProgramType::Zapateria},
+            {u"SUPERMERCADO", ProgramType::Supermercado}, {u"PANADERIA", ProgramType::Panaderia},
+            {u"KMOTALLACOLOR", ProgramType::KmoTallaColor}, {u"KMOPELUQUERIA", ProgramType::KmoPeluqueria},
+        };
+        for (const auto& [codigo, tipo] : conocidos) {
+            const QString texto = QString::fromUtf16(codigo);
+            QTest::newRow(qPrintable(texto)) << texto << tipo << texto;
+        }
+        QTest::newRow("otro") << u"RESTAURANTE"_s << ProgramType::Other << QString();
+        QTest::newRow("vacío") << QString() << ProgramType::Other << QString();
+        QTest::newRow("minúsculas") << u"kmo"_s << ProgramType::Other << QString();
+        QTest::newRow("espacio") << u"KMO "_s << ProgramType::OtherKmo << QString();
+        QTest::newRow("otro con KMO") << u"PELUKMOX"_s << ProgramType::OtherKmo << QString();
+    }
+
+    void codigos()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(ProgramType, tipo);
+        QFETCH(QString, codigoDelTipo);
+        QCOMPARE(programTypeFromCode(codigo), tipo);
+        QCOMPARE(programTypeCode(tipo), codigoDelTipo);
+        QCOMPARE(programTypeInfo(codigo).type, tipo);
+    }
+
+    void decisiones_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << QStringList {
+            u"color: 1"_s,
+            u"acceso directo: Peluqueria "_s,
+            u"edición: PELUQUERIA"_s,
+            u"título login: Gestion de Peluquerias"_s,
+            u"ventana login: PELUQUERIA"_s,
+            u"subtítulo menú: Gestion de Peluquerias"_s,
+            u"tira login: Fotos"_s,
+            u"tira menú: Salon"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: no"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroSalon.exe"_s,
+            u"agenda: modCitas.exe / <agenda>"_s,
+            u"tipo en Bratlon: PELUQUERIA"_s,
+            u"pasos propios: 54,55,56,57,58,59,60,61,67"_s,
+            u"cambio de empleado: FrmPrincipalCaja"_s,
+            u"boleta: sí"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("ESTETICA") << u"ESTETICA"_s << QStringList {
+            u"color: 2"_s,
+            u"acceso directo: Estetica "_s,
+            u"edición: ESTETICA"_s,
+            u"título login: Gestion de centros de Estetica"_s,
+            u"ventana login: ESTETICA"_s,
+            u"subtítulo menú: Gestion de centros de Estetica"_s,
+            u"tira login: Fotos"_s,
+            u"tira menú: Salon"_s,
+            u"historia clínica: Ficha"_s,
+            u"rejilla de comercio: no"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroSalon.exe"_s,
+            u"agenda: modCitas.exe / <agenda>"_s,
+            u"tipo en Bratlon: ESTETICA"_s,
+            u"pasos propios: 54,55,56,57,58,59,60,61,67"_s,
+            u"cambio de empleado: FrmPrincipalCaja"_s,
+            u"boleta: sí"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: sí"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("SPA") << u"SPA"_s << QStringList {
+            u"color: 3"_s,
+            u"acceso directo: Spa "_s,
+            u"edición: SPA"_s,
+            u"título login: Gestion de centros de SPA"_s,
+            u"ventana login: SPA"_s,
+            u"subtítulo menú: Gestion de centros de SPA"_s,
+            u"tira login: Fotos"_s,
+            u"tira menú: Salon"_s,
+            u"historia clínica: Ficha"_s,
+            u"rejilla de comercio: no"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroSpa.exe"_s,
+            u"agenda: modCitas.exe / <agenda>"_s,
+            u"tipo en Bratlon: SPA"_s,
+            u"pasos propios: "_s,
+            u"cambio de empleado: FrmPrincipalCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: sí"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("CLINICAS") << u"CLINICAS"_s << QStringList {
+            u"color: 4"_s,
+            u"acceso directo: Clinicas de Estetica"_s,
+            u"edición: CLINICAS"_s,
+            u"título login: Gestion de Clinicas de Estetica"_s,
+            u"ventana login: Clinicas de Estetica"_s,
+            u"subtítulo menú: Gestion de Clinicas de Estetica"_s,
+            u"tira login: Fotos"_s,
+            u"tira menú: Salon"_s,
+            u"historia clínica: Tratamientos"_s,
+            u"rejilla de comercio: no"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroSalon.exe"_s,
+            u"agenda: modCitas.exe / <agenda>"_s,
+            u"tipo en Bratlon: ESTETICA"_s,
+            u"pasos propios: 54,55,56,57,58,59,60,61,67"_s,
+            u"cambio de empleado: FrmPrincipalCaja"_s,
+            u"boleta: sí"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: sí"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("KMO") << u"KMO"_s << QStringList {
+            u"color: 3"_s,
+            u"acceso directo: KMO "_s,
+            u"edición: KMO Punto de Venta"_s,
+            u"título login: KMO - Punto de Venta"_s,
+            u"ventana login: KMO"_s,
+            u"subtítulo menú: KMO - Punto de Venta"_s,
+            u"tira login: KMO"_s,
+            u"tira menú: KMO"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: sí"_s,
+            u"menú tras login: frmPrincipalKMO"_s,
+            u"menú sin contraseña: frmPrincipalKMO"_s,
+            u"login desde menú reducido: frmContraseñaKMO"_s,
+            u"caja: modCobroKmo.exe"_s,
+            u"agenda: modCitasTienda.exe / Agenda General"_s,
+            u"tipo en Bratlon: KMO"_s,
+            u"pasos propios: 9,15,16,17,33,34,35,37,46,64,65"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: sí"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: sí"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: KMO"_s,
+        };
+        QTest::newRow("PERFUMERIA") << u"PERFUMERIA"_s << QStringList {
+            u"color: 3"_s,
+            u"acceso directo: Perfumeria "_s,
+            u"edición: PERFUMERIA"_s,
+            u"título login: KMO - Perfumeria - Drogueria"_s,
+            u"ventana login: PERFUMERIA"_s,
+            u"subtítulo menú: KMO - Perfumería - Droguería"_s,
+            u"tira login: KMO"_s,
+            u"tira menú: KMO"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: sí"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroKmo.exe"_s,
+            u"agenda: modCitasTienda.exe / Agenda General"_s,
+            u"tipo en Bratlon: DROGUERIA"_s,
+            u"pasos propios: 9,15,16,17,33,34,35,37,64,65"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: sí"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("TALLACOLOR") << u"TALLACOLOR"_s << QStringList {
+            u"color: 3"_s,
+            u"acceso directo: Tallas y Colores "_s,
+            u"edición: TALLACOLOR"_s,
+            u"título login: Tallas y Colores - KMO"_s,
+            u"ventana login: Tallas y Colores - KMO"_s,
+            u"subtítulo menú: Tallas y Colores"_s,
+            u"tira login: TallaColor"_s,
+            u"tira menú: TallaColor"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: sí"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroModa.exe"_s,
+            u"agenda: modCitasTienda.exe / Agenda General"_s,
+            u"tipo en Bratlon: TALLACOLOR"_s,
+            u"pasos propios: 9,14,31,37,64,65"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: sí"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("ZAPATERIA") << u"ZAPATERIA"_s << QStringList {
+            u"color: 0"_s,
+            u"acceso directo: "_s,
+            u"edición: ZAPATERIA"_s,
+            u"título login: Zapaterias - KMO"_s,
+            u"ventana login: ZAPATERIA"_s,
+            u"subtítulo menú: Zapaterias - KMO"_s,
+            u"tira login: TallaColor"_s,
+            u"tira menú: TallaColor"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: sí"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroModa.exe"_s,
+            u"agenda: modCitasTienda.exe / Agenda General"_s,
+            u"tipo en Bratlon: ZAPATERIA"_s,
+            u"pasos propios: 31,64,65"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("SUPERMERCADO") << u"SUPERMERCADO"_s << QStringList {
+            u"color: 1"_s,
+            u"acceso directo: Supermercado "_s,
+            u"edición: SUPERMERCADO"_s,
+            u"título login: SUPERMERCADO - KMO"_s,
+            u"ventana login: SUPERMERCADO"_s,
+            u"subtítulo menú: SUPERMERCADO - KMO"_s,
+            u"tira login: KMO"_s,
+            u"tira menú: KMO"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: sí"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroKmo.exe"_s,
+            u"agenda: modCitas.exe / <agenda>"_s,
+            u"tipo en Bratlon: SUPERMERCADO"_s,
+            u"pasos propios: 9,15,16,17,33,34,35,37,64,65"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: sí"_s,
+            u"atributos de SMS fuera: sí"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("PANADERIA") << u"PANADERIA"_s << QStringList {
+            u"color: 2"_s,
+            u"acceso directo: Panaderia "_s,
+            u"edición: PANADERIA"_s,
+            u"título login: Panaderias - KMO"_s,
+            u"ventana login: PANADERIA"_s,
+            u"subtítulo menú: Panaderias - KMO"_s,
+            u"tira login: KMO"_s,
+            u"tira menú: KMO"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: sí"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroKmo.exe"_s,
+            u"agenda: modCitasTienda.exe / Agenda General"_s,
+            u"tipo en Bratlon: PANADERIA"_s,
+            u"pasos propios: 9,15,16,17,33,34,35,37"_s,
+            u"cambio de empleado: frmCaja"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: sí"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("KMOTALLACOLOR") << u"KMOTALLACOLOR"_s << QStringList {
+            u"color: 0"_s,
+            u"acceso directo: "_s,
+            u"edición: KMO Tallas y Colores"_s,
+            u"título login: "_s,
+            u"ventana login: KMOTALLACOLOR"_s,
+            u"subtítulo menú: <diseño>"_s,
+            u"tira login: Fotos"_s,
+            u"tira menú: Salon"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: no"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipalKMO"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroSalon.exe"_s,
+            u"agenda: modCitas.exe / <agenda>"_s,
+            u"tipo en Bratlon: KMOTALLACOLOR"_s,
+            u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("KMOPELUQUERIA") << u"KMOPELUQUERIA"_s << QStringList {
+            u"color: 0"_s,
+            u"acceso directo: "_s,
+            u"edición: KMO Peluquería"_s,
+            u"título login: "_s,
+            u"ventana login: KMOPELUQUERIA"_s,
+            u"subtítulo menú: <diseño>"_s,
+            u"tira login: Fotos"_s,
+            u"tira menú: Salon"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: no"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipalKMO"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroSalon.exe"_s,
+            u"agenda: modCitas.exe / <agenda>"_s,
+            u"tipo en Bratlon: KMOPELUQUERIA"_s,
+            u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("RESTAURANTE") << u"RESTAURANTE"_s << QStringList {
+            u"color: 0"_s,
+            u"acceso directo: "_s,
+            u"edición: RESTAURANTE"_s,
+            u"título login: "_s,
+            u"ventana login: RESTAURANTE"_s,
+            u"subtítulo menú: <diseño>"_s,
+            u"tira login: Fotos"_s,
+            u"tira menú: Salon"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: no"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroSalon.exe"_s,
+            u"agenda: modCitas.exe / <agenda>"_s,
+            u"tipo en Bratlon: RESTAURANTE"_s,
+            u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("PELUKMOX") << u"PELUKMOX"_s << QStringList {
+            u"color: 0"_s,
+            u"acceso directo: "_s,
+            u"edición: PELUKMOX"_s,
+            u"título login: "_s,
+            u"ventana login: PELUKMOX"_s,
+            u"subtítulo menú: <diseño>"_s,
+            u"tira login: Fotos"_s,
+            u"tira menú: Salon"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: no"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipalKMO"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroSalon.exe"_s,
+            u"agenda: modCitas.exe / <agenda>"_s,
+            u"tipo en Bratlon: PELUKMOX"_s,
+            u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("kmo") << u"kmo"_s << QStringList {
+            u"color: 0"_s,
+            u"acceso directo: "_s,
+            u"edición: kmo"_s,
+            u"título login: "_s,
+            u"ventana login: kmo"_s,
+            u"subtítulo menú: <diseño>"_s,
+            u"tira login: Fotos"_s,
+            u"tira menú: Salon"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: no"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroSalon.exe"_s,
+            u"agenda: modCitas.exe / <agenda>"_s,
+            u"tipo en Bratlon: kmo"_s,
+            u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+        QTest::newRow("<vacío>") << QString() << QStringList {
+            u"color: 0"_s,
+            u"acceso directo: "_s,
+            u"edición: "_s,
+            u"título login: "_s,
+            u"ventana login: "_s,
+            u"subtítulo menú: <diseño>"_s,
+            u"tira login: Fotos"_s,
+            u"tira menú: Salon"_s,
+            u"historia clínica: Ninguna"_s,
+            u"rejilla de comercio: no"_s,
+            u"menú tras login: frmPrincipal"_s,
+            u"menú sin contraseña: frmPrincipal"_s,
+            u"login desde menú reducido: frmContraseña"_s,
+            u"caja: modCobroSalon.exe"_s,
+            u"agenda: modCitas.exe / <agenda>"_s,
+            u"tipo en Bratlon: "_s,
+            u"pasos propios: "_s,
+            u"cambio de empleado: ninguno"_s,
+            u"boleta: no"_s,
+            u"caja Command10: no"_s,
+            u"atributos de servicios fuera: no"_s,
+            u"atributos de SMS fuera: no"_s,
+            u"edición KMO: no"_s,
+            u"migra desde Gestión: no"_s,
+            u"migra packs: no"_s,
+            u"sufijo de formularios: "_s,
+        };
+    }
+
+    void decisiones()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QStringList, esperado);
+        QCOMPARE(describir(tipo), esperado);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramType)
+#include "tst_programtype.moc"
