@@ -1,5 +1,7 @@
 #include "gui/Imagenes.h"
 
+#include "gui/ArchivoIconoTema.h"
+
 #include "common/ImagenesAnticipadas.h"
 #include "common/ProgramPaths.h"
 
@@ -18,6 +20,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <optional>
 
@@ -70,11 +74,64 @@ void elegirTema()
 class CacheIconos
 {
 public:
+    CacheIconos() { m_hilo.setMaxThreadCount(1); }
+
     void UsarCarpeta(const QString& carpeta)
     {
+        OlvidarAnticipados();
         m_carpeta = carpeta;
         m_memoria.clear();
         m_huella.clear();
+        // Nothing stored for these themes: icons will be drawn, and looking
+        // them up in the themes is most of that work.
+        const QString muestra = rutaArchivo(u"x"_s);
+        if (!muestra.isEmpty() && QDir(QFileInfo(muestra).path()).isEmpty()) {
+            m_pararPreparacion = false;
+            m_preparacion = QtConcurrent::run(&m_hilo, [this, temas = TemasIconosActuales()] {
+                PrepararTemasIconos(temas, m_pararPreparacion);
+            });
+        }
+    }
+
+    bool Tiene(const QString& clave)
+    {
+        if (m_memoria.contains(clave) || m_anticipados.contains(clave))
+            return true;
+        const QString archivo = rutaArchivo(clave);
+        return !archivo.isEmpty() && QFileInfo::exists(archivo);
+    }
+
+    // Finds and draws the icon in the thread that draws icons ahead, which
+    // also stores it in the folder; only thread-safe classes (QImage,
+    // QSvgRenderer, QSettings, QSaveFile) are used there. A null picture: not
+    // drawn ahead.
+    void Anticipar(const QString& clave, const QString& nombre, const QSize& tamaño)
+    {
+        const QString archivo = rutaArchivo(clave);
+        m_anticipados.insert(clave, QtConcurrent::run(&m_hilo, [temas = TemasIconosActuales(), nombre, tamaño,
+                                                                archivo] {
+            QImage imagen = DibujarIconoTema(
+                ArchivoIconoTema(temas, nombre, std::min(tamaño.width(), tamaño.height())), tamaño);
+            if (!imagen.isNull() && !archivo.isEmpty())
+                guardarPng(imagen, archivo);
+            return imagen;
+        }));
+    }
+
+    // The icon drawn ahead for `clave` (waiting for it), kept for the run;
+    // none when it was not drawn ahead.
+    std::optional<QPixmap> TomarAnticipado(const QString& clave)
+    {
+        const auto it = m_anticipados.find(clave);
+        if (it == m_anticipados.end())
+            return std::nullopt;
+        const QImage imagen = it->result();
+        m_anticipados.erase(it);
+        if (imagen.isNull())
+            return std::nullopt;
+        QPixmap pixmap = QPixmap::fromImage(imagen);
+        m_memoria.insert(clave, pixmap);
+        return pixmap;
     }
 
     std::optional<QPixmap> Buscar(const QString& clave)
@@ -99,15 +156,31 @@ public:
         const QString archivo = rutaArchivo(clave);
         if (archivo.isEmpty())
             return;
-        // A folder that cannot be written only costs the next run the drawing.
-        QSaveFile destino(archivo);
-        if (destino.open(QIODevice::WriteOnly) && pixmap.toImage().save(&destino, "PNG"))
-            destino.commit();
+        guardarPng(pixmap.toImage(), archivo);
     }
 
     static qreal proporcion() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 private:
+    static void guardarPng(const QImage& imagen, const QString& archivo)
+    {
+        // A folder that cannot be written only costs the next run the drawing.
+        QSaveFile destino(archivo);
+        if (destino.open(QIODevice::WriteOnly) && imagen.save(&destino, "PNG"))
+            destino.commit();
+    }
+
+    void OlvidarAnticipados()
+    {
+        // The preparation only saves later look-ups time: a run that ends
+        // (or changes folder) before it is done does not wait for it.
+        m_pararPreparacion = true;
+        for (QFuture<QImage>& imagen : m_anticipados)
+            imagen.waitForFinished();
+        m_anticipados.clear();
+        m_preparacion.waitForFinished();
+    }
+
     // <folder>/<fingerprint>/<key>.png, the fingerprint's folder made (and
     // the others removed) on first use; "" without a usable folder.
     QString rutaArchivo(const QString& clave)
@@ -151,6 +224,12 @@ private:
     QString m_carpeta;
     QString m_huella;
     QHash<QString, QPixmap> m_memoria;
+    QHash<QString, QFuture<QImage>> m_anticipados;
+    QFuture<void> m_preparacion;
+    std::atomic_bool m_pararPreparacion = false;
+    // One thread: the application's thread keeps the other processor busy
+    // building the form, and each further thread costs memory of its own.
+    QThreadPool m_hilo;
 };
 
 CacheIconos& cacheIconos()
@@ -173,13 +252,33 @@ void UsarCarpetaIconos(const QString& carpeta)
     cacheIconos().UsarCarpeta(carpeta);
 }
 
+namespace {
+
+QString claveIcono(const QString& nombre, const QSize& tamaño)
+{
+    return u"%1-%2x%3@%4"_s.arg(nombre).arg(tamaño.width()).arg(tamaño.height()).arg(CacheIconos::proporcion());
+}
+
+} // namespace
+
+void AnticiparIconoTema(const QString& nombre, const QSize& tamaño)
+{
+    elegirTema();
+    // Drawn ahead only at scale 1, where the theme's choice of picture is
+    // the plain one ArchivoIconoTema follows.
+    if (CacheIconos::proporcion() != 1.0 || tamaño.isEmpty())
+        return;
+    const QString clave = claveIcono(nombre, tamaño);
+    if (!cacheIconos().Tiene(clave))
+        cacheIconos().Anticipar(clave, nombre, tamaño);
+}
+
 QPixmap IconoTema(const QString& nombre, const QSize& tamaño, const QString& alternativa)
 {
     elegirTema();
-    const QString clave = u"%1-%2x%3@%4"_s.arg(nombre)
-                              .arg(tamaño.width())
-                              .arg(tamaño.height())
-                              .arg(CacheIconos::proporcion());
+    const QString clave = claveIcono(nombre, tamaño);
+    if (std::optional<QPixmap> anticipado = cacheIconos().TomarAnticipado(clave))
+        return *anticipado;
     if (std::optional<QPixmap> guardado = cacheIconos().Buscar(clave))
         return *guardado;
     const QIcon icono = QIcon::fromTheme(nombre);
