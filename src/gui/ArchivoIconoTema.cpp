@@ -1,7 +1,7 @@
 #include "gui/ArchivoIconoTema.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
@@ -12,6 +12,8 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+
+#include <dirent.h>
 
 using namespace Qt::StringLiterals;
 
@@ -121,11 +123,16 @@ bool existe(const QString& carpeta, const QString& archivo)
     const QMutexLocker bloqueo(&cerrojo);
     auto it = listadas.find(carpeta);
     if (it == listadas.end()) {
+        // Read straight from the directory: most of a theme's folders are
+        // missing or small, and QDir's listing costs far more than the
+        // reading itself.
         QSet<QString> archivos;
-        QDirIterator entrada(carpeta, QDir::Files);
-        while (entrada.hasNext()) {
-            entrada.next();
-            archivos.insert(entrada.fileName());
+        if (DIR* dir = opendir(QFile::encodeName(carpeta).constData())) {
+            while (const dirent* entrada = readdir(dir)) {
+                if (entrada->d_name[0] != '.')
+                    archivos.insert(QFile::decodeName(entrada->d_name));
+            }
+            closedir(dir);
         }
         it = listadas.insert(carpeta, archivos);
     }
