@@ -352,7 +352,7 @@ for plataforma in offscreen xcb; do
     rss1=$(sed -n 's/^rss_reposo|//p' "$salida")
     rss2=$(sed -n 's/^rss_tira|//p' "$salida")
     disparos=$(sed -n 's/^disparos|//p' "$salida")
-    fila "CPU en reposo, $plataforma (% de un núcleo)" "$cpu" "0.5" "$(ratio "$cpu" 0.5)" "(< 1)"
+    fila "CPU en reposo, $plataforma (% de un núcleo)" "$cpu" "0.3" "$(ratio "$cpu" 0.3)" "(< 1)"
     fila "memoria residente tras arrancar, $plataforma (kB)" "$rss0" "" "" ""
     fila "memoria residente tras $reposo s, $plataforma (kB)" "$rss1" "$rss0" "$(ratio "$rss1" "$rss0")" "(no crece)"
     fila "memoria tras $cambios cambios de la tira, $plataforma (kB)" "$rss2" "$rss0" "$(ratio "$rss2" "$rss0")" \
