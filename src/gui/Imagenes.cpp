@@ -21,8 +21,9 @@
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +65,36 @@ void elegirTema()
     Q_UNUSED(elegido);
 }
 
+void guardarPng(const QImage& imagen, const QString& archivo)
+{
+    // A folder that cannot be written only costs the next run the drawing.
+    QSaveFile destino(archivo);
+    if (destino.open(QIODevice::WriteOnly) && imagen.save(&destino, "PNG"))
+        destino.commit();
+}
+
+// An icon to draw ahead, drawn once by whichever comes first: the thread
+// that draws icons ahead or the form that asks for it.
+struct Anticipado
+{
+    TemasIconos temas;
+    QString nombre;
+    QSize tamaño;
+    QString archivo; // where to store it; "" keeps it for the run only
+    QImage imagen; // null: left to Qt
+    std::once_flag hecho;
+
+    void Dibujar()
+    {
+        std::call_once(hecho, [this] {
+            imagen = DibujarIconoTema(
+                ArchivoIconoTema(temas, nombre, std::min(tamaño.width(), tamaño.height())), tamaño);
+            if (!imagen.isNull() && !archivo.isEmpty())
+                guardarPng(imagen, archivo);
+        });
+    }
+};
+
 // Rendered theme icons, kept for the run and, when a folder is given, on disk
 // between runs: the themes' scalable pictures are large SVG files that take
 // several milliseconds each to read and draw, and the menus show some twenty
@@ -86,10 +117,8 @@ public:
         // them up in the themes is most of that work.
         const QString muestra = rutaArchivo(u"x"_s);
         if (!muestra.isEmpty() && QDir(QFileInfo(muestra).path()).isEmpty()) {
-            m_pararPreparacion = false;
-            m_preparacion = QtConcurrent::run(&m_hilo, [this, temas = TemasIconosActuales()] {
-                PrepararTemasIconos(temas, m_pararPreparacion);
-            });
+            m_parar = false;
+            m_hilo.start([this, temas = TemasIconosActuales()] { PrepararTemasIconos(temas, m_parar); });
         }
     }
 
@@ -103,33 +132,36 @@ public:
 
     // Finds and draws the icon in the thread that draws icons ahead, which
     // also stores it in the folder; only thread-safe classes (QImage,
-    // QSvgRenderer, QSettings, QSaveFile) are used there. A null picture: not
-    // drawn ahead.
+    // QSvgRenderer, QSettings, QSaveFile) are used there.
     void Anticipar(const QString& clave, const QString& nombre, const QSize& tamaño)
     {
-        const QString archivo = rutaArchivo(clave);
-        m_anticipados.insert(clave, QtConcurrent::run(&m_hilo, [temas = TemasIconosActuales(), nombre, tamaño,
-                                                                archivo] {
-            QImage imagen = DibujarIconoTema(
-                ArchivoIconoTema(temas, nombre, std::min(tamaño.width(), tamaño.height())), tamaño);
-            if (!imagen.isNull() && !archivo.isEmpty())
-                guardarPng(imagen, archivo);
-            return imagen;
-        }));
+        auto icono = std::make_shared<Anticipado>();
+        icono->temas = TemasIconosActuales();
+        icono->nombre = nombre;
+        icono->tamaño = tamaño;
+        icono->archivo = rutaArchivo(clave);
+        m_anticipados.insert(clave, icono);
+        m_hilo.start([this, icono] {
+            if (!m_parar)
+                icono->Dibujar();
+        });
     }
 
-    // The icon drawn ahead for `clave` (waiting for it), kept for the run;
-    // none when it was not drawn ahead.
+    // The icon drawn ahead for `clave`, kept for the run; none when it was
+    // not drawn ahead or its picture could not be named for certain. One the
+    // thread has not begun yet is drawn here and now, the same way: the form
+    // never waits behind a busy thread.
     std::optional<QPixmap> TomarAnticipado(const QString& clave)
     {
         const auto it = m_anticipados.find(clave);
         if (it == m_anticipados.end())
             return std::nullopt;
-        const QImage imagen = it->result();
+        const std::shared_ptr<Anticipado> icono = *it;
         m_anticipados.erase(it);
-        if (imagen.isNull())
+        icono->Dibujar();
+        if (icono->imagen.isNull())
             return std::nullopt;
-        QPixmap pixmap = QPixmap::fromImage(imagen);
+        QPixmap pixmap = QPixmap::fromImage(icono->imagen);
         m_memoria.insert(clave, pixmap);
         return pixmap;
     }
@@ -162,23 +194,14 @@ public:
     static qreal proporcion() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 private:
-    static void guardarPng(const QImage& imagen, const QString& archivo)
-    {
-        // A folder that cannot be written only costs the next run the drawing.
-        QSaveFile destino(archivo);
-        if (destino.open(QIODevice::WriteOnly) && imagen.save(&destino, "PNG"))
-            destino.commit();
-    }
 
+    // The thread's work only saves later requests time: a run that ends (or
+    // changes folder) does not wait for what it has not begun.
     void OlvidarAnticipados()
     {
-        // The preparation only saves later look-ups time: a run that ends
-        // (or changes folder) before it is done does not wait for it.
-        m_pararPreparacion = true;
-        for (QFuture<QImage>& imagen : m_anticipados)
-            imagen.waitForFinished();
+        m_parar = true;
+        m_hilo.waitForDone();
         m_anticipados.clear();
-        m_preparacion.waitForFinished();
     }
 
     // <folder>/<fingerprint>/<key>.png, the fingerprint's folder made (and
@@ -224,9 +247,8 @@ private:
     QString m_carpeta;
     QString m_huella;
     QHash<QString, QPixmap> m_memoria;
-    QHash<QString, QFuture<QImage>> m_anticipados;
-    QFuture<void> m_preparacion;
-    std::atomic_bool m_pararPreparacion = false;
+    QHash<QString, std::shared_ptr<Anticipado>> m_anticipados;
+    std::atomic_bool m_parar = false;
     // One thread: the application's thread keeps the other processor busy
     // building the form, and each further thread costs memory of its own.
     QThreadPool m_hilo;
