@@ -1,19 +1,17 @@
 #include "gui/ArchivoIconoTema.h"
 
+#include <algorithm>
+#include <dirent.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
 #include <QMutex>
-#include <QSet>
 #include <QPainter>
+#include <QSet>
 #include <QSettings>
 #include <QSvgRenderer>
-
-#include <algorithm>
-
-#include <dirent.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +21,13 @@ namespace {
 struct Carpeta
 {
     QString ruta;
-    enum Tipo { Fija, Escalable, Umbral } tipo = Umbral;
+    enum Tipo
+    {
+        Fija,
+        Escalable,
+        Umbral
+    };
+    Tipo tipo = Umbral;
     int tamaño = 0;
     int minimo = 0;
     int maximo = 0;
@@ -79,7 +83,9 @@ Tema leerTemaDeDisco(const TemasIconos& temas, const QString& nombre)
         c.ruta = clave.left(clave.size() - 5);
         c.tamaño = tamaño;
         const QString tipo = lector.value(c.ruta + u"/Type"_s).toString();
-        c.tipo = tipo == u"Fixed"_s ? Carpeta::Fija : tipo == u"Scalable"_s ? Carpeta::Escalable : Carpeta::Umbral;
+        c.tipo = tipo == u"Fixed"_s ? Carpeta::Fija
+            : tipo == u"Scalable"_s ? Carpeta::Escalable
+                                    : Carpeta::Umbral;
         c.umbral = lector.value(c.ruta + u"/Threshold"_s, 2).toInt();
         c.minimo = lector.value(c.ruta + u"/MinSize"_s, tamaño).toInt();
         c.maximo = lector.value(c.ruta + u"/MaxSize"_s, tamaño).toInt();
@@ -163,7 +169,8 @@ Tema temaEfectivo(const TemasIconos& temas, const QString& nombreTema)
     return tema;
 }
 
-Encontrados buscar(const TemasIconos& temas, const QString& nombreTema, const QString& icono, QStringList& vistos)
+Encontrados buscar(const TemasIconos& temas, const QString& nombreTema, const QString& icono,
+                   QStringList& vistos)
 {
     vistos << nombreTema;
     const Tema tema = temaEfectivo(temas, nombreTema);
