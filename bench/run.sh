@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Portalyx's benchmarks, in one command, from a clean checkout:
 #
-#   bench/run.sh [--productos N] [--facturas N] [--runs N] [--reposo S] [--cambios N]
+#   bench/run.sh [--rapido] [--productos N] [--facturas N] [--runs N] [--reposo S] [--cambios N]
 #                [--clics N] [--trabajo DIR] [--solo PARTES]
 #
+#   --rapido       a quick pass (a minute or two): small shops, few runs, no
+#                  callgrind; the options after it still apply. Its figures
+#                  only show a slowdown early: compare them with each other,
+#                  never with the full run's
 #   --productos N  products of the demo shops                    (100000)
 #   --facturas N   invoice lines of the demo shops               (1000000)
 #   --runs N       launches and upgrades timed per figure        (10)
@@ -11,7 +15,8 @@
 #   --cambios N    strip swaps before the last memory reading    (1000)
 #   --clics N      menu clicks timed                             (10)
 #   --trabajo DIR  work folder; the demo shops are kept there and reused (build/bench-work)
-#   --solo PARTES  only these parts, separated by commas: actualizacion,arranque,reposo,clic
+#   --solo PARTES  only these parts, separated by commas: actualizacion,arranque,primera,reposo,clic
+#                  (primera: the first start of a workstation, icon cache empty, against a later one)
 #
 # Builds what it needs into build/, makes a demo shop on SQLite and one on
 # PostgreSQL (a throwaway cluster of its own unless PORTALYX_TEST_PGHOST names a
@@ -23,10 +28,15 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 productos=100000 facturas=1000000 runs=10 reposo=60 cambios=1000 clics=10
-solo=actualizacion,arranque,reposo,clic
+solo=actualizacion,arranque,primera,reposo,clic
 trabajo=$root/build/bench-work
+rapido=0 rondas=10 espera_clic=5
 while [ $# -gt 0 ]; do
     case $1 in
+    # One strip cycle of idle time (11.4 s); the small shop's copy of the day
+    # is done within two seconds of the start.
+    --rapido) rapido=1 productos=1000 facturas=10000 runs=3 reposo=11.4 cambios=20 clics=3 rondas=3 espera_clic=2
+        shift ;;
     --productos) productos=$2; shift 2 ;;
     --facturas) facturas=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
@@ -35,7 +45,7 @@ while [ $# -gt 0 ]; do
     --clics) clics=$2; shift 2 ;;
     --trabajo) trabajo=$2; shift 2 ;;
     --solo) solo=$2; shift 2 ;;
-    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
     esac
 done
 
@@ -155,13 +165,17 @@ fila() { printf '%-58s %12s %12s %8s %s\n' "$@" | tee -a "$resultados"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 parte() { [[ ",$solo," == *",$1,"* ]]; }
+# From hyperfine's CSV: the median wall time of a command (other programs share
+# the machine, and a few runs wait behind them) and its mean processor time.
+mediana_ms() { awk -F, -v n="$2" '$1 == n { printf "%.1f", $4 * 1000 }' "$1"; }
+cpu_ms() { awk -F, -v n="$2" '$1 == n { printf "%.1f", ($5 + $6) * 1000 }' "$1"; }
 
 # --- the up-to-date upgrade ---------------------------------------------------
 if parte actualizacion; then
 echo
 # An up-to-date upgrade takes milliseconds: program and floor take turns, ten
-# rounds of ten runs each, so that the machine's other work falls on both alike.
-rondas=10
+# rounds of ten runs each (three with --rapido), so that the machine's other
+# work falls on both alike.
 echo "== Actualización de la estructura con la base de datos al día ($((rondas * 10)) ejecuciones de cada, mediana) ==" |
     tee -a "$resultados"
 fila "medida" "programa" "suelo" "razón" "(objetivo)"
@@ -196,7 +210,7 @@ for backend in sqlite postgresql; do
     fila "$backend: filas escritas" "$(campo "$p" rows)" "$(campo "$s" rows)" "" "(0 salvo atributos)"
     # Instructions per upgrade, which the machine's other work does not change:
     # callgrind counts a process with 1 and with 11 runs, the difference is 10 runs.
-    if command -v valgrind >/dev/null; then
+    if [ "$rapido" = 0 ] && command -v valgrind >/dev/null; then
         instrucciones() { # output name, program and arguments (without --runs)
             local nombre=$1 n total=()
             shift
@@ -223,9 +237,6 @@ echo "== Arranque hasta la primera ventana pintada (hyperfine, $runs ejecuciones
 echo "   (base: ventana mínima + abrir la base; objetivo: razón <= 1.5; CPU: tiempo de procesador usuario + sistema)" |
     tee -a "$resultados"
 fila "medida" "programa" "base" "razón" "(CPU programa / base = razón; ventana sola)"
-# The median: other programs share the machine, and a few runs wait behind them.
-mediana_ms() { awk -F, -v n="$2" '$1 == n { printf "%.1f", $4 * 1000 }' "$1"; }
-cpu_ms() { awk -F, -v n="$2" '$1 == n { printf "%.1f", ($5 + $6) * 1000 }' "$1"; }
 for backend in sqlite postgresql; do
     carpeta=$(tienda "$backend")
     if [ "$backend" = sqlite ]; then abrir=(--sqlite "$carpeta/PELUQUERIA.db"); else abrir=(--postgres); fi
@@ -255,6 +266,42 @@ for backend in sqlite postgresql; do
                 "(CPU $cp_ / $cb = $(ratio "$cp_" "$cb"); ventana sola $v ms; vistas:$ventanas)"
         done
     done
+done
+fi
+
+# --- the first start of a workstation -----------------------------------------
+# The theme icons are drawn once and kept in the user's cache folder: the first
+# start of a workstation (that folder empty) against a later one, the menu on
+# each shop. The program's own cache folder is used by both; the first start's
+# preparation removes only the icons.
+if parte primera; then
+echo
+echo "== Primer arranque del puesto (caché de iconos vacía) frente a uno posterior (hyperfine, $runs ejecuciones, mediana en ms) ==" |
+    tee -a "$resultados"
+fila "medida" "primero" "posterior" "razón" "(objetivo: razón <= 1.1; CPU primero / posterior)"
+cache=$trabajo/cache
+for backend in sqlite postgresql; do
+    carpeta=$(tienda "$backend")
+    pedir_clave "$backend" 0
+    for plataforma in offscreen xcb; do
+        nombre=$backend-$plataforma
+        salida=$trabajo/primera-vez-$nombre.txt
+        : >"$salida"
+        comun="env $(entorno "$carpeta") XDG_CACHE_HOME=$cache QT_QPA_PLATFORM=$plataforma DISPLAY=$pantalla"
+        comun="$comun PGDATABASE=$pgbase PORTALYX_BENCH_MODO=primera PORTALYX_BENCH_SALIDA=$salida"
+        for vez in primero posterior; do
+            preparar=$(sin_copias "$carpeta")
+            [ "$vez" = primero ] && preparar="rm -rf $cache/portalyx/iconos; $preparar"
+            hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$trabajo/primera-vez-$nombre-$vez.csv" \
+                --prepare "$preparar" -n "$vez" "$comun $carpeta/portalyx" >"$trabajo/primera-vez-$nombre-$vez.log" 2>&1
+        done
+        f=$(mediana_ms "$trabajo/primera-vez-$nombre-primero.csv" primero)
+        w=$(mediana_ms "$trabajo/primera-vez-$nombre-posterior.csv" posterior)
+        cf=$(cpu_ms "$trabajo/primera-vez-$nombre-primero.csv" primero)
+        cw=$(cpu_ms "$trabajo/primera-vez-$nombre-posterior.csv" posterior)
+        fila "$backend menú $plataforma" "$f" "$w" "$(ratio "$f" "$w")" "(CPU $cf / $cw = $(ratio "$cf" "$cw"))"
+    done
+    pedir_clave "$backend" -1
 done
 fi
 
@@ -305,7 +352,7 @@ for plataforma in offscreen xcb; do
     rss1=$(sed -n 's/^rss_reposo|//p' "$salida")
     rss2=$(sed -n 's/^rss_tira|//p' "$salida")
     disparos=$(sed -n 's/^disparos|//p' "$salida")
-    fila "CPU en reposo, $plataforma (% de un núcleo)" "$cpu" "0.5" "$(ratio "$cpu" 0.5)" "(< 1)"
+    fila "CPU en reposo, $plataforma (% de un núcleo)" "$cpu" "0.3" "$(ratio "$cpu" 0.3)" "(< 1)"
     fila "memoria residente tras arrancar, $plataforma (kB)" "$rss0" "" "" ""
     fila "memoria residente tras $reposo s, $plataforma (kB)" "$rss1" "$rss0" "$(ratio "$rss1" "$rss0")" "(no crece)"
     fila "memoria tras $cambios cambios de la tira, $plataforma (kB)" "$rss2" "$rss0" "$(ratio "$rss2" "$rss0")" \
@@ -326,10 +373,10 @@ for backend in sqlite postgresql; do
         salida=$trabajo/clic-$backend-$plataforma.txt
         : >"$salida"
         bash -c "$(sin_copias "$carpeta")"
-        # The first click waits 5 s: the start's copy of the day is done by then.
+        # The first click waits 5 s (2 s with --rapido): the start's copy of the day is done by then.
         env $(entorno "$carpeta") QT_QPA_PLATFORM=$plataforma DISPLAY=$pantalla PORTALYX_BENCH_MODO=clic \
             PORTALYX_BENCH_VENTANA=frmPrincipal PORTALYX_BENCH_SALIDA="$salida" PORTALYX_BENCH_BOTON=cmd_Acercade \
-            PORTALYX_BENCH_REPOSO=5 \
+            PORTALYX_BENCH_REPOSO=$espera_clic \
             PORTALYX_BENCH_CLICS="$clics" timeout 300 "$carpeta/portalyx" >/dev/null 2>&1 || true
         sleep 0.5
         # Each click is paired with the module start that follows it.

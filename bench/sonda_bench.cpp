@@ -8,7 +8,7 @@
 //            paint has been flushed, so the process's run time is the time
 //            from launch to the first window painted.
 //   tira     once the window named by PORTALYX_BENCH_VENTANA is painted, notes
-//            "listo|<pid>|<resident kB>", waits until the file named like the
+//            "listo|<pid>|<resident kB>" (after that first paint), waits until the file named like the
 //            output file plus ".seguir" appears (the idle time is measured from
 //            outside meanwhile; the wait is an inotify watch, no wake-ups),
 //            notes the resident memory,
@@ -86,7 +86,12 @@ protected:
         } else if (m_ventana.isEmpty() || ventana->objectName() == m_ventana) {
             m_visto = true;
             m_objetivo = ventana;
-            anotar(u"listo|%1|%2"_s.arg(QCoreApplication::applicationPid()).arg(residenteKb()));
+            // Noted once this paint is done: the paint itself fills the window's
+            // backing store (width x height x 4 bytes), which belongs to the start.
+            QMetaObject::invokeMethod(
+                this,
+                [this] { anotar(u"listo|%1|%2"_s.arg(QCoreApplication::applicationPid()).arg(residenteKb())); },
+                Qt::QueuedConnection);
             if (m_modo == u"tira")
                 esperarSeguir();
             else if (m_modo == u"clic")

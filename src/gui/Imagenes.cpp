@@ -1,5 +1,7 @@
 #include "gui/Imagenes.h"
 
+#include "gui/ArchivoIconoTema.h"
+
 #include "common/ImagenesAnticipadas.h"
 #include "common/ProgramPaths.h"
 
@@ -18,7 +20,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
+#include <QThreadPool>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +65,36 @@ void elegirTema()
     Q_UNUSED(elegido);
 }
 
+void guardarPng(const QImage& imagen, const QString& archivo)
+{
+    // A folder that cannot be written only costs the next run the drawing.
+    QSaveFile destino(archivo);
+    if (destino.open(QIODevice::WriteOnly) && imagen.save(&destino, "PNG"))
+        destino.commit();
+}
+
+// An icon to draw ahead, drawn once by whichever comes first: the thread
+// that draws icons ahead or the form that asks for it.
+struct Anticipado
+{
+    TemasIconos temas;
+    QString nombre;
+    QSize tamaño;
+    QString archivo; // where to store it; "" keeps it for the run only
+    QImage imagen; // null: left to Qt
+    std::once_flag hecho;
+
+    void Dibujar()
+    {
+        std::call_once(hecho, [this] {
+            imagen = DibujarIconoTema(
+                ArchivoIconoTema(temas, nombre, std::min(tamaño.width(), tamaño.height())), tamaño);
+            if (!imagen.isNull() && !archivo.isEmpty())
+                guardarPng(imagen, archivo);
+        });
+    }
+};
+
 // Rendered theme icons, kept for the run and, when a folder is given, on disk
 // between runs: the themes' scalable pictures are large SVG files that take
 // several milliseconds each to read and draw, and the menus show some twenty
@@ -70,11 +105,65 @@ void elegirTema()
 class CacheIconos
 {
 public:
+    CacheIconos() { m_hilo.setMaxThreadCount(1); }
+
     void UsarCarpeta(const QString& carpeta)
     {
+        OlvidarAnticipados();
         m_carpeta = carpeta;
         m_memoria.clear();
         m_huella.clear();
+        // Nothing stored for these themes: icons will be drawn, and looking
+        // them up in the themes is most of that work.
+        const QString muestra = rutaArchivo(u"x"_s);
+        if (!muestra.isEmpty() && QDir(QFileInfo(muestra).path()).isEmpty()) {
+            m_parar = false;
+            m_hilo.start([this, temas = TemasIconosActuales()] { PrepararTemasIconos(temas, m_parar); });
+        }
+    }
+
+    bool Tiene(const QString& clave)
+    {
+        if (m_memoria.contains(clave) || m_anticipados.contains(clave))
+            return true;
+        const QString archivo = rutaArchivo(clave);
+        return !archivo.isEmpty() && QFileInfo::exists(archivo);
+    }
+
+    // Finds and draws the icon in the thread that draws icons ahead, which
+    // also stores it in the folder; only thread-safe classes (QImage,
+    // QSvgRenderer, QSettings, QSaveFile) are used there.
+    void Anticipar(const QString& clave, const QString& nombre, const QSize& tamaño)
+    {
+        auto icono = std::make_shared<Anticipado>();
+        icono->temas = TemasIconosActuales();
+        icono->nombre = nombre;
+        icono->tamaño = tamaño;
+        icono->archivo = rutaArchivo(clave);
+        m_anticipados.insert(clave, icono);
+        m_hilo.start([this, icono] {
+            if (!m_parar)
+                icono->Dibujar();
+        });
+    }
+
+    // The icon drawn ahead for `clave`, kept for the run; none when it was
+    // not drawn ahead or its picture could not be named for certain. One the
+    // thread has not begun yet is drawn here and now, the same way: the form
+    // never waits behind a busy thread.
+    std::optional<QPixmap> TomarAnticipado(const QString& clave)
+    {
+        const auto it = m_anticipados.find(clave);
+        if (it == m_anticipados.end())
+            return std::nullopt;
+        const std::shared_ptr<Anticipado> icono = *it;
+        m_anticipados.erase(it);
+        icono->Dibujar();
+        if (icono->imagen.isNull())
+            return std::nullopt;
+        QPixmap pixmap = QPixmap::fromImage(icono->imagen);
+        m_memoria.insert(clave, pixmap);
+        return pixmap;
     }
 
     std::optional<QPixmap> Buscar(const QString& clave)
@@ -99,15 +188,22 @@ public:
         const QString archivo = rutaArchivo(clave);
         if (archivo.isEmpty())
             return;
-        // A folder that cannot be written only costs the next run the drawing.
-        QSaveFile destino(archivo);
-        if (destino.open(QIODevice::WriteOnly) && pixmap.toImage().save(&destino, "PNG"))
-            destino.commit();
+        guardarPng(pixmap.toImage(), archivo);
     }
 
     static qreal proporcion() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 private:
+
+    // The thread's work only saves later requests time: a run that ends (or
+    // changes folder) does not wait for what it has not begun.
+    void OlvidarAnticipados()
+    {
+        m_parar = true;
+        m_hilo.waitForDone();
+        m_anticipados.clear();
+    }
+
     // <folder>/<fingerprint>/<key>.png, the fingerprint's folder made (and
     // the others removed) on first use; "" without a usable folder.
     QString rutaArchivo(const QString& clave)
@@ -151,6 +247,11 @@ private:
     QString m_carpeta;
     QString m_huella;
     QHash<QString, QPixmap> m_memoria;
+    QHash<QString, std::shared_ptr<Anticipado>> m_anticipados;
+    std::atomic_bool m_parar = false;
+    // One thread: the application's thread keeps the other processor busy
+    // building the form, and each further thread costs memory of its own.
+    QThreadPool m_hilo;
 };
 
 CacheIconos& cacheIconos()
@@ -173,13 +274,33 @@ void UsarCarpetaIconos(const QString& carpeta)
     cacheIconos().UsarCarpeta(carpeta);
 }
 
+namespace {
+
+QString claveIcono(const QString& nombre, const QSize& tamaño)
+{
+    return u"%1-%2x%3@%4"_s.arg(nombre).arg(tamaño.width()).arg(tamaño.height()).arg(CacheIconos::proporcion());
+}
+
+} // namespace
+
+void AnticiparIconoTema(const QString& nombre, const QSize& tamaño)
+{
+    elegirTema();
+    // Drawn ahead only at scale 1, where the theme's choice of picture is
+    // the plain one ArchivoIconoTema follows.
+    if (CacheIconos::proporcion() != 1.0 || tamaño.isEmpty())
+        return;
+    const QString clave = claveIcono(nombre, tamaño);
+    if (!cacheIconos().Tiene(clave))
+        cacheIconos().Anticipar(clave, nombre, tamaño);
+}
+
 QPixmap IconoTema(const QString& nombre, const QSize& tamaño, const QString& alternativa)
 {
     elegirTema();
-    const QString clave = u"%1-%2x%3@%4"_s.arg(nombre)
-                              .arg(tamaño.width())
-                              .arg(tamaño.height())
-                              .arg(CacheIconos::proporcion());
+    const QString clave = claveIcono(nombre, tamaño);
+    if (std::optional<QPixmap> anticipado = cacheIconos().TomarAnticipado(clave))
+        return *anticipado;
     if (std::optional<QPixmap> guardado = cacheIconos().Buscar(clave))
         return *guardado;
     const QIcon icono = QIcon::fromTheme(nombre);

@@ -20,8 +20,18 @@ class QLabel;
 // UsarCarpetaIconos (none: only for the run).
 QPixmap IconoTema(const QString& nombre, const QSize& tamaño, const QString& alternativa = {});
 
+// Starts drawing the theme icon `nombre` at `tamaño` in the thread that draws
+// icons ahead, when it is neither kept for the run nor stored in the cache
+// folder: the first start of a workstation draws the first form's icons on
+// the second processor while the form builds, and IconoTema then takes them
+// ready, the very pictures it would draw itself. An icon whose picture that
+// thread cannot name for certain is drawn by IconoTema as before.
+void AnticiparIconoTema(const QString& nombre, const QSize& tamaño);
+
 // Where rendered icons are kept between runs (the user's cache folder);
-// forgets those kept for the run. An empty name keeps nothing on disk.
+// forgets those kept for the run. An empty name keeps nothing on disk. When
+// the folder holds no icon of the themes in use (the first start), the
+// thread that draws icons ahead starts reading the themes at once.
 void UsarCarpetaIconos(const QString& carpeta);
 
 // A design picture: a soft vertical gradient of `fondo` with `texto` centred,

@@ -2,6 +2,7 @@
 // between runs; a changed theme, a damaged stored picture or a folder that
 // cannot be written never gives a wrong or missing icon.
 #include "gui/Imagenes.h"
+#include "gui/ArchivoIconoTema.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +28,11 @@ QStringList guardados(const QString& carpeta)
         archivos << it.next();
     archivos.sort();
     return archivos;
+}
+
+QImage argb(const QImage& imagen)
+{
+    return imagen.convertToFormat(QImage::Format_ARGB32);
 }
 
 QRgb centro(const QPixmap& pixmap)
@@ -120,6 +128,65 @@ private Q_SLOTS:
         QCOMPARE(despues.size(), 1);
         QVERIFY(despues.first() != antes.first());
         QVERIFY(!QFile::exists(antes.first()));
+    }
+
+    // Icons drawn ahead in a thread are the very pictures Qt draws on the
+    // application's thread: the menus' and the login's icons at the sizes
+    // they use and at the themes' bitmap sizes, from bitmaps and from
+    // scalable pictures.
+    void dibujadosEnHiloComoEnLaVentana()
+    {
+        const QStringList nombres = {
+            u"accessories-calculator"_s, u"accessories-text-editor"_s, u"applications-other"_s,
+            u"applications-utilities"_s, u"contact-new"_s, u"document-edit"_s, u"document-properties"_s,
+            u"emblem-default"_s, u"emblem-favorite"_s, u"emblem-important"_s, u"help-about"_s,
+            u"help-browser"_s, u"list-add"_s, u"mail-send"_s, u"network-workgroup"_s,
+            u"package-x-generic"_s, u"preferences-system"_s, u"starred"_s, u"system-log-out"_s,
+            u"system-users"_s, u"video-x-generic"_s, u"web-browser"_s, u"x-office-address-book"_s,
+            u"x-office-calendar"_s, u"x-office-document"_s};
+        const TemasIconos temas = TemasIconosActuales();
+        int enHiloSvg = 0;
+        int enHiloBitmap = 0;
+        for (const QString& nombre : nombres) {
+            for (int lado : {16, 22, 32, 33, 34, 40, 48, 62}) {
+                const QSize tamaño(lado, lado);
+                ArchivoIcono archivo;
+                const QImage dibujada = std::async(std::launch::async, [&] {
+                                            archivo = ArchivoIconoTema(temas, nombre, lado);
+                                            return DibujarIconoTema(archivo, tamaño);
+                                        }).get();
+                if (dibujada.isNull())
+                    continue;
+                ++(archivo.escalable ? enHiloSvg : enHiloBitmap);
+                // IconoTema hands it over as a pixmap, as Qt draws it.
+                QVERIFY2(argb(QPixmap::fromImage(dibujada).toImage())
+                             == argb(QIcon::fromTheme(nombre).pixmap(tamaño).toImage()),
+                         qPrintable(u"%1 a %2 px"_s.arg(nombre).arg(lado)));
+            }
+        }
+        QVERIFY(enHiloSvg > 50);
+        QVERIFY(enHiloBitmap > 20);
+        // Tango has help-browser as a 32-pixel bitmap and as a scalable picture.
+        QVERIFY(!ArchivoIconoTema(temas, u"help-browser"_s, 32).escalable);
+        QVERIFY(ArchivoIconoTema(temas, u"help-browser"_s, 32).ruta.endsWith(u"/32x32/apps/help-browser.png"_s));
+        QVERIFY(ArchivoIconoTema(temas, u"help-browser"_s, 34).escalable);
+        QVERIFY(ArchivoIconoTema(temas, u"no-existe-en-ningun-tema"_s, 34).ruta.isEmpty());
+    }
+
+    // An icon drawn ahead is stored by its thread and is what IconoTema gives.
+    void anticipadoSeGuardaYSeUsa()
+    {
+        AnticiparIconoTema(u"help-browser"_s, QSize(45, 45));
+        // The thread stores the picture without the application's thread drawing anything.
+        QTRY_COMPARE_WITH_TIMEOUT(guardados(m_carpeta).size(), 1, 10000);
+        const QImage guardada(guardados(m_carpeta).first());
+        const QPixmap icono = IconoTema(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
+        const QImage esperada = QIcon::fromTheme(u"help-browser"_s).pixmap(QSize(45, 45)).toImage();
+        QCOMPARE(argb(icono.toImage()), argb(esperada));
+        QCOMPARE(argb(guardada), argb(esperada));
+        // Already drawn: nothing more is drawn ahead.
+        AnticiparIconoTema(u"help-browser"_s, QSize(45, 45));
+        QCOMPARE(guardados(m_carpeta).size(), 1);
     }
 
     // A name no theme has gives the drawn letter and stores nothing; a cache

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +82,28 @@ void hastaCambio(TiraMenu& tira)
         tira.tmrImagenes_Timer();
     QVERIFY(tira.carrusel().MarcoDelante() != delante);
 }
+
+// Notes the area that each watched control repaints.
+class AreaPintada : public QObject
+{
+public:
+    explicit AreaPintada(std::initializer_list<QWidget*> controles)
+    {
+        for (QWidget* control : controles)
+            control->installEventFilter(this);
+    }
+    QHash<QString, qint64> area;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint) {
+            for (const QRect& r : static_cast<QPaintEvent*>(evento)->region())
+                area[objeto->objectName()] += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -369,6 +392,39 @@ private Q_SLOTS:
         QCOMPARE(tira.tmrImagenes().interval(), 501 * Carrusel::kIntervaloMs);
         tira.AlVencer();
         QCOMPARE(frIMG1->x(), x - 2);
+    }
+
+    // A step of the strip repaints only the column it uncovers, not the
+    // whole strip: the frames keep their pixels as they slide.
+    void tiraRepintaSoloLoQueCambia()
+    {
+        TestEntorno t(Backend::SQLite);
+        FrmPrincipal menu(t.entorno);
+        TiraMenu& tira = menu.tira();
+        tira.tmrImagenes().stop();
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        for (int i = 0; i <= Carrusel::kPausaMaxima; ++i)
+            tira.tmrImagenes_Timer();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QWidget* frIMG1 = hijo(menu, u"frIMG1"_s);
+        QWidget* frIMG2 = hijo(menu, u"frIMG2"_s);
+        AreaPintada pintada({hijo(menu, u"Frame1"_s), frIMG1, frIMG2, hijo(menu, u"Image2"_s), hijo(menu, u"Image7"_s)});
+        const int x = frIMG1->x();
+        for (int paso = 1; paso <= 3; ++paso) {
+            tira.tmrImagenes_Timer();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(frIMG1->x(), x - 3);
+        qint64 total = 0;
+        for (qint64 area : std::as_const(pintada.area))
+            total += area;
+        QVERIFY(total > 0);
+        // Three steps of one pixel: at most a column of the strip's height per
+        // step, for each frame and its photo.
+        QVERIFY2(total <= 3 * 2 * 2 * frIMG1->height(), qPrintable(u"%1 píxeles repintados"_s.arg(total)));
     }
 
     void tiraDeLasTiendas()

@@ -46,6 +46,8 @@ void FormularioLogin::Enlazar(const Controles& controles, DisposicionAyuda dispo
     m_c.txtPW->installEventFilter(this);
 
     const QSize icono(32, 32);
+    AnticiparIconoTema(u"system-log-out"_s, icono);
+    AnticiparIconoTema(u"help-browser"_s, icono);
     m_c.cmd_Salir->setIcon(IconoTema(u"system-log-out"_s, icono, u"Salir"_s));
     m_c.cmd_Salir->setIconSize(icono);
     m_c.cmd_Ayuda->setIcon(IconoTema(u"help-browser"_s, icono, u"Ayuda"_s));

@@ -163,6 +163,13 @@ bool FormularioMenu::CargarBandera(QLabel& bandera)
 
 void FormularioMenu::PonerIconos()
 {
+    struct Pendiente
+    {
+        QAbstractButton* boton;
+        const IconoEntrada* icono;
+        QSize tamaño;
+    };
+    std::vector<Pendiente> pendientes;
     for (const IconoEntrada& icono : kIconos) {
         auto* boton = findChild<QAbstractButton*>(QString::fromUtf16(icono.boton));
         if (!boton)
@@ -177,9 +184,13 @@ void FormularioMenu::PonerIconos()
             if (lado < 12)
                 continue;
         }
-        const QSize tamaño(lado, lado);
-        boton->setIcon(IconoTema(QString::fromUtf16(icono.icono), tamaño, QString::fromUtf16(icono.letra)));
-        boton->setIconSize(tamaño);
+        pendientes.push_back({boton, &icono, QSize(lado, lado)});
+        // Icons never drawn before are drawn side by side in threads.
+        AnticiparIconoTema(QString::fromUtf16(icono.icono), QSize(lado, lado));
+    }
+    for (const Pendiente& p : pendientes) {
+        p.boton->setIcon(IconoTema(QString::fromUtf16(p.icono->icono), p.tamaño, QString::fromUtf16(p.icono->letra)));
+        p.boton->setIconSize(p.tamaño);
     }
 }
 

@@ -118,6 +118,8 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
     for (const auto& [nombre, color] : kCuadrosZoom)
         PintarFondo(control(nombre), colourFromNumber(color));
     PintarFondo(*m_ui->fr_SeparacionH1, colourFromNumber(kColorBarraUsuario));
+    for (const Enlace& enlace : kEnlaces)
+        AnticiparIconoTema(QString::fromUtf16(enlace.tema), control<QLabel>(enlace.icono).size());
     for (const Enlace& enlace : kEnlaces) {
         auto& icono = control<QLabel>(enlace.icono);
         icono.setPixmap(IconoTema(QString::fromUtf16(enlace.tema), icono.size(), QString::fromUtf16(enlace.letra)));
