@@ -12,8 +12,8 @@
 void RegistrarFormularios(ProgramaVentanas& ventanas, Entorno& entorno)
 {
     Entorno* e = &entorno;
-    ventanas.registrar(Formulario::Contraseña, [e] { return CrearFrmContrasena(*e); });
-    ventanas.registrar(Formulario::ContraseñaKMO, [e] { return CrearFrmContrasenaKMO(*e); });
+    ventanas.registrar(Formulario::Contrasena, [e] { return CrearFrmContrasena(*e); });
+    ventanas.registrar(Formulario::ContrasenaKMO, [e] { return CrearFrmContrasenaKMO(*e); });
     ventanas.registrar(Formulario::Principal, [e] { return CrearFrmPrincipal(*e); });
     ventanas.registrar(Formulario::PrincipalKMO, [e] { return CrearFrmPrincipalKMO(*e); });
     ventanas.registrarAvisoConexion([e](bool kmo) { MostrarAvisoConexion(*e, kmo); });

@@ -7,9 +7,9 @@ using namespace Qt::StringLiterals;
 QString nombreFormulario(Formulario formulario)
 {
     switch (formulario) {
-    case Formulario::Contraseña:
+    case Formulario::Contrasena:
         return u"frmContraseña"_s;
-    case Formulario::ContraseñaKMO:
+    case Formulario::ContrasenaKMO:
         return u"frmContraseñaKMO"_s;
     case Formulario::Principal:
         return u"frmPrincipal"_s;
@@ -24,7 +24,7 @@ Formulario MenuTrasLogin(const QString& tipoPrograma)
     return programTypeInfo(tipoPrograma).reducedMenuAfterLogin ? Formulario::PrincipalKMO : Formulario::Principal;
 }
 
-Formulario MenuSinContraseña(const QString& tipoPrograma)
+Formulario MenuSinContrasena(const QString& tipoPrograma)
 {
     return programTypeInfo(tipoPrograma).reducedMenuWithoutPassword ? Formulario::PrincipalKMO
                                                                     : Formulario::Principal;
@@ -33,6 +33,6 @@ Formulario MenuSinContraseña(const QString& tipoPrograma)
 Formulario LoginDesdeMenu(Formulario menu, const QString& tipoPrograma)
 {
     if (menu == Formulario::PrincipalKMO && programTypeInfo(tipoPrograma).reducedMenuAfterLogin)
-        return Formulario::ContraseñaKMO;
-    return Formulario::Contraseña;
+        return Formulario::ContrasenaKMO;
+    return Formulario::Contrasena;
 }

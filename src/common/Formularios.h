@@ -7,8 +7,8 @@
 // one hands over to the next by asking Ventanas to show it.
 enum class Formulario
 {
-    Contraseña, // frmContraseña: the full login
-    ContraseñaKMO, // frmContraseñaKMO: the plain login of the point-of-sale menu
+    Contrasena, // frmContraseña: the full login
+    ContrasenaKMO, // frmContraseñaKMO: the plain login of the point-of-sale menu
     Principal, // frmPrincipal: the full menu
     PrincipalKMO, // frmPrincipalKMO: the reduced menu of the type KMO
 };
@@ -25,7 +25,7 @@ inline constexpr const char16_t* kNombreVentanaPrograma = u"Portalyx";
 Formulario MenuTrasLogin(const QString& tipoPrograma);
 // The menu opened by the start-up when no password is asked: frmPrincipalKMO
 // for the types whose reducedMenuWithoutPassword is set (every code with KMO in it).
-Formulario MenuSinContraseña(const QString& tipoPrograma);
+Formulario MenuSinContrasena(const QString& tipoPrograma);
 // The login shown by a menu's change of employee: frmPrincipal always shows
 // frmContraseña; frmPrincipalKMO shows frmContraseñaKMO only for the types
 // with reducedMenuAfterLogin.

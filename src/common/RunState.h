@@ -24,7 +24,7 @@ struct RunState
     // Shop-wide settings (opciones).
     QString NombreEmpresa;
     QString LogoEmpresa;
-    bool PedirContraseña = false;
+    bool PedirContrasena = false;
     bool UsarColoresEmpleados = false;
 
     // Employee working at the terminal; -1 = nobody or director mode.

@@ -28,7 +28,7 @@ struct Carpeta
         Umbral
     };
     Tipo tipo = Umbral;
-    int tamaño = 0;
+    int tamano = 0;
     int minimo = 0;
     int maximo = 0;
     int umbral = 2;
@@ -40,11 +40,11 @@ struct Carpeta
             return false;
         switch (tipo) {
         case Fija:
-            return lado == tamaño;
+            return lado == tamano;
         case Escalable:
             return lado >= minimo && lado <= maximo;
         case Umbral:
-            return lado >= tamaño - umbral && lado <= tamaño + umbral;
+            return lado >= tamano - umbral && lado <= tamano + umbral;
         }
         return false;
     }
@@ -76,19 +76,19 @@ Tema leerTemaDeDisco(const TemasIconos& temas, const QString& nombre)
     for (const QString& clave : lector.allKeys()) {
         if (!clave.endsWith(u"/Size"_s))
             continue;
-        const int tamaño = lector.value(clave).toInt();
-        if (tamaño == 0)
+        const int tamano = lector.value(clave).toInt();
+        if (tamano == 0)
             continue;
         Carpeta c;
         c.ruta = clave.left(clave.size() - 5);
-        c.tamaño = tamaño;
+        c.tamano = tamano;
         const QString tipo = lector.value(c.ruta + u"/Type"_s).toString();
         c.tipo = tipo == u"Fixed"_s ? Carpeta::Fija
             : tipo == u"Scalable"_s ? Carpeta::Escalable
                                     : Carpeta::Umbral;
         c.umbral = lector.value(c.ruta + u"/Threshold"_s, 2).toInt();
-        c.minimo = lector.value(c.ruta + u"/MinSize"_s, tamaño).toInt();
-        c.maximo = lector.value(c.ruta + u"/MaxSize"_s, tamaño).toInt();
+        c.minimo = lector.value(c.ruta + u"/MinSize"_s, tamano).toInt();
+        c.maximo = lector.value(c.ruta + u"/MaxSize"_s, tamano).toInt();
         c.escala = lector.value(c.ruta + u"/Scale"_s, 1).toInt();
         tema.carpetas << c;
     }
@@ -270,7 +270,7 @@ ArchivoIcono ArchivoIconoTema(const TemasIconos& temas, const QString& nombre, i
     return {unico(encontrados.svgs, lado), true};
 }
 
-QImage DibujarIconoTema(const ArchivoIcono& archivo, const QSize& tamaño)
+QImage DibujarIconoTema(const ArchivoIcono& archivo, const QSize& tamano)
 {
     if (archivo.ruta.isEmpty())
         return {};
@@ -283,8 +283,8 @@ QImage DibujarIconoTema(const ArchivoIcono& archivo, const QSize& tamaño)
         if (imagen.hasAlphaChannel())
             imagen.convertTo(QImage::Format_ARGB32_Premultiplied);
         QSize real = imagen.size();
-        if (real.width() > tamaño.width() || real.height() > tamaño.height())
-            real.scale(tamaño, Qt::KeepAspectRatio);
+        if (real.width() > tamano.width() || real.height() > tamano.height())
+            real.scale(tamano, Qt::KeepAspectRatio);
         return real == imagen.size() ? imagen
                                      : imagen.scaled(real, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
@@ -293,7 +293,7 @@ QImage DibujarIconoTema(const ArchivoIcono& archivo, const QSize& tamaño)
         return {};
     QSize real = dibujo.defaultSize();
     if (!real.isNull())
-        real.scale(tamaño, Qt::KeepAspectRatio);
+        real.scale(tamano, Qt::KeepAspectRatio);
     if (real.isEmpty())
         return {};
     QImage imagen(real, QImage::Format_ARGB32_Premultiplied);

@@ -38,4 +38,4 @@ void PrepararTemasIconos(const TemasIconos& temas, const std::atomic_bool& parar
 // The picture drawn at `tamaño` as Qt's icon engines draw it: a bitmap at its
 // own size or scaled down to fit, an SVG keeping its proportions. Null when
 // the file cannot be read.
-QImage DibujarIconoTema(const ArchivoIcono& archivo, const QSize& tamaño);
+QImage DibujarIconoTema(const ArchivoIcono& archivo, const QSize& tamano);

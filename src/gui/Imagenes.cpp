@@ -30,19 +30,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPixmap letra(const QString& texto, const QSize& tamaño)
+QPixmap letra(const QString& texto, const QSize& tamano)
 {
-    QPixmap pixmap(tamaño);
+    QPixmap pixmap(tamano);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    const QRectF rect(QPointF(1, 1), QSizeF(tamaño) - QSizeF(2, 2));
+    const QRectF rect(QPointF(1, 1), QSizeF(tamano) - QSizeF(2, 2));
     path.addRoundedRect(rect, rect.width() / 6, rect.height() / 6);
     painter.fillPath(path, QColor(0x3d, 0x6e, 0xa8));
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(qMax(6, tamaño.height() / 2));
+    font.setPixelSize(qMax(6, tamano.height() / 2));
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(rect, Qt::AlignCenter, texto.left(1).toUpper());
@@ -79,7 +79,7 @@ struct Anticipado
 {
     TemasIconos temas;
     QString nombre;
-    QSize tamaño;
+    QSize tamano;
     QString archivo; // where to store it; "" keeps it for the run only
     QImage imagen; // null: left to Qt
     std::once_flag hecho;
@@ -88,7 +88,7 @@ struct Anticipado
     {
         std::call_once(hecho, [this] {
             imagen = DibujarIconoTema(
-                ArchivoIconoTema(temas, nombre, std::min(tamaño.width(), tamaño.height())), tamaño);
+                ArchivoIconoTema(temas, nombre, std::min(tamano.width(), tamano.height())), tamano);
             if (!imagen.isNull() && !archivo.isEmpty())
                 guardarPng(imagen, archivo);
         });
@@ -133,12 +133,12 @@ public:
     // Finds and draws the icon in the thread that draws icons ahead, which
     // also stores it in the folder; only thread-safe classes (QImage,
     // QSvgRenderer, QSettings, QSaveFile) are used there.
-    void Anticipar(const QString& clave, const QString& nombre, const QSize& tamaño)
+    void Anticipar(const QString& clave, const QString& nombre, const QSize& tamano)
     {
         auto icono = std::make_shared<Anticipado>();
         icono->temas = TemasIconosActuales();
         icono->nombre = nombre;
-        icono->tamaño = tamaño;
+        icono->tamano = tamano;
         icono->archivo = rutaArchivo(clave);
         m_anticipados.insert(clave, icono);
         m_hilo.start([this, icono] {
@@ -276,56 +276,56 @@ void UsarCarpetaIconos(const QString& carpeta)
 
 namespace {
 
-QString claveIcono(const QString& nombre, const QSize& tamaño)
+QString claveIcono(const QString& nombre, const QSize& tamano)
 {
-    return u"%1-%2x%3@%4"_s.arg(nombre).arg(tamaño.width()).arg(tamaño.height()).arg(CacheIconos::proporcion());
+    return u"%1-%2x%3@%4"_s.arg(nombre).arg(tamano.width()).arg(tamano.height()).arg(CacheIconos::proporcion());
 }
 
 } // namespace
 
-void AnticiparIconoTema(const QString& nombre, const QSize& tamaño)
+void AnticiparIconoTema(const QString& nombre, const QSize& tamano)
 {
     elegirTema();
     // Drawn ahead only at scale 1, where the theme's choice of picture is
     // the plain one ArchivoIconoTema follows.
-    if (CacheIconos::proporcion() != 1.0 || tamaño.isEmpty())
+    if (CacheIconos::proporcion() != 1.0 || tamano.isEmpty())
         return;
-    const QString clave = claveIcono(nombre, tamaño);
+    const QString clave = claveIcono(nombre, tamano);
     if (!cacheIconos().Tiene(clave))
-        cacheIconos().Anticipar(clave, nombre, tamaño);
+        cacheIconos().Anticipar(clave, nombre, tamano);
 }
 
-QPixmap IconoTema(const QString& nombre, const QSize& tamaño, const QString& alternativa)
+QPixmap IconoTema(const QString& nombre, const QSize& tamano, const QString& alternativa)
 {
     elegirTema();
-    const QString clave = claveIcono(nombre, tamaño);
+    const QString clave = claveIcono(nombre, tamano);
     if (std::optional<QPixmap> anticipado = cacheIconos().TomarAnticipado(clave))
         return *anticipado;
     if (std::optional<QPixmap> guardado = cacheIconos().Buscar(clave))
         return *guardado;
     const QIcon icono = QIcon::fromTheme(nombre);
     if (!icono.isNull()) {
-        const QPixmap pixmap = icono.pixmap(tamaño);
+        const QPixmap pixmap = icono.pixmap(tamano);
         if (!pixmap.isNull()) {
             cacheIconos().Guardar(clave, pixmap);
             return pixmap;
         }
     }
-    return letra(alternativa.isEmpty() ? nombre : alternativa, tamaño);
+    return letra(alternativa.isEmpty() ? nombre : alternativa, tamano);
 }
 
-QPixmap ImagenDibujada(const QString& texto, const QColor& fondo, const QSize& tamaño)
+QPixmap ImagenDibujada(const QString& texto, const QColor& fondo, const QSize& tamano)
 {
-    QPixmap pixmap(tamaño);
+    QPixmap pixmap(tamano);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 0, tamaño.height());
+    QLinearGradient gradient(0, 0, 0, tamano.height());
     gradient.setColorAt(0, fondo.lighter(125));
     gradient.setColorAt(1, fondo.darker(115));
     painter.fillRect(pixmap.rect(), gradient);
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(qMax(8, tamaño.height() / 5));
+    font.setPixelSize(qMax(8, tamano.height() / 5));
     painter.setFont(font);
     painter.setPen(fondo.lightness() > 140 ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white));
     painter.drawText(pixmap.rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, texto);

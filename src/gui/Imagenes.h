@@ -18,7 +18,7 @@ class QLabel;
 // `alternativa`.
 // Drawn once per run and size, and kept between runs in the folder given to
 // UsarCarpetaIconos (none: only for the run).
-QPixmap IconoTema(const QString& nombre, const QSize& tamaño, const QString& alternativa = {});
+QPixmap IconoTema(const QString& nombre, const QSize& tamano, const QString& alternativa = {});
 
 // Starts drawing the theme icon `nombre` at `tamaño` in the thread that draws
 // icons ahead, when it is neither kept for the run nor stored in the cache
@@ -26,7 +26,7 @@ QPixmap IconoTema(const QString& nombre, const QSize& tamaño, const QString& al
 // the second processor while the form builds, and IconoTema then takes them
 // ready, the very pictures it would draw itself. An icon whose picture that
 // thread cannot name for certain is drawn by IconoTema as before.
-void AnticiparIconoTema(const QString& nombre, const QSize& tamaño);
+void AnticiparIconoTema(const QString& nombre, const QSize& tamano);
 
 // Where rendered icons are kept between runs (the user's cache folder);
 // forgets those kept for the run. An empty name keeps nothing on disk. When
@@ -36,7 +36,7 @@ void UsarCarpetaIconos(const QString& carpeta);
 
 // A design picture: a soft vertical gradient of `fondo` with `texto` centred,
 // at `tamaño` pixels.
-QPixmap ImagenDibujada(const QString& texto, const QColor& fondo, const QSize& tamaño);
+QPixmap ImagenDibujada(const QString& texto, const QColor& fondo, const QSize& tamano);
 
 // Gives `imagen` the design picture of `texto` on `fondo` at its size, only when
 // it shows in its window and has no picture of its own: the shop's photos and

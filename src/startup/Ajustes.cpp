@@ -144,7 +144,7 @@ void CargarTerminal(Connection& connection, RunState& estado, Platform& platform
         {VersionJunta(version), hoy(platform), estado.IdentificadorTerminal});
 }
 
-void RepararTamañoTerminal(Connection& connection, const RunState& estado, const Platform& platform)
+void RepararTamanoTerminal(Connection& connection, const RunState& estado, const Platform& platform)
 {
     const QString condicion = u" where identificador = ? and (aumento_x = 0 or aumento_y = 0)"_s;
     if (connection
@@ -166,11 +166,11 @@ void RenombrarAccesoDirecto(const RunState& estado, Platform& platform)
         if (escritorio.isEmpty())
             return;
         const QString etiqueta = EtiquetaAccesoDirecto(estado.TipoPrograma);
-        const int año = platform.clock.now().date().year();
+        const int anio = platform.clock.now().date().year();
         const QString anterior
-            = ProgramPaths::resolve(escritorio, etiqueta + QString::number(año - 1) + u".desktop"_s);
+            = ProgramPaths::resolve(escritorio, etiqueta + QString::number(anio - 1) + u".desktop"_s);
         const QString nuevo
-            = ProgramPaths::resolve(escritorio, etiqueta + QString::number(año) + u".desktop"_s);
+            = ProgramPaths::resolve(escritorio, etiqueta + QString::number(anio) + u".desktop"_s);
         QFile::rename(anterior, nuevo);
     } catch (...) {
         // A shortcut that cannot be renamed stays as it is.
@@ -189,7 +189,7 @@ void CargarOpciones(Connection& connection, RunState& estado, Platform& platform
         } else {
             estado.LogoEmpresa = logo.toString();
         }
-        estado.PedirContraseña = opciones.value(0, u"pedircontraseña"_s).toBool();
+        estado.PedirContrasena = opciones.value(0, u"pedircontraseña"_s).toBool();
         estado.UsarColoresEmpleados = ValorLogico(opciones.value(0, u"utilizacolores_empleados"_s), u"opciones"_s,
                                                    u"utilizacolores_empleados"_s);
     }

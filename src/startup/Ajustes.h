@@ -47,7 +47,7 @@ QString NumeroNuevoTerminal(Connection& connection);
 // program version and rename the desktop shortcut when the major version changed.
 void CargarTerminal(Connection& connection, RunState& estado, Platform& platform);
 // Gives a terminal row with a zero target width or height the screen's size.
-void RepararTamañoTerminal(Connection& connection, const RunState& estado, const Platform& platform);
+void RepararTamanoTerminal(Connection& connection, const RunState& estado, const Platform& platform);
 // Renames the shortcut of last year (label + year + ".desktop" in the desktop
 // folder) to this year's name. Every error is ignored.
 void RenombrarAccesoDirecto(const RunState& estado, Platform& platform);

@@ -75,11 +75,11 @@ bool baseCorrectaTrasFallo(Connection& conexion, const QString& tipo)
 
 } // namespace
 
-PrimerFormulario DecidirPrimerFormulario(bool pedirContraseña, const QString& tipoPrograma)
+PrimerFormulario DecidirPrimerFormulario(bool pedirContrasena, const QString& tipoPrograma)
 {
-    if (pedirContraseña)
-        return {Formulario::Contraseña, false};
-    return {MenuSinContraseña(tipoPrograma), true};
+    if (pedirContrasena)
+        return {Formulario::Contrasena, false};
+    return {MenuSinContrasena(tipoPrograma), true};
 }
 
 namespace {
@@ -283,7 +283,7 @@ ResultadoArranque Main(Entorno& e)
     estado.CodigoEquipo = componentes.suite.MachineCode();
     estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();
 
-    RepararTamañoTerminal(conexion, estado, e.platform);
+    RepararTamanoTerminal(conexion, estado, e.platform);
 
     estado.CarpetaFotos = ProgramPaths::photosFolder(e.platform.product);
     estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();
@@ -319,7 +319,7 @@ ResultadoArranque Main(Entorno& e)
     CerrarPortada(e, portada);
     estado.ActualizadorPendiente = true;
 
-    const PrimerFormulario primero = DecidirPrimerFormulario(estado.PedirContraseña, estado.TipoPrograma);
+    const PrimerFormulario primero = DecidirPrimerFormulario(estado.PedirContrasena, estado.TipoPrograma);
     if (primero.marcarSinEmpleado) {
         componentes.nuevoEscritor(conexion)->Update(conexion, u"opciones_terminal"_s, u"empleado=-1|"_s,
                                                    estado.NombreTienda, 0,

@@ -18,12 +18,12 @@ struct Platform;
 // shows frmContraseña, whatever the program type, and leaves the row alone.
 struct PrimerFormulario
 {
-    Formulario formulario = Formulario::Contraseña;
+    Formulario formulario = Formulario::Contrasena;
     bool marcarSinEmpleado = false;
 
     bool operator==(const PrimerFormulario&) const = default;
 };
-PrimerFormulario DecidirPrimerFormulario(bool pedirContraseña, const QString& tipoPrograma);
+PrimerFormulario DecidirPrimerFormulario(bool pedirContrasena, const QString& tipoPrograma);
 
 // How the connection was opened.
 enum class ResultadoConexion

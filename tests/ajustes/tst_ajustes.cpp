@@ -321,14 +321,14 @@ void TestAjustes::repararTamanoTerminal()
     RunState estado;
     estado.IdentificadorTerminal = u"CAJA1"_s;
 
-    RepararTamañoTerminal(c, estado, platform);
+    RepararTamanoTerminal(c, estado, platform);
     QCOMPARE(terminalRow(c, u"CAJA1"_s).mid(3, 2), (QVariantList {19200.0, 10450.0}));
     QCOMPARE(terminalRow(c, u"CAJA2"_s).mid(3, 2), (QVariantList {12000.0, 0.0}));
 
     // A size without zeros is left as it is.
     c.resetStatistics();
     fake.screen.size = QSizeF(15360, 11520);
-    RepararTamañoTerminal(c, estado, platform);
+    RepararTamanoTerminal(c, estado, platform);
     QCOMPARE(c.statistics().writes, 0u);
     QCOMPARE(terminalRow(c, u"CAJA1"_s).mid(3, 2), (QVariantList {19200.0, 10450.0}));
 }
@@ -361,7 +361,7 @@ void TestAjustes::cargarOpciones()
     QCOMPARE(estado.LogoEmpresa, QString());
     QCOMPARE(c.query(u"select logo from opciones"_s).value(0, u"logo"_s).toString(), QString());
     QVERIFY(!c.query(u"select logo from opciones"_s).value(0, u"logo"_s).isNull());
-    QCOMPARE(estado.PedirContraseña, true);
+    QCOMPARE(estado.PedirContrasena, true);
     QCOMPARE(estado.UsarColoresEmpleados, true);
     QCOMPARE(estado.EmpleadoActual, 7);
     // Cut to the screen for this run; the terminal's row keeps its size.
@@ -422,7 +422,7 @@ void TestAjustes::opcionesVacias()
     CargarOpciones(c, estado, platform, suite);
 
     QCOMPARE(estado.NombreEmpresa, QString());
-    QCOMPARE(estado.PedirContraseña, false);
+    QCOMPARE(estado.PedirContrasena, false);
     QCOMPARE(estado.EmpleadoActual, 0);
     QCOMPARE(estado.AnchoDestino, 12000.0);
     QCOMPARE(estado.AltoDestino, 11520.0);

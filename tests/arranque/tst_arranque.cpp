@@ -33,10 +33,10 @@ QByteArray leer(const QString& ruta)
 }
 
 // A configured shop: the opciones row that an installed suite has.
-void configurarTienda(Connection& c, bool pedirContraseña)
+void configurarTienda(Connection& c, bool pedirContrasena)
 {
     c.execute(u"insert into opciones (nombre, logo, pedircontraseña) values (?, '', ?)"_s,
-              {u"Peluquería Ana"_s, pedirContraseña ? -1 : 0});
+              {u"Peluquería Ana"_s, pedirContrasena ? -1 : 0});
 }
 
 QVariant empleadoDelTerminal(Connection& c, const QString& terminal)
@@ -90,7 +90,7 @@ private Q_SLOTS:
     void decidirPrimerFormulario_data()
     {
         QTest::addColumn<QString>("tipo");
-        QTest::addColumn<Formulario>("sinContraseña");
+        QTest::addColumn<Formulario>("sinContrasena");
         QTest::newRow("KMO") << u"KMO"_s << Formulario::PrincipalKMO;
         QTest::newRow("KMOTALLACOLOR") << u"KMOTALLACOLOR"_s << Formulario::PrincipalKMO;
         QTest::newRow("KMOPELUQUERIA") << u"KMOPELUQUERIA"_s << Formulario::PrincipalKMO;
@@ -100,9 +100,9 @@ private Q_SLOTS:
     void decidirPrimerFormulario()
     {
         QFETCH(QString, tipo);
-        QFETCH(Formulario, sinContraseña);
-        QCOMPARE(DecidirPrimerFormulario(true, tipo), (PrimerFormulario {Formulario::Contraseña, false}));
-        QCOMPARE(DecidirPrimerFormulario(false, tipo), (PrimerFormulario {sinContraseña, true}));
+        QFETCH(Formulario, sinContrasena);
+        QCOMPARE(DecidirPrimerFormulario(true, tipo), (PrimerFormulario {Formulario::Contrasena, false}));
+        QCOMPARE(DecidirPrimerFormulario(false, tipo), (PrimerFormulario {sinContrasena, true}));
     }
 
     void segundaCopia()
@@ -125,12 +125,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pedir");
         QTest::addColumn<Formulario>("esperado");
         const QList<std::tuple<QString, bool, Formulario>> casos {
-            {u"KMO"_s, true, Formulario::Contraseña},
+            {u"KMO"_s, true, Formulario::Contrasena},
             {u"KMO"_s, false, Formulario::PrincipalKMO},
-            {u"KMOTALLACOLOR"_s, true, Formulario::Contraseña},
+            {u"KMOTALLACOLOR"_s, true, Formulario::Contrasena},
             {u"KMOTALLACOLOR"_s, false, Formulario::PrincipalKMO},
             {u"KMOPELUQUERIA"_s, false, Formulario::PrincipalKMO},
-            {u"PELUQUERIA"_s, true, Formulario::Contraseña},
+            {u"PELUQUERIA"_s, true, Formulario::Contrasena},
             {u"PELUQUERIA"_s, false, Formulario::Principal},
             {u"TALLACOLOR"_s, false, Formulario::Principal},
         };
@@ -228,7 +228,7 @@ private Q_SLOTS:
 
         if (avisos.isEmpty()) {
             QCOMPARE(Main(t.entorno), ResultadoArranque::FormularioMostrado);
-            QCOMPARE(t.ventanas.mostrados, QList<Formulario> {Formulario::Contraseña});
+            QCOMPARE(t.ventanas.mostrados, QList<Formulario> {Formulario::Contrasena});
         } else {
             // With no database the notice's "other close" lets the start-up
             // go on, and the upgrade then ends it with the database's message.
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(t.lanzador.started.size(), portadaFalla ? 0 : 1);
         // A started splash that never shows a window is waited for, boundedly.
         QCOMPARE(t.fake.clock.sleeps, portadaFalla ? 0 : 100);
-        QCOMPARE(t.ventanas.mostrados, QList<Formulario> {Formulario::Contraseña});
+        QCOMPARE(t.ventanas.mostrados, QList<Formulario> {Formulario::Contrasena});
     }
 
     // A splash whose window shows after the start-up is done with the rest is

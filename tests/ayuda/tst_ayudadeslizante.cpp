@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         VentanaPrueba v;
         AyudaDeslizante ayuda(v.formulario, *v.cmdAyuda, *v.separadorH1,
-                              DisposicionAyuda::Contraseña(*v.separadorV, *v.frame4), m_fake.platform());
+                              DisposicionAyuda::Contrasena(*v.separadorV, *v.frame4), m_fake.platform());
         ayuda.ColocarAyuda();
         // The logins park at their own height.
         QCOMPARE(ayuda.Open1().geometry().top(), 739);

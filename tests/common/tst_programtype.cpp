@@ -109,7 +109,7 @@ QStringList describir(const QString& tipo)
         u"historia clínica: "_s + historia(HistoriaClinicaTipo(tipo)),
         u"rejilla de comercio: "_s + (UsaPantallaKMO(tipo) ? u"sí"_s : u"no"_s),
         u"menú tras login: "_s + formulario(MenuTrasLogin(tipo)),
-        u"menú sin contraseña: "_s + formulario(MenuSinContraseña(tipo)),
+        u"menú sin contraseña: "_s + formulario(MenuSinContrasena(tipo)),
         u"login desde menú reducido: "_s + formulario(LoginDesdeMenu(Formulario::PrincipalKMO, tipo)),
         u"caja: "_s + EjecutableCaja(tipo),
         u"agenda: "_s + agenda.ejecutable + u" / "_s + agenda.leyenda,

@@ -78,7 +78,7 @@ DisenoUi::DisenoUi(const QString& ruta)
         m_error = u"the form design %1 is not readable: %2"_s.arg(ruta, xml.errorString());
         return;
     }
-    m_tamaño = nodos.constFirst().local.size();
+    m_tamano = nodos.constFirst().local.size();
     for (qsizetype i = 1; i < nodos.size(); ++i) {
         QRect r = nodos.at(i).local;
         for (int p = nodos.at(i).padre; p > 0; p = nodos.at(p).padre)
@@ -98,10 +98,10 @@ std::optional<QRect> DisenoUi::rectangulo(const QString& nombre) const
 std::optional<QPoint> DisenoUi::punto(const QString& nombre, const QRect& ventana, QPointF fraccion) const
 {
     const std::optional<QRect> r = rectangulo(nombre);
-    if (!r || m_tamaño.isEmpty() || ventana.isEmpty())
+    if (!r || m_tamano.isEmpty() || ventana.isEmpty())
         return std::nullopt;
-    const double fx = double(ventana.width()) / m_tamaño.width();
-    const double fy = double(ventana.height()) / m_tamaño.height();
+    const double fx = double(ventana.width()) / m_tamano.width();
+    const double fy = double(ventana.height()) / m_tamano.height();
     const double x = r->x() + r->width() * fraccion.x();
     const double y = r->y() + r->height() * fraccion.y();
     return QPoint(ventana.x() + qRound(x * fx), ventana.y() + qRound(y * fy));

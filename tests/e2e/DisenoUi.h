@@ -20,7 +20,7 @@ public:
     explicit DisenoUi(const QString& ruta);
 
     QString error() const { return m_error; }
-    QSize tamaño() const { return m_tamaño; }
+    QSize tamano() const { return m_tamano; }
     // The widget's rectangle in design pixels of the form.
     std::optional<QRect> rectangulo(const QString& nombre) const;
     // The screen point at the given fraction of the widget (0.5, 0.5 = its centre),
@@ -30,5 +30,5 @@ public:
 private:
     QString m_error;
     QHash<QString, QRect> m_rectangulos;
-    QSize m_tamaño;
+    QSize m_tamano;
 };

@@ -339,11 +339,11 @@ bool Escenario::clicEn(Ventana ventana, QPoint punto)
     return m_x->raise(ventana) && m_x->click(punto);
 }
 
-bool Escenario::clic(Ventana ventana, const DisenoUi& diseño, const QString& control)
+bool Escenario::clic(Ventana ventana, const DisenoUi& diseno, const QString& control)
 {
-    const std::optional<QPoint> punto = diseño.punto(control, m_x->geometry(ventana));
+    const std::optional<QPoint> punto = diseno.punto(control, m_x->geometry(ventana));
     if (!punto) {
-        m_error = u"no place for %1 in the form's design (%2)"_s.arg(control, diseño.error());
+        m_error = u"no place for %1 in the form's design (%2)"_s.arg(control, diseno.error());
         return false;
     }
     return clicEn(ventana, *punto);

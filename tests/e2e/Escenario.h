@@ -101,7 +101,7 @@ public:
     bool esperarCierre(Ventana ventana, int ms);
 
     // Clicks the centre of a control of the form `diseño` shown in `ventana`.
-    bool clic(Ventana ventana, const DisenoUi& diseño, const QString& control);
+    bool clic(Ventana ventana, const DisenoUi& diseno, const QString& control);
     // Clicks a screen point of `ventana` after raising it.
     bool clicEn(Ventana ventana, QPoint punto);
 

@@ -32,7 +32,7 @@ constexpr int kEsperaArranque = 90000;
 // Longest wait for anything else to appear, close or end.
 constexpr int kEspera = 20000;
 
-QString diseño(const QString& ruta)
+QString diseno(const QString& ruta)
 {
     return QDir(QStringLiteral(PORTALYX_E2E_DISENOS)).filePath(ruta);
 }
@@ -46,8 +46,8 @@ QRect rectanguloFicha(const DisenoUi& login, const QRect& ventana, int indice)
     // class's name); the form gives it its real name when it loads.
     const QRect panel = login.rectangulo(u"panelEmpleados"_s)
                             .value_or(login.rectangulo(u"PanelEmpleados"_s).value_or(QRect()));
-    const double fx = double(ventana.width()) / login.tamaño().width();
-    const double fy = double(ventana.height()) / login.tamaño().height();
+    const double fx = double(ventana.width()) / login.tamano().width();
+    const double fy = double(ventana.height()) / login.tamano().height();
     const double ancho = PanelEmpleados::kAnchoFicha * fx;
     const double alto = PanelEmpleados::kAltoFicha * fy;
     const double x = panel.x() * fx + PanelEmpleados::kSeparacion * fx * (indice + 1) + ancho * indice;
@@ -119,10 +119,10 @@ class TstE2E : public QObject
 
 private:
     QByteArray m_sinServidorX;
-    const DisenoUi m_login {diseño(u"login/ui/FrmContrasena.ui"_s)};
-    const DisenoUi m_menu {diseño(u"menu/ui/FrmPrincipal.ui"_s)};
-    const DisenoUi m_menuKMO {diseño(u"menu/ui/FrmPrincipalKMO.ui"_s)};
-    const DisenoUi m_aviso {diseño(u"startup/ui/FrmAvisoConexion.ui"_s)};
+    const DisenoUi m_login {diseno(u"login/ui/FrmContrasena.ui"_s)};
+    const DisenoUi m_menu {diseno(u"menu/ui/FrmPrincipal.ui"_s)};
+    const DisenoUi m_menuKMO {diseno(u"menu/ui/FrmPrincipalKMO.ui"_s)};
+    const DisenoUi m_aviso {diseno(u"startup/ui/FrmAvisoConexion.ui"_s)};
 
     // The tiles of the login shown in `login`, in posicion order with the
     // employees' own colours: Lucía first, Marta third.

@@ -149,18 +149,18 @@ private Q_SLOTS:
         int enHiloBitmap = 0;
         for (const QString& nombre : nombres) {
             for (int lado : {16, 22, 32, 33, 34, 40, 48, 62}) {
-                const QSize tamaño(lado, lado);
+                const QSize tamano(lado, lado);
                 ArchivoIcono archivo;
                 const QImage dibujada = std::async(std::launch::async, [&] {
                                             archivo = ArchivoIconoTema(temas, nombre, lado);
-                                            return DibujarIconoTema(archivo, tamaño);
+                                            return DibujarIconoTema(archivo, tamano);
                                         }).get();
                 if (dibujada.isNull())
                     continue;
                 ++(archivo.escalable ? enHiloSvg : enHiloBitmap);
                 // IconoTema hands it over as a pixmap, as Qt draws it.
                 QVERIFY2(argb(QPixmap::fromImage(dibujada).toImage())
-                             == argb(QIcon::fromTheme(nombre).pixmap(tamaño).toImage()),
+                             == argb(QIcon::fromTheme(nombre).pixmap(tamano).toImage()),
                          qPrintable(u"%1 a %2 px"_s.arg(nombre).arg(lado)));
             }
         }

@@ -15,9 +15,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A picture file of one colour.
-void dibujar(const QString& ruta, const QColor& color, const QSize& tamaño = {40, 20})
+void dibujar(const QString& ruta, const QColor& color, const QSize& tamano = {40, 20})
 {
-    QImage imagen(tamaño, QImage::Format_RGB32);
+    QImage imagen(tamano, QImage::Format_RGB32);
     imagen.fill(color);
     QVERIFY(imagen.save(ruta, "PNG"));
 }

@@ -749,7 +749,7 @@ private Q_SLOTS:
         hijo<QAbstractButton>(*menu, u"cmd_NivelesAcceso"_s)->click();
         QVERIFY(!menu->isVisible());
         QCOMPARE(t.ventanas.mostrados,
-                 QList<Formulario> {kmo ? Formulario::ContraseñaKMO : Formulario::Contraseña});
+                 QList<Formulario> {kmo ? Formulario::ContrasenaKMO : Formulario::Contrasena});
         QVERIFY(!t.ventanas.terminado);
         QCOMPARE(actualizaciones(), 0);
         // An activation that still reaches the unloading menu hands nothing over

@@ -283,13 +283,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("boton");
         QTest::addColumn<Formulario>("login");
         QTest::newRow("principal") << Formulario::Principal << u"PELUQUERIA"_s << u"cmd_NivelesAcceso"_s
-                                   << Formulario::Contraseña;
+                                   << Formulario::Contrasena;
         QTest::newRow("principal leyenda") << Formulario::Principal << u"KMOTALLACOLOR"_s
-                                           << u"lblNivelesAcceso"_s << Formulario::Contraseña;
+                                           << u"lblNivelesAcceso"_s << Formulario::Contrasena;
         QTest::newRow("kmo KMO") << Formulario::PrincipalKMO << u"KMO"_s << u"cmd_NivelesAcceso"_s
-                                 << Formulario::ContraseñaKMO;
+                                 << Formulario::ContrasenaKMO;
         QTest::newRow("kmo KMOPELUQUERIA") << Formulario::PrincipalKMO << u"KMOPELUQUERIA"_s
-                                           << u"lblNivelesAcceso"_s << Formulario::Contraseña;
+                                           << u"lblNivelesAcceso"_s << Formulario::Contrasena;
     }
     void cambioDeEmpleado()
     {

@@ -106,12 +106,12 @@ void VisorAyuda::Cerrar()
     Q_EMIT Aviso();
 }
 
-DisposicionAyuda DisposicionAyuda::Contraseña(const QWidget& frSeparacionV, const QWidget& frame4)
+DisposicionAyuda DisposicionAyuda::Contrasena(const QWidget& frSeparacionV, const QWidget& frame4)
 {
     return {u"\\ayudas\\a_principal.html"_s, bordeDerecho(frSeparacionV), bordeSuperior(frame4), false, true};
 }
 
-DisposicionAyuda DisposicionAyuda::ContraseñaKMO(const QWidget& frEmpleados)
+DisposicionAyuda DisposicionAyuda::ContrasenaKMO(const QWidget& frEmpleados)
 {
     return {u"\\ayudas\\a_principal.html"_s, bordeIzquierdo(frEmpleados), bordeSuperior(frEmpleados), false,
             false};

@@ -62,9 +62,9 @@ struct DisposicionAyuda
     bool restar30 = false;
 
     // frmContraseña: right edge of fr_SeparacionV, top of Frame4.
-    static DisposicionAyuda Contraseña(const QWidget& frSeparacionV, const QWidget& frame4);
+    static DisposicionAyuda Contrasena(const QWidget& frSeparacionV, const QWidget& frame4);
     // frmContraseñaKMO: left and top of fr_Empleados.
-    static DisposicionAyuda ContraseñaKMO(const QWidget& frEmpleados);
+    static DisposicionAyuda ContrasenaKMO(const QWidget& frEmpleados);
     // frmPrincipal: right edge of fr_SeparacionV, top of Frame4; parks at the screen's height.
     static DisposicionAyuda Principal(const QWidget& frSeparacionV, const QWidget& frame4);
     // frmPrincipalKMO: its own page; left and top of Frame1; parks at the screen's height.

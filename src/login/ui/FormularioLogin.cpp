@@ -66,7 +66,7 @@ void FormularioLogin::Cargar()
     m_e.componentes.lanzador.RegisterWindow(m_e.conexion, m_nombreVentana, m_e.estado.IdentificadorTerminal);
     m_c.panel->Preparar();
     ColorearMe();
-    modificarTamaño();
+    modificarTamano();
     m_ayuda->ColocarAyuda();
 }
 
@@ -112,7 +112,7 @@ void FormularioLogin::ColorearMe()
     panel.setUsarColores(estado.UsarColoresEmpleados);
 }
 
-void FormularioLogin::modificarTamaño()
+void FormularioLogin::modificarTamano()
 {
     Reescalar(m_e.estado.AnchoReferencia, m_e.estado.AltoReferencia);
 }

@@ -28,7 +28,7 @@ public:
     void ColorearMe();
     // Rescales the form from the shared reference size to the target size, and
     // the employee panel by the same factors.
-    void modificarTamaño();
+    void modificarTamano();
 
     // The controls' actions (tests drive the form through them).
     void cmd_Salir_Click();

@@ -63,7 +63,7 @@ FrmContrasena::FrmContrasena(Entorno& e)
     Enlazar({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
              m_ui->txtPW, m_ui->cmdAceptarEmp, m_ui->cmdAdministrador, m_ui->cmd_Salir, m_ui->cmd_Ayuda,
              m_ui->fr_SeparacionH1, m_ui->lblNomEmpresa, m_ui->Bandera},
-            DisposicionAyuda::Contraseña(*m_ui->fr_SeparacionV, *m_ui->Frame4));
+            DisposicionAyuda::Contrasena(*m_ui->fr_SeparacionV, *m_ui->Frame4));
 
     m_tmrImagenes->setObjectName(u"tmrImagenes"_s);
     connect(m_tmrImagenes, &QTimer::timeout, this, &FrmContrasena::AlVencerImagenes);
@@ -75,15 +75,15 @@ FrmContrasena::FrmContrasena(Entorno& e)
 
 FrmContrasena::~FrmContrasena() = default;
 
-void FrmContrasena::PonerImagenesDiseño()
+void FrmContrasena::PonerImagenesDiseno()
 {
-    struct Diseño
+    struct Diseno
     {
         QLabel* imagen;
         const char16_t* texto;
         QRgb fondo;
     };
-    const Diseño diseños[] = {
+    const Diseno disenos[] = {
         {m_ui->Image1, u"Portalyx", 0x3A6EA5},
         {m_ui->Image7, u"Siempre a punto", 0x8C3B2E},
         {m_ui->Image2, u"Citas, caja y clientes", 0x7A3E65},
@@ -97,7 +97,7 @@ void FrmContrasena::PonerImagenesDiseño()
         {m_ui->ImgTALLACOLOR2, u"Moda y complementos", 0xA04A5E},
         {m_ui->imgZapateria, u"Zapatería", 0x6E4B3A},
     };
-    for (const Diseño& d : diseños)
+    for (const Diseno& d : disenos)
         PonerImagenDibujada(*d.imagen, QString::fromUtf16(d.texto), QColor::fromRgb(d.fondo));
 }
 
@@ -192,7 +192,7 @@ void FrmContrasena::PantallaInicial()
         ui.lblWeb->setText(m_e.ajustes.kmoWebAddress());
     }
     CargarLogo();
-    PonerImagenesDiseño();
+    PonerImagenesDiseno();
 }
 
 void FrmContrasena::CargarLogo()

@@ -53,7 +53,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void PonerImagenesDiseño();
+    void PonerImagenesDiseno();
     void CargarLogo();
     void AplicarPaso(const Carrusel::Paso& paso);
     void ProgramarEsperaImagenes();

@@ -33,7 +33,7 @@ FrmContrasenaKMO::FrmContrasenaKMO(Entorno& e)
     Enlazar({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
              m_ui->txtPW, m_ui->cmdAceptarEmp, m_ui->cmdAdministrador, m_ui->cmd_Salir, m_ui->cmd_Ayuda,
              m_ui->fr_SeparacionH1, m_ui->lblNomEmpresa, m_ui->Bandera},
-            DisposicionAyuda::ContraseñaKMO(*m_ui->fr_Empleados));
+            DisposicionAyuda::ContrasenaKMO(*m_ui->fr_Empleados));
     Cargar();
 }
 

@@ -91,10 +91,10 @@ protected:
         const qreal borde = qMax<qreal>(3, std::round(marco.width() / 28));
         const QRectF zonaFoto = marco.adjusted(borde, borde, -borde, -altoTexto);
         p.fillRect(zonaFoto, ColorValido(m_panel.Color3(), fondoPanel));
-        const QSize tamañoFoto = zonaFoto.size().toSize();
-        if (tamañoFoto.width() > 0 && tamañoFoto.height() > 0) {
-            if (m_escalada.size() != tamañoFoto)
-                m_escalada = fotoEscalada(tamañoFoto);
+        const QSize tamanoFoto = zonaFoto.size().toSize();
+        if (tamanoFoto.width() > 0 && tamanoFoto.height() > 0) {
+            if (m_escalada.size() != tamanoFoto)
+                m_escalada = fotoEscalada(tamanoFoto);
             p.drawPixmap(zonaFoto.topLeft(), m_escalada);
         }
 
@@ -156,15 +156,15 @@ protected:
 private:
     // The photo filling the area (cropped to keep its proportions), or a
     // drawn picture with the caption's first letter.
-    QPixmap fotoEscalada(const QSize& tamaño) const
+    QPixmap fotoEscalada(const QSize& tamano) const
     {
         if (m_foto.isNull()) {
             const QColor fondo = ColorValido(m_panel.Color3(), colorFicha()).lighter(110);
-            return ImagenDibujada(m_ficha.Texto.left(1).toUpper(), fondo, tamaño);
+            return ImagenDibujada(m_ficha.Texto.left(1).toUpper(), fondo, tamano);
         }
-        const QPixmap cubierta = m_foto.scaled(tamaño, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        return cubierta.copy((cubierta.width() - tamaño.width()) / 2, (cubierta.height() - tamaño.height()) / 2,
-                             tamaño.width(), tamaño.height());
+        const QPixmap cubierta = m_foto.scaled(tamano, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        return cubierta.copy((cubierta.width() - tamano.width()) / 2, (cubierta.height() - tamano.height()) / 2,
+                             tamano.width(), tamano.height());
     }
 
     PanelEmpleados& m_panel;
@@ -277,7 +277,7 @@ void PanelEmpleados::elegir(const FichaPanel& ficha)
     Q_EMIT FichaElegida();
 }
 
-QSize PanelEmpleados::tamañoFicha() const
+QSize PanelEmpleados::tamanoFicha() const
 {
     return {qMax(1, qRound(kAnchoFicha * m_escalaH)), qMax(1, qRound(kAltoFicha * m_escalaV))};
 }
@@ -289,25 +289,25 @@ int PanelEmpleados::columnas() const
     // Leave room for the scroll bar, which appears when the tiles do not fit.
     if (m_area->verticalScrollBar())
         ancho -= m_area->verticalScrollBar()->sizeHint().width();
-    return qMax(1, (ancho - separacion) / (tamañoFicha().width() + separacion));
+    return qMax(1, (ancho - separacion) / (tamanoFicha().width() + separacion));
 }
 
 void PanelEmpleados::colocarFichas()
 {
-    const QSize tamaño = tamañoFicha();
+    const QSize tamano = tamanoFicha();
     const int sepH = qRound(kSeparacion * m_escalaH);
     const int sepV = qRound(kSeparacion * m_escalaV);
     const int porFila = columnas();
     for (qsizetype i = 0; i < m_fichas.size(); ++i) {
         const int fila = int(i / porFila);
         const int columna = int(i % porFila);
-        m_fichas[i]->setGeometry(sepH + columna * (tamaño.width() + sepH), sepV + fila * (tamaño.height() + sepV),
-                                 tamaño.width(), tamaño.height());
+        m_fichas[i]->setGeometry(sepH + columna * (tamano.width() + sepH), sepV + fila * (tamano.height() + sepV),
+                                 tamano.width(), tamano.height());
     }
     const int filas = m_fichas.isEmpty() ? 0 : int((m_fichas.size() + porFila - 1) / porFila);
     // Only as tall as the tiles need, so that the scroll bar shows only when they do not fit.
-    const int anchoUsado = sepH + porFila * (tamaño.width() + sepH);
-    m_contenido->resize(qMax(anchoUsado, m_area->viewport()->width()), sepV + filas * (tamaño.height() + sepV));
+    const int anchoUsado = sepH + porFila * (tamano.width() + sepH);
+    m_contenido->resize(qMax(anchoUsado, m_area->viewport()->width()), sepV + filas * (tamano.height() + sepV));
 }
 
 void PanelEmpleados::moverFoco(FichaEmpleado* desde, int dx, int dy)

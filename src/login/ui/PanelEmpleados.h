@@ -89,7 +89,7 @@ protected:
 
 private:
     void setColor(int indice, const QColor& color);
-    QSize tamañoFicha() const;
+    QSize tamanoFicha() const;
     void elegir(const FichaPanel& ficha);
     void colocarFichas();
     void moverFoco(FichaEmpleado* desde, int dx, int dy);

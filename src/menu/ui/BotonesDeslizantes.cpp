@@ -18,7 +18,7 @@ BotonesDeslizantes::BotonesDeslizantes(QWidget& formulario, std::function<bool()
     connect(m_temporizador, &QTimer::timeout, this, &BotonesDeslizantes::MoverBoton);
 }
 
-void BotonesDeslizantes::Añadir(QAbstractButton& imagen, QAbstractButton& texto)
+void BotonesDeslizantes::Anadir(QAbstractButton& imagen, QAbstractButton& texto)
 {
     m_imagenDe.insert(&texto, &imagen);
     m_porNombre.insert(imagen.objectName(), &imagen);

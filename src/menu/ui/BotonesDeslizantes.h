@@ -23,7 +23,7 @@ public:
     BotonesDeslizantes(QWidget& formulario, std::function<bool()> animaciones);
 
     // Makes the pointer over `texto` slide `imagen`.
-    void Añadir(QAbstractButton& imagen, QAbstractButton& texto);
+    void Anadir(QAbstractButton& imagen, QAbstractButton& texto);
 
     void CargarBoton(QAbstractButton& imagen, QAbstractButton& texto);
     // One tick of tmrMovBoton.

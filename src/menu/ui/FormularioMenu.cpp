@@ -167,7 +167,7 @@ void FormularioMenu::PonerIconos()
     {
         QAbstractButton* boton;
         const IconoEntrada* icono;
-        QSize tamaño;
+        QSize tamano;
     };
     std::vector<Pendiente> pendientes;
     for (const IconoEntrada& icono : kIconos) {
@@ -189,8 +189,8 @@ void FormularioMenu::PonerIconos()
         AnticiparIconoTema(QString::fromUtf16(icono.icono), QSize(lado, lado));
     }
     for (const Pendiente& p : pendientes) {
-        p.boton->setIcon(IconoTema(QString::fromUtf16(p.icono->icono), p.tamaño, QString::fromUtf16(p.icono->letra)));
-        p.boton->setIconSize(p.tamaño);
+        p.boton->setIcon(IconoTema(QString::fromUtf16(p.icono->icono), p.tamano, QString::fromUtf16(p.icono->letra)));
+        p.boton->setIconSize(p.tamano);
     }
 }
 

@@ -56,13 +56,13 @@ constexpr std::pair<const char16_t*, const char16_t*> kParesDeslizantes[] = {
 };
 
 // The design pictures of the strips, drawn: label, text, colour.
-struct ImagenDiseño
+struct ImagenDiseno
 {
     const char16_t* imagen;
     const char16_t* texto;
     QRgb color;
 };
-constexpr ImagenDiseño kImagenesDiseño[] = {
+constexpr ImagenDiseno kImagenesDiseno[] = {
     {u"Image7", u"Su centro, a punto cada día", 0x7aa6c2},
     {u"Image2", u"Agenda, caja y clientes en un solo lugar", 0xc29a7a},
     {u"ImgKMO1", u"Su punto de venta", 0x6f9f7f},
@@ -131,7 +131,7 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
 
     m_botones = new BotonesDeslizantes(*this, [&e] { return e.estado.AnimacionesActivas; });
     for (const auto& [imagen, texto] : kParesDeslizantes)
-        m_botones->Añadir(control<QAbstractButton>(imagen), control<QAbstractButton>(texto));
+        m_botones->Anadir(control<QAbstractButton>(imagen), control<QAbstractButton>(texto));
     m_avisos = new AvisoMenu(*m_ui->Frame4);
     // The migration notice waits hidden below the bottom of Frame4.
     m_migracion = new AvisoMigracion(e, m_ui->Frame4);
@@ -151,7 +151,7 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
     Componentes& c = e.componentes;
     c.traductor.Translate(e.conexion, *this);
     PantallaInicial();
-    DibujarImagenesDiseño();
+    DibujarImagenesDiseno();
     Reescalar(e.estado.AnchoDestino, e.estado.AltoDestino, e.estado.AnchoReferencia, e.estado.AltoReferencia);
     ColorearMe();
     c.fuente.Apply(e.conexion, *this, e.estado.TipoLetra);
@@ -178,11 +178,11 @@ void FrmPrincipal::MostrarMigracion()
 
 FrmPrincipal::~FrmPrincipal() = default;
 
-void FrmPrincipal::DibujarImagenesDiseño()
+void FrmPrincipal::DibujarImagenesDiseno()
 {
-    for (const ImagenDiseño& diseño : kImagenesDiseño)
-        PonerImagenDibujada(control<QLabel>(diseño.imagen), QString::fromUtf16(diseño.texto),
-                            QColor(diseño.color));
+    for (const ImagenDiseno& diseno : kImagenesDiseno)
+        PonerImagenDibujada(control<QLabel>(diseno.imagen), QString::fromUtf16(diseno.texto),
+                            QColor(diseno.color));
     PonerImagenDibujada(*m_ui->Image1, u"Quorvex"_s, QColor(0x3d6ea8));
 }
 

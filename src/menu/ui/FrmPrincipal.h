@@ -57,7 +57,7 @@ protected:
 
 private:
     void PrepararTira();
-    void DibujarImagenesDiseño();
+    void DibujarImagenesDiseno();
     void CargarLogo();
     void Reescalar(double ancho, double alto, double anchoReferencia, double altoReferencia);
     void AbrirEnlace(QObject* icono);

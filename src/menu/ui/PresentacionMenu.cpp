@@ -128,9 +128,9 @@ QString TextoUsuarioPrincipal(const QString& nombreTerminal, const QString& usua
     return texto;
 }
 
-QString TextoUsuarioKMO(const QString& textoDiseño, const QString& usuario)
+QString TextoUsuarioKMO(const QString& textoDiseno, const QString& usuario)
 {
-    QString texto = textoDiseño;
+    QString texto = textoDiseno;
     return texto.replace(u"XXX"_s, usuario.isEmpty() ? u"Director"_s : usuario);
 }
 

@@ -67,7 +67,7 @@ MarcosTira MarcosTiraTipo(const QString& tipoPrograma);
 QString TextoUsuarioPrincipal(const QString& nombreTerminal, const QString& usuario);
 // The reduced menu's label text with every "XXX" replaced by the user, or by
 // "Director" when there is none.
-QString TextoUsuarioKMO(const QString& textoDiseño, const QString& usuario);
+QString TextoUsuarioKMO(const QString& textoDiseno, const QString& usuario);
 
 // major.minor.revision
 QString VersionConPuntos(const ProductVersion& version);

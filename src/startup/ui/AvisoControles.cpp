@@ -20,8 +20,8 @@ void ponerColor(QWidget& control, QPalette::ColorRole papel, const QColor& color
 class FiltroPulsacion : public QObject
 {
 public:
-    FiltroPulsacion(QObject& dueño, std::function<void()> accion)
-        : QObject(&dueño)
+    FiltroPulsacion(QObject& dueno, std::function<void()> accion)
+        : QObject(&dueno)
         , m_accion(std::move(accion))
     { }
 
@@ -76,9 +76,9 @@ QColor SiguienteColorParpadeo(const QColor& actual, const QColor& alterno)
     return actual != QColor(Qt::black) ? QColor(Qt::black) : alterno;
 }
 
-void AlPulsar(const QList<QWidget*>& controles, QObject& dueño, std::function<void()> accion)
+void AlPulsar(const QList<QWidget*>& controles, QObject& dueno, std::function<void()> accion)
 {
-    auto* filtro = new FiltroPulsacion(dueño, std::move(accion));
+    auto* filtro = new FiltroPulsacion(dueno, std::move(accion));
     for (QWidget* control : controles) {
         control->installEventFilter(filtro);
         control->setCursor(Qt::PointingHandCursor);

@@ -24,4 +24,4 @@ QColor SiguienteColorParpadeo(const QColor& actual, const QColor& alterno);
 // Runs `accion` when one of `controles` is clicked with the left button (the
 // button released over the control that was pressed). The watcher belongs to
 // `dueño`. Controls show a pointing hand.
-void AlPulsar(const QList<QWidget*>& controles, QObject& dueño, std::function<void()> accion);
+void AlPulsar(const QList<QWidget*>& controles, QObject& dueno, std::function<void()> accion);
