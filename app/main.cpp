@@ -1,11 +1,11 @@
 #include "app/RegistroFormularios.h"
-#include "components/Entorno.h"
 #include "common/Error.h"
 #include "common/InstallationSettings.h"
 #include "common/ProgramPaths.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
+#include "components/Entorno.h"
 #include "components/ModuleLauncher.h"
 #include "components/RecordWriter.h"
 #include "components/SuiteUtil.h"
@@ -25,9 +25,9 @@
 #include "startup/LineaOrdenes.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -64,7 +64,8 @@ struct Instalacion
     explicit Instalacion(const QString& nombreProducto)
         : carpetaPrograma(QCoreApplication::applicationDirPath())
         , ajustes(carpetaPrograma)
-        , linux(nombreProducto, carpetaPrograma, ProgramPaths::dataFolder(carpetaPrograma, ajustes.dataFolderSetting()))
+        , linux(nombreProducto, carpetaPrograma,
+                ProgramPaths::dataFolder(carpetaPrograma, ajustes.dataFolderSetting()))
     {
         // A data folder of its own is shared by the shop's users through its
         // group: what the program creates there is writable by that group.
@@ -115,8 +116,8 @@ int lineaOrdenes(int argc, char** argv, const QString& nombreProducto)
     OdbcDataConnector conector;
     QTextStream salida(stdout);
     QTextStream errores(stderr);
-    const auto estado
-        = EjecutarLineaOrdenes(QCoreApplication::arguments(), platform, ajustes, conector, salida, errores, leerClave);
+    const auto estado = EjecutarLineaOrdenes(QCoreApplication::arguments(), platform, ajustes, conector,
+                                             salida, errores, leerClave);
     return estado.value_or(0);
 }
 
@@ -182,8 +183,10 @@ int main(int argc, char** argv)
     WidgetFormFont fuente;
     WidgetFormAccess acceso;
     WidgetColourScheme colores;
-    Componentes componentes {conector, lanzador, suite, traductor, escalador, fuente, acceso, colores,
-                             [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
+    Componentes componentes {
+        conector,  lanzador,  suite,
+        traductor, escalador, fuente,
+        acceso,    colores,   [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
 
     RunState estado;
     Connection conexion;

@@ -12,15 +12,14 @@
 // T text); "\n" and "\\" inside texts are escaped.
 // Prints one line per run and a summary line "RESULT ...".
 
-#include <libpq-fe.h>
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -107,7 +106,8 @@ Cuenta enviarSqlite(sqlite3* db, const std::vector<Sentencia>& lista)
     for (const Sentencia& s : lista) {
         sqlite3_stmt* st = nullptr;
         ++c.sentencias;
-        if (sqlite3_prepare_v2(db, s.sql.c_str(), int(s.sql.size()), &st, nullptr) != SQLITE_OK || st == nullptr) {
+        if (sqlite3_prepare_v2(db, s.sql.c_str(), int(s.sql.size()), &st, nullptr) != SQLITE_OK
+            || st == nullptr) {
             sqlite3_finalize(st);
             continue; // a probe that does not prepare: the answer the upgrade looked for
         }
@@ -126,8 +126,7 @@ Cuenta enviarSqlite(sqlite3* db, const std::vector<Sentencia>& lista)
         const bool lectura = sqlite3_stmt_readonly(st) != 0;
         const int antes = sqlite3_total_changes(db);
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) { }
         if (rc == SQLITE_DONE && !lectura) {
             ++c.escrituras;
             c.filas += sqlite3_total_changes(db) - antes;
@@ -179,7 +178,8 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[++i]));
     }
     if (registro == nullptr || (archivo == nullptr && !postgres)) {
-        std::fprintf(stderr, "uso: bench_sondas --registro <log> (--sqlite <archivo> | --postgres) [--runs N]\n");
+        std::fprintf(stderr,
+                     "uso: bench_sondas --registro <log> (--sqlite <archivo> | --postgres) [--runs N]\n");
         return 2;
     }
     const std::vector<Sentencia> lista = leer(registro);
@@ -199,7 +199,8 @@ int main(int argc, char** argv)
         PQclear(PQexec(pg, "SET DateStyle = 'ISO, DMY'"));
     } else {
         const std::string uri = std::string("file:") + archivo + "?mode=rw";
-        if (sqlite3_open_v2(uri.c_str(), &lite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(uri.c_str(), &lite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr)
+            != SQLITE_OK) {
             std::fprintf(stderr, "bench_sondas: %s\n", sqlite3_errmsg(lite));
             return 1;
         }
@@ -213,14 +214,16 @@ int main(int argc, char** argv)
     for (int run = 1; run <= runs; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
         ultima = postgres ? enviarPostgres(pg, lista) : enviarSqlite(lite, lista);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms
+            = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         tiempos.push_back(ms);
-        std::printf("%-5d %12.2f %12ld %8ld %14ld\n", run, ms, ultima.sentencias, ultima.escrituras, ultima.filas);
+        std::printf("%-5d %12.2f %12ld %8ld %14ld\n", run, ms, ultima.sentencias, ultima.escrituras,
+                    ultima.filas);
     }
     std::sort(tiempos.begin(), tiempos.end());
     std::printf("RESULT backend=%s median_ms=%.3f min_ms=%.3f statements=%ld writes=%ld rows=%ld\n",
-                postgres ? "postgresql" : "sqlite", tiempos[tiempos.size() / 2], tiempos.front(), ultima.sentencias,
-                ultima.escrituras, ultima.filas);
+                postgres ? "postgresql" : "sqlite", tiempos[tiempos.size() / 2], tiempos.front(),
+                ultima.sentencias, ultima.escrituras, ultima.filas);
     if (pg)
         PQfinish(pg);
     if (lite)

@@ -16,9 +16,9 @@
 #include "common/Error.h"
 #include "db/Connection.h"
 #include "db/SqlScript.h"
+#include "DemoVolume.h"
 #include "upkeep/ActualizarEstructura.h"
 #include "upkeep/ProcedimientosActualizacion.h"
-#include "DemoVolume.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -110,7 +110,8 @@ QByteArray logRecord(const QString& sql, const QVariantList& values)
             record += u"P N\n"_s;
         else if (v.typeId() == QMetaType::Bool)
             record += v.toBool() ? u"P I -1\n"_s : u"P I 0\n"_s; // as the data layer binds them
-        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt)
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+                 || v.typeId() == QMetaType::UInt)
             record += u"P I "_s + v.toString() + u'\n';
         else if (v.typeId() == QMetaType::Double)
             record += u"P D "_s + QString::number(v.toDouble(), 'g', 17) + u'\n';
@@ -150,11 +151,12 @@ int main(int argc, char** argv)
         Connection db;
         db.open(params);
         if (existing) {
-            std::printf("shop: %s, existing database %s, %lld products, %lld invoice lines\n",
-                        o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL",
-                        qUtf8Printable(existing && o.backend == Backend::SQLite ? o.existingFile : o.existingPg),
-                        db.countRows(u"select codigo from PRODUCTOS"_s),
-                        db.countRows(u"select Num_Factura from Detalle_Factura"_s));
+            std::printf(
+                "shop: %s, existing database %s, %lld products, %lld invoice lines\n",
+                o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL",
+                qUtf8Printable(existing && o.backend == Backend::SQLite ? o.existingFile : o.existingPg),
+                db.countRows(u"select codigo from PRODUCTOS"_s),
+                db.countRows(u"select Num_Factura from Detalle_Factura"_s));
         } else {
             QFile schema(QStringLiteral(PORTALYX_BASE_SCHEMA));
             schema.open(QIODevice::ReadOnly);
@@ -171,24 +173,28 @@ int main(int argc, char** argv)
         QElapsedTimer first;
         first.start();
         ActualizarEstructura(db, o.tipo, procedures);
-        std::printf("first upgrade (base schema -> up to date): %.1f ms\n", double(first.nsecsElapsed()) / 1e6);
+        std::printf("first upgrade (base schema -> up to date): %.1f ms\n",
+                    double(first.nsecsElapsed()) / 1e6);
 
-        std::printf("\n%-5s %12s %12s %8s %14s\n", "run", "time (ms)", "statements", "writes", "rows written");
+        std::printf("\n%-5s %12s %12s %8s %14s\n", "run", "time (ms)", "statements", "writes",
+                    "rows written");
         std::vector<double> times;
         QByteArray log;
         for (int run = 1; run <= o.runs; ++run) {
             db.resetStatistics();
             log.clear();
             if (!o.log.isEmpty())
-                db.setStatementObserver(
-                    [&log](const QString& sql, const QVariantList& values) { log += logRecord(sql, values); });
+                db.setStatementObserver([&log](const QString& sql, const QVariantList& values) {
+                    log += logRecord(sql, values);
+                });
             QElapsedTimer t;
             t.start();
             ActualizarEstructura(db, o.tipo, procedures);
             const double ms = double(t.nsecsElapsed()) / 1e6;
             times.push_back(ms);
             const DbStatistics& s = db.statistics();
-            std::printf("%-5d %12.2f %12llu %8llu %14lld\n", run, ms, static_cast<unsigned long long>(s.statements),
+            std::printf("%-5d %12.2f %12llu %8llu %14lld\n", run, ms,
+                        static_cast<unsigned long long>(s.statements),
                         static_cast<unsigned long long>(s.writes), static_cast<long long>(s.rowsWritten));
         }
         db.setStatementObserver({});
@@ -199,13 +205,14 @@ int main(int argc, char** argv)
                 throw Error(u"No se puede escribir "_s + o.log);
         }
         std::sort(times.begin(), times.end());
-        std::printf("\nup-to-date upgrade, %s, type %s: median %.2f ms, min %.2f ms, max %.2f ms over %d runs\n",
-                    o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL", qUtf8Printable(o.tipo),
-                    times[times.size() / 2], times.front(), times.back(), o.runs);
+        std::printf(
+            "\nup-to-date upgrade, %s, type %s: median %.2f ms, min %.2f ms, max %.2f ms over %d runs\n",
+            o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL", qUtf8Printable(o.tipo),
+            times[times.size() / 2], times.front(), times.back(), o.runs);
         std::printf("RESULT backend=%s median_ms=%.3f min_ms=%.3f statements=%llu writes=%llu rows=%lld\n",
-                    o.backend == Backend::SQLite ? "sqlite" : "postgresql", times[times.size() / 2], times.front(),
-                    static_cast<unsigned long long>(last.statements), static_cast<unsigned long long>(last.writes),
-                    static_cast<long long>(last.rowsWritten));
+                    o.backend == Backend::SQLite ? "sqlite" : "postgresql", times[times.size() / 2],
+                    times.front(), static_cast<unsigned long long>(last.statements),
+                    static_cast<unsigned long long>(last.writes), static_cast<long long>(last.rowsWritten));
         db.close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -82,7 +82,8 @@ protected:
             m_visto = true;
             anotar(u"primera|"_s + ventana->objectName());
             // Queued: runs once this paint has been flushed to the screen.
-            QMetaObject::invokeMethod(this, [] { ::_exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [] { ::_exit(0); }, Qt::QueuedConnection);
         } else if (m_ventana.isEmpty() || ventana->objectName() == m_ventana) {
             m_visto = true;
             m_objetivo = ventana;
@@ -90,13 +91,15 @@ protected:
             // backing store (width x height x 4 bytes), which belongs to the start.
             QMetaObject::invokeMethod(
                 this,
-                [this] { anotar(u"listo|%1|%2"_s.arg(QCoreApplication::applicationPid()).arg(residenteKb())); },
+                [this] {
+                    anotar(u"listo|%1|%2"_s.arg(QCoreApplication::applicationPid()).arg(residenteKb()));
+                },
                 Qt::QueuedConnection);
             if (m_modo == u"tira")
                 esperarSeguir();
             else if (m_modo == u"clic")
-                QTimer::singleShot(qMax(1500, qEnvironmentVariableIntValue("PORTALYX_BENCH_REPOSO") * 1000), this,
-                                   [this] { pulsar(); });
+                QTimer::singleShot(qMax(1500, qEnvironmentVariableIntValue("PORTALYX_BENCH_REPOSO") * 1000),
+                                   this, [this] { pulsar(); });
         }
         return false;
     }
@@ -136,8 +139,8 @@ private:
         if (!m_objetivo)
             return terminar(u"la ventana se ha cerrado"_s);
         auto* temporizador = m_objetivo->findChild<QTimer*>(u"tmrImagenes"_s);
-        QWidget* marcos[2] = {m_objetivo->findChild<QWidget*>(u"frIMG1"_s),
-                              m_objetivo->findChild<QWidget*>(u"frIMG2"_s)};
+        QWidget* marcos[2]
+            = {m_objetivo->findChild<QWidget*>(u"frIMG1"_s), m_objetivo->findChild<QWidget*>(u"frIMG2"_s)};
         if (!temporizador || !marcos[0] || !marcos[1])
             return terminar(u"no se encuentra la tira de fotos"_s);
         const int cambios = qMax(1, qEnvironmentVariableIntValue("PORTALYX_BENCH_CAMBIOS"));
@@ -169,8 +172,9 @@ private:
 
     void pulsar()
     {
-        auto* boton = m_objetivo ? m_objetivo->findChild<QAbstractButton*>(qEnvironmentVariable("PORTALYX_BENCH_BOTON"))
-                                 : nullptr;
+        auto* boton = m_objetivo
+            ? m_objetivo->findChild<QAbstractButton*>(qEnvironmentVariable("PORTALYX_BENCH_BOTON"))
+            : nullptr;
         if (!boton)
             return terminar(u"no se encuentra el botón"_s);
         anotar(u"clic|%1"_s.arg(ahoraNs()));

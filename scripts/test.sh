@@ -6,8 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# The includes between layers (the build checks them too), listed.
+# The includes between layers (the build checks them too), listed, and the
+# formatting of every C++ file (clang-format 14).
 scripts/check-layers.py
+scripts/check-format.sh
 scripts/build.sh
 
 . scripts/postgres-pruebas.sh

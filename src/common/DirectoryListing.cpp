@@ -1,7 +1,8 @@
 #include "common/DirectoryListing.h"
 
-#include <algorithm>
 #include <QDir>
+
+#include <algorithm>
 
 namespace DirectoryListing {
 

@@ -21,7 +21,8 @@ QString nombreFormulario(Formulario formulario)
 
 Formulario MenuTrasLogin(const QString& tipoPrograma)
 {
-    return programTypeInfo(tipoPrograma).reducedMenuAfterLogin ? Formulario::PrincipalKMO : Formulario::Principal;
+    return programTypeInfo(tipoPrograma).reducedMenuAfterLogin ? Formulario::PrincipalKMO
+                                                               : Formulario::Principal;
 }
 
 Formulario MenuSinContrasena(const QString& tipoPrograma)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <QString>
+
+#include <functional>
 
 // The program's four main windows. Exactly one of them is open at a time; each
 // one hands over to the next by asking Ventanas to show it.

@@ -90,9 +90,11 @@ void InstallationSettings::read(const QString& path)
             m_sharedLockWaitError.clear();
         } else {
             m_sharedLockWaitError = u"El valor «"_s + espera
-                + u"» de [BaseDatos] EsperaBloqueo en quorvex.ini no es válido: debe ser un número de segundos "
+                + u"» de [BaseDatos] EsperaBloqueo en quorvex.ini no es válido: debe ser un número de "
+                  u"segundos "
                   u"entre 1 y "_s
-                + QString::number(kMaxSharedLockWait.count()) + u". Corríjalo o bórrelo (se esperan 120 segundos)."_s;
+                + QString::number(kMaxSharedLockWait.count())
+                + u". Corríjalo o bórrelo (se esperan 120 segundos)."_s;
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <chrono>
 #include <QString>
+
+#include <chrono>
 
 // The suite-wide installation settings: values that each installation may set
 // and that do not live in the shop database. They are read once from the

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <QColor>
 #include <QList>
 #include <QString>
+
+#include <array>
+#include <cstdint>
 
 class Connection;
 class QWidget;

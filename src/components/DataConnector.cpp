@@ -31,7 +31,8 @@ ConnectionParams OdbcDataConnector::paramsFromDataSource(const QMap<QString, QSt
     ConnectionParams params;
     if (driver.contains(u"sqlite"_s, Qt::CaseInsensitive)) {
         params.backend = Backend::SQLite;
-        const QString file = OdbcDataSources::unquotedValue(attributeValue(attributes, {u"DBQ"_s, u"Database"_s}));
+        const QString file
+            = OdbcDataSources::unquotedValue(attributeValue(attributes, {u"DBQ"_s, u"Database"_s}));
         if (file.trimmed().isEmpty())
             throw DbError(u"El origen de datos «"_s + sourceName()
                           + u"» no indica el archivo de la base de datos."_s);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <QHash>
 #include <QString>
+
+#include <cstdint>
 
 class Connection;
 class QWidget;

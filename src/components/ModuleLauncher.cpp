@@ -1,7 +1,7 @@
 #include "components/ModuleLauncher.h"
 
-#include "common/ProgramPaths.h"
 #include "common/MessageService.h"
+#include "common/ProgramPaths.h"
 #include "db/Connection.h"
 #include "platform/PlatformError.h"
 

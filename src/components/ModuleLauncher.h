@@ -60,7 +60,8 @@ public:
     void ReleaseTerminal(Connection& connection, const QString& terminal) override;
     void Start(const QString& executable, const QString& caption, Connection& connection) override;
     bool StartFromMenu(const QString& executable, const QString& caption, Connection& connection) override;
-    bool StartUnlessRunning(const QString& executable, const QString& caption, Connection& connection) override;
+    bool StartUnlessRunning(const QString& executable, const QString& caption,
+                            Connection& connection) override;
     bool IsWindowOpen(const QString& title) override;
 
 private:

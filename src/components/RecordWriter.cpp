@@ -4,10 +4,11 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <map>
 #include <optional>
-#include <QStringList>
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <QString>
 #include <QVariantList>
+
+#include <cstdint>
+#include <memory>
 
 class Connection;
 

@@ -7,9 +7,10 @@
 #include "db/Connection.h"
 #include "platform/Platform.h"
 
+#include <QCryptographicHash>
+
 #include <cmath>
 #include <limits>
-#include <QCryptographicHash>
 
 using namespace Qt::StringLiterals;
 

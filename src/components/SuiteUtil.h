@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QVariantList>
+
+#include <cstdint>
+#include <optional>
 
 class Connection;
 class InstallationSettings;

@@ -2,8 +2,9 @@
 
 #include "components/SuiteUtil.h"
 
-#include <functional>
 #include <QDialog>
+
+#include <functional>
 
 class QListWidget;
 

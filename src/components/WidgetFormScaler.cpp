@@ -1,9 +1,10 @@
 #include "components/WidgetFormScaler.h"
 
-#include <algorithm>
 #include <QLayout>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "components/WidgetFormTranslator.h"
 
-#include <functional>
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 

@@ -43,8 +43,7 @@ struct BulkInsert::Private
         QStringList groups;
         for (qsizetype i = 0; i < rows; ++i)
             groups.append(rowPlaceholders);
-        const QString sql
-            = JetTranslator::translate(head + groups.join(u", "_s), connection.backend());
+        const QString sql = JetTranslator::translate(head + groups.join(u", "_s), connection.backend());
         QSqlQuery query(connection.database());
         query.setForwardOnly(true);
         if (!query.prepare(sql))
@@ -59,7 +58,8 @@ struct BulkInsert::Private
             const QVariant& v = waiting.at(i);
             // PostgreSQL's driver would cut the statement at a NUL character.
             if (postgres && v.typeId() == QMetaType::QString && v.toString().contains(QChar(u'\0')))
-                throw DbError(u"Un texto contiene el carácter nulo y no se puede guardar en la base de datos."_s);
+                throw DbError(
+                    u"Un texto contiene el carácter nulo y no se puede guardar en la base de datos."_s);
             query.bindValue(static_cast<int>(i), v);
         }
         if (!query.exec())

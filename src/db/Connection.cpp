@@ -7,13 +7,14 @@
 #include "db/SqliteTableRebuild.h"
 #include "db/SqliteText.h"
 
-#include <atomic>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -234,7 +235,8 @@ struct Connection::Private
     // then S's rows; in one transaction.
     void copySqliteTable(const JetTranslator::SelectInto& copy)
     {
-        const auto quoted = [](QString name) -> QString { return u'"' + name.replace(u"\""_s, u"\"\""_s) + u'"'; };
+        const auto quoted
+            = [](QString name) -> QString { return u'"' + name.replace(u"\""_s, u"\"\""_s) + u'"'; };
         QSqlQuery columns(db);
         columns.prepare(u"select name, type from pragma_table_info(?) order by cid"_s);
         columns.addBindValue(copy.source);
@@ -327,8 +329,7 @@ void Connection::open(const ConnectionParams& params)
         if (params.backend == Backend::SQLite) {
             SqliteText::install(d->db);
             d->run(u"PRAGMA journal_mode = WAL"_s);
-        }
-        else
+        } else
             d->run(u"SET DateStyle TO 'ISO, DMY'"_s);
     } catch (const DbError&) {
         close();
@@ -432,8 +433,7 @@ qint64 Connection::countRows(const QString& jetSql, const QVariantList& params) 
 {
     d->requireOpen();
     ++d->stats.statements;
-    const QString sql
-        = u"select count(*) from "_s
+    const QString sql = u"select count(*) from "_s
         + derivedTable(JetTranslator::translate(jetSql, d->params.backend, textParameters(params)));
     return d->send(sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0).toLongLong() : 0; });
 }

@@ -3,13 +3,14 @@
 #include "db/ConnectionParams.h"
 #include "db/QueryResult.h"
 
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <QSqlDatabase>
-#include <QString>
-#include <QVariantList>
 
 // Counters kept by a Connection, so tests and benchmarks can see what was sent.
 // One statement per call of execute, query or a probe (column metadata and

@@ -6,9 +6,6 @@
 #include "db/SqliteFile.h"
 #include "platform/ProcessLauncher.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,10 +13,12 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-#include <sqlite3.h>
-
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,7 +66,9 @@ void createPrivate(const QString& temp)
 // The permission bits a copy of `source` gets: the database file's own.
 mode_t modeOf(const QString& source)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(nativeName(source).constData(), &info) != 0)
         throw DbError(source + u": "_s + systemError());
     return info.st_mode & 07777 & ~mode_t(S_ISUID | S_ISGID | S_ISVTX);
@@ -77,7 +78,9 @@ mode_t modeOf(const QString& source)
 // its group's too in a folder shared with a group (set-group-id bit).
 mode_t archiveMode(const QString& target)
 {
-    struct stat folder {};
+    struct stat folder
+    {
+    };
     const QByteArray path = nativeName(QFileInfo(target).absolutePath());
     if (::stat(path.constData(), &folder) == 0 && (folder.st_mode & S_ISGID))
         return 0660;
@@ -105,7 +108,9 @@ void syncFile(const QString& file)
 
 void requireReplaceable(const QString& target)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat(nativeName(target).constData(), &info) != 0)
         return; // nothing there
     if (!S_ISREG(info.st_mode) || !DatabaseCopy::isCopy(target))

@@ -11,8 +11,7 @@ public:
         : Error(std::move(text))
         , m_machineCause(std::move(machineCause))
         , m_cause(std::move(cause))
-    {
-    }
+    { }
 
     // When the failure came from the machine and not from the database's
     // content (a full disk, a read or write error, a read-only file, a lost

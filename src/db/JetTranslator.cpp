@@ -3,10 +3,11 @@
 #include "db/JetTokenizer.h"
 #include "db/SqliteText.h"
 
-#include <algorithm>
 #include <QDate>
 #include <QHash>
 #include <QTime>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -180,7 +181,8 @@ public:
             m_out.append(m_tokens[i].text);
             if (!m_tokens[i].isSpace()) {
                 if (m_tokens[i].isPunct(u"?"))
-                    m_textAt.insert(m_sig.size(), parameter < textParameters.size() && textParameters[parameter++]);
+                    m_textAt.insert(m_sig.size(),
+                                    parameter < textParameters.size() && textParameters[parameter++]);
                 m_sig.append(i);
             }
         }
@@ -412,12 +414,11 @@ private:
 
     bool isColumnWord(qsizetype k) const
     {
-        static const QStringList keywords
-            = {u"null"_s,   u"true"_s,  u"false"_s,  u"and"_s,     u"or"_s,    u"not"_s,   u"where"_s,
-               u"on"_s,     u"when"_s,  u"then"_s,   u"else"_s,    u"end"_s,   u"select"_s, u"from"_s,
-               u"is"_s,     u"in"_s,    u"like"_s,   u"between"_s, u"exists"_s, u"order"_s, u"group"_s,
-               u"by"_s,     u"having"_s, u"limit"_s, u"case"_s,    u"set"_s,   u"values"_s, u"asc"_s,
-               u"desc"_s,   u"union"_s};
+        static const QStringList keywords = {
+            u"null"_s, u"true"_s,    u"false"_s,  u"and"_s,   u"or"_s,     u"not"_s,  u"where"_s,  u"on"_s,
+            u"when"_s, u"then"_s,    u"else"_s,   u"end"_s,   u"select"_s, u"from"_s, u"is"_s,     u"in"_s,
+            u"like"_s, u"between"_s, u"exists"_s, u"order"_s, u"group"_s,  u"by"_s,   u"having"_s, u"limit"_s,
+            u"case"_s, u"set"_s,     u"values"_s, u"asc"_s,   u"desc"_s,   u"union"_s};
         const JetToken& t = sig(k);
         if (k >= m_sig.size() || !isName(t) || t.open || m_handled[m_sig[k]])
             return false;

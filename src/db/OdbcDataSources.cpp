@@ -3,13 +3,14 @@
 #include "common/Error.h"
 #include "common/LocalFileNames.h"
 
-#include <odbcinst.h>
 #include <QDir>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <odbcinst.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -138,7 +139,9 @@ bool holdsPassword(const QList<QPair<QString, QString>>& attributes)
 void restrictToOwner(const QString& file)
 {
     const QByteArray path = QFile::encodeName(file);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(path.constData(), &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
         ::chmod(path.constData(), info.st_mode & 0700 & ~mode_t(S_IXUSR));
 }

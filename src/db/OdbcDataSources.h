@@ -1,11 +1,12 @@
 #pragma once
 
-#include <optional>
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The workstation's ODBC data sources, kept by unixODBC in odbc.ini files: the
 // system file in the folder named by ODBCSYSINI (next to the driver registry

@@ -14,7 +14,8 @@ QString uri(const QString& path, QStringView mode)
 {
     // Built as text and encoded byte for byte, so that a name holding bytes
     // that are not UTF-8 still reaches the file (LocalFileNames).
-    const QString absolute = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().filePath(path));
+    const QString absolute
+        = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().filePath(path));
     const QByteArray encoded = LocalFileNames::encode(absolute).toPercentEncoding("/");
     return u"file://"_s + QString::fromLatin1(encoded) + u"?mode="_s + mode;
 }

@@ -4,10 +4,11 @@
 #include "db/JetTokenizer.h"
 #include "db/SqlErrorText.h"
 
-#include <algorithm>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 

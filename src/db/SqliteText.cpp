@@ -2,10 +2,11 @@
 
 #include "db/DbError.h"
 
-#include <optional>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
+
+#include <optional>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -61,8 +62,7 @@ bool matches(const QList<PatternPiece>& p, const QList<uint>& s)
         if (pi < p.size() && p[pi].kind == PatternPiece::Kind::Run) {
             runAt = pi++;
             runFrom = si;
-        } else if (pi < p.size()
-                   && (p[pi].kind == PatternPiece::Kind::One || p[pi].c == s[si])) {
+        } else if (pi < p.size() && (p[pi].kind == PatternPiece::Kind::One || p[pi].c == s[si])) {
             ++pi;
             ++si;
         } else if (runAt >= 0) {

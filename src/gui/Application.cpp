@@ -10,8 +10,7 @@ using namespace Qt::StringLiterals;
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
-{
-}
+{ }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

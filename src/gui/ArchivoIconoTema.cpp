@@ -1,7 +1,5 @@
 #include "gui/ArchivoIconoTema.h"
 
-#include <algorithm>
-#include <dirent.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +10,9 @@
 #include <QSet>
 #include <QSettings>
 #include <QSvgRenderer>
+
+#include <algorithm>
+#include <dirent.h>
 
 using namespace Qt::StringLiterals;
 

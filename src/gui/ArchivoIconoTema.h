@@ -1,10 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
 
 // The icon themes in use, read on the application's thread (QIcon is not to be
 // used elsewhere) and handed to the functions below, which any thread may call.

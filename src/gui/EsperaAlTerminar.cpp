@@ -2,10 +2,11 @@
 
 #include "platform/Clock.h"
 
-#include <atomic>
-#include <memory>
 #include <QCoreApplication>
 #include <QProgressDialog>
+
+#include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace Qt::StringLiterals;

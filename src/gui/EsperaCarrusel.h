@@ -15,8 +15,7 @@ class EsperaCarrusel
 public:
     explicit EsperaCarrusel(QTimer& temporizador)
         : m_temporizador(temporizador)
-    {
-    }
+    { }
 
     // The next wait: `ticks` ticks of the strip. The interval is set only when
     // it changes, since setting it restarts the timer.

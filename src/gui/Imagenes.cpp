@@ -1,9 +1,8 @@
 #include "gui/Imagenes.h"
 
-#include "gui/ArchivoIconoTema.h"
-
 #include "common/ImagenesAnticipadas.h"
 #include "common/ProgramPaths.h"
+#include "gui/ArchivoIconoTema.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -194,7 +193,6 @@ public:
     static qreal proporcion() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 private:
-
     // The thread's work only saves later requests time: a run that ends (or
     // changes folder) does not wait for what it has not begun.
     void OlvidarAnticipados()
@@ -241,7 +239,8 @@ private:
                 }
             }
         }
-        return QString::fromLatin1(QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex().left(16));
+        return QString::fromLatin1(
+            QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex().left(16));
     }
 
     QString m_carpeta;
@@ -278,7 +277,10 @@ namespace {
 
 QString claveIcono(const QString& nombre, const QSize& tamano)
 {
-    return u"%1-%2x%3@%4"_s.arg(nombre).arg(tamano.width()).arg(tamano.height()).arg(CacheIconos::proporcion());
+    return u"%1-%2x%3@%4"_s.arg(nombre)
+        .arg(tamano.width())
+        .arg(tamano.height())
+        .arg(CacheIconos::proporcion());
 }
 
 } // namespace

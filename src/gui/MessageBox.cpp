@@ -27,8 +27,7 @@ QMessageBox::Icon toQt(MessageIcon icon)
 
 MessageBox::MessageBox(QWidget* parent)
     : m_parent(parent)
-{
-}
+{ }
 
 MessageAnswer MessageBox::show(const QString& title, const QString& text, MessageIcon icon,
                                MessageButtons buttons)

@@ -3,9 +3,10 @@
 #include "common/Error.h"
 #include "gui/EsperaAlTerminar.h"
 
+#include <QWidget>
+
 #include <cstdio>
 #include <cstdlib>
-#include <QWidget>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -14,7 +15,8 @@ void ProgramaVentanas::Mostrar(Formulario formulario)
 {
     const auto fabrica = m_fabricas.find(formulario);
     if (fabrica == m_fabricas.end())
-        throw Error(u"El formulario %1 no está disponible en este programa."_s.arg(nombreFormulario(formulario)));
+        throw Error(
+            u"El formulario %1 no está disponible en este programa."_s.arg(nombreFormulario(formulario)));
     QWidget* form = fabrica->second();
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();

@@ -19,8 +19,7 @@ public:
 
     explicit ProgramaVentanas(Clock& reloj)
         : m_reloj(reloj)
-    {
-    }
+    { }
 
     void registrar(Formulario formulario, Fabrica fabrica) { m_fabricas[formulario] = std::move(fabrica); }
     // The modal notice of a connection failure (argument: KMO form or not).

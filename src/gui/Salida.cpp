@@ -1,12 +1,12 @@
 #include "gui/Salida.h"
 
 #include "common/ProgramPaths.h"
-#include "components/Entorno.h"
 #include "common/RunState.h"
+#include "components/CerrarVentana.h"
+#include "components/Entorno.h"
 #include "components/ModuleLauncher.h"
 #include "db/Connection.h"
 #include "platform/PlatformError.h"
-#include "components/CerrarVentana.h"
 
 #include <QCoreApplication>
 

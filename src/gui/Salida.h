@@ -2,8 +2,8 @@
 
 #include "common/Formularios.h"
 
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 
 struct Entorno;
 

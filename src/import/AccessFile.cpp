@@ -1,10 +1,10 @@
 #include "import/AccessFile.h"
 
-#include <mdbtools.h>
-
 #include <QFile>
 #include <QFileInfo>
+
 #include <algorithm>
+#include <mdbtools.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -53,21 +53,36 @@ std::optional<AccessColumn::Kind> kindOf(int type)
 {
     using K = AccessColumn::Kind;
     switch (type) {
-    case MDB_BOOL: return K::Boolean;
-    case MDB_BYTE: return K::Byte;
-    case MDB_INT: return K::Integer;
-    case MDB_LONGINT: return K::LongInteger;
-    case MDB_MONEY: return K::Currency;
-    case MDB_FLOAT: return K::Single;
-    case MDB_DOUBLE: return K::Double;
-    case MDB_DATETIME: return K::DateTime;
-    case MDB_BINARY: return K::Binary;
-    case MDB_TEXT: return K::Text;
-    case MDB_OLE: return K::Ole;
-    case MDB_MEMO: return K::Memo;
-    case MDB_REPID: return K::Guid;
-    case MDB_NUMERIC: return K::Decimal;
-    default: return std::nullopt;
+    case MDB_BOOL:
+        return K::Boolean;
+    case MDB_BYTE:
+        return K::Byte;
+    case MDB_INT:
+        return K::Integer;
+    case MDB_LONGINT:
+        return K::LongInteger;
+    case MDB_MONEY:
+        return K::Currency;
+    case MDB_FLOAT:
+        return K::Single;
+    case MDB_DOUBLE:
+        return K::Double;
+    case MDB_DATETIME:
+        return K::DateTime;
+    case MDB_BINARY:
+        return K::Binary;
+    case MDB_TEXT:
+        return K::Text;
+    case MDB_OLE:
+        return K::Ole;
+    case MDB_MEMO:
+        return K::Memo;
+    case MDB_REPID:
+        return K::Guid;
+    case MDB_NUMERIC:
+        return K::Decimal;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -106,8 +121,9 @@ struct AccessFile::Private
             if (entry->object_type == MDB_TABLE && QString::fromUtf8(entry->object_name) == name) {
                 MdbTableDef* table = mdb_read_table(entry);
                 if (!table || !mdb_read_columns(table))
-                    throw ImportError(tableError(name, u"no se puede leer la definición de la tabla: el archivo "
-                                                       u"está dañado."_s));
+                    throw ImportError(tableError(name,
+                                                 u"no se puede leer la definición de la tabla: el archivo "
+                                                 u"está dañado."_s));
                 return table;
             }
         }
@@ -164,13 +180,20 @@ const QString& AccessFile::path() const
 QString AccessFile::formatName() const
 {
     switch (d->mdb->f->jet_version) {
-    case MDB_VER_JET3: return u"Jet 3 (Access 97)"_s;
-    case MDB_VER_JET4: return u"Jet 4 (Access 2000-2003)"_s;
-    case MDB_VER_ACCDB_2007: return u"ACE 12 (Access 2007)"_s;
-    case MDB_VER_ACCDB_2010: return u"ACE 14 (Access 2010)"_s;
-    case MDB_VER_ACCDB_2013: return u"ACE 15 (Access 2013)"_s;
-    case MDB_VER_ACCDB_2016: return u"ACE 16 (Access 2016)"_s;
-    default: return u"ACE (Access 2019 o posterior)"_s;
+    case MDB_VER_JET3:
+        return u"Jet 3 (Access 97)"_s;
+    case MDB_VER_JET4:
+        return u"Jet 4 (Access 2000-2003)"_s;
+    case MDB_VER_ACCDB_2007:
+        return u"ACE 12 (Access 2007)"_s;
+    case MDB_VER_ACCDB_2010:
+        return u"ACE 14 (Access 2010)"_s;
+    case MDB_VER_ACCDB_2013:
+        return u"ACE 15 (Access 2013)"_s;
+    case MDB_VER_ACCDB_2016:
+        return u"ACE 16 (Access 2016)"_s;
+    default:
+        return u"ACE (Access 2019 o posterior)"_s;
     }
 }
 
@@ -195,8 +218,8 @@ AccessTable AccessFile::table(const QString& name)
         if (!kind) {
             const QString what = col->col_type == MDB_COMPLEX
                 ? u"es un campo de datos adjuntos o de varios valores, que no se puede importar."_s
-                : u"es de un tipo de datos que no se puede importar (código "_s + QString::number(col->col_type)
-                    + u")."_s;
+                : u"es de un tipo de datos que no se puede importar (código "_s
+                    + QString::number(col->col_type) + u")."_s;
             throw ImportError(d->tableError(name, u"la columna «"_s + column.name + u"» "_s + what));
         }
         column.kind = *kind;
@@ -235,7 +258,8 @@ AccessTable AccessFile::table(const QString& name)
     // The table's definition page keeps the last number its autonumber gave,
     // four bytes after the row count.
     if (mdb_read_pg(d->mdb, t->entry->table_pg) == d->mdb->fmt->pg_size)
-        table.lastAutoNumber = static_cast<qint32>(mdb_get_int32(d->mdb->pg_buf, d->mdb->fmt->tab_num_rows_offset + 4));
+        table.lastAutoNumber
+            = static_cast<qint32>(mdb_get_int32(d->mdb->pg_buf, d->mdb->fmt->tab_num_rows_offset + 4));
     return table;
 }
 
@@ -272,9 +296,10 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
     while (mdb_fetch_row(t)) {
         // A damaged page chain can hand out rows without end.
         if (rows >= table.declaredRows)
-            throw ImportError(d->tableError(table.name, u"está dañado: la tabla tiene más filas de las que dice "
-                                                        u"tener ("_s
-                                                            + QString::number(table.declaredRows) + u")."_s));
+            throw ImportError(d->tableError(table.name,
+                                            u"está dañado: la tabla tiene más filas de las que dice "
+                                            u"tener ("_s
+                                                + QString::number(table.declaredRows) + u")."_s));
         for (qsizetype i = 0; i < columns; ++i) {
             auto* col = at<MdbColumn>(t->columns, static_cast<unsigned int>(i));
             const AccessColumn& column = table.columns[i];
@@ -305,8 +330,9 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
             case K::DateTime: {
                 struct tm parts = {};
                 mdb_date_to_tm(mdb_get_double(d->mdb->pg_buf, start), &parts);
-                value = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
-                                          parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+                value = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900,
+                                          parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
+                                          parts.tm_sec);
                 break;
             }
             case K::Single:
@@ -322,16 +348,19 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
                 size_t size = 0;
                 void* data = mdb_ole_read_full(d->mdb, col, &size);
                 if (!data && size > 0)
-                    throw ImportError(d->tableError(table.name, u"no se puede leer el objeto OLE de la columna «"_s
-                                                                    + column.name + u"»: el archivo está dañado."_s));
+                    throw ImportError(d->tableError(table.name,
+                                                    u"no se puede leer el objeto OLE de la columna «"_s
+                                                        + column.name + u"»: el archivo está dañado."_s));
                 value = QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size));
                 free(data);
                 break;
             }
             case K::Memo:
                 if (static_cast<size_t>(lengths[i]) >= memoBindSize - 8)
-                    throw ImportError(d->tableError(table.name, u"un texto largo de la columna «"_s + column.name
-                                                                    + u"» pasa de 8 MB y no se puede importar entero."_s));
+                    throw ImportError(
+                        d->tableError(table.name,
+                                      u"un texto largo de la columna «"_s + column.name
+                                          + u"» pasa de 8 MB y no se puede importar entero."_s));
                 value = QString::fromUtf8(text, lengths[i]);
                 break;
             default: // text, currency, decimal, GUID: as mdbtools writes them

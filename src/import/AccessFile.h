@@ -2,13 +2,14 @@
 
 #include "common/Error.h"
 
-#include <functional>
-#include <memory>
-#include <optional>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 // The failure of an import: text() says in Spanish what went wrong, naming the
 // file and, where there is one, the table.

@@ -48,19 +48,32 @@ QString nombreEnPostgres(const QString& nombre)
 QString tipoJet(const AccessColumn& c)
 {
     switch (c.kind) {
-    case K::Boolean: return u"bit"_s;
-    case K::Byte: return u"byte"_s;
-    case K::Integer: return u"short"_s;
-    case K::LongInteger: return u"long"_s;
-    case K::Currency: return u"currency"_s;
-    case K::Single: return u"single"_s;
-    case K::Double: return u"double"_s;
-    case K::DateTime: return u"datetime"_s;
-    case K::Binary: return u"binary("_s + QString::number(qMax(1, c.size)) + u')';
-    case K::Text: return u"text("_s + QString::number(c.size > 0 ? c.size : 255) + u')';
-    case K::Ole: return u"longbinary"_s;
-    case K::Memo: return u"memo"_s;
-    case K::Guid: return u"text(38)"_s;
+    case K::Boolean:
+        return u"bit"_s;
+    case K::Byte:
+        return u"byte"_s;
+    case K::Integer:
+        return u"short"_s;
+    case K::LongInteger:
+        return u"long"_s;
+    case K::Currency:
+        return u"currency"_s;
+    case K::Single:
+        return u"single"_s;
+    case K::Double:
+        return u"double"_s;
+    case K::DateTime:
+        return u"datetime"_s;
+    case K::Binary:
+        return u"binary("_s + QString::number(qMax(1, c.size)) + u')';
+    case K::Text:
+        return u"text("_s + QString::number(c.size > 0 ? c.size : 255) + u')';
+    case K::Ole:
+        return u"longbinary"_s;
+    case K::Memo:
+        return u"memo"_s;
+    case K::Guid:
+        return u"text(38)"_s;
     case K::Decimal:
         return u"decimal("_s + QString::number(c.precision > 0 ? c.precision : 18) + u", "_s
             + QString::number(qMax(0, c.scale)) + u')';
@@ -187,13 +200,12 @@ void fijarContador(Connection& destino, const AccessTable& t)
             destino.execute(u"insert into sqlite_sequence (name, seq) values (?, ?)"_s, {t.name, ultimo});
         return;
     }
-    const QString secuencia
-        = destino
-              .query(u"select pg_get_serial_sequence(?, ?)"_s,
-                     {entreComillas(nombreEnPostgres(t.name)), nombreEnPostgres(columna)})
-              .row(0)
-              .value(0)
-              .toString();
+    const QString secuencia = destino
+                                  .query(u"select pg_get_serial_sequence(?, ?)"_s,
+                                         {entreComillas(nombreEnPostgres(t.name)), nombreEnPostgres(columna)})
+                                  .row(0)
+                                  .value(0)
+                                  .toString();
     // A new sequence already starts at 1.
     if (ultimo >= 1)
         static_cast<void>(
@@ -209,7 +221,8 @@ qint64 filasEnDestino(Connection& destino, const QString& tabla)
 QStringList tablasDe(Connection& c)
 {
     const QueryResult r = c.backend() == Backend::SQLite
-        ? c.query(u"select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\'"_s)
+        ? c.query(
+            u"select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\'"_s)
         : c.query(u"select relname from pg_class where relnamespace = current_schema()::regnamespace"
                   u" and relkind in ('r', 'p')"_s);
     QStringList tablas;
@@ -271,7 +284,8 @@ ResultadoImportacion importarEnSqlite(AccessFile& archivo, const ConnectionParam
     const QString carpeta = objetivo.absolutePath() + u"/.importacion-"_s + objetivo.fileName();
     QDir(carpeta).removeRecursively();
     if (!QDir().mkpath(carpeta))
-        throw ImportError(u"No se puede crear la carpeta "_s + carpeta + u" junto a la base de datos de la tienda."_s);
+        throw ImportError(u"No se puede crear la carpeta "_s + carpeta
+                          + u" junto a la base de datos de la tienda."_s);
     const QString nuevo = carpeta + u'/' + objetivo.fileName();
     ResultadoImportacion resultado;
     try {
@@ -306,15 +320,17 @@ ResultadoImportacion importarEnSqlite(AccessFile& archivo, const ConnectionParam
                 resultado.copiaAnterior = nombreCopiaAnterior(destino.file);
                 std::error_code error;
                 std::filesystem::create_hard_link(QFile::encodeName(destino.file).constData(),
-                                                  QFile::encodeName(resultado.copiaAnterior).constData(), error);
+                                                  QFile::encodeName(resultado.copiaAnterior).constData(),
+                                                  error);
                 if (error)
                     throw ImportError(u"No se puede guardar la base de datos anterior como "_s
-                                      + resultado.copiaAnterior + u": "_s + QString::fromStdString(error.message()));
+                                      + resultado.copiaAnterior + u": "_s
+                                      + QString::fromStdString(error.message()));
             }
         }
         std::error_code error;
-        std::filesystem::rename(QFile::encodeName(nuevo).constData(), QFile::encodeName(destino.file).constData(),
-                                error);
+        std::filesystem::rename(QFile::encodeName(nuevo).constData(),
+                                QFile::encodeName(destino.file).constData(), error);
         if (error) {
             if (!resultado.copiaAnterior.isEmpty())
                 QFile::remove(resultado.copiaAnterior);
@@ -344,7 +360,8 @@ ResultadoImportacion importarEnPostgres(AccessFile& archivo, const ConnectionPar
         const QStringList tablas = tablasDe(conexion);
         if (!tablas.isEmpty() && tieneFilas(conexion)) {
             if (!opciones.reemplazar)
-                throw ImportError(textoConDatos(u"base de datos «"_s + destino.database + u"» en "_s + destino.host));
+                throw ImportError(
+                    textoConDatos(u"base de datos «"_s + destino.database + u"» en "_s + destino.host));
         }
         for (const QString& tabla : tablas)
             conexion.execute(u"drop table if exists "_s + entreComillas(tabla) + u" cascade"_s);
@@ -356,7 +373,8 @@ ResultadoImportacion importarEnPostgres(AccessFile& archivo, const ConnectionPar
 
 } // namespace
 
-std::vector<TablaImportada> CopiarTablasAccess(AccessFile& archivo, Connection& destino, AvisosImportacion& avisos)
+std::vector<TablaImportada> CopiarTablasAccess(AccessFile& archivo, Connection& destino,
+                                               AvisosImportacion& avisos)
 {
     // Every definition is read first: a column that cannot be carried stops
     // the import before anything is written.
@@ -387,8 +405,8 @@ std::vector<TablaImportada> CopiarTablasAccess(AccessFile& archivo, Connection& 
             fijarContador(destino, t);
         } catch (const DbError& e) {
             throw ImportError(u"El archivo "_s + nombreArchivo(archivo.path()) + u", tabla «"_s + t.name
-                              + u"»: la base de datos de la tienda no acepta la tabla o sus filas ("_s + e.text()
-                              + u")."_s);
+                              + u"»: la base de datos de la tienda no acepta la tabla o sus filas ("_s
+                              + e.text() + u")."_s);
         }
         if (copia.leidas != t.declaredRows)
             throw ImportError(u"El archivo "_s + nombreArchivo(archivo.path()) + u", tabla «"_s + t.name
@@ -396,8 +414,8 @@ std::vector<TablaImportada> CopiarTablasAccess(AccessFile& archivo, Connection& 
                               + u" filas y se han podido leer "_s + QString::number(copia.leidas) + u")."_s);
         if (copia.escritas != copia.leidas)
             throw ImportError(u"El archivo "_s + nombreArchivo(archivo.path()) + u", tabla «"_s + t.name
-                              + u"»: se han leído "_s + QString::number(copia.leidas) + u" filas y se han escrito "_s
-                              + QString::number(copia.escritas) + u'.');
+                              + u"»: se han leído "_s + QString::number(copia.leidas)
+                              + u" filas y se han escrito "_s + QString::number(copia.escritas) + u'.');
         avisos.tablaTerminada(copia);
         copiadas.push_back(copia);
     }
@@ -410,7 +428,8 @@ ResultadoImportacion ImportarAccess(const QString& archivo, const ConnectionPara
     try {
         AccessFile access(archivo);
         if (access.tableNames().isEmpty())
-            throw ImportError(u"El archivo "_s + nombreArchivo(archivo) + u" no tiene ninguna tabla de datos."_s);
+            throw ImportError(u"El archivo "_s + nombreArchivo(archivo)
+                              + u" no tiene ninguna tabla de datos."_s);
         return destino.backend == Backend::SQLite ? importarEnSqlite(access, destino, opciones, avisos)
                                                   : importarEnPostgres(access, destino, opciones, avisos);
     } catch (const ImportError& e) {
@@ -418,7 +437,7 @@ ResultadoImportacion ImportarAccess(const QString& archivo, const ConnectionPara
             throw;
         throw ImportError(e.text() + u" La base de datos de la tienda no ha cambiado."_s);
     } catch (const Error& e) {
-        throw ImportError(u"No se ha podido importar el archivo "_s + nombreArchivo(archivo) + u": "_s + e.text()
-                          + u" La base de datos de la tienda no ha cambiado."_s);
+        throw ImportError(u"No se ha podido importar el archivo "_s + nombreArchivo(archivo) + u": "_s
+                          + e.text() + u" La base de datos de la tienda no ha cambiado."_s);
     }
 }

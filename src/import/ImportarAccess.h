@@ -3,6 +3,7 @@
 #include "db/ConnectionParams.h"
 
 #include <QString>
+
 #include <vector>
 
 class AccessFile;
@@ -45,7 +46,8 @@ struct ResultadoImportacion
 // next number, the primary key and indexes, every row with bound values.
 // Each table's rows are checked against the file's count. Runs inside the
 // caller's transaction; throws ImportError naming the file and the table.
-std::vector<TablaImportada> CopiarTablasAccess(AccessFile& archivo, Connection& destino, AvisosImportacion& avisos);
+std::vector<TablaImportada> CopiarTablasAccess(AccessFile& archivo, Connection& destino,
+                                               AvisosImportacion& avisos);
 
 // The whole import of an Access file into the shop database `destino`, all or
 // nothing. SQLite: the tables go into a new file beside the database, which

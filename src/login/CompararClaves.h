@@ -15,8 +15,7 @@
 //
 // `A` and `B` are any sequences of characters with size() and operator[]
 // (QStringView in the program).
-template<typename A, typename B>
-bool ClavesIgualesSinAtajos(const A& tecleada, const B& esperada)
+template<typename A, typename B> bool ClavesIgualesSinAtajos(const A& tecleada, const B& esperada)
 {
     const std::size_t largoTecleada = static_cast<std::size_t>(tecleada.size());
     const std::size_t largoEsperada = static_cast<std::size_t>(esperada.size());

@@ -1,8 +1,8 @@
 #include "login/ControlClave.h"
 
-#include "components/Entorno.h"
 #include "common/MessageService.h"
 #include "common/RunState.h"
+#include "components/Entorno.h"
 #include "components/RecordWriter.h"
 #include "login/CompararClaves.h"
 #include "login/Empleados.h"
@@ -11,8 +11,7 @@ using namespace Qt::StringLiterals;
 
 ControlClave::ControlClave(Entorno& e)
     : m_e(e)
-{
-}
+{ }
 
 void ControlClave::Reiniciar()
 {

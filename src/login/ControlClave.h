@@ -2,8 +2,9 @@
 
 #include "common/Formularios.h"
 
-#include <optional>
 #include <QString>
+
+#include <optional>
 
 struct Entorno;
 

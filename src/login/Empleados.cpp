@@ -104,7 +104,8 @@ std::optional<QString> ClaveEmpleado(Connection& conexion, const QString& codigo
 std::optional<QString> ClaveDirector(Connection& conexion)
 {
     try {
-        const QueryResult filas = conexion.query(u"SELECT DatoA FROM Relaciones_Fijas where indice = 'Director'"_s);
+        const QueryResult filas
+            = conexion.query(u"SELECT DatoA FROM Relaciones_Fijas where indice = 'Director'"_s);
         if (filas.isEmpty())
             return QString();
         return filas.value(0, u"datoa"_s).toString();

@@ -1,9 +1,9 @@
 #include "menu/Entradas.h"
 
-#include "components/Entorno.h"
 #include "common/MessageService.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
+#include "components/Entorno.h"
 #include "components/ModuleLauncher.h"
 #include "db/Connection.h"
 #include "gui/Salida.h"
@@ -22,19 +22,21 @@ using A = AccionEntrada;
 constexpr EntradaMenu kCaja {u"cmd_Caja", u"lblCaja", u"lblCaja", A::Caja, u"", u""};
 constexpr EntradaMenu kAgenda {u"cmd_Agenda", u"lblAgenda", u"lblAgenda", A::Agenda, u"", u""};
 constexpr EntradaMenu kStock {u"cmd_Stock", u"lblStock", u"lblStock", A::Modulo, u"modInventario.exe", u""};
-constexpr EntradaMenu kListados {u"cmd_Listados", u"lblListados", u"lblListados", A::Modulo, u"modInformes.exe",
-                                 u""};
-constexpr EntradaMenu kMantenimiento {u"cmd_Mantenimiento", u"lblMantenimiento", u"lblMantenimiento", A::Modulo,
-                                      u"modFicheros.exe", u""};
+constexpr EntradaMenu kListados {u"cmd_Listados", u"lblListados",     u"lblListados",
+                                 A::Modulo,       u"modInformes.exe", u""};
+constexpr EntradaMenu kMantenimiento {
+    u"cmd_Mantenimiento", u"lblMantenimiento", u"lblMantenimiento", A::Modulo, u"modFicheros.exe", u""};
 constexpr EntradaMenu kPagos {u"cmd_Pagos", u"lblPagos", u"lblPagos", A::Modulo, u"modDeudores.exe", u""};
-constexpr EntradaMenu kConfiguracion {u"cmd_Configuracion", u"lblConfiguracion", u"lblConfiguracion", A::Modulo,
-                                      u"modAjustes.exe", u""};
-constexpr EntradaMenu kPromociones {u"cmdPromociones", u"lblPromociones", u"lblPromociones", A::Modulo,
-                                    u"modOfertas.exe", u""};
-constexpr EntradaMenu kAcercaDe {u"cmd_Acercade", u"lblAcercade", u"", A::AcercaDe, u"modInformacion.exe", u""};
-constexpr EntradaMenu kNivelesAcceso {u"cmd_NivelesAcceso", u"lblNivelesAcceso", u"", A::CambioEmpleado, u"",
-                                      u""};
-constexpr EntradaMenu kConexionRed {u"cmdConexionRed", u"", u"", A::Modulo, u"modConexionRed.exe", u"ConexionLAN"};
+constexpr EntradaMenu kConfiguracion {
+    u"cmd_Configuracion", u"lblConfiguracion", u"lblConfiguracion", A::Modulo, u"modAjustes.exe", u""};
+constexpr EntradaMenu kPromociones {u"cmdPromociones", u"lblPromociones", u"lblPromociones",
+                                    A::Modulo,         u"modOfertas.exe", u""};
+constexpr EntradaMenu kAcercaDe {u"cmd_Acercade", u"lblAcercade",        u"",
+                                 A::AcercaDe,     u"modInformacion.exe", u""};
+constexpr EntradaMenu kNivelesAcceso {
+    u"cmd_NivelesAcceso", u"lblNivelesAcceso", u"", A::CambioEmpleado, u"", u""};
+constexpr EntradaMenu kConexionRed {u"cmdConexionRed",     u"",           u"", A::Modulo,
+                                    u"modConexionRed.exe", u"ConexionLAN"};
 
 constexpr std::array kEntradasPrincipal {
     kCaja,

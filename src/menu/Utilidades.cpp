@@ -1,7 +1,7 @@
 #include "menu/Utilidades.h"
 
-#include "components/Entorno.h"
 #include "common/MessageService.h"
+#include "components/Entorno.h"
 #include "components/FormTranslator.h"
 #include "db/Connection.h"
 #include "gui/Salida.h"

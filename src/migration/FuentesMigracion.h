@@ -1,7 +1,7 @@
 #pragma once
 
-#include "migration/OrigenAnterior.h"
 #include "common/InstallationSettings.h"
+#include "migration/OrigenAnterior.h"
 
 #include <QString>
 
@@ -10,12 +10,13 @@
 struct FuentesMigracion
 {
     explicit FuentesMigracion(const InstallationSettings& ajustes)
-        : bratlon(OrigenAnterior::CadenaConexion(QStringLiteral("Bratlon"), ajustes.secretSharedSourcePassword()))
-        , gestionPrueba(OrigenAnterior::CadenaConexion(QStringLiteral("gestion"),
-                                                       ajustes.secretSharedSourcePassword()))
-        , gestion(OrigenAnterior::CadenaConexion(QStringLiteral("Gestion"), ajustes.secretSharedSourcePassword()))
-    {
-    }
+        : bratlon(
+            OrigenAnterior::CadenaConexion(QStringLiteral("Bratlon"), ajustes.secretSharedSourcePassword()))
+        , gestionPrueba(
+              OrigenAnterior::CadenaConexion(QStringLiteral("gestion"), ajustes.secretSharedSourcePassword()))
+        , gestion(
+              OrigenAnterior::CadenaConexion(QStringLiteral("Gestion"), ajustes.secretSharedSourcePassword()))
+    { }
 
     // The network edition.
     QString bratlon;

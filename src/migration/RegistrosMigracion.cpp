@@ -54,7 +54,8 @@ RegistrosMigracion ContarRegistrosBratlon(const ContadorFilas& contar, const QSt
     for (std::size_t i = 0; i < lineas.size(); ++i) {
         if (i == kPacks && !conPacks)
             continue;
-        const std::optional<qint64> filas = contarAtrapando(contar, QStringView(lineas[i].consulta).toString());
+        const std::optional<qint64> filas
+            = contarAtrapando(contar, QStringView(lineas[i].consulta).toString());
         if (!filas)
             continue;
         registros.lblInfo[i] = lineaRegistros(QStringView(lineas[i].prefijo).toString(), *filas);
@@ -82,7 +83,8 @@ RegistrosMigracion CargarRegistrosMigracion(const QString& tipoPrograma, const I
         OrigenAnterior origen(fuentes.bratlon);
         return ContarRegistrosBratlon(contadorDe(origen), tipoPrograma);
     }
-    if (programTypeInfo(tipoPrograma).migratesFromGestion && OrigenAnterior::Presente(fuentes.gestionPrueba)) {
+    if (programTypeInfo(tipoPrograma).migratesFromGestion
+        && OrigenAnterior::Presente(fuentes.gestionPrueba)) {
         OrigenAnterior origen(fuentes.gestion);
         return ContarRegistrosClinicas(contadorDe(origen));
     }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "common/ProductInfo.h"
 #include "platform/Clock.h"
 #include "platform/ProcessLauncher.h"
-#include "common/ProductInfo.h"
 #include "platform/RegionalSettings.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
-#include "platform/Workstation.h"
 #include "platform/WindowSystem.h"
+#include "platform/Workstation.h"
 
 // The operating-system services the program uses, handed to whoever needs them.
 // The application builds it from the Linux implementation (LinuxPlatform), tests

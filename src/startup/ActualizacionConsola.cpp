@@ -17,14 +17,15 @@ int ActualizarEnConsola(Connection& conexion, const QString& tipo, const Install
         WorkstationLock bloqueo(conexion, ajustes.sharedLockWait());
         ProcedimientosActualizacion procedimientos(conexion, tipo);
         int actuaron = 0;
-        const auto absorbidos
-            = ActualizarEstructura(conexion, tipo, procedimientos, [&](const UpgradeStep& paso) {
-                  if (paso.kind == StepKind::Procedure)
-                      return;
-                  ++actuaron;
-                  salida << u"Paso "_s << paso.number << u" de la actualización: aplicado"_s << Qt::endl;
-              },
-              antesDeCambiar);
+        const auto absorbidos = ActualizarEstructura(
+            conexion, tipo, procedimientos,
+            [&](const UpgradeStep& paso) {
+                if (paso.kind == StepKind::Procedure)
+                    return;
+                ++actuaron;
+                salida << u"Paso "_s << paso.number << u" de la actualización: aplicado"_s << Qt::endl;
+            },
+            antesDeCambiar);
         for (const UpgradeStepError& e : absorbidos)
             salida << u"Paso "_s << e.step << u" de la actualización: no aplicado ("_s << e.text << u")"_s
                    << Qt::endl;

@@ -11,8 +11,9 @@
 #include "upkeep/DatosPorDefecto.h"
 #include "upkeep/Multitienda.h"
 
-#include <algorithm>
 #include <QFile>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -131,8 +132,8 @@ void CargarTerminal(Connection& connection, RunState& estado, Platform& platform
         return;
     }
 
-    estado.AnimacionesActivas = ValorLogico(r.value(0, u"AnimacionesActivas"_s), u"opciones_terminal"_s,
-                                           u"AnimacionesActivas"_s);
+    estado.AnimacionesActivas
+        = ValorLogico(r.value(0, u"AnimacionesActivas"_s), u"opciones_terminal"_s, u"AnimacionesActivas"_s);
     const QString guardada = r.value(0, u"Version"_s).toString();
     if (!CompararVersiones(versionConPuntos(version), VersionGuardadaConPuntos(guardada)))
         return;
@@ -190,8 +191,8 @@ void CargarOpciones(Connection& connection, RunState& estado, Platform& platform
             estado.LogoEmpresa = logo.toString();
         }
         estado.PedirContrasena = opciones.value(0, u"pedircontraseña"_s).toBool();
-        estado.UsarColoresEmpleados = ValorLogico(opciones.value(0, u"utilizacolores_empleados"_s), u"opciones"_s,
-                                                   u"utilizacolores_empleados"_s);
+        estado.UsarColoresEmpleados = ValorLogico(opciones.value(0, u"utilizacolores_empleados"_s),
+                                                  u"opciones"_s, u"utilizacolores_empleados"_s);
     }
 
     const QueryResult terminal = connection.query(
@@ -253,7 +254,5 @@ void CargarFechaActualizacion(Connection& connection, RunState& estado)
 
 void CargarFotos(RunState& estado, const Platform& platform)
 {
-    estado.FotosCarrusel
-        = ListarArchivos(ProgramPaths::photoStripFolder(platform.product))
-              .rutas();
+    estado.FotosCarrusel = ListarArchivos(ProgramPaths::photoStripFolder(platform.product)).rutas();
 }

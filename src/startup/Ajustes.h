@@ -2,9 +2,10 @@
 
 #include "common/Error.h"
 
-#include <cstdint>
 #include <QString>
 #include <QVariant>
+
+#include <cstdint>
 
 class Connection;
 class SuiteUtil;

@@ -1,6 +1,5 @@
 #include "startup/Arranque.h"
 
-#include "components/Entorno.h"
 #include "common/Error.h"
 #include "common/FileHelpers.h"
 #include "common/ImagenesAnticipadas.h"
@@ -9,7 +8,9 @@
 #include "common/ProgramPaths.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
+#include "components/CerrarVentana.h"
 #include "components/DataConnector.h"
+#include "components/Entorno.h"
 #include "components/FieldList.h"
 #include "components/ModuleLauncher.h"
 #include "components/RecordWriter.h"
@@ -21,7 +22,6 @@
 #include "migration/DetectarMigracion.h"
 #include "startup/Actualizaciones.h"
 #include "startup/Ajustes.h"
-#include "components/CerrarVentana.h"
 #include "startup/CopiaDiaria.h"
 #include "startup/EnviarIdentidadListados.h"
 #include "startup/OrigenDatos.h"
@@ -92,8 +92,7 @@ ResultadoConexion siEsDeTienda(Connection& conexion, ResultadoConexion resultado
     try {
         if (EsBaseDeTienda(conexion))
             return resultado;
-    } catch (const Error&) {
-    }
+    } catch (const Error&) { }
     if (ultimoError) {
         *ultimoError = u"La base de datos que indica el origen de datos «"_s
             + QString::fromUtf16(OdbcDataConnector::dataSourceName)
@@ -129,7 +128,7 @@ ResultadoConexion ConectarConReparacion(DataConnector& conector, Connection& con
             return ResultadoConexion::Imposible;
         }
         return intentarConectar(conector, conexion, tipo, ultimoError) ? ResultadoConexion::TrasReparar
-                                                                        : ResultadoConexion::Imposible;
+                                                                       : ResultadoConexion::Imposible;
     }
     try {
         ConfigurarOrigenDatos(tipo, platform, ajustes, mensajes);
@@ -155,15 +154,14 @@ bool MostrarPortada(Entorno& e)
     try {
         e.componentes.lanzador.Start(u"modPortada.exe"_s, u"Splash"_s, e.conexion);
         return true;
-    } catch (const Error&) {
-    }
+    } catch (const Error&) { }
     try {
         if (ExisteArchivo(ProgramPaths::rescueBatch(e.platform.product)) > 0) {
-            e.platform.processes.startDetached(u"rescate.bat"_s, {}, ProgramPaths::rescueFolder(e.platform.product));
+            e.platform.processes.startDetached(u"rescate.bat"_s, {},
+                                               ProgramPaths::rescueFolder(e.platform.product));
             QCoreApplication::processEvents();
         }
-    } catch (const Error&) {
-    }
+    } catch (const Error&) { }
     return false;
 }
 
@@ -253,8 +251,8 @@ ResultadoArranque Main(Entorno& e)
     // always exists before that, and the start does not wait for them otherwise.
     // They copy the database that the connection just opened (one connection
     // per start: on a server each one costs a password exchange).
-    CopiaDiariaEnMarcha* copia
-        = PrepararCopiaDiaria(estado, e.platform, conexion, componentes.conector, QCoreApplication::instance());
+    CopiaDiariaEnMarcha* copia = PrepararCopiaDiaria(estado, e.platform, conexion, componentes.conector,
+                                                     QCoreApplication::instance());
     if (copia) {
         copia->IniciarTrasPrimeraVentana();
         // Every way out of the program waits for them too.
@@ -267,8 +265,7 @@ ResultadoArranque Main(Entorno& e)
     auto cerrarPortadaSiFalla = qScopeGuard([&e, portada] {
         try {
             CerrarPortada(e, portada);
-        } catch (...) {
-        }
+        } catch (...) { }
     });
 
     // From here on an error ends the start-up.
@@ -321,10 +318,9 @@ ResultadoArranque Main(Entorno& e)
 
     const PrimerFormulario primero = DecidirPrimerFormulario(estado.PedirContrasena, estado.TipoPrograma);
     if (primero.marcarSinEmpleado) {
-        componentes.nuevoEscritor(conexion)->Update(conexion, u"opciones_terminal"_s, u"empleado=-1|"_s,
-                                                   estado.NombreTienda, 0,
-                                                   {u"identificador = ?"_s, {estado.IdentificadorTerminal}},
-                                                   0, {}, {}, {});
+        componentes.nuevoEscritor(conexion)->Update(
+            conexion, u"opciones_terminal"_s, u"empleado=-1|"_s, estado.NombreTienda, 0,
+            {u"identificador = ?"_s, {estado.IdentificadorTerminal}}, 0, {}, {}, {});
     }
     e.ventanas.Mostrar(primero.formulario);
     OlvidarImagenesAnticipadas();

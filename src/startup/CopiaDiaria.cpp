@@ -9,13 +9,13 @@
 #include "platform/Platform.h"
 #include "startup/OrigenDatos.h"
 
-#include <optional>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QWindow>
 
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -23,7 +23,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool snapshotIgnoringErrors(const ConnectionParams& origen, const QString& destino, ProcessLauncher& processes)
+bool snapshotIgnoringErrors(const ConnectionParams& origen, const QString& destino,
+                            ProcessLauncher& processes)
 {
     try {
         DatabaseCopy::snapshot(origen, destino, processes, TablaDeTienda());
@@ -145,8 +146,7 @@ bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connect
 CopiaDiariaEnMarcha::CopiaDiariaEnMarcha(std::function<bool()> copia, QObject* parent)
     : QObject(parent)
     , m_copia(std::move(copia))
-{
-}
+{ }
 
 CopiaDiariaEnMarcha::~CopiaDiariaEnMarcha()
 {
@@ -195,7 +195,8 @@ bool CopiaDiariaEnMarcha::eventFilter(QObject* objeto, QEvent* evento)
     // start right after that.
     if (m_esperandoVentana && evento->type() == QEvent::Expose && objeto->isWindowType()
         && static_cast<QWindow*>(objeto)->isExposed()) {
-        QMetaObject::invokeMethod(this, [this] { Iniciar(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Iniciar(); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(objeto, evento);
 }
@@ -209,18 +210,18 @@ bool CopiaDiariaEnMarcha::Esperar()
 }
 
 CopiaDiariaEnMarcha* PrepararCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
-                                        DataConnector& conector, QObject* parent)
+                                         DataConnector& conector, QObject* parent)
 {
     std::optional<Copias> copias = prepararCopias(estado, platform, connection, conector);
     if (!copias)
         return nullptr;
     ProcessLauncher& processes = platform.processes;
-    return new CopiaDiariaEnMarcha([copias = std::move(*copias), &processes] { return hacerCopias(copias, processes); },
-                                   parent);
+    return new CopiaDiariaEnMarcha(
+        [copias = std::move(*copias), &processes] { return hacerCopias(copias, processes); }, parent);
 }
 
 CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
-                                       DataConnector& conector, QObject* parent)
+                                        DataConnector& conector, QObject* parent)
 {
     CopiaDiariaEnMarcha* copia = PrepararCopiaDiaria(estado, platform, connection, conector, parent);
     if (copia)
@@ -232,7 +233,8 @@ void ExigirCopiaHecha(bool hecha)
 {
     if (hecha)
         return;
-    throw Error(u"No se ha podido hacer la copia de seguridad de la base de datos, y sin ella no se cambia su "
-                u"estructura: no se ha cambiado nada. Compruebe que queda espacio en el disco y que se puede "
-                u"escribir en la carpeta de las copias; la actualización se hará en el próximo arranque."_s);
+    throw Error(
+        u"No se ha podido hacer la copia de seguridad de la base de datos, y sin ella no se cambia su "
+        u"estructura: no se ha cambiado nada. Compruebe que queda espacio en el disco y que se puede "
+        u"escribir en la carpeta de las copias; la actualización se hará en el próximo arranque."_s);
 }

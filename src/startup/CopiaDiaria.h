@@ -77,10 +77,10 @@ private:
 // test failed (nothing is copied). The connection is left as it was found;
 // `parent` owns what is returned.
 CopiaDiariaEnMarcha* PrepararCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
-                                        DataConnector& conector, QObject* parent);
+                                         DataConnector& conector, QObject* parent);
 // The same, with the copies started at once.
 CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
-                                       DataConnector& conector, QObject* parent);
+                                        DataConnector& conector, QObject* parent);
 
 // Before the upgrade changes the database's structure: throws Error, with a
 // message for the shop, when no copy of today could be made (`hecha` false),

@@ -1,18 +1,18 @@
 #include "startup/LineaOrdenes.h"
 
 #include "common/Error.h"
+#include "common/InstallationSettings.h"
 #include "common/MessageService.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "db/Connection.h"
-#include "common/InstallationSettings.h"
 #include "db/OdbcDataSources.h"
-#include "startup/OrdenImportarAccess.h"
 #include "platform/Platform.h"
 #include "startup/ActualizacionConsola.h"
 #include "startup/Arranque.h"
 #include "startup/CopiaDiaria.h"
+#include "startup/OrdenImportarAccess.h"
 #include "startup/OrigenDatos.h"
 #include "startup/TiendaNueva.h"
 #include "upkeep/ActualizarEstructura.h"
@@ -37,7 +37,8 @@ public:
     explicit MensajesConsola(QTextStream& errores)
         : m_errores(errores)
     { }
-    MessageAnswer show(const QString& title, const QString& text, MessageIcon, MessageButtons buttons) override
+    MessageAnswer show(const QString& title, const QString& text, MessageIcon,
+                       MessageButtons buttons) override
     {
         QString linea = text;
         linea.replace(u"\r\n"_s, u" "_s);
@@ -118,13 +119,14 @@ int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConn
     Connection conexion;
     MensajesConsola mensajes(errores);
     QString error;
-    switch (ConectarConReparacion(conector, conexion, estado.TipoPrograma, platform, ajustes, mensajes, &error)) {
+    switch (
+        ConectarConReparacion(conector, conexion, estado.TipoPrograma, platform, ajustes, mensajes, &error)) {
     case ResultadoConexion::Directa:
         salida << u"Conexión con la base de datos: abierta"_s << Qt::endl;
         break;
     case ResultadoConexion::TrasReparar:
-        salida << u"Conexión con la base de datos: abierta tras reparar el origen de datos «"_s << nombreOrigen()
-               << u"»"_s << Qt::endl;
+        salida << u"Conexión con la base de datos: abierta tras reparar el origen de datos «"_s
+               << nombreOrigen() << u"»"_s << Qt::endl;
         break;
     case ResultadoConexion::Imposible:
         errores << u"No se puede abrir la base de datos: "_s << error << Qt::endl;
@@ -188,8 +190,8 @@ int conectarServidor(const QStringList& resto, Platform& platform, DataConnector
         bool ok = false;
         const int numero = puerto.toInt(&ok);
         if (!ok || numero <= 0 || numero > 65535 || servidor.isEmpty()) {
-            errores << u"El servidor «"_s << resto.at(0) << u"» no es válido: escriba SERVIDOR o SERVIDOR:PUERTO."_s
-                    << Qt::endl;
+            errores << u"El servidor «"_s << resto.at(0)
+                    << u"» no es válido: escriba SERVIDOR o SERVIDOR:PUERTO."_s << Qt::endl;
             return 2;
         }
     }
@@ -200,18 +202,19 @@ int conectarServidor(const QStringList& resto, Platform& platform, DataConnector
     }
     const QList<QPair<QString, QString>> atributos = {
         {u"DSN"_s, nombreOrigen()},   {u"Description"_s, u"Conexión Programa Bratlon"_s},
-        {u"Servername"_s, servidor}, {u"Port"_s, puerto},
+        {u"Servername"_s, servidor},  {u"Port"_s, puerto},
         {u"Database"_s, resto.at(1)}, {u"Username"_s, resto.at(2)},
         {u"Password"_s, *clave},
     };
     const QString controlador = u"PostgreSQL Unicode"_s;
     if (!OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, controlador, atributos)
         && !OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, controlador, atributos)) {
-        errores << u"No se ha podido escribir el origen de datos «"_s << nombreOrigen() << u"»."_s << Qt::endl;
+        errores << u"No se ha podido escribir el origen de datos «"_s << nombreOrigen() << u"»."_s
+                << Qt::endl;
         return 1;
     }
-    salida << u"Origen de datos «"_s << nombreOrigen() << u"» escrito: "_s << servidor << u':' << puerto << u", base "_s
-           << resto.at(1) << u", usuario "_s << resto.at(2) << Qt::endl;
+    salida << u"Origen de datos «"_s << nombreOrigen() << u"» escrito: "_s << servidor << u':' << puerto
+           << u", base "_s << resto.at(1) << u", usuario "_s << resto.at(2) << Qt::endl;
     const QString tipo = TipoDesdeNombreProducto(platform.product.productName());
     Connection conexion;
     try {
@@ -236,26 +239,28 @@ int conectarServidor(const QStringList& resto, Platform& platform, DataConnector
 
 void ayuda(QTextStream& salida)
 {
-    salida << u"Uso: portalyx [--version | --check | --upgrade | --nueva-tienda [--tipo TIPO] |"_s << Qt::endl
-           << u"                --conectar-servidor SERVIDOR[:PUERTO] BASE USUARIO |"_s << Qt::endl
-           << u"                --importar-access ARCHIVO [--reemplazar] | --help]"_s << Qt::endl
-           << u"  --version  nombre de producto, tipo de programa y versión"_s << Qt::endl
-           << u"  --check    origen de datos, apertura de la base de datos y pasos de actualización pendientes "
-              u"(no escribe nada)"_s
-           << Qt::endl
-           << u"  --upgrade  copia diaria, conexión (con reparación del origen de datos) y actualización de la "
-              u"estructura, sin ventanas"_s
-           << Qt::endl
-           << u"  --nueva-tienda       crea la base de datos de la tienda en la carpeta de datos y su origen de "
-              u"datos; nunca toca una base de datos que ya existe"_s
-           << Qt::endl
-           << u"  --conectar-servidor  escribe el origen de datos de una tienda en un servidor PostgreSQL (la "
-              u"contraseña se lee de la entrada estándar) y comprueba que se abre"_s
-           << Qt::endl
-           << u"  --importar-access ARCHIVO  copia las tablas de una base de datos de Access (.mdb, .accdb) en la "
-              u"de la tienda y la actualiza; con --reemplazar sustituye una base de datos que ya tiene datos"_s
-           << Qt::endl
-           << u"Sin opciones, el programa arranca normalmente."_s << Qt::endl;
+    salida
+        << u"Uso: portalyx [--version | --check | --upgrade | --nueva-tienda [--tipo TIPO] |"_s << Qt::endl
+        << u"                --conectar-servidor SERVIDOR[:PUERTO] BASE USUARIO |"_s << Qt::endl
+        << u"                --importar-access ARCHIVO [--reemplazar] | --help]"_s << Qt::endl
+        << u"  --version  nombre de producto, tipo de programa y versión"_s << Qt::endl
+        << u"  --check    origen de datos, apertura de la base de datos y pasos de actualización pendientes "
+           u"(no escribe nada)"_s
+        << Qt::endl
+        << u"  --upgrade  copia diaria, conexión (con reparación del origen de datos) y actualización de la "
+           u"estructura, sin ventanas"_s
+        << Qt::endl
+        << u"  --nueva-tienda       crea la base de datos de la tienda en la carpeta de datos y su origen de "
+           u"datos; nunca toca una base de datos que ya existe"_s
+        << Qt::endl
+        << u"  --conectar-servidor  escribe el origen de datos de una tienda en un servidor PostgreSQL (la "
+           u"contraseña se lee de la entrada estándar) y comprueba que se abre"_s
+        << Qt::endl
+        << u"  --importar-access ARCHIVO  copia las tablas de una base de datos de Access (.mdb, .accdb) en "
+           u"la "
+           u"de la tienda y la actualiza; con --reemplazar sustituye una base de datos que ya tiene datos"_s
+        << Qt::endl
+        << u"Sin opciones, el programa arranca normalmente."_s << Qt::endl;
 }
 
 } // namespace
@@ -278,8 +283,8 @@ std::optional<int> EjecutarLineaOrdenes(const QStringList& argumentos, Platform&
                         << Qt::endl;
                 return 2;
             }
-            return OrdenImportarAccess(opciones[i + 1], opciones.contains(u"--reemplazar"_s), platform, ajustes,
-                                       isatty(STDOUT_FILENO) == 1, salida, errores);
+            return OrdenImportarAccess(opciones[i + 1], opciones.contains(u"--reemplazar"_s), platform,
+                                       ajustes, isatty(STDOUT_FILENO) == 1, salida, errores);
         }
         if (argumento == u"--reemplazar"_s && opciones.contains(u"--importar-access"_s))
             continue;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 #include <optional>
-#include <QStringList>
 
 class DataConnector;
 class InstallationSettings;

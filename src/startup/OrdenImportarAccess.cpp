@@ -58,8 +58,8 @@ public:
 
     void total()
     {
-        m_salida << u"Total: "_s << m_tablas << u" tablas, "_s << m_leidas << u" filas leídas, "_s << m_escritas
-                 << u" escritas"_s << Qt::endl;
+        m_salida << u"Total: "_s << m_tablas << u" tablas, "_s << m_leidas << u" filas leídas, "_s
+                 << m_escritas << u" escritas"_s << Qt::endl;
     }
 
 private:
@@ -85,8 +85,8 @@ int OrdenImportarAccess(const QString& archivo, bool reemplazar, Platform& platf
     bool tiendaNueva = false;
     if (FaltaTiendaIntegrada(tipo, platform.product)) {
         try {
-            salida << u"Base de datos de la tienda creada: "_s << CrearTiendaIntegrada(tipo, platform, ajustes)
-                   << Qt::endl;
+            salida << u"Base de datos de la tienda creada: "_s
+                   << CrearTiendaIntegrada(tipo, platform, ajustes) << Qt::endl;
         } catch (const Error& e) {
             errores << e.text() << u" No se ha importado nada."_s << Qt::endl;
             return 1;
@@ -137,23 +137,25 @@ int OrdenImportarAccess(const QString& archivo, bool reemplazar, Platform& platf
     try {
         conexion.open(destino);
     } catch (const Error& e) {
-        errores << u"Los datos se han importado, pero la base de datos no se abre para actualizarla: "_s << e.text()
-                << Qt::endl;
+        errores << u"Los datos se han importado, pero la base de datos no se abre para actualizarla: "_s
+                << e.text() << Qt::endl;
         return 1;
     }
     // A file that is not a shop of the suite (it lacks the settings tables
     // every shop has) is carried as it is: there is no shop schema to upgrade.
     if (!conexion.tableExists(u"opciones"_s) || !conexion.tableExists(u"relaciones_fijas"_s)) {
-        salida << u"Aviso: el archivo no es la base de datos de una tienda de la suite (no tiene las tablas "
-                  u"opciones y relaciones_fijas); sus tablas se han importado tal cual y la estructura no se ha "
-                  u"actualizado."_s
-               << Qt::endl;
+        salida
+            << u"Aviso: el archivo no es la base de datos de una tienda de la suite (no tiene las tablas "
+               u"opciones y relaciones_fijas); sus tablas se han importado tal cual y la estructura no se ha "
+               u"actualizado."_s
+            << Qt::endl;
         return 0;
     }
     const int estado = ActualizarEnConsola(conexion, tipo, ajustes, salida, errores);
     if (estado != 0)
-        errores << u"Las tablas del archivo ya están en la base de datos de la tienda; la actualización de la "
-                   u"estructura no ha terminado y se repetirá en el próximo arranque."_s
-                << Qt::endl;
+        errores
+            << u"Las tablas del archivo ya están en la base de datos de la tienda; la actualización de la "
+               u"estructura no ha terminado y se repetirá en el próximo arranque."_s
+            << Qt::endl;
     return estado;
 }

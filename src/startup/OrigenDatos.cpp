@@ -10,9 +10,10 @@
 #include "db/OdbcDataSources.h"
 #include "platform/Platform.h"
 
-#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -71,16 +72,18 @@ bool EsBaseDeTienda(Connection& conexion)
     return conexion.tableExists(TablaDeTienda());
 }
 
-bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entrada, const QString& basePropia)
+bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entrada,
+                          const QString& basePropia)
 {
     if (!entrada)
         return true;
     const QString driver = OdbcDataSources::attributeValue(*entrada, {u"Driver"_s});
-    if (driver.contains(u"postgres"_s, Qt::CaseInsensitive) || driver.contains(u"psql"_s, Qt::CaseInsensitive))
+    if (driver.contains(u"postgres"_s, Qt::CaseInsensitive)
+        || driver.contains(u"psql"_s, Qt::CaseInsensitive))
         return false;
     // The data folder's own database, not made yet: the start makes it.
-    const QString archivo
-        = OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entrada, {u"DBQ"_s, u"Database"_s}));
+    const QString archivo = OdbcDataSources::unquotedValue(
+        OdbcDataSources::attributeValue(*entrada, {u"DBQ"_s, u"Database"_s}));
     if (!basePropia.isEmpty() && !archivo.isEmpty()
         && QDir::cleanPath(QFileInfo(archivo).absoluteFilePath()) == QDir::cleanPath(basePropia)
         && !QFileInfo(basePropia).exists() && !QFileInfo(basePropia).isSymLink())
@@ -92,7 +95,8 @@ bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entr
     return true;
 }
 
-bool ConfigurarOrigenDatosIntegrado(const QString& tipo, Platform& platform, const InstallationSettings& settings)
+bool ConfigurarOrigenDatosIntegrado(const QString& tipo, Platform& platform,
+                                    const InstallationSettings& settings)
 {
     const QString archivo = ProgramPaths::shopDatabase(platform.product, tipo);
     const QList<QPair<QString, QString>> atributos = {

@@ -2,8 +2,9 @@
 
 #include "db/OdbcDataSources.h"
 
-#include <optional>
 #include <QString>
+
+#include <optional>
 
 class Connection;
 class InstallationSettings;
@@ -48,7 +49,8 @@ bool OrigenDatosReparable(const std::optional<OdbcDataSources::Attributes>& entr
 // password decoded from the installation's password code): in the system's
 // data sources, or in the user's own (private to the user) when the system's
 // cannot be written. Returns false when neither could be written.
-bool ConfigurarOrigenDatosIntegrado(const QString& tipo, Platform& platform, const InstallationSettings& settings);
+bool ConfigurarOrigenDatosIntegrado(const QString& tipo, Platform& platform,
+                                    const InstallationSettings& settings);
 
 // ConfigurarOrigenDatosIntegrado; when the data source cannot be written,
 // tells the user with a message box and returns.

@@ -19,9 +19,12 @@ void CargarPais(Connection& connection, RunState& estado)
     estado.BanderaPais.clear();
     const QueryResult bandera = connection.query(u"Select bandera from configuracionregional"_s);
     if (!bandera.isEmpty()) {
-        const QString ruta = TextoDeCampo(bandera.value(0, u"bandera"_s), u"configuracionregional"_s, u"bandera"_s);
+        const QString ruta
+            = TextoDeCampo(bandera.value(0, u"bandera"_s), u"configuracionregional"_s, u"bandera"_s);
         estado.BanderaPais = ExisteArchivo(ruta) > 0 ? ruta : QString();
     }
     const QueryResult nombre = connection.query(u"Select nombre from configuracionregional"_s);
-    estado.NombrePais = nombre.isEmpty() ? QString() : TextoDeCampo(nombre.value(0, u"nombre"_s), u"configuracionregional"_s, u"nombre"_s);
+    estado.NombrePais = nombre.isEmpty()
+        ? QString()
+        : TextoDeCampo(nombre.value(0, u"nombre"_s), u"configuracionregional"_s, u"nombre"_s);
 }

@@ -3,8 +3,8 @@
 #include "common/Error.h"
 #include "common/ProgramPaths.h"
 #include "components/DataConnector.h"
-#include "db/OdbcDataSources.h"
 #include "db/Connection.h"
+#include "db/OdbcDataSources.h"
 #include "db/SqlScript.h"
 #include "platform/Platform.h"
 #include "startup/OrigenDatos.h"
@@ -78,7 +78,8 @@ QString CrearTiendaIntegrada(const QString& tipo, Platform& platform, const Inst
         borrarTemporal(temporal);
         throw Error(u"No se ha podido crear la base de datos «"_s + archivo + u"»: "_s + e.text());
     }
-    const bool enlazada = ::link(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData()) == 0;
+    const bool enlazada
+        = ::link(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData()) == 0;
     const int error = errno;
     borrarTemporal(temporal);
     if (!enlazada) {

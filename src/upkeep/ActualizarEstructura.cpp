@@ -172,5 +172,6 @@ std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, const
                                                    const UpgradeObserver& observer,
                                                    const BeforeSchemaChange& beforeSchemaChange)
 {
-    return runUpgradeSteps(connection, tipoPrograma, procedures, upgradeCatalogue(), observer, beforeSchemaChange);
+    return runUpgradeSteps(connection, tipoPrograma, procedures, upgradeCatalogue(), observer,
+                           beforeSchemaChange);
 }

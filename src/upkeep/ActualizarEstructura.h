@@ -3,8 +3,9 @@
 #include "upkeep/UpgradeProcedures.h"
 #include "upkeep/UpgradeStep.h"
 
-#include <functional>
 #include <QString>
+
+#include <functional>
 #include <span>
 #include <vector>
 

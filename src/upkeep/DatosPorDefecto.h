@@ -1,8 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
 
 class Connection;
 struct RunState;

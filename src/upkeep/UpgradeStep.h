@@ -3,9 +3,10 @@
 #include "common/ProgramType.h"
 #include "upkeep/UpgradeProcedures.h"
 
+#include <QStringView>
+
 #include <array>
 #include <optional>
-#include <QStringView>
 
 // When a step runs.
 enum class StepCondition

@@ -1,13 +1,12 @@
-#include "TestEntorno.h"
 #include "common/FileHelpers.h"
 #include "common/ProgramType.h"
 #include "db/DatabaseCopy.h"
 #include "db/OdbcDataSources.h"
 #include "db/QueryResult.h"
-#include "startup/Arranque.h"
-#include "upkeep/ActualizarEstructura.h"
-
 #include "platform/linux/LinuxProcessLauncher.h"
+#include "startup/Arranque.h"
+#include "TestEntorno.h"
+#include "upkeep/ActualizarEstructura.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +19,8 @@ namespace {
 
 void escribirOrigen(const QString& nombre, const QList<QPair<QString, QString>>& atributos)
 {
-    OdbcDataSources::configureDataSource(OdbcDataSources::RemoveSystemDsn, u"SQLite3"_s, {{u"DSN"_s, nombre}});
+    OdbcDataSources::configureDataSource(OdbcDataSources::RemoveSystemDsn, u"SQLite3"_s,
+                                         {{u"DSN"_s, nombre}});
     QList<QPair<QString, QString>> todos = atributos;
     todos.prepend({u"DSN"_s, nombre});
     QVERIFY(OdbcDataSources::configureDataSource(OdbcDataSources::AddSystemDsn, u"SQLite3"_s, todos));
@@ -270,8 +270,8 @@ private Q_SLOTS:
         configurarTienda(t.c(), true);
         t.c().close();
         const QString base = t.carpeta.filePath(u"PELUQUERIA.db"_s);
-        const QString copiaDeHoy = t.carpeta.filePath(u"PELUQUERIA"_s
-                                                      + QString::number(t.fake.clock.now().date().day()) + u".db"_s);
+        const QString copiaDeHoy = t.carpeta.filePath(
+            u"PELUQUERIA"_s + QString::number(t.fake.clock.now().date().day()) + u".db"_s);
         if (archivoVacio) {
             LinuxProcessLauncher procesos;
             DatabaseCopy::snapshot(t.database->params(), copiaDeHoy, procesos);
@@ -282,12 +282,13 @@ private Q_SLOTS:
         }
         const QByteArray copiaAntes = leer(copiaDeHoy);
         const QString perdida = t.carpeta.filePath(u"compartida/PELUQUERIA.db"_s);
-        escribirOrigen(u"Quorvex"_s, {{u"DBQ"_s, nombraArchivo ? perdida : QString()}, {u"UID"_s, u"Admin"_s}});
+        escribirOrigen(u"Quorvex"_s,
+                       {{u"DBQ"_s, nombraArchivo ? perdida : QString()}, {u"UID"_s, u"Admin"_s}});
 
         OdbcDataConnector conector;
-        Componentes real {conector,    t.lanzador, t.suite,   t.traductor,
-                          t.escalador, t.fuente,   t.acceso,  t.colores,
-                          t.componentes.nuevoEscritor};
+        Componentes real {conector,    t.lanzador,  t.suite,
+                          t.traductor, t.escalador, t.fuente,
+                          t.acceso,    t.colores,   t.componentes.nuevoEscritor};
         Entorno entorno {t.estado, t.c(), t.fake.platform(), t.ajustes, t.mensajes, real, t.ventanas};
         MessageBox::setNextAnswer(MessageAnswer::Ok);
         if (archivoVacio) {
@@ -325,8 +326,9 @@ private Q_SLOTS:
         const QString dia = QString::number(t.fake.clock.now().date().day());
         const QFileInfo base(t.database->params().file);
         QVERIFY(QDir().mkpath(t.carpeta.filePath(u"fotos"_s)));
-        for (const QString& ajeno : QStringList {base.absolutePath() + u'/' + base.completeBaseName() + dia + u".db"_s,
-                                     t.carpeta.filePath(u"fotos/PELUQUERIA"_s + dia + u".db"_s)}) {
+        for (const QString& ajeno :
+             QStringList {base.absolutePath() + u'/' + base.completeBaseName() + dia + u".db"_s,
+                          t.carpeta.filePath(u"fotos/PELUQUERIA"_s + dia + u".db"_s)}) {
             QFile archivo(ajeno);
             QVERIFY(archivo.open(QIODevice::WriteOnly));
             archivo.write("no es una copia");
@@ -335,8 +337,9 @@ private Q_SLOTS:
             Main(t.entorno);
             QFAIL("the start did not end");
         } catch (const Error& e) {
-            QVERIFY2(e.text().startsWith(u"No se ha podido hacer la copia de seguridad de la base de datos"_s),
-                     qPrintable(e.text()));
+            QVERIFY2(
+                e.text().startsWith(u"No se ha podido hacer la copia de seguridad de la base de datos"_s),
+                qPrintable(e.text()));
         }
         t.c().close();
         t.c().open(t.database->params());

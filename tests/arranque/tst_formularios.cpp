@@ -1,5 +1,5 @@
-#include "TestEntorno.h"
 #include "common/Formularios.h"
+#include "TestEntorno.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // The technician's command line of the real executable, against a demo shop.
 
-#include "TestDatabases.h"
+#include "common/InstallationSettings.h"
 #include "db/Connection.h"
 #include "startup/OrigenDatos.h"
-#include "common/InstallationSettings.h"
+#include "TestDatabases.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +36,8 @@ Salida ejecutar(const QString& programa, const QStringList& argumentos, const QP
         return {};
     }
     return {proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
-            QString::fromUtf8(proceso.readAllStandardOutput()), QString::fromUtf8(proceso.readAllStandardError())};
+            QString::fromUtf8(proceso.readAllStandardOutput()),
+            QString::fromUtf8(proceso.readAllStandardError())};
 }
 
 } // namespace
@@ -85,7 +86,8 @@ private:
         // password may also be part of ordinary words: look at attribute lines).
         QVERIFY(!antes.texto.contains(u" = "_s + secreto + u'\n'));
         // The caller dropped the table that step 5 creates.
-        static const QRegularExpression pendiente(u"Pasos de actualización pendientes: ([0-9, ]+, )?5(,|\\n)"_s);
+        static const QRegularExpression pendiente(
+            u"Pasos de actualización pendientes: ([0-9, ]+, )?5(,|\\n)"_s);
         QVERIFY2(pendiente.match(antes.texto).hasMatch(), qPrintable(antes.texto));
 
         const Salida actualizacion = ejecutar(programa, {u"--upgrade"_s}, env);
@@ -96,7 +98,8 @@ private:
 
         const Salida despues = ejecutar(programa, {u"--check"_s}, env);
         QCOMPARE(despues.estado, 0);
-        QVERIFY2(despues.texto.contains(u"Pasos de actualización pendientes: ninguno"_s), qPrintable(despues.texto));
+        QVERIFY2(despues.texto.contains(u"Pasos de actualización pendientes: ninguno"_s),
+                 qPrintable(despues.texto));
     }
 
 private Q_SLOTS:
@@ -149,29 +152,31 @@ private Q_SLOTS:
         QVERIFY(rota.texto.contains(u"Base de datos: no se abre"_s));
         const Salida fallida = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QCOMPARE(fallida.estado, 1);
-        QVERIFY2(fallida.errores.contains(u"No se puede abrir la base de datos"_s), qPrintable(fallida.errores));
+        QVERIFY2(fallida.errores.contains(u"No se puede abrir la base de datos"_s),
+                 qPrintable(fallida.errores));
         QVERIFY(odbc.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(odbc.readAll()), contenido);
         odbc.close();
 
         // An entry that names no database at all is set up anew for the
         // program folder's database.
-        static const QRegularExpression lineaArchivo(u"^\\s*DBQ\\s*=.*$"_s, QRegularExpression::CaseInsensitiveOption
-                                                                             | QRegularExpression::MultilineOption);
+        static const QRegularExpression lineaArchivo(u"^\\s*DBQ\\s*=.*$"_s,
+                                                     QRegularExpression::CaseInsensitiveOption
+                                                         | QRegularExpression::MultilineOption);
         contenido.replace(lineaArchivo, QString());
         QVERIFY(!contenido.contains(u"otra.db"_s));
         QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
         odbc.write(contenido.toUtf8());
         odbc.close();
-        const auto copiaDeHoy = [&carpeta] {
-            return carpeta + u"/PELUQUERIA%1.db"_s.arg(QDate::currentDate().day());
-        };
+        const auto copiaDeHoy
+            = [&carpeta] { return carpeta + u"/PELUQUERIA%1.db"_s.arg(QDate::currentDate().day()); };
         QFile::remove(copiaDeHoy());
         const Salida reparada = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QVERIFY2(reparada.estado == 0, qPrintable(reparada.texto + reparada.errores));
         QVERIFY(reparada.texto.contains(u"abierta tras reparar el origen de datos «Quorvex»"_s));
         // The database reached after the repair is copied like any other.
-        QVERIFY2(reparada.texto.contains(u"Copia diaria de la base de datos: hecha"_s), qPrintable(reparada.texto));
+        QVERIFY2(reparada.texto.contains(u"Copia diaria de la base de datos: hecha"_s),
+                 qPrintable(reparada.texto));
         QVERIFY2(QFile::exists(copiaDeHoy()), qPrintable(copiaDeHoy()));
         // The repaired data source holds the password, shown hidden.
         const Salida comprobada = ejecutar(carpeta + u"/portalyx"_s, {u"--check"_s}, env);
@@ -232,14 +237,16 @@ private Q_SLOTS:
 
         const Salida creada = ejecutar(programa, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUQUERIA"_s}, env);
         QVERIFY2(creada.estado == 0, qPrintable(creada.texto + creada.errores));
-        QVERIFY(creada.texto.contains(u"Base de datos de la tienda creada: "_s + datos + u"/PELUQUERIA.db"_s));
+        QVERIFY(
+            creada.texto.contains(u"Base de datos de la tienda creada: "_s + datos + u"/PELUQUERIA.db"_s));
         QVERIFY(QFileInfo(datos + u"/fotos"_s).isDir());
         const QStringList enDatos = QDir(datos).entryList(QDir::Files | QDir::Hidden);
         QVERIFY2(!enDatos.join(u' ').contains(u".nueva-"_s), qPrintable(enDatos.join(u' ')));
 
         const Salida comprobada = ejecutar(programa, {u"--check"_s}, env);
         QCOMPARE(comprobada.estado, 0);
-        QVERIFY2(comprobada.texto.contains(u"  dbq = "_s + datos + u"/PELUQUERIA.db\n"_s), qPrintable(comprobada.texto));
+        QVERIFY2(comprobada.texto.contains(u"  dbq = "_s + datos + u"/PELUQUERIA.db\n"_s),
+                 qPrintable(comprobada.texto));
         QVERIFY(comprobada.texto.contains(u"Pasos de actualización pendientes: ninguno"_s));
 
         // The second time the database is there: refused, the file unchanged.
@@ -266,8 +273,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(carpeta));
         const QProcessEnvironment env = tienda(carpeta, {u"--tipo"_s, u"PELUQUERIA"_s});
         const QString programa = carpeta + u"/portalyx"_s;
-        const QStringList argumentos = {u"--conectar-servidor"_s, u"%1:%2"_s.arg(p.host).arg(p.port), p.database,
-                                        p.user};
+        const QStringList argumentos
+            = {u"--conectar-servidor"_s, u"%1:%2"_s.arg(p.host).arg(p.port), p.database, p.user};
 
         const Salida mala = ejecutar(programa, argumentos, env, "Mala-Clave-7731\n");
         QCOMPARE(mala.estado, 1);
@@ -284,8 +291,8 @@ private Q_SLOTS:
 
         const Salida incompleta = ejecutar(programa, {u"--conectar-servidor"_s, p.host}, env);
         QCOMPARE(incompleta.estado, 2);
-        const Salida puerto = ejecutar(programa, {u"--conectar-servidor"_s, p.host + u":x"_s, p.database, p.user}, env,
-                                       "x\n");
+        const Salida puerto = ejecutar(
+            programa, {u"--conectar-servidor"_s, p.host + u":x"_s, p.database, p.user}, env, "x\n");
         QCOMPARE(puerto.estado, 2);
     }
 

@@ -124,9 +124,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("datos");
         const QString paquete = QString::fromUtf16(ProgramPaths::packageProgramFolder);
         QTest::newRow("developer build") << u"/home/a/build/app"_s << QString() << u"/home/a/build/app"_s;
-        QTest::newRow("package") << paquete << QString() << QString::fromUtf16(ProgramPaths::packageDataFolder);
-        QTest::newRow("package, trailing slash") << paquete + u'/' << QString()
-                                                 << QString::fromUtf16(ProgramPaths::packageDataFolder);
+        QTest::newRow("package") << paquete << QString()
+                                 << QString::fromUtf16(ProgramPaths::packageDataFolder);
+        QTest::newRow("package, trailing slash")
+            << paquete + u'/' << QString() << QString::fromUtf16(ProgramPaths::packageDataFolder);
         QTest::newRow("configured") << paquete << u"/srv/tienda/"_s << u"/srv/tienda"_s;
     }
 
@@ -149,7 +150,8 @@ private Q_SLOTS:
             QFile f(path);
             return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
         };
-        QVERIFY(escribir(programa + u"/quorvex.ini"_s, "[Equipo]\nNombreEquipo=COPIA\n[Fabricante]\nCiudad=Teruel\n"));
+        QVERIFY(escribir(programa + u"/quorvex.ini"_s,
+                         "[Equipo]\nNombreEquipo=COPIA\n[Fabricante]\nCiudad=Teruel\n"));
         const QString instalacion = m_base + u"/instalacion.ini"_s;
         QVERIFY(escribir(instalacion, "[Equipo]\nNombreEquipo=CAJA9\n[Carpetas]\nDatos=/srv/tienda\n"));
 
@@ -163,7 +165,8 @@ private Q_SLOTS:
         QCOMPARE(ajustes.dataFolderSetting(), u"/srv/tienda"_s);
 
         // Without the variable a developer build reads its own copy only.
-        QCOMPARE(ProgramPaths::installationSettingsFiles(programa), (QStringList {programa + u"/quorvex.ini"_s}));
+        QCOMPARE(ProgramPaths::installationSettingsFiles(programa),
+                 (QStringList {programa + u"/quorvex.ini"_s}));
         QCOMPARE(InstallationSettings(programa).workstationNameOverride(), u"COPIA"_s);
     }
 };

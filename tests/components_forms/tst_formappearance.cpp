@@ -4,12 +4,13 @@
 #include "components/WidgetFormScaler.h"
 #include "db/Connection.h"
 
-#include <memory>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 

@@ -3,11 +3,12 @@
 #include "db/Connection.h"
 #include "TestDatabases.h"
 
-#include <memory>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 

@@ -226,7 +226,8 @@ void TestCopiaDiaria::copyBesideDatabaseImpossible()
         connection.execute(u"create table relleno (texto text)"_s);
         Transaction tr(connection);
         for (int i = 0; i < 200; ++i)
-            connection.execute(u"insert into relleno (texto) values (?)"_s, {QString(1000, QChar(u'a' + i % 26))});
+            connection.execute(u"insert into relleno (texto) values (?)"_s,
+                               {QString(1000, QChar(u'a' + i % 26))});
         tr.commit();
     }
     m_fake.clock.current = QDateTime(QDate(2026, 5, 20), QTime(8, 0));
@@ -360,9 +361,9 @@ void TestCopiaDiaria::copiesInTheBackground_data()
 }
 
 // The start's copies: the connect test at once (or the open connection), the
-// copies in their own thread, started at once or when asked. Waiting gives the same copies as CopiaDiaria, with no temporary
-// file left; destroying the owner waits for the copies too. A failed connect
-// starts nothing.
+// copies in their own thread, started at once or when asked. Waiting gives the same copies as CopiaDiaria,
+// with no temporary file left; destroying the owner waits for the copies too. A failed connect starts
+// nothing.
 void TestCopiaDiaria::copiesInTheBackground()
 {
     PORTALYX_FETCH_BACKEND(backend);

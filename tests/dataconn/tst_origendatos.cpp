@@ -1,8 +1,8 @@
 #include "common/Error.h"
-#include "common/ProgramPaths.h"
 #include "common/InstallationSettings.h"
 #include "common/LocalFileNames.h"
 #include "common/MessageService.h"
+#include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "db/Connection.h"
@@ -21,8 +21,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <odbcinst.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -229,8 +229,8 @@ void TestOrigenDatos::connectThroughDataSource()
     if (backend == Backend::SQLite) {
         createEmptyFile(m_program.filePath(u"PELUQUERIA.db"_s));
         QVERIFY(QFile::setPermissions(m_registry.filePath(u"odbc.ini"_s),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                          | QFileDevice::ReadOther));
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         ConfigurarOrigenDatos(tipo, platform, InstallationSettings(), messages);
         QVERIFY(messages.shown.isEmpty());
         // The attributes in the order the suite writes them, the driver first.
@@ -316,16 +316,18 @@ void TestOrigenDatos::newShopWhenNone()
     Connection connection;
     OdbcDataConnector connector;
     RecordingMessages messages;
-    const ResultadoConexion resultado = ConectarConReparacion(connector, connection, u"PELUQUERIA"_s, platform,
-                                                              InstallationSettings(), messages);
+    const ResultadoConexion resultado = ConectarConReparacion(connector, connection, u"PELUQUERIA"_s,
+                                                              platform, InstallationSettings(), messages);
     if (nueva) {
         QCOMPARE(resultado, ResultadoConexion::TrasReparar);
         QCOMPARE(connection.defaultDatabase(), m_fake.product.data + u"/PELUQUERIA"_s);
         QVERIFY(connection.tableExists(u"opciones"_s));
-        QCOMPARE(connection.countRows(u"select pedircontraseña from opciones where pedircontraseña <> 0"_s), 1);
+        QCOMPARE(connection.countRows(u"select pedircontraseña from opciones where pedircontraseña <> 0"_s),
+                 1);
         // Made once: the next start finds it, and so does a second user.
         QVERIFY(!FaltaTiendaIntegrada(u"PELUQUERIA"_s, platform.product));
-        QVERIFY_THROWS_EXCEPTION(Error, CrearTiendaIntegrada(u"PELUQUERIA"_s, platform, InstallationSettings()));
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 CrearTiendaIntegrada(u"PELUQUERIA"_s, platform, InstallationSettings()));
     } else {
         QVERIFY(!QFile::exists(propia));
     }
@@ -375,30 +377,33 @@ void TestOrigenDatos::entryNamingDatabaseIsKept_data()
     const auto imposible = int(ResultadoConexion::Imposible);
     const auto reparada = int(ResultadoConexion::TrasReparar);
     QTest::newRow("file on a share out of reach")
-        << QByteArray("Driver=SQLite3\nDBQ=@/compartida/PELUQUERIA.db\n") << QByteArray() << imposible << true;
-    QTest::newRow("path in quotes")
-        << QByteArray("Driver=SQLite3\nDBQ = \"@/mi tienda/PELUQUERIA.db\"\n") << QByteArray("mi tienda/PELUQUERIA.db")
-        << directa << true;
-    QTest::newRow("path in braces")
-        << QByteArray("Driver=SQLite3\nDBQ={@/a;b}}/PELUQUERIA.db}\n") << QByteArray("a;b}/PELUQUERIA.db") << directa
+        << QByteArray("Driver=SQLite3\nDBQ=@/compartida/PELUQUERIA.db\n") << QByteArray() << imposible
         << true;
-    QTest::newRow("path not in UTF-8")
-        << QByteArray("Driver=SQLite3\nDBQ=@/Peluquer\xed" "a/PELUQUERIA.db\n") << QByteArray("Peluquer\xed" "a/PELUQUERIA.db")
-        << directa << true;
-    QTest::newRow("empty database file")
-        << QByteArray("Driver=SQLite3\nDBQ=@/vacia/PELUQUERIA.db\n") << QByteArray("!vacia/PELUQUERIA.db") << imposible
-        << true;
+    QTest::newRow("path in quotes") << QByteArray("Driver=SQLite3\nDBQ = \"@/mi tienda/PELUQUERIA.db\"\n")
+                                    << QByteArray("mi tienda/PELUQUERIA.db") << directa << true;
+    QTest::newRow("path in braces") << QByteArray("Driver=SQLite3\nDBQ={@/a;b}}/PELUQUERIA.db}\n")
+                                    << QByteArray("a;b}/PELUQUERIA.db") << directa << true;
+    QTest::newRow("path not in UTF-8") << QByteArray("Driver=SQLite3\nDBQ=@/Peluquer\xed"
+                                                     "a/PELUQUERIA.db\n")
+                                       << QByteArray("Peluquer\xed"
+                                                     "a/PELUQUERIA.db")
+                                       << directa << true;
+    QTest::newRow("empty database file") << QByteArray("Driver=SQLite3\nDBQ=@/vacia/PELUQUERIA.db\n")
+                                         << QByteArray("!vacia/PELUQUERIA.db") << imposible << true;
     QTest::newRow("name under Database")
         << QByteArray("Driver=SQLite3\nDatabase=@/otra/PELUQUERIA.db\n") << QByteArray() << imposible << true;
-    QTest::newRow("driver it cannot open") << QByteArray("Driver=Microsoft Access Driver (*.mdb)\nDBQ=C:\\Tienda\\x.mdb\n")
-                                           << QByteArray() << imposible << true;
+    QTest::newRow("driver it cannot open")
+        << QByteArray("Driver=Microsoft Access Driver (*.mdb)\nDBQ=C:\\Tienda\\x.mdb\n") << QByteArray()
+        << imposible << true;
     QTest::newRow("server driver, no database")
-        << QByteArray("Driver=PostgreSQL\nServername=127.0.0.1\nPort=1\n") << QByteArray() << imposible << true;
-    QTest::newRow("server driver alone") << QByteArray("Driver=PostgreSQL Unicode\n") << QByteArray() << imposible << true;
+        << QByteArray("Driver=PostgreSQL\nServername=127.0.0.1\nPort=1\n") << QByteArray() << imposible
+        << true;
+    QTest::newRow("server driver alone")
+        << QByteArray("Driver=PostgreSQL Unicode\n") << QByteArray() << imposible << true;
     QTest::newRow("server under another driver")
         << QByteArray("Driver=SQLite3\nServer=tienda.local\n") << QByteArray() << imposible << true;
-    QTest::newRow("no database named") << QByteArray("Driver=SQLite3\nDBQ = \"\"\nUID=Admin\n") << QByteArray()
-                                       << reparada << false;
+    QTest::newRow("no database named")
+        << QByteArray("Driver=SQLite3\nDBQ = \"\"\nUID=Admin\n") << QByteArray() << reparada << false;
     QTest::newRow("no entry") << QByteArray() << QByteArray() << reparada << false;
 }
 
@@ -444,8 +449,8 @@ void TestOrigenDatos::entryNamingDatabaseIsKept()
     OdbcDataConnector connector;
     RecordingMessages messages;
     QString lastError;
-    QCOMPARE(int(ConectarConReparacion(connector, connection, u"PELUQUERIA"_s, platform, InstallationSettings(),
-                                       messages, &lastError)),
+    QCOMPARE(int(ConectarConReparacion(connector, connection, u"PELUQUERIA"_s, platform,
+                                       InstallationSettings(), messages, &lastError)),
              result);
     if (result == int(ResultadoConexion::Imposible)) {
         QVERIFY(!connection.isOpen());

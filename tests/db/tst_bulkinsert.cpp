@@ -1,9 +1,9 @@
 // Many rows written through BulkInsert: every row and value arrives, whatever
 // the number of rows against the rows per statement, on both engines.
 
-#include "TestShop.h"
 #include "db/BulkInsert.h"
 #include "db/DbError.h"
+#include "TestShop.h"
 
 #include <QtTest>
 
@@ -43,7 +43,8 @@ private Q_SLOTS:
             QCOMPARE(insercion.rowsWritten(), filas);
             t.commit();
         }
-        const QueryResult r = c.query(u"select [Nº], [Descripción], [Foto], [Pagado] from [Líneas venta] order by [Nº]"_s);
+        const QueryResult r
+            = c.query(u"select [Nº], [Descripción], [Foto], [Pagado] from [Líneas venta] order by [Nº]"_s);
         QCOMPARE(r.rowCount(), filas);
         for (int i = 0; i < filas; ++i) {
             QCOMPARE(r.row(i).value(0).toInt(), i);

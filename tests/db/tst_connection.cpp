@@ -202,7 +202,8 @@ private Q_SLOTS:
             QVERIFY2(e.text().contains(driver, Qt::CaseInsensitive), qPrintable(e.text()));
             QCOMPARE(e.cause(), cause);
             QVERIFY(e.machineCause().isEmpty());
-            QCOMPARE(e.userText(), u"Error en la base de datos: "_s + cause + u".\n\nDetalle técnico: "_s + e.text());
+            QCOMPARE(e.userText(),
+                     u"Error en la base de datos: "_s + cause + u".\n\nDetalle técnico: "_s + e.text());
         }
     }
 
@@ -221,8 +222,9 @@ private Q_SLOTS:
         } catch (const DbError& e) {
             QVERIFY2(e.text().contains(u"readonly"_s), qPrintable(e.text()));
             QCOMPARE(e.machineCause(), u"el archivo de la base de datos es de solo lectura"_s);
-            QCOMPARE(e.userText(), u"Error en la base de datos: el archivo de la base de datos es de solo "
-                                   u"lectura.\n\nDetalle técnico: "_s
+            QCOMPARE(e.userText(),
+                     u"Error en la base de datos: el archivo de la base de datos es de solo "
+                     u"lectura.\n\nDetalle técnico: "_s
                          + e.text());
         }
     }

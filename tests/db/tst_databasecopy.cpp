@@ -69,7 +69,9 @@ QByteArray readAll(const QString& path)
 
 mode_t modeOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
 }
 
@@ -159,7 +161,8 @@ private Q_SLOTS:
         DatabaseCopy::snapshot(db->params(), target, processes);
 
         QCOMPARE(filesIn(folder),
-                 (QStringList {u".otra.db.0123456789ab.tmp"_s, u".tienda5.db.ba9876543210.tmp"_s, u"tienda5.db"_s}));
+                 (QStringList {u".otra.db.0123456789ab.tmp"_s, u".tienda5.db.ba9876543210.tmp"_s,
+                               u"tienda5.db"_s}));
     }
 
     // No room for the copy (a file size limit stands in for a full disk, and
@@ -210,7 +213,8 @@ private Q_SLOTS:
         ::setrlimit(RLIMIT_FSIZE, &antes);
         ::signal(SIGXFSZ, senal);
 
-        QVERIFY2(error.startsWith(u"No se ha podido copiar la base de datos en "_s + target), qPrintable(error));
+        QVERIFY2(error.startsWith(u"No se ha podido copiar la base de datos en "_s + target),
+                 qPrintable(error));
         QCOMPARE(filesIn(folder), QStringList {u"tienda5.db"_s});
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), kOldCopy);

@@ -2,10 +2,10 @@
 // a bounded time and then gets the staff's message; a holder that goes away
 // without releasing (a crash) leaves nothing behind; on SQLite the work done
 // under the lock is committed by release() and only then.
-#include "TestDatabases.h"
 #include "common/Error.h"
 #include "db/Connection.h"
 #include "db/WorkstationLock.h"
+#include "TestDatabases.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -38,7 +38,8 @@ private Q_SLOTS:
             } catch (const Error& e) {
                 mensaje = e.text();
             }
-            QVERIFY2(mensaje.startsWith(u"Otro puesto está actualizando la base de datos"_s), qPrintable(mensaje));
+            QVERIFY2(mensaje.startsWith(u"Otro puesto está actualizando la base de datos"_s),
+                     qPrintable(mensaje));
             primero.release();
         }
         // Released: the next one gets in and sees the first one's row.

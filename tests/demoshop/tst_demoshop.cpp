@@ -1,10 +1,10 @@
 // The demo shop maker, run as the README's demo command runs it.
 
-#include "TestDatabases.h"
 #include "common/FileHelpers.h"
 #include "components/DataConnector.h"
 #include "db/Connection.h"
 #include "db/OdbcDataSources.h"
+#include "TestDatabases.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,8 +93,9 @@ void TestDemoShop::sqliteShopOpensThroughItsDataSource()
     QCOMPARE(db.countRows(u"select * from Atributos where Form = 'frmPrincipal' and boton = 'lblStock' "
                           u"and Administrar = -1"_s),
              1);
-    QCOMPARE(db.countRows(u"select * from AccesosEmpleados where Form = 'frmPrincipal' and boton = 'lblStock'"_s),
-             4);
+    QCOMPARE(
+        db.countRows(u"select * from AccesosEmpleados where Form = 'frmPrincipal' and boton = 'lblStock'"_s),
+        4);
 
     // The reporting source opens through unixODBC itself.
     {
@@ -118,7 +119,8 @@ void TestDemoShop::existingShopIsNotOverwritten()
     const QDateTime written = QFileInfo(file).lastModified();
     const Run again = runMaker({folder});
     QCOMPARE(again.exitCode, 1);
-    QVERIFY2(again.errorOutput.contains(u"Ya existe una tienda de demostración"_s), qPrintable(again.errorOutput));
+    QVERIFY2(again.errorOutput.contains(u"Ya existe una tienda de demostración"_s),
+             qPrintable(again.errorOutput));
     QCOMPARE(QFileInfo(file).lastModified(), written);
     QCOMPARE(runMaker({folder, u"--reemplazar"_s}).exitCode, 0);
 }

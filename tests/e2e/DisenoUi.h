@@ -25,7 +25,8 @@ public:
     std::optional<QRect> rectangulo(const QString& nombre) const;
     // The screen point at the given fraction of the widget (0.5, 0.5 = its centre),
     // for the form shown in `ventana` (its screen rectangle).
-    std::optional<QPoint> punto(const QString& nombre, const QRect& ventana, QPointF fraccion = {0.5, 0.5}) const;
+    std::optional<QPoint> punto(const QString& nombre, const QRect& ventana,
+                                QPointF fraccion = {0.5, 0.5}) const;
 
 private:
     QString m_error;

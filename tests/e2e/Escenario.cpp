@@ -1,9 +1,9 @@
 #include "Escenario.h"
 
-#include "DisenoUi.h"
-#include "TestDatabases.h"
 #include "db/Connection.h"
+#include "DisenoUi.h"
 #include "platform/linux/LinuxSingleInstance.h"
+#include "TestDatabases.h"
 
 #include <QDate>
 #include <QDir>
@@ -32,8 +32,8 @@ struct Salida
     QString texto;
 };
 
-Salida ejecutarHerramienta(const QString& programa, const QStringList& argumentos, const QProcessEnvironment& entorno,
-                           int ms)
+Salida ejecutarHerramienta(const QString& programa, const QStringList& argumentos,
+                           const QProcessEnvironment& entorno, int ms)
 {
     QProcess proceso;
     proceso.setProcessEnvironment(entorno);
@@ -53,8 +53,7 @@ Salida ejecutarHerramienta(const QString& programa, const QStringList& argumento
 Escenario::Escenario(Backend backend, QString tipo)
     : m_backend(backend)
     , m_tipo(std::move(tipo))
-{
-}
+{ }
 
 Escenario::~Escenario()
 {
@@ -99,7 +98,7 @@ QString Escenario::bloqueoAjeno() const
         return {};
     return u"another copy of portalyx-%1 is running on this computer (process %2): close it, a second "
            u"copy ends at once"_s.arg(m_tipo)
-        .arg(pid);
+               .arg(pid);
 }
 
 bool Escenario::preparar()
@@ -266,9 +265,10 @@ QString Escenario::textoControl(Ventana ventana, const QString& control) const
     QString texto;
     const QString inicio = u"|%1|%2|"_s.arg(ventana).arg(control);
     for (const QString& linea : QString::fromUtf8(registro.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        if (linea.startsWith(u"control|"_s) && linea.section(u'|', 2, 3, QString::SectionIncludeLeadingSep
-                                                                      | QString::SectionIncludeTrailingSep)
-                                                   == inicio)
+        if (linea.startsWith(u"control|"_s)
+            && linea.section(u'|', 2, 3,
+                             QString::SectionIncludeLeadingSep | QString::SectionIncludeTrailingSep)
+                == inicio)
             texto = linea.section(u'|', 4).replace(u"\\n"_s, u"\n"_s);
     }
     return texto;
@@ -388,7 +388,8 @@ QString Escenario::fallo(const QString& que)
         texto += u"\n  screen: "_s + captura(u"fallo"_s);
         QStringList ventanas;
         for (Ventana v : m_x->windows())
-            ventanas << u"%1 \"%2\" %3,%4 %5x%6"_s.arg(v).arg(m_x->title(v))
+            ventanas << u"%1 \"%2\" %3,%4 %5x%6"_s.arg(v)
+                            .arg(m_x->title(v))
                             .arg(m_x->geometry(v).x())
                             .arg(m_x->geometry(v).y())
                             .arg(m_x->geometry(v).width())
@@ -396,7 +397,8 @@ QString Escenario::fallo(const QString& que)
         texto += u"\n  windows: "_s + ventanas.join(u"; "_s);
     }
     if (!m_programas.empty()) {
-        texto += u"\n  program state: %1, exit status %2"_s.arg(int(programa().state())).arg(programa().exitCode());
+        texto += u"\n  program state: %1, exit status %2"_s.arg(int(programa().state()))
+                     .arg(programa().exitCode());
         texto += u"\n  program's standard error: "_s + erroresPrograma().trimmed();
     }
     QStringList vistas;

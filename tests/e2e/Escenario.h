@@ -1,9 +1,9 @@
 #pragma once
 
-#include "X11Driver.h"
-#include "XvfbServer.h"
 #include "db/ConnectionParams.h"
 #include "db/QueryResult.h"
+#include "X11Driver.h"
+#include "XvfbServer.h"
 
 #include <QProcess>
 #include <QRect>
@@ -82,8 +82,8 @@ public:
     // A window of the program's first copy, still on screen, for which
     // `condicion` holds. Gives up early when the program has ended or has
     // said that a form is missing (see formularioAusente).
-    std::optional<VentanaVista> esperarVentanaPrograma(const std::function<bool(const VentanaVista&)>& condicion,
-                                                       int ms);
+    std::optional<VentanaVista>
+    esperarVentanaPrograma(const std::function<bool(const VentanaVista&)>& condicion, int ms);
     // The form with this object name ("frmContraseña", ...).
     std::optional<VentanaVista> esperarFormulario(const QString& nombre, int ms);
     // A message box with this title.

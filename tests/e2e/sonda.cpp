@@ -52,9 +52,9 @@ private:
         const QString id = QString::number(ventana.winId());
         const auto* caja = qobject_cast<QMessageBox*>(&ventana);
         QStringList lineas;
-        lineas << u"ventana|%1|%2|%3|%4|%5|%6"_s.arg(pid, id, QString::fromLatin1(ventana.metaObject()->className()),
-                                                     ventana.objectName(), plano(ventana.windowTitle()),
-                                                     caja ? plano(caja->text()) : QString());
+        lineas << u"ventana|%1|%2|%3|%4|%5|%6"_s.arg(
+            pid, id, QString::fromLatin1(ventana.metaObject()->className()), ventana.objectName(),
+            plano(ventana.windowTitle()), caja ? plano(caja->text()) : QString());
         for (const QWidget* hijo : ventana.findChildren<QWidget*>()) {
             if (hijo->objectName().isEmpty())
                 continue;

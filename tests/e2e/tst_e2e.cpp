@@ -6,9 +6,9 @@
 
 #include "DisenoUi.h"
 #include "Escenario.h"
+#include "login/ui/PanelEmpleados.h"
 #include "TestDatabases.h"
 #include "X11Driver.h"
-#include "login/ui/PanelEmpleados.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,25 +93,26 @@ int puertoLibre()
 
 // Waits for a form (by object name) or message box of the program; skips the
 // test when the program says that the form is not in this build yet.
-#define ESPERAR(var, escena, espera, que)                                                                  \
-    const auto var = (escena).espera;                                                                      \
-    if (!var) {                                                                                            \
-        const QString ausente = (escena).formularioAusente();                                              \
-        if (!ausente.isEmpty())                                                                            \
-            QSKIP(qPrintable(u"the program lacks a form: "_s + ausente));                                  \
-        QFAIL(qPrintable((escena).fallo(que)));                                                            \
+#define ESPERAR(var, escena, espera, que)                                                                    \
+    const auto var = (escena).espera;                                                                        \
+    if (!var) {                                                                                              \
+        const QString ausente = (escena).formularioAusente();                                                \
+        if (!ausente.isEmpty())                                                                              \
+            QSKIP(qPrintable(u"the program lacks a form: "_s + ausente));                                    \
+        QFAIL(qPrintable((escena).fallo(que)));                                                              \
     }
 
-#define PASO(condicion, escena, que)                                                                       \
-    do {                                                                                                   \
-        if (!(condicion))                                                                                  \
-            QFAIL(qPrintable((escena).fallo(que)));                                                        \
+#define PASO(condicion, escena, que)                                                                         \
+    do {                                                                                                     \
+        if (!(condicion))                                                                                    \
+            QFAIL(qPrintable((escena).fallo(que)));                                                          \
     } while (false)
 
 // The login of a fresh start, once its employee tiles are drawn.
-#define ESPERAR_LOGIN(var, escena)                                                                         \
-    ESPERAR(var, escena, esperarFormulario(u"frmContraseña"_s, kEsperaArranque), u"no login"_s);           \
-    PASO(fichasDibujadas(escena, var->id), escena, u"the employee tiles are not shown in order with their colours"_s)
+#define ESPERAR_LOGIN(var, escena)                                                                           \
+    ESPERAR(var, escena, esperarFormulario(u"frmContraseña"_s, kEsperaArranque), u"no login"_s);             \
+    PASO(fichasDibujadas(escena, var->id), escena,                                                           \
+         u"the employee tiles are not shown in order with their colours"_s)
 
 class TstE2E : public QObject
 {
@@ -169,17 +170,21 @@ private Q_SLOTS:
         QVERIFY(s.visible(login->id));
 
         PASO(entrar(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
-        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera), u"no menu after the right password"_s);
+        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera),
+                u"no menu after the right password"_s);
         PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
         PASO(s.esperarCierre(login->id, kEspera), s, u"the login stayed open"_s);
         QCOMPARE(s.empleadoTerminal().toInt(), 1);
-        const QString terminal = s.consultar(u"select terminal from opciones_terminal"_s).value(0, u"terminal"_s).toString();
-        QCOMPARE(s.textoControl(menu->id, u"lblUser"_s), u"Terminal: "_s + terminal + u" - Usuario: Lucía M"_s);
+        const QString terminal
+            = s.consultar(u"select terminal from opciones_terminal"_s).value(0, u"terminal"_s).toString();
+        QCOMPARE(s.textoControl(menu->id, u"lblUser"_s),
+                 u"Terminal: "_s + terminal + u" - Usuario: Lucía M"_s);
         // The menu's first activation hands over to the updater.
         PASO(s.esperarVentanaTitulada(u"modInstalaVersion"_s, kEspera), s, u"the updater did not start"_s);
 
         PASO(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
-        PASO(esperarHasta([&] { return s.modulosArrancados().contains(u"modInventario|Stock|Quorvex"_s); }, kEspera),
+        PASO(esperarHasta([&] { return s.modulosArrancados().contains(u"modInventario|Stock|Quorvex"_s); },
+                          kEspera),
              s, u"modInventario was not started with the caption Stock"_s);
         PASO(s.esperarVentanaTitulada(u"modInventario"_s, kEspera), s, u"no modInventario window"_s);
 
@@ -207,7 +212,8 @@ private Q_SLOTS:
         s.arrancar();
         ESPERAR_LOGIN(login, s);
         PASO(entrar(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
-        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera), u"no menu after the right password"_s);
+        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera),
+                u"no menu after the right password"_s);
         PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
 
         PASO(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
@@ -270,7 +276,9 @@ private Q_SLOTS:
         QVERIFY(puerto != u"0"_s);
         const QString guion = QStringLiteral(PORTALYX_E2E_POSTGRES_SH);
         QCOMPARE(QProcess::execute(u"bash"_s, {guion, u"start"_s, carpeta.path(), puerto}), 0);
-        const auto parar = qScopeGuard([&] { QProcess::execute(u"bash"_s, {guion, u"stop"_s, carpeta.path()}); });
+        const auto parar = qScopeGuard([&] {
+            QProcess::execute(u"bash"_s, {guion, u"stop"_s, carpeta.path()});
+        });
         const QByteArray puertoAnterior = qgetenv("PORTALYX_TEST_PGPORT");
         const auto restaurarPuerto = qScopeGuard([&] { qputenv("PORTALYX_TEST_PGPORT", puertoAnterior); });
         qputenv("PORTALYX_TEST_PGPORT", puerto.toUtf8());
@@ -286,9 +294,10 @@ private Q_SLOTS:
         QCOMPARE(QProcess::execute(u"bash"_s, {guion, u"stop"_s, carpeta.path()}), 0);
         // "Acerca de..." is open to every employee and deletes a hand-over row first.
         PASO(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
-        ESPERAR(caja, s, esperarVentanaPrograma([](const Escenario::VentanaVista& v) {
-            return v.clase == u"QMessageBox"_s;
-        }, kEspera), u"no message after the server stopped"_s);
+        ESPERAR(caja, s,
+                esperarVentanaPrograma(
+                    [](const Escenario::VentanaVista& v) { return v.clase == u"QMessageBox"_s; }, kEspera),
+                u"no message after the server stopped"_s);
         QVERIFY2(caja->texto.contains(u"server"_s, Qt::CaseInsensitive)
                      || caja->texto.contains(u"conex"_s, Qt::CaseInsensitive),
                  qPrintable(caja->texto));
@@ -352,7 +361,8 @@ private Q_SLOTS:
         odbc.close();
 
         s.arrancar();
-        ESPERAR(aviso, s, esperarFormulario(u"frmAvisoConexion"_s, kEsperaArranque), u"no connection notice"_s);
+        ESPERAR(aviso, s, esperarFormulario(u"frmAvisoConexion"_s, kEsperaArranque),
+                u"no connection notice"_s);
         PASO(s.clic(aviso->id, m_aviso, u"Command3"_s), s, u"cannot click the notice's exit"_s);
         PASO(s.esperarFin(s.programa(), kEspera), s, u"the notice's exit did not end the program"_s);
         QVERIFY(odbc.open(QIODevice::ReadOnly));
@@ -393,7 +403,8 @@ private Q_SLOTS:
         }
 
         s.arrancar();
-        ESPERAR(aviso, s, esperarFormulario(u"frmAvisoConexion"_s, kEsperaArranque), u"no connection notice"_s);
+        ESPERAR(aviso, s, esperarFormulario(u"frmAvisoConexion"_s, kEsperaArranque),
+                u"no connection notice"_s);
         QCOMPARE(aviso->titulo, u"Aviso de Conexion"_s);
         PASO(s.clic(aviso->id, m_aviso, u"Command3"_s), s, u"cannot click the notice's exit"_s);
         PASO(s.esperarFin(s.programa(), kEspera), s, u"the notice's exit did not end the program"_s);
@@ -426,7 +437,8 @@ private Q_SLOTS:
         PASO(s.esperarVentanaTitulada(u"modInstalaVersion"_s, kEspera), s, u"the updater did not start"_s);
         // The stock entry where frmPrincipalKMO shows it; the terminal works in director mode.
         PASO(s.clic(menu->id, m_menuKMO, u"lblStock"_s), s, u"cannot click Stock"_s);
-        PASO(esperarHasta([&] { return s.modulosArrancados().contains(u"modInventario|Stock|Quorvex"_s); }, kEspera),
+        PASO(esperarHasta([&] { return s.modulosArrancados().contains(u"modInventario|Stock|Quorvex"_s); },
+                          kEspera),
              s, u"the stock entry did not start modInventario"_s);
         QCOMPARE(s.programa().state(), QProcess::Running);
     }
@@ -442,7 +454,8 @@ bool TstE2E::fichasDibujadas(Escenario& s, X11Driver::Ventana login)
             const QImage pantalla(s.captura(u"login"_s));
             const QRect primera = rectanguloFicha(m_login, rect, 0);
             const QRect tercera = rectanguloFicha(m_login, rect, 2);
-            return pixelesDeColor(pantalla, primera, lucia) > 100 && pixelesDeColor(pantalla, tercera, marta) > 100
+            return pixelesDeColor(pantalla, primera, lucia) > 100
+                && pixelesDeColor(pantalla, tercera, marta) > 100
                 && pixelesDeColor(pantalla, tercera, lucia) == 0;
         },
         kEspera);

@@ -5,15 +5,15 @@
 // used exactly as it is, changes no statement, and leads no file name out of
 // its folder. On SQLite and PostgreSQL.
 
-#include "TestEntorno.h"
 #include "common/Error.h"
 #include "components/ModuleLauncher.h"
+#include "components/NumeroTerminal.h"
+#include "gui/Salida.h"
 #include "login/ControlClave.h"
 #include "login/Empleados.h"
 #include "menu/Entradas.h"
-#include "gui/Salida.h"
-#include "components/NumeroTerminal.h"
 #include "startup/Ajustes.h"
+#include "TestEntorno.h"
 #include "upkeep/DatosPorDefecto.h"
 #include "upkeep/Multitienda.h"
 
@@ -171,8 +171,9 @@ void TstEntradasHostiles::nombreEmpresa()
     QFETCH(QString, valor);
     TestEntorno t(backend);
     Connection& c = t.c();
-    if (!guardar(c, u"insert into opciones (nombre, pedircontraseña, utilizacolores_empleados) values (?, 0, 0)"_s,
-                 {valor}))
+    if (!guardar(
+            c, u"insert into opciones (nombre, pedircontraseña, utilizacolores_empleados) values (?, 0, 0)"_s,
+            {valor}))
         return;
 
     try {
@@ -202,7 +203,8 @@ void TstEntradasHostiles::nombreTienda()
     QFETCH(QString, valor);
     TestEntorno t(backend);
     Connection& c = t.c();
-    if (!guardar(c, u"insert into opciones (nombre, multitienda, nombretienda) values ('Tienda', 'S', ?)"_s, {valor}))
+    if (!guardar(c, u"insert into opciones (nombre, multitienda, nombretienda) values ('Tienda', 'S', ?)"_s,
+                 {valor}))
         return;
     CargarMultitienda(c, t.estado);
     QVERIFY(t.estado.Multitienda);
@@ -216,7 +218,8 @@ void TstEntradasHostiles::nombreTienda()
     t.estado.NombreTienda = u"Servidor"_s;
     CrearTablasTiendas(c, t.estado);
 
-    QCOMPARE(c.countRows(u"select * from Productos_Tiendas where Tienda = ? and Codigo = 1 and Stock = 3"_s, {valor}),
+    QCOMPARE(c.countRows(u"select * from Productos_Tiendas where Tienda = ? and Codigo = 1 and Stock = 3"_s,
+                         {valor}),
              1);
     QCOMPARE(c.countRows(u"select * from Servicios_Tiendas where Tienda = ? and Codigo = 7"_s, {valor}), 1);
     QCOMPARE(c.countRows(u"select * from Productos_Tiendas"_s), 2);
@@ -261,7 +264,8 @@ void TstEntradasHostiles::solicitudIntercambio()
     }
     QStringList creados = archivosBajo(raiz.path());
     creados.removeAll(u"programa/quorvex.ini"_s);
-    QCOMPARE(creados, cabe ? QStringList {u"intercambio/bratlon/PELUQUERIAUlm/"_s + esperado} : QStringList {});
+    QCOMPARE(creados,
+             cabe ? QStringList {u"intercambio/bratlon/PELUQUERIAUlm/"_s + esperado} : QStringList {});
 }
 
 // An employee's name, surname, photo and password: the tile shows the name as
@@ -347,8 +351,9 @@ void TstEntradasHostiles::nombresDeMensajes()
     const QString carpeta = fotos + u"/Mensajes"_s;
     QVERIFY(QDir().mkpath(carpeta));
     // (Names that begin with "." are hidden files, which are not messages.)
-    const QStringList nombres {u"x\\..\\..\\fuera.txt"_s, u"a\\b.txt"_s, u"'; drop table MensajesCaja; --"_s,
-                               u"%_|=.txt"_s, u"*"_s, QString(250, u'n')};
+    const QStringList nombres {
+        u"x\\..\\..\\fuera.txt"_s, u"a\\b.txt"_s, u"'; drop table MensajesCaja; --"_s, u"%_|=.txt"_s, u"*"_s,
+        QString(250, u'n')};
     for (const QString& nombre : nombres)
         escribir(carpeta + u'/' + nombre, nombre.toUtf8() + "\n");
     escribir(fotos + u"/fuera.txt"_s, "SECRETO\n");
@@ -387,9 +392,12 @@ void TstEntradasHostiles::identidadTerminal()
     // Rows of other terminals whose keys a pattern or a cut value would reach.
     const QStringList otras {u"%"_s, u"_"_s, valor.left(1), valor.chopped(1).left(100), u"OTRA"_s};
     for (const QString& otra : otras) {
-        c.execute(u"insert into opciones_terminal (identificador, terminal, empleado) values (?, '9', 5)"_s, {otra});
-        c.execute(u"insert into pasardatos (indice, terminal, formulario, valor) values (1, ?, 'f', 'v')"_s, {otra});
-        c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, 'modCitas')"_s, {otra});
+        c.execute(u"insert into opciones_terminal (identificador, terminal, empleado) values (?, '9', 5)"_s,
+                  {otra});
+        c.execute(u"insert into pasardatos (indice, terminal, formulario, valor) values (1, ?, 'f', 'v')"_s,
+                  {otra});
+        c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, 'modCitas')"_s,
+                  {otra});
     }
 
     try {
@@ -408,7 +416,8 @@ void TstEntradasHostiles::identidadTerminal()
 
     // Hand-over rows: the clinical history clears this terminal's.
     const bool conPasarDatos = guardar(
-        c, u"insert into pasardatos (indice, terminal, formulario, valor) values (1, ?, 'f', 'v')"_s, {clave});
+        c, u"insert into pasardatos (indice, terminal, formulario, valor) values (1, ?, 'f', 'v')"_s,
+        {clave});
     if (conPasarDatos)
         QCOMPARE(c.countRows(u"select * from pasardatos where terminal = ?"_s, {clave}), 1);
     c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, 'modCitas')"_s, {valor});
@@ -424,7 +433,8 @@ void TstEntradasHostiles::identidadTerminal()
     QCOMPARE(texto(c, u"select empleado from opciones_terminal where identificador = ?"_s, {valor}), u"-1"_s);
 
     for (const QString& otra : otras) {
-        QCOMPARE(c.countRows(u"select * from opciones_terminal where identificador = ? and empleado = 5"_s, {otra}),
+        QCOMPARE(c.countRows(u"select * from opciones_terminal where identificador = ? and empleado = 5"_s,
+                             {otra}),
                  1);
         QCOMPARE(c.countRows(u"select * from pasardatos where terminal = ?"_s, {otra}), 1);
         QCOMPARE(c.countRows(u"select * from navegacionventanas where identificador = ?"_s, {otra}), 1);
@@ -445,11 +455,13 @@ void TstEntradasHostiles::tituloVentana()
         return;
     }
     const QString terminal = t.estado.IdentificadorTerminal;
-    if (!guardar(c, u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s, {terminal, valor}))
+    if (!guardar(c, u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,
+                 {terminal, valor}))
         return;
     const QStringList vecinas {u"%"_s, valor.left(1), valor.chopped(1).left(255)};
     for (const QString& vecina : vecinas)
-        c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s, {terminal, vecina});
+        c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,
+                  {terminal, vecina});
 
     t.fake.windows.openTitles = QStringList {valor};
     CerrarVentanasModulos(t.entorno);
@@ -461,7 +473,8 @@ void TstEntradasHostiles::tituloVentana()
     t.fake.windows.openTitles = QStringList {valor};
     SuiteModuleLauncher lanzador(t.fake.platform(), u"Quorvex"_s, t.mensajes);
     lanzador.ReleaseTerminal(c, terminal);
-    QCOMPARE(texto(c, u"select nomwind from navegacionventanas where identificador = ?"_s, {terminal}), valor);
+    QCOMPARE(texto(c, u"select nomwind from navegacionventanas where identificador = ?"_s, {terminal}),
+             valor);
     QCOMPARE(c.countRows(u"select * from navegacionventanas"_s), 1);
     t.fake.windows.openTitles.clear();
     lanzador.ReleaseTerminal(c, terminal);

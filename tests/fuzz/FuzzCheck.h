@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdio>
 #include <cstdlib>
-#include <QString>
 
 // Stops the fuzzer with the failed property and the input that broke it.
 #define FUZZ_CHECK(condition, input, detail)                                                                 \

@@ -8,10 +8,11 @@
 #include "db/JetTranslator.h"
 #include "FuzzCheck.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <cstddef>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -22,10 +23,10 @@ using Kind = JetToken::Kind;
 // Words, numbers and punctuation the translator writes on its own: statement
 // rewrites, defaults, PostgreSQL's "alter column" and the column types.
 const QSet<QString> kOwnWords
-    = {u"create"_s,   u"table"_s,   u"as"_s,        u"default"_s,       u"alter"_s,   u"column"_s,
-       u"type"_s,     u"using"_s,   u"set"_s,       u"not"_s,           u"null"_s,    u"ilike"_s,
-       u"integer"_s,  u"primary"_s, u"key"_s,       u"autoincrement"_s, u"text"_s,    u"varchar"_s,
-       u"smallint"_s, u"double"_s,  u"precision"_s, u"real"_s,          u"numeric"_s, u"timestamp"_s,
+    = {u"create"_s,   u"table"_s,   u"as"_s,        u"default"_s,       u"alter"_s,         u"column"_s,
+       u"type"_s,     u"using"_s,   u"set"_s,       u"not"_s,           u"null"_s,          u"ilike"_s,
+       u"integer"_s,  u"primary"_s, u"key"_s,       u"autoincrement"_s, u"text"_s,          u"varchar"_s,
+       u"smallint"_s, u"double"_s,  u"precision"_s, u"real"_s,          u"numeric"_s,       u"timestamp"_s,
        u"serial"_s,   u"bytea"_s,   u"lower"_s,     u"collate"_s,       u"portalyx_texto"_s};
 const QSet<QString> kOwnNumbers = {u"1"_s, u"0"_s, u"19"_s, u"4"_s};
 const QSet<QString> kOwnPunct = {u"-"_s, u"("_s, u")"_s, u","_s, u"::"_s};

@@ -1,8 +1,8 @@
 // Theme icons: drawn once, then kept for the run and in the cache folder
 // between runs; a changed theme, a damaged stored picture or a folder that
 // cannot be written never gives a wrong or missing icon.
-#include "gui/Imagenes.h"
 #include "gui/ArchivoIconoTema.h"
+#include "gui/Imagenes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,14 +136,31 @@ private Q_SLOTS:
     // scalable pictures.
     void dibujadosEnHiloComoEnLaVentana()
     {
-        const QStringList nombres = {
-            u"accessories-calculator"_s, u"accessories-text-editor"_s, u"applications-other"_s,
-            u"applications-utilities"_s, u"contact-new"_s, u"document-edit"_s, u"document-properties"_s,
-            u"emblem-default"_s, u"emblem-favorite"_s, u"emblem-important"_s, u"help-about"_s,
-            u"help-browser"_s, u"list-add"_s, u"mail-send"_s, u"network-workgroup"_s,
-            u"package-x-generic"_s, u"preferences-system"_s, u"starred"_s, u"system-log-out"_s,
-            u"system-users"_s, u"video-x-generic"_s, u"web-browser"_s, u"x-office-address-book"_s,
-            u"x-office-calendar"_s, u"x-office-document"_s};
+        const QStringList nombres = {u"accessories-calculator"_s,
+                                     u"accessories-text-editor"_s,
+                                     u"applications-other"_s,
+                                     u"applications-utilities"_s,
+                                     u"contact-new"_s,
+                                     u"document-edit"_s,
+                                     u"document-properties"_s,
+                                     u"emblem-default"_s,
+                                     u"emblem-favorite"_s,
+                                     u"emblem-important"_s,
+                                     u"help-about"_s,
+                                     u"help-browser"_s,
+                                     u"list-add"_s,
+                                     u"mail-send"_s,
+                                     u"network-workgroup"_s,
+                                     u"package-x-generic"_s,
+                                     u"preferences-system"_s,
+                                     u"starred"_s,
+                                     u"system-log-out"_s,
+                                     u"system-users"_s,
+                                     u"video-x-generic"_s,
+                                     u"web-browser"_s,
+                                     u"x-office-address-book"_s,
+                                     u"x-office-calendar"_s,
+                                     u"x-office-document"_s};
         const TemasIconos temas = TemasIconosActuales();
         int enHiloSvg = 0;
         int enHiloBitmap = 0;
@@ -168,7 +185,8 @@ private Q_SLOTS:
         QVERIFY(enHiloBitmap > 20);
         // Tango has help-browser as a 32-pixel bitmap and as a scalable picture.
         QVERIFY(!ArchivoIconoTema(temas, u"help-browser"_s, 32).escalable);
-        QVERIFY(ArchivoIconoTema(temas, u"help-browser"_s, 32).ruta.endsWith(u"/32x32/apps/help-browser.png"_s));
+        QVERIFY(
+            ArchivoIconoTema(temas, u"help-browser"_s, 32).ruta.endsWith(u"/32x32/apps/help-browser.png"_s));
         QVERIFY(ArchivoIconoTema(temas, u"help-browser"_s, 34).escalable);
         QVERIFY(ArchivoIconoTema(temas, u"no-existe-en-ningun-tema"_s, 34).ruta.isEmpty());
     }

@@ -4,10 +4,10 @@
 // (mdb-export), on SQLite and on PostgreSQL. And the failures: the shop
 // database exactly as before.
 
-#include "TestDatabases.h"
 #include "db/Connection.h"
-#include "db/OdbcDataSources.h"
 #include "db/DbError.h"
+#include "db/OdbcDataSources.h"
+#include "TestDatabases.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,7 +18,6 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QtTest>
-
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +32,8 @@ struct Salida
     QString errores;
 };
 
-Salida ejecutar(const QString& programa, const QStringList& argumentos, const QProcessEnvironment& entorno = {})
+Salida ejecutar(const QString& programa, const QStringList& argumentos,
+                const QProcessEnvironment& entorno = {})
 {
     QProcess proceso;
     if (!entorno.isEmpty())
@@ -45,7 +45,8 @@ Salida ejecutar(const QString& programa, const QStringList& argumentos, const QP
         return {};
     }
     return {proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
-            QString::fromUtf8(proceso.readAllStandardOutput()), QString::fromUtf8(proceso.readAllStandardError())};
+            QString::fromUtf8(proceso.readAllStandardOutput()),
+            QString::fromUtf8(proceso.readAllStandardError())};
 }
 
 QString nwind()
@@ -76,8 +77,9 @@ QList<QStringList> filasExportadas(const QString& archivo, const QString& tabla)
     const QString campo = QString(QChar(0x1f));
     const QString fila = QString(QChar(0x1e));
     QProcess proceso;
-    proceso.start(u"mdb-export"_s, {u"-H"_s, u"-Q"_s, u"-d"_s, campo, u"-R"_s, fila, u"-0"_s, nulo, u"-D"_s, fecha,
-                                     u"-T"_s, fecha, u"-b"_s, u"hex"_s, archivo, tabla});
+    proceso.start(u"mdb-export"_s,
+                  {u"-H"_s, u"-Q"_s, u"-d"_s, campo, u"-R"_s, fila, u"-0"_s, nulo, u"-D"_s, fecha, u"-T"_s,
+                   fecha, u"-b"_s, u"hex"_s, archivo, tabla});
     proceso.waitForFinished(120000);
     const QString texto = QString::fromUtf8(proceso.readAllStandardOutput());
     QList<QStringList> filas;
@@ -230,8 +232,8 @@ class TstImportarAccess : public QObject
         c.open(destino);
         for (const QString& tabla : tablas) {
             const qint64 cuenta = ejecutar(u"mdb-count"_s, {archivo, tabla}).texto.trimmed().toLongLong();
-            QVERIFY2(salida.contains(u"Tabla «"_s + tabla + u"»: "_s + QString::number(cuenta) + u" filas leídas, "_s
-                                     + QString::number(cuenta) + u" escritas\n"_s),
+            QVERIFY2(salida.contains(u"Tabla «"_s + tabla + u"»: "_s + QString::number(cuenta)
+                                     + u" filas leídas, "_s + QString::number(cuenta) + u" escritas\n"_s),
                      qPrintable(tabla + u"\n"_s + salida));
             const QStringList tipos = tiposJet(archivo, tabla);
             const QList<QStringList> exportadas = filasExportadas(archivo, tabla);
@@ -259,8 +261,8 @@ class TstImportarAccess : public QObject
             obtenidas.sort();
             for (qsizetype r = 0; r < cuenta; ++r)
                 QVERIFY2(obtenidas[r] == esperadas[r],
-                         qPrintable(tabla + u"\nbase de datos: "_s + obtenidas[r].left(300) + u"\nmdb-export:     "_s
-                                    + esperadas[r].left(300)));
+                         qPrintable(tabla + u"\nbase de datos: "_s + obtenidas[r].left(300)
+                                    + u"\nmdb-export:     "_s + esperadas[r].left(300)));
         }
     }
 
@@ -304,7 +306,9 @@ private Q_SLOTS:
             }
             QVERIFY2(duplicada, "the primary key of Shippers was not carried");
             QCOMPARE(c.execute(u"insert into [Shippers] ([CompanyName]) values ('Nueva')"_s), 1);
-            QCOMPARE(c.query(u"select [ShipperID] from [Shippers] where [CompanyName] = 'Nueva'"_s).row(0).value(0)
+            QCOMPARE(c.query(u"select [ShipperID] from [Shippers] where [CompanyName] = 'Nueva'"_s)
+                         .row(0)
+                         .value(0)
                          .toLongLong(),
                      4);
             c.execute(u"delete from [Shippers] where [CompanyName] = 'Nueva'"_s);
@@ -322,7 +326,8 @@ private Q_SLOTS:
         const QByteArray antes = huella(destino);
         const Salida segunda = ejecutar(programa(), {u"--importar-access"_s, nwind()}, env);
         QCOMPARE(segunda.estado, 1);
-        QVERIFY2(segunda.errores.contains(u"ya tiene datos y no se ha tocado"_s), qPrintable(segunda.errores));
+        QVERIFY2(segunda.errores.contains(u"ya tiene datos y no se ha tocado"_s),
+                 qPrintable(segunda.errores));
         QVERIFY(segunda.errores.contains(u"--reemplazar"_s));
         QCOMPARE(huella(destino), antes);
 
@@ -335,7 +340,8 @@ private Q_SLOTS:
             c.execute(u"insert into [Sobra] ([n]) values (1)"_s);
             c.execute(u"delete from [Orders] where [OrderID] = 10330"_s);
         }
-        const Salida tercera = ejecutar(programa(), {u"--importar-access"_s, nwind(), u"--reemplazar"_s}, env);
+        const Salida tercera
+            = ejecutar(programa(), {u"--importar-access"_s, nwind(), u"--reemplazar"_s}, env);
         QVERIFY2(tercera.estado == 0, qPrintable(tercera.texto + tercera.errores));
         {
             Connection c;
@@ -409,7 +415,8 @@ private Q_SLOTS:
             = ejecutar(programa(), {u"--importar-access"_s, roto, u"--reemplazar"_s}, puesto(base->params()));
         QCOMPARE(s.estado, 1);
         QVERIFY2(s.errores.contains(mensaje), qPrintable(s.errores));
-        QVERIFY2(s.errores.contains(u"La base de datos de la tienda no ha cambiado."_s), qPrintable(s.errores));
+        QVERIFY2(s.errores.contains(u"La base de datos de la tienda no ha cambiado."_s),
+                 qPrintable(s.errores));
         QCOMPARE(huella(base->params()), antes);
         if (backend == Backend::SQLite)
             QCOMPARE(QDir(base->folder()).entryList({u".importacion*"_s}, QDir::AllEntries | QDir::Hidden),

@@ -7,7 +7,6 @@
 #include "TestDatabases.h"
 #include "XvfbServer.h"
 
-#include <csignal>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 #include <sys/types.h>
 
 using namespace Qt::StringLiterals;

@@ -1,8 +1,8 @@
-#include "TestEntorno.h"
 #include "components/ColourScheme.h"
 #include "login/ui/FrmContrasena.h"
 #include "login/ui/FrmContrasenaKMO.h"
 #include "login/ui/PanelEmpleados.h"
+#include "TestEntorno.h"
 #include "ui_FrmContrasena.h"
 #include "ui_FrmContrasenaKMO.h"
 
@@ -132,8 +132,8 @@ private Q_SLOTS:
         QCOMPARE(delante->x(), 0);
         QCOMPARE(detras->x(), delante->width());
         QCOMPARE(detras->y(), delante->y());
-        for (QFrame* marco : {ui.frIMG1, ui.frIMG2, ui.frImgKMO1, ui.frImgKMO2, ui.frImgTALLACOLOR1,
-                              ui.frImgTALLACOLOR2})
+        for (QFrame* marco :
+             {ui.frIMG1, ui.frIMG2, ui.frImgKMO1, ui.frImgKMO2, ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2})
             QCOMPARE(visible(marco), marco == delante || marco == detras);
         for (const QString& nombre : imagenesVisibles) {
             const auto* imagen = form.findChild<QLabel*>(nombre);
@@ -153,8 +153,8 @@ private Q_SLOTS:
         QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << u"Quorvex - PELUQUERIA - 2025 - 26.5.1"_s << false;
         QTest::newRow("CLINICAS") << u"CLINICAS"_s << u"Quorvex - Clinicas de Estetica - 2025 - 26.5.1"_s
                                   << false;
-        QTest::newRow("TALLACOLOR") << u"TALLACOLOR"_s << u"Quorvex - Tallas y Colores - KMO - 2025 - 26.5.1"_s
-                                    << false;
+        QTest::newRow("TALLACOLOR") << u"TALLACOLOR"_s
+                                    << u"Quorvex - Tallas y Colores - KMO - 2025 - 26.5.1"_s << false;
         QTest::newRow("KMO") << u"KMO"_s << u"Quorvex - KMO - 2025 - 26.5.1"_s << true;
     }
     void tituloYContactos()
@@ -330,7 +330,8 @@ private Q_SLOTS:
 
         Login l(Backend::SQLite);
         l.t.estado.Multitienda = true;
-        QScopedPointer<QWidget> form(kmo ? CrearFrmContrasenaKMO(l.t.entorno) : CrearFrmContrasena(l.t.entorno));
+        QScopedPointer<QWidget> form(kmo ? CrearFrmContrasenaKMO(l.t.entorno)
+                                         : CrearFrmContrasena(l.t.entorno));
         form->show();
         if (botonSalir)
             QTest::mouseClick(form->findChild<QPushButton*>(u"cmd_Salir"_s), Qt::LeftButton);
@@ -441,10 +442,12 @@ private Q_SLOTS:
         QCOMPARE(ui.lblNomEmpresa->text(), u"Peluquería Lucía"_s);
         QCOMPARE(ui.Bandera->toolTip(), u"Chile"_s);
         QCOMPARE(colorDe(ui.Bandera), QColor(Qt::yellow));
-        QCOMPARE(ui.Label7->text(), u"Nota 1: Las claves de los empleados de prueba y de director estan vacias."_s);
-        QCOMPARE(ui.Label8->text(),
-                 u"Nota 2: Si desea activar las contraseñas al entrar al programa recuerde que lo puede hacer "
-                 u"en Configuracion / Otros / Pedir Contraseña al entrar."_s);
+        QCOMPARE(ui.Label7->text(),
+                 u"Nota 1: Las claves de los empleados de prueba y de director estan vacias."_s);
+        QCOMPARE(
+            ui.Label8->text(),
+            u"Nota 2: Si desea activar las contraseñas al entrar al programa recuerde que lo puede hacer "
+            u"en Configuracion / Otros / Pedir Contraseña al entrar."_s);
         // The header's and footer's texts take the middle area's colour.
         const QColor fondo = ui.Frame1->palette().color(QPalette::Window);
         for (QLabel* etiqueta : {ui.lblNomEmpresa, ui.Label7, ui.Label8})

@@ -1,11 +1,12 @@
 #include "gui/EsperaAlTerminar.h"
 #include "platform/fake/FakePlatform.h"
 
-#include <atomic>
-#include <memory>
 #include <QApplication>
 #include <QProgressDialog>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace std::chrono_literals;

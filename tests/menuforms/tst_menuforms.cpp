@@ -1,21 +1,21 @@
-#include "TestEntorno.h"
-#include "menu/Entradas.h"
+#include "gui/Imagenes.h"
 #include "gui/Salida.h"
+#include "menu/Entradas.h"
 #include "menu/ui/AvisoMenu.h"
 #include "menu/ui/BotonesDeslizantes.h"
 #include "menu/ui/FrmPrincipal.h"
 #include "menu/ui/FrmPrincipalKMO.h"
 #include "menu/ui/TiraMenu.h"
-#include "gui/Imagenes.h"
+#include "TestEntorno.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTest>
@@ -43,8 +43,7 @@ void enviar(QWidget* control, QEvent::Type tipo)
     QCoreApplication::sendEvent(control, &evento);
 }
 
-template<typename T = QWidget>
-T* hijo(QWidget& formulario, const QString& nombre)
+template<typename T = QWidget> T* hijo(QWidget& formulario, const QString& nombre)
 {
     return formulario.findChild<T*>(nombre);
 }
@@ -118,13 +117,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("rejilla");
         QTest::addColumn<QString>("subtitulo");
-        const QString salon = u"lblMantenimiento:L810 lblCaja:L1680 lblAgenda:L2550 lblBonos:L3420 lblStock:L4290 "
-                              u"lblPagos:L5160 lblListados:R810 lblComisiones:R1680 lblConfiguracion:R2550 "
-                              u"lblNivelesAcceso:R3420 lblAcercade:R4290 Command1:R5160 lblPromociones:-"_s;
-        const QString tienda = u"lblMantenimiento:L810 lblCaja:L1680 lblAgenda:L2550 lblStock:L3420 lblPagos:L4290 "
-                               u"lblPromociones:L5160 lblListados:R810 lblConfiguracion:R1680 "
-                               u"lblNivelesAcceso:R2550 lblAcercade:R3420 lblBonos:- lblComisiones:- "
-                               u"Command14:- Command16:-"_s;
+        const QString salon
+            = u"lblMantenimiento:L810 lblCaja:L1680 lblAgenda:L2550 lblBonos:L3420 lblStock:L4290 "
+              u"lblPagos:L5160 lblListados:R810 lblComisiones:R1680 lblConfiguracion:R2550 "
+              u"lblNivelesAcceso:R3420 lblAcercade:R4290 Command1:R5160 lblPromociones:-"_s;
+        const QString tienda
+            = u"lblMantenimiento:L810 lblCaja:L1680 lblAgenda:L2550 lblStock:L3420 lblPagos:L4290 "
+              u"lblPromociones:L5160 lblListados:R810 lblConfiguracion:R1680 "
+              u"lblNivelesAcceso:R2550 lblAcercade:R3420 lblBonos:- lblComisiones:- "
+              u"Command14:- Command16:-"_s;
         QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << salon + u" Command14:- Command16:-"_s
                                     << u"Gestion de Peluquerias"_s;
         QTest::newRow("RESTAURANTE") << u"RESTAURANTE"_s << salon + u" Command14:- Command16:-"_s
@@ -137,7 +138,8 @@ private Q_SLOTS:
                                   << u"Gestion de Clinicas de Estetica"_s;
         QTest::newRow("PERFUMERIA") << u"PERFUMERIA"_s << tienda + u" Command1:R4290"_s
                                     << u"KMO - Perfumería - Droguería"_s;
-        QTest::newRow("TALLACOLOR") << u"TALLACOLOR"_s << tienda + u" Command1:R4290"_s << u"Tallas y Colores"_s;
+        QTest::newRow("TALLACOLOR") << u"TALLACOLOR"_s << tienda + u" Command1:R4290"_s
+                                    << u"Tallas y Colores"_s;
         QTest::newRow("KMO") << u"KMO"_s << tienda + u" Command1:R4290"_s << u"KMO - Punto de Venta"_s;
         QTest::newRow("PANADERIA") << u"PANADERIA"_s << tienda + u" Command1:-"_s << u"Panaderias - KMO"_s;
         QTest::newRow("ZAPATERIA") << u"ZAPATERIA"_s << tienda + u" Command1:-"_s << u"Zapaterias - KMO"_s;
@@ -177,10 +179,7 @@ private Q_SLOTS:
         }
     }
 
-    void etiquetasYTitulos_data()
-    {
-        TestBackends::addColumnAndRows();
-    }
+    void etiquetasYTitulos_data() { TestBackends::addColumnAndRows(); }
     void etiquetasYTitulos()
     {
         PORTALYX_FETCH_BACKEND(backend);
@@ -301,7 +300,10 @@ private Q_SLOTS:
                 archivo.write(contenido);
             return archivo.fileName();
         };
-        fotos[1] = escribir(u"IMG_0001.HEIC"_s, QByteArray("\0\0\0\x18" "ftypheic", 12));
+        fotos[1] = escribir(u"IMG_0001.HEIC"_s,
+                            QByteArray("\0\0\0\x18"
+                                       "ftypheic",
+                                       12));
         fotos[2] = escribir(u"leeme.txt"_s, "Fotos de la tienda");
         fotos[3] = escribir(u"vacia.jpg"_s, {});
         t.estado.FotosCarrusel = fotos;
@@ -410,7 +412,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QWidget* frIMG1 = hijo(menu, u"frIMG1"_s);
         QWidget* frIMG2 = hijo(menu, u"frIMG2"_s);
-        AreaPintada pintada({hijo(menu, u"Frame1"_s), frIMG1, frIMG2, hijo(menu, u"Image2"_s), hijo(menu, u"Image7"_s)});
+        AreaPintada pintada(
+            {hijo(menu, u"Frame1"_s), frIMG1, frIMG2, hijo(menu, u"Image2"_s), hijo(menu, u"Image7"_s)});
         const int x = frIMG1->x();
         for (int paso = 1; paso <= 3; ++paso) {
             tira.tmrImagenes_Timer();
@@ -607,10 +610,7 @@ private Q_SLOTS:
         QVERIFY(!t.ventanas.terminado);
     }
 
-    void lanzamientoYPermisos_data()
-    {
-        TestBackends::addColumnAndRows();
-    }
+    void lanzamientoYPermisos_data() { TestBackends::addColumnAndRows(); }
     void lanzamientoYPermisos()
     {
         PORTALYX_FETCH_BACKEND(backend);
@@ -649,7 +649,8 @@ private Q_SLOTS:
         hijo(menu, u"lblStock"_s)->setEnabled(false);
         MessageBox::setNextAnswer(MessageAnswer::Ok);
         hijo<QAbstractButton>(menu, u"cmd_Stock"_s)->click();
-        QCOMPARE(MessageBox::lastText(), u"El Apertura: Marta no tiene permisos para entrar en este modulo"_s);
+        QCOMPARE(MessageBox::lastText(),
+                 u"El Apertura: Marta no tiene permisos para entrar en este modulo"_s);
         for (const QString& boton : {u"cmd_Agenda"_s, u"cmdAsistencia"_s, u"lblPromociones"_s})
             hijo<QAbstractButton>(menu, boton)->click();
         QCOMPARE(t.lanzador.started.size(), 3);
@@ -807,9 +808,11 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         };
         const auto recepciones = [&t] {
-            return std::count_if(t.lanzador.started.cbegin(), t.lanzador.started.cend(), [](const auto& llamada) {
-                return llamada.executable == u"modRecepcionTiendas.exe"_s && llamada.caption == u"Migracion"_s;
-            });
+            return std::count_if(t.lanzador.started.cbegin(), t.lanzador.started.cend(),
+                                 [](const auto& llamada) {
+                                     return llamada.executable == u"modRecepcionTiendas.exe"_s
+                                         && llamada.caption == u"Migracion"_s;
+                                 });
         };
         activar(&menu);
         QCOMPARE(recepciones(), 1);

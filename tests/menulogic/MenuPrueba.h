@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TestEntorno.h"
 #include "menu/Entradas.h"
+#include "TestEntorno.h"
 
 #include <QHash>
 #include <QList>

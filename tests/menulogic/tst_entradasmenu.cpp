@@ -1,5 +1,5 @@
-#include "MenuPrueba.h"
 #include "menu/Utilidades.h"
+#include "MenuPrueba.h"
 #include "platform/PlatformError.h"
 
 #include <QPushButton>
@@ -13,8 +13,9 @@ class TstEntradasMenu : public QObject
 
     static void insertarPasarDatos(Connection& c, const QString& terminal, int indice, const QString& valor)
     {
-        c.execute(u"insert into pasardatos (indice, terminal, formulario, valor) values (?, ?, 'frmFicha', ?)"_s,
-                  {indice, terminal, valor});
+        c.execute(
+            u"insert into pasardatos (indice, terminal, formulario, valor) values (?, ?, 'frmFicha', ?)"_s,
+            {indice, terminal, valor});
     }
     static QList<int> indicesDe(Connection& c, const QString& terminal)
     {
@@ -35,7 +36,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("usuario");
         QTest::newRow("stock") << Formulario::Principal << u"cmd_Stock"_s << u"lblStock"_s
                                << u"Terminal: CAJA1 - Usuario: Ana"_s;
-        QTest::newRow("sms") << Formulario::Principal << u"Command2"_s << u"Command1"_s << u"Terminal: CAJA1"_s;
+        QTest::newRow("sms") << Formulario::Principal << u"Command2"_s << u"Command1"_s
+                             << u"Terminal: CAJA1"_s;
         QTest::newRow("agenda") << Formulario::Principal << u"cmd_Agenda"_s << u"lblAgenda"_s
                                 << u"Terminal: CAJA1 - Usuario: Ana"_s;
         // The reduced menu's label begins with "Apertura: ", quoted as it is.
@@ -79,32 +81,33 @@ private Q_SLOTS:
         // The caption is the caption button's text at click time (it may be translated).
         QTest::newRow("stock") << P << u"PELUQUERIA"_s << u"cmd_Stock"_s << u"modInventario.exe"_s
                                << u"Almacén"_s;
-        QTest::newRow("stock por su leyenda") << P << u"PELUQUERIA"_s << u"lblStock"_s << u"modInventario.exe"_s
-                                              << u"Almacén"_s;
+        QTest::newRow("stock por su leyenda")
+            << P << u"PELUQUERIA"_s << u"lblStock"_s << u"modInventario.exe"_s << u"Almacén"_s;
         QTest::newRow("tratamientos") << P << u"ESTETICA"_s << u"Command17"_s << u"modTratamientos.exe"_s
                                       << u"Historias clinicas  /  Tratamientos"_s;
-        QTest::newRow("kmo listados") << K << u"KMO"_s << u"cmd_Listados"_s << u"modInformes.exe"_s
-                                      << u"Listados"_s;
-        QTest::newRow("kmo promociones") << K << u"KMO"_s << u"lblPromociones"_s << u"modOfertas.exe"_s
-                                         << u"Promociones"_s;
+        QTest::newRow("kmo listados")
+            << K << u"KMO"_s << u"cmd_Listados"_s << u"modInformes.exe"_s << u"Listados"_s;
+        QTest::newRow("kmo promociones")
+            << K << u"KMO"_s << u"lblPromociones"_s << u"modOfertas.exe"_s << u"Promociones"_s;
 
         const QList<std::pair<QString, QString>> cajas {
-            {u"SPA"_s, u"modCobroSpa.exe"_s},         {u"PANADERIA"_s, u"modCobroKmo.exe"_s},
-            {u"PERFUMERIA"_s, u"modCobroKmo.exe"_s},  {u"SUPERMERCADO"_s, u"modCobroKmo.exe"_s},
-            {u"ZAPATERIA"_s, u"modCobroModa.exe"_s},  {u"TALLACOLOR"_s, u"modCobroModa.exe"_s},
-            {u"DROGUERIA"_s, u"modCobroSalon.exe"_s}, {u"RESTAURANTE"_s, u"modCobroSalon.exe"_s},
-            {u"COPAS"_s, u"modCobroSalon.exe"_s},     {u"FASTFOOD"_s, u"modCobroSalon.exe"_s},
+            {u"SPA"_s, u"modCobroSpa.exe"_s},          {u"PANADERIA"_s, u"modCobroKmo.exe"_s},
+            {u"PERFUMERIA"_s, u"modCobroKmo.exe"_s},   {u"SUPERMERCADO"_s, u"modCobroKmo.exe"_s},
+            {u"ZAPATERIA"_s, u"modCobroModa.exe"_s},   {u"TALLACOLOR"_s, u"modCobroModa.exe"_s},
+            {u"DROGUERIA"_s, u"modCobroSalon.exe"_s},  {u"RESTAURANTE"_s, u"modCobroSalon.exe"_s},
+            {u"COPAS"_s, u"modCobroSalon.exe"_s},      {u"FASTFOOD"_s, u"modCobroSalon.exe"_s},
             {u"PELUQUERIA"_s, u"modCobroSalon.exe"_s}, {u"KMOTALLACOLOR"_s, u"modCobroSalon.exe"_s},
         };
         for (const auto& [tipo, ejecutable] : cajas)
-            QTest::addRow("caja %s", qPrintable(tipo)) << P << tipo << u"cmd_Caja"_s << ejecutable << u"Caja"_s;
+            QTest::addRow("caja %s", qPrintable(tipo))
+                << P << tipo << u"cmd_Caja"_s << ejecutable << u"Caja"_s;
         QTest::newRow("kmo caja KMO") << K << u"KMO"_s << u"cmd_Caja"_s << u"modCobroKmo.exe"_s << u"Caja"_s;
 
         for (const QString& tipo : {u"PERFUMERIA"_s, u"TALLACOLOR"_s, u"PANADERIA"_s, u"ZAPATERIA"_s})
             QTest::addRow("agenda %s", qPrintable(tipo))
                 << P << tipo << u"cmd_Agenda"_s << u"modCitasTienda.exe"_s << u"Agenda General"_s;
-        QTest::newRow("kmo agenda KMO") << K << u"KMO"_s << u"lblAgenda"_s << u"modCitasTienda.exe"_s
-                                        << u"Agenda General"_s;
+        QTest::newRow("kmo agenda KMO")
+            << K << u"KMO"_s << u"lblAgenda"_s << u"modCitasTienda.exe"_s << u"Agenda General"_s;
         for (const QString& tipo : {u"PELUQUERIA"_s, u"SUPERMERCADO"_s, u"SPA"_s, u"KMOPELUQUERIA"_s})
             QTest::addRow("agenda %s", qPrintable(tipo))
                 << P << tipo << u"cmd_Agenda"_s << u"modCitas.exe"_s << u"Agenda"_s;
@@ -149,16 +152,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("leyenda");
         const auto P = Formulario::Principal;
         const auto K = Formulario::PrincipalKMO;
-        QTest::newRow("historia clinica") << P << u"Command15"_s << u"modFichaClinica.exe"_s << u"Ficha Clientes"_s;
+        QTest::newRow("historia clinica")
+            << P << u"Command15"_s << u"modFichaClinica.exe"_s << u"Ficha Clientes"_s;
         QTest::newRow("historia clinica leyenda")
             << P << u"Command14"_s << u"modFichaClinica.exe"_s << u"Ficha Clientes"_s;
         QTest::newRow("acerca de") << P << u"cmd_Acercade"_s << u"modInformacion.exe"_s << u"Acerca de..."_s;
         QTest::newRow("red") << P << u"cmdConexionRed"_s << u"modConexionRed.exe"_s << u"ConexionLAN"_s;
-        QTest::newRow("kmo acerca de") << K << u"lblAcercade"_s << u"modInformacion.exe"_s << u"Acerca de..."_s;
+        QTest::newRow("kmo acerca de")
+            << K << u"lblAcercade"_s << u"modInformacion.exe"_s << u"Acerca de..."_s;
         QTest::newRow("kmo red") << K << u"cmdConexionRed"_s << u"modConexionRed.exe"_s << u"ConexionLAN"_s;
         QTest::newRow("kmo asistencia") << K << u"cmdAsistencia"_s << u"modSoporte.exe"_s << u"Asistencia"_s;
-        QTest::newRow("kmo condiciones") << K << u"cmdCondicionesUso"_s << u"modTerminosUso.exe"_s
-                                         << u"CondicionesUso"_s;
+        QTest::newRow("kmo condiciones")
+            << K << u"cmdCondicionesUso"_s << u"modTerminosUso.exe"_s << u"CondicionesUso"_s;
     }
     void sinPruebaDeAcceso()
     {
@@ -219,10 +224,12 @@ private Q_SLOTS:
         MenuEntorno t(Backend::SQLite);
         t.lanzador.missingExecutables = {u"modInventario.exe"_s};
         VistaPrueba vista;
-        QCOMPARE(LanzarEntrada(t.e, Formulario::Principal, u"cmd_Stock"_s, vista), ResultadoEntrada::NoIniciada);
+        QCOMPARE(LanzarEntrada(t.e, Formulario::Principal, u"cmd_Stock"_s, vista),
+                 ResultadoEntrada::NoIniciada);
         QCOMPARE(t.lanzador.menuFailures, QStringList {u"modInventario.exe"_s});
         QVERIFY(!t.ventanas.terminado.has_value());
-        QCOMPARE(LanzarEntrada(t.e, Formulario::Principal, u"cmd_Listados"_s, vista), ResultadoEntrada::Lanzada);
+        QCOMPARE(LanzarEntrada(t.e, Formulario::Principal, u"cmd_Listados"_s, vista),
+                 ResultadoEntrada::Lanzada);
         QCOMPARE(t.ejecutablesLanzados(), QStringList {u"modInformes.exe"_s});
     }
 
@@ -284,8 +291,8 @@ private Q_SLOTS:
         QTest::addColumn<Formulario>("login");
         QTest::newRow("principal") << Formulario::Principal << u"PELUQUERIA"_s << u"cmd_NivelesAcceso"_s
                                    << Formulario::Contrasena;
-        QTest::newRow("principal leyenda") << Formulario::Principal << u"KMOTALLACOLOR"_s
-                                           << u"lblNivelesAcceso"_s << Formulario::Contrasena;
+        QTest::newRow("principal leyenda")
+            << Formulario::Principal << u"KMOTALLACOLOR"_s << u"lblNivelesAcceso"_s << Formulario::Contrasena;
         QTest::newRow("kmo KMO") << Formulario::PrincipalKMO << u"KMO"_s << u"cmd_NivelesAcceso"_s
                                  << Formulario::ContrasenaKMO;
         QTest::newRow("kmo KMOPELUQUERIA") << Formulario::PrincipalKMO << u"KMOPELUQUERIA"_s
@@ -330,8 +337,8 @@ private Q_SLOTS:
 
         GenerarCaptions(t.e, menu);
 
-        const QueryResult r
-            = t.c().query(u"select texto from Traducciones where Form = 'frmPrincipal' and control = 'lblStock'"_s);
+        const QueryResult r = t.c().query(
+            u"select texto from Traducciones where Form = 'frmPrincipal' and control = 'lblStock'"_s);
         QCOMPARE(r.rowCount(), 1);
         QCOMPARE(r.value(0, u"texto"_s).toString(), u"Stock"_s);
     }

@@ -1,7 +1,7 @@
-#include "MenuPrueba.h"
 #include "components/ColourScheme.h"
 #include "gui/Salida.h"
 #include "menu/Utilidades.h"
+#include "MenuPrueba.h"
 
 #include <QTest>
 
@@ -17,11 +17,12 @@ class TstSalidaMenu : public QObject
     {
         const QString propio = t.estado.IdentificadorTerminal;
         if (conFilaPropia)
-            t.c().execute(u"insert into opciones_terminal (identificador, empleado) values (?, 5)"_s, {propio});
+            t.c().execute(u"insert into opciones_terminal (identificador, empleado) values (?, 5)"_s,
+                          {propio});
         t.c().execute(u"insert into opciones_terminal (identificador, empleado) values ('OTRA', 3)"_s);
         const QList<std::pair<QString, QString>> ventanas {
-            {propio, u"Stock"_s},  {propio, u"Portalyx"_s},   {propio, u"Sin ventana"_s},
-            {propio, u"Caja"_s},   {u"OTRA"_s, u"Listados"_s},
+            {propio, u"Stock"_s}, {propio, u"Portalyx"_s},    {propio, u"Sin ventana"_s},
+            {propio, u"Caja"_s},  {u"OTRA"_s, u"Listados"_s},
         };
         for (const auto& [terminal, titulo] : ventanas)
             t.c().execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,
@@ -79,7 +80,8 @@ private Q_SLOTS:
         comprobarTerminalLiberado(t);
         QCOMPARE(empleadoDe(t, t.estado.IdentificadorTerminal).toInt(), -1);
         // The upload only in multi-store mode; the update search at every exit.
-        QCOMPARE(t.ejecutablesLanzados(), multitienda ? QStringList {u"modEnvioTiendas.exe"_s} : QStringList {});
+        QCOMPARE(t.ejecutablesLanzados(),
+                 multitienda ? QStringList {u"modEnvioTiendas.exe"_s} : QStringList {});
         if (multitienda)
             QCOMPARE(t.lanzador.started.first().caption, u"Sube Datos"_s);
         QCOMPARE(t.fake.processes.started.size(), 1);
@@ -193,7 +195,8 @@ private Q_SLOTS:
 
         ActivarMenu(t.e, menu);
 
-        QCOMPARE(programasIniciados(t), actualizador ? QStringList {u"modInstalaVersion.exe"_s} : QStringList {});
+        QCOMPARE(programasIniciados(t),
+                 actualizador ? QStringList {u"modInstalaVersion.exe"_s} : QStringList {});
         if (actualizador)
             QCOMPARE(t.fake.processes.started.first().workingFolder, t.carpeta.path());
         QCOMPARE(t.estado.ActualizadorPendiente, pendienteDespues);
@@ -276,8 +279,9 @@ private Q_SLOTS:
         QCOMPARE(t.mensajesPrueba.mostrados.size(), 1);
         const auto& m = t.mensajesPrueba.mostrados.first();
         QCOMPARE(m.titulo, u"Comprobacion"_s);
-        QCOMPARE(m.texto, u"Esta opcion activa un sistema de verificacion paralela. NO ACTIVE ESTA OPCION SI NO "
-                          u"HA SIDO SUGERIDA Y RECOMENDADA POR QUORVEX.\r\nPulse SI para activarla"_s);
+        QCOMPARE(m.texto,
+                 u"Esta opcion activa un sistema de verificacion paralela. NO ACTIVE ESTA OPCION SI NO "
+                 u"HA SIDO SUGERIDA Y RECOMENDADA POR QUORVEX.\r\nPulse SI para activarla"_s);
         QCOMPARE(m.icono, MessageIcon::Question);
         QCOMPARE(m.botones, MessageButtons::YesNo);
 

@@ -34,7 +34,8 @@ public:
     {
         const QString archivo = m_dir.filePath(dsn + QString::number(++m_archivos) + QStringLiteral(".db"));
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("origen-prueba"));
+            QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("origen-prueba"));
             db.setDatabaseName(archivo);
             QVERIFY(db.open());
             QSqlQuery q(db);
@@ -45,9 +46,9 @@ public:
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("origen-prueba"));
-        QVERIFY(OdbcDataSources::configureDataSource(OdbcDataSources::AddSystemDsn, QStringLiteral("SQLite3"),
-                                                     {{QStringLiteral("DSN"), dsn},
-                                                      {QStringLiteral("Database"), archivo}}));
+        QVERIFY(OdbcDataSources::configureDataSource(
+            OdbcDataSources::AddSystemDsn, QStringLiteral("SQLite3"),
+            {{QStringLiteral("DSN"), dsn}, {QStringLiteral("Database"), archivo}}));
     }
 
     // Makes `dsn` unreachable: its database lies in a folder that does not
@@ -58,7 +59,8 @@ public:
     {
         QVERIFY(OdbcDataSources::configureDataSource(
             OdbcDataSources::ConfigSystemDsn, QStringLiteral("SQLite3"),
-            {{QStringLiteral("DSN"), dsn}, {QStringLiteral("Database"), m_dir.filePath(QStringLiteral("no-existe/x.db"))}}));
+            {{QStringLiteral("DSN"), dsn},
+             {QStringLiteral("Database"), m_dir.filePath(QStringLiteral("no-existe/x.db"))}}));
     }
 
     // The network edition's database: opciones with `tipos`, and the counted

@@ -1,6 +1,6 @@
+#include "migration/ui/AvisoMigracion.h"
 #include "OrigenesPrueba.h"
 #include "TestEntorno.h"
-#include "migration/ui/AvisoMigracion.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -85,7 +85,8 @@ private Q_SLOTS:
     {
         PORTALYX_FETCH_BACKEND(backend);
         TestEntorno t(backend);
-        t.c().execute(u"insert into migraciontablas (tabla, estado) values ('Productos', 1), ('Clientes', 1)"_s);
+        t.c().execute(
+            u"insert into migraciontablas (tabla, estado) values ('Productos', 1), ('Clientes', 1)"_s);
         AvisoMigracion aviso(t.entorno);
         aviso.show();
         QSignalSpy migrar(&aviso, &AvisoMigracion::MigrarInformacion);

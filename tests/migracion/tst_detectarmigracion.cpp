@@ -1,11 +1,11 @@
-#include "OrigenesPrueba.h"
-#include "TestShop.h"
 #include "common/InstallationSettings.h"
 #include "common/RunState.h"
 #include "db/DbError.h"
 #include "migration/DetectarMigracion.h"
 #include "migration/OrigenAnterior.h"
 #include "migration/RegistrosMigracion.h"
+#include "OrigenesPrueba.h"
+#include "TestShop.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,7 +50,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("gestion");
         QTest::addColumn<bool>("esperado");
 
-        const QStringList clinicas {u"Clinicas_Fichas"_s, u"Cambio_Clinicas_Tratamientos"_s, u"ClinicasXBonos"_s};
+        const QStringList clinicas {u"Clinicas_Fichas"_s, u"Cambio_Clinicas_Tratamientos"_s,
+                                    u"ClinicasXBonos"_s};
         const QStringList productos {u"Productos"_s};
         struct Caso
         {
@@ -79,7 +80,8 @@ private Q_SLOTS:
         for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
             for (const Caso& caso : casos) {
                 QTest::addRow("%s: %s", qPrintable(TestBackends::name(backend)), caso.nombre)
-                    << backend << caso.tablas << caso.tipo << caso.tiposBratlon << caso.gestion << caso.esperado;
+                    << backend << caso.tablas << caso.tipo << caso.tiposBratlon << caso.gestion
+                    << caso.esperado;
             }
         }
     }
@@ -185,8 +187,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("primera");
         QTest::addColumn<QString>("packs");
         QTest::addColumn<qint64>("ventas");
-        QTest::newRow("PELUQUERIA from Bratlon") << u"PELUQUERIA"_s << true << u"Productos: 1 registros."_s
-                                                 << QString() << qint64(37000);
+        QTest::newRow("PELUQUERIA from Bratlon")
+            << u"PELUQUERIA"_s << true << u"Productos: 1 registros."_s << QString() << qint64(37000);
         QTest::newRow("ESTETICA from Bratlon") << u"ESTETICA"_s << true << u"Productos: 1 registros."_s
                                                << u"Pack de Servicios: 6 registros."_s << qint64(37000);
         // The clinics source is tested as "gestion" and opened as "Gestion".
@@ -203,8 +205,9 @@ private Q_SLOTS:
         if (bratlon) {
             m_origenes.crearBratlon({tipo}, 37000);
         } else {
-            m_origenes.crear(u"gestion"_s, {u"create table Clientes (id integer)"_s,
-                                             u"insert into Clientes values (1), (2), (3), (4)"_s});
+            m_origenes.crear(u"gestion"_s,
+                             {u"create table Clientes (id integer)"_s,
+                              u"insert into Clientes values (1), (2), (3), (4)"_s});
         }
         const RegistrosMigracion r = CargarRegistrosMigracion(tipo, m_ajustes);
         QCOMPARE(r.lblInfo[0], primera);

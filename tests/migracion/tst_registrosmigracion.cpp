@@ -22,9 +22,10 @@ ContadorFilas contadorDe(const QHash<QString, qint64>& filas, QStringList* consu
 }
 
 const QHash<QString, qint64> kBratlon {
-    {u"Select * from Productos"_s, 120},  {u"Select * from Servicios"_s, 45}, {u"Select * from Clientes"_s, 900},
-    {u"Select * from FormaPago"_s, 4},    {u"Select * from Seccion"_s, 7},    {u"Select * from Familias"_s, 12},
-    {u"Select * from Empleados"_s, 5},    {u"Select * from caja"_s, 37000},
+    {u"Select * from Productos"_s, 120}, {u"Select * from Servicios"_s, 45},
+    {u"Select * from Clientes"_s, 900},  {u"Select * from FormaPago"_s, 4},
+    {u"Select * from Seccion"_s, 7},     {u"Select * from Familias"_s, 12},
+    {u"Select * from Empleados"_s, 5},   {u"Select * from caja"_s, 37000},
 };
 
 } // namespace
@@ -90,7 +91,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("ventas");
         QTest::addColumn<QString>("texto");
         QTest::newRow("37 000 sales") << qint64(37000) << u"Tiempo estimado de Migracion: 4 Horas"_s;
-        QTest::newRow("4 000 sales: the minimum") << qint64(4000) << u"Tiempo estimado de Migracion: 1 Horas"_s;
+        QTest::newRow("4 000 sales: the minimum")
+            << qint64(4000) << u"Tiempo estimado de Migracion: 1 Horas"_s;
         QTest::newRow("none") << qint64(0) << u"Tiempo estimado de Migracion: 1 Horas"_s;
         QTest::newRow("just under a half") << qint64(24999) << u"Tiempo estimado de Migracion: 2 Horas"_s;
         QTest::newRow("a half goes up") << qint64(25000) << u"Tiempo estimado de Migracion: 3 Horas"_s;
@@ -105,7 +107,8 @@ private Q_SLOTS:
     void detectedProgramText()
     {
         QCOMPARE(TextoProgramaDetectado(u"Peluqueria"_s),
-                 u"El programa ha detectado otra aplicacion de PELUQUERIA de Quorvex, si usted lo desea puede pasar "
+                 u"El programa ha detectado otra aplicacion de PELUQUERIA de Quorvex, si usted lo desea "
+                 u"puede pasar "
                  "los datos de esa aplicacion a este nuevo programa."_s);
     }
 

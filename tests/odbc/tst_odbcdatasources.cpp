@@ -90,13 +90,15 @@ private Q_SLOTS:
         const auto privateToOwner = [](const QFile& file) {
             const QFileDevice::Permissions p = file.permissions();
             return p.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                && !(p & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                          | QFileDevice::WriteOther));
+                && !(p
+                     & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                        | QFileDevice::WriteOther));
         };
         QFile userFile(m_registry + u"/user-odbc.ini"_s);
         QVERIFY(userFile.exists());
         QVERIFY(privateToOwner(userFile));
-        QVERIFY(userFile.setPermissions(userFile.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(userFile.setPermissions(userFile.permissions() | QFileDevice::ReadGroup
+                                        | QFileDevice::ReadOther));
         QVERIFY(OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, u"PostgreSQL"_s,
                                                      {{u"DSN"_s, u"Ambos"_s}, {u"Password"_s, u"x"_s}}));
         QVERIFY(privateToOwner(userFile));

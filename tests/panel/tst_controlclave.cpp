@@ -1,6 +1,6 @@
-#include "TestEntorno.h"
 #include "login/CompararClaves.h"
 #include "login/ControlClave.h"
+#include "TestEntorno.h"
 
 #include <QTest>
 
@@ -18,7 +18,8 @@ public:
         QString texto;
         MessageIcon icono;
     };
-    MessageAnswer show(const QString& titulo, const QString& texto, MessageIcon icono, MessageButtons) override
+    MessageAnswer show(const QString& titulo, const QString& texto, MessageIcon icono,
+                       MessageButtons) override
     {
         mostrados.append({titulo, texto, icono});
         return MessageAnswer::Ok;
@@ -67,7 +68,9 @@ struct Login
 
     QVariant empleadoDe(const QString& terminal)
     {
-        return t.c().query(u"select empleado from opciones_terminal where identificador = ?"_s, {terminal}).value(0, u"empleado"_s);
+        return t.c()
+            .query(u"select empleado from opciones_terminal where identificador = ?"_s, {terminal})
+            .value(0, u"empleado"_s);
     }
 };
 
@@ -106,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(l.mensajes.mostrados.size(), entra ? 0 : 1);
         if (!entra) {
             QCOMPARE(l.mensajes.mostrados[0].titulo, u"Contraseña"_s);
-            QCOMPARE(l.mensajes.mostrados[0].texto, u"Clave de empleado incorrecta, por favor verifique su clave."_s);
+            QCOMPARE(l.mensajes.mostrados[0].texto,
+                     u"Clave de empleado incorrecta, por favor verifique su clave."_s);
             QCOMPARE(l.mensajes.mostrados[0].icono, MessageIcon::Information);
             // The password is never part of what the user is shown.
             QVERIFY(!l.mensajes.mostrados[0].texto.contains(u"Abc1"_s));

@@ -1,6 +1,6 @@
-#include "TestEntorno.h"
 #include "login/ColoresEmpleados.h"
 #include "login/Empleados.h"
+#include "TestEntorno.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,8 @@ namespace {
 
 // An employee row; a null QVariant leaves the column Null.
 void AltaEmpleado(Connection& c, int codigo, const QVariant& nombre, const QVariant& apellidos,
-                  const QVariant& imagen, const QVariant& clave, const QVariant& color, int baja, int posicion)
+                  const QVariant& imagen, const QVariant& clave, const QVariant& color, int baja,
+                  int posicion)
 {
     c.execute(u"insert into Empleados (Codigo, Nombre, Apellidos, imagen, clave, emp_color, baja, posicion) "
               u"values (?, ?, ?, ?, ?, ?, ?, ?)"_s,
@@ -85,12 +86,14 @@ private Q_SLOTS:
         }
         // Eva is on leave; posicion orders; the list ends with an empty record.
         QCOMPARE(ids, (QStringList {u"2"_s, u"3"_s, u"4"_s, u"1"_s, u"6"_s, u"7"_s, u"8"_s, QString()}));
-        QCOMPARE(textos, (QStringList {u"Bea "_s, u"Carla R"_s, u"Dani "_s, u"Ana P"_s, u"Fer Á"_s, u"Gema S"_s,
-                                       u"Hugo V"_s, QString()}));
+        QCOMPARE(textos,
+                 (QStringList {u"Bea "_s, u"Carla R"_s, u"Dani "_s, u"Ana P"_s, u"Fer Á"_s, u"Gema S"_s,
+                               u"Hugo V"_s, QString()}));
         // Defaults go round over the employees without a colour (Null or 0);
         // Carla's own colour does not take a turn.
-        QCOMPARE(colores, (QStringList {u"100"_s, u"255"_s, u"101"_s, u"102"_s, u"103"_s, u"100"_s, u"101"_s,
-                                        QString()}));
+        QCOMPARE(
+            colores,
+            (QStringList {u"100"_s, u"255"_s, u"101"_s, u"102"_s, u"103"_s, u"100"_s, u"101"_s, QString()}));
         QVERIFY(fichas.last().vacia());
 
         // Photos stay inside the photos folder; letter case of existing files is found.

@@ -17,7 +17,12 @@ QList<FichaPanel> Fichas(int cuantas, const QString& foto = {})
 {
     QList<FichaPanel> fichas;
     for (int i = 1; i <= cuantas; ++i)
-        fichas.append({u"%1"_s.arg(255 * i), i == 1 ? foto : QString(), u"Empleado %1"_s.arg(i), QString::number(i), {}, {}});
+        fichas.append({u"%1"_s.arg(255 * i),
+                       i == 1 ? foto : QString(),
+                       u"Empleado %1"_s.arg(i),
+                       QString::number(i),
+                       {},
+                       {}});
     fichas.append(FichaPanel {});
     return fichas;
 }
@@ -119,7 +124,8 @@ private Q_SLOTS:
         ultima->setFocus();
         QVERIFY(barra->value() > 0);
         const QRect visible = muchos.panel.areaDesplazamiento()->viewport()->rect();
-        const QRect enVista(ultima->mapTo(muchos.panel.areaDesplazamiento()->viewport(), QPoint(0, 0)), ultima->size());
+        const QRect enVista(ultima->mapTo(muchos.panel.areaDesplazamiento()->viewport(), QPoint(0, 0)),
+                            ultima->size());
         QVERIFY(visible.contains(enVista));
     }
 
@@ -128,7 +134,8 @@ private Q_SLOTS:
         Panel p(Fichas(4), 800, 600);
         QCOMPARE(p.ficha(0)->size(), QSize(PanelEmpleados::kAnchoFicha, PanelEmpleados::kAltoFicha));
         p.panel.Escalar(2.0, 1.5);
-        QCOMPARE(p.ficha(0)->size(), QSize(2 * PanelEmpleados::kAnchoFicha, qRound(1.5 * PanelEmpleados::kAltoFicha)));
+        QCOMPARE(p.ficha(0)->size(),
+                 QSize(2 * PanelEmpleados::kAnchoFicha, qRound(1.5 * PanelEmpleados::kAltoFicha)));
         // Larger tiles: fewer per row.
         QVERIFY(p.ficha(3)->y() > p.ficha(0)->y());
         p.panel.Escalar(0.5, 0.5);

@@ -5,7 +5,6 @@
 #include "platform/linux/LinuxSingleInstance.h"
 #include "platform/PlatformError.h"
 
-#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -158,10 +159,10 @@ void TestPlatformServices::defaultLockFolderIsTheUsers()
     QVERIFY(home.isValid());
     QVERIFY(QDir(home.path()).mkpath(u"run"_s) && QDir(home.path()).mkpath(u"cache"_s));
     const ScopedEnvironment homeVariable("HOME", QFile::encodeName(home.path()));
-    const ScopedEnvironment runtimeVariable("XDG_RUNTIME_DIR",
-                                            runtime ? QFile::encodeName(home.filePath(u"run"_s)) : QByteArray());
-    const ScopedEnvironment cacheVariable("XDG_CACHE_HOME",
-                                          cache ? QFile::encodeName(home.filePath(u"cache"_s)) : QByteArray());
+    const ScopedEnvironment runtimeVariable(
+        "XDG_RUNTIME_DIR", runtime ? QFile::encodeName(home.filePath(u"run"_s)) : QByteArray());
+    const ScopedEnvironment cacheVariable(
+        "XDG_CACHE_HOME", cache ? QFile::encodeName(home.filePath(u"cache"_s)) : QByteArray());
     QCOMPARE(LinuxSingleInstance::defaultLockFolder(), home.filePath(expected));
     LinuxSingleInstance instance;
     QVERIFY(instance.acquire(u"KMO"_s));

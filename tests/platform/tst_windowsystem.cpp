@@ -1,7 +1,6 @@
-#include "XvfbServer.h"
 #include "platform/linux/LinuxWindowSystem.h"
+#include "XvfbServer.h"
 
-#include <cstring>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -10,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstring>
 #include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;

@@ -1,9 +1,9 @@
 #include "Puestos.h"
 
-#include "TestDatabases.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/SqlErrorText.h"
+#include "TestDatabases.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -31,7 +31,8 @@ bool copiarCarpeta(const QString& origen, const QString& destino)
 {
     QDir().mkpath(destino);
     const QDir dir(origen);
-    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QFileInfo& info :
+         dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QString hacia = QDir(destino).filePath(info.fileName());
         if (info.isDir() ? !copiarCarpeta(info.filePath(), hacia) : !QFile::copy(info.filePath(), hacia))
             return false;
@@ -52,16 +53,14 @@ void ejecutarAdmin(const QString& sql)
 
 TiendaCompartida::TiendaCompartida(Backend backend)
     : m_backend(backend)
-{
-}
+{ }
 
 TiendaCompartida::~TiendaCompartida()
 {
     for (const QString& base : std::as_const(m_guardadas)) {
         try {
             ejecutarAdmin(u"DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)"_s.arg(base));
-        } catch (const DbError&) {
-        }
+        } catch (const DbError&) { }
     }
     if (m_backend == Backend::PostgreSQL && m_baseDatos)
         terminarConexionesAjenas(m_parametros.database);
@@ -69,7 +68,8 @@ TiendaCompartida::~TiendaCompartida()
 
 QString TiendaCompartida::archivoBase() const
 {
-    return m_backend == Backend::SQLite ? QDir(m_dir.path()).filePath(u"tienda/"_s + kTipo + u".db"_s) : QString();
+    return m_backend == Backend::SQLite ? QDir(m_dir.path()).filePath(u"tienda/"_s + kTipo + u".db"_s)
+                                        : QString();
 }
 
 QString TiendaCompartida::carpetaPuesto(int puesto) const
@@ -169,7 +169,7 @@ void TiendaCompartida::restaurar(const QString& nombre)
     }
     ejecutarAdmin(u"DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)"_s.arg(m_parametros.database));
     ejecutarAdmin(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(m_parametros.database,
-                                                                 m_parametros.database + u"_"_s + nombre));
+                                                                  m_parametros.database + u"_"_s + nombre));
 }
 
 QProcessEnvironment TiendaCompartida::entorno(int puesto) const
@@ -234,8 +234,8 @@ QString TiendaCompartida::errores(int puesto) const
     return leer(QDir(carpetaPuesto(puesto)).filePath(u"portalyx.err"_s));
 }
 
-std::vector<TiendaCompartida::Resultado> TiendaCompartida::arrancarJuntos(int n, int ms,
-                                                                         const std::function<bool()>& terminado)
+std::vector<TiendaCompartida::Resultado>
+TiendaCompartida::arrancarJuntos(int n, int ms, const std::function<bool()>& terminado)
 {
     std::vector<std::unique_ptr<QProcess>> procesos;
     for (int i = 0; i < n; ++i)
@@ -257,8 +257,9 @@ std::vector<TiendaCompartida::Resultado> TiendaCompartida::arrancarJuntos(int n,
                 else
                     resultados[i].formulario = ventana;
             } else if (procesos[i]->state() == QProcess::NotRunning) {
-                resultados[i].fallo = u"ended with status %1 before any form: %2"_s.arg(procesos[i]->exitCode())
-                                          .arg(errores(i));
+                resultados[i].fallo
+                    = u"ended with status %1 before any form: %2"_s.arg(procesos[i]->exitCode())
+                          .arg(errores(i));
             } else {
                 continue;
             }
@@ -299,8 +300,8 @@ std::vector<TiendaCompartida::Resultado> TiendaCompartida::arrancarJuntos(int n,
                         lista << u"workstation %1 wrote: %2"_s.arg(i + 1).arg(err);
                 }
             }
-            resultados[0].fallo = u"the forms' writes were not done within %1 ms. %2"_s.arg(ms).arg(
-                lista.join(u"; "_s));
+            resultados[0].fallo
+                = u"the forms' writes were not done within %1 ms. %2"_s.arg(ms).arg(lista.join(u"; "_s));
         }
     }
     for (int i = 0; i < n; ++i) {

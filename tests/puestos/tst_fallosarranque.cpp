@@ -3,10 +3,10 @@
 // upgrade leaves; a database held by another writer ends the start with a
 // clear message after a bounded wait and leaves the data as it was; a file
 // that is not a sound database gives the connection notice.
+#include "db/Connection.h"
 #include "EstadoBaseDatos.h"
 #include "Puestos.h"
 #include "TestDatabases.h"
-#include "db/Connection.h"
 #include "upkeep/ActualizarEstructura.h"
 
 #include <QDeadlineTimer>
@@ -134,7 +134,8 @@ void TestFallosArranque::muerteDuranteActualizacion()
     }
     const QString ultimo = actualizar(tienda);
     QVERIFY2(ultimo.isEmpty(), qPrintable(ultimo));
-    const QString diferencia = EstadoBaseDatos::diferencia(referencia, EstadoBaseDatos::leer(tienda.parametros()));
+    const QString diferencia
+        = EstadoBaseDatos::diferencia(referencia, EstadoBaseDatos::leer(tienda.parametros()));
     QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
     qInfo("%d kills, %d of them after some steps were applied (steps applied at each kill: %s; one whole "
           "upgrade: %lld ms)",
@@ -171,8 +172,9 @@ void TestFallosArranque::baseOcupadaPorOtro()
     const QString ventana = esperarVentana(tienda, *proceso, 60000);
     proceso->kill();
     proceso->waitForFinished(5000);
-    QVERIFY2(ventana.startsWith(u"QMessageBox: Otro puesto está actualizando la base de datos y no ha terminado en 2 "
-                                u"segundos."_s),
+    QVERIFY2(ventana.startsWith(
+                 u"QMessageBox: Otro puesto está actualizando la base de datos y no ha terminado en 2 "
+                 u"segundos."_s),
              qPrintable(ventana));
     QVERIFY(reloj.elapsed() >= 2000);
     QVERIFY(q.exec(u"ROLLBACK"_s));

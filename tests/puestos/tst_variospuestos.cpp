@@ -3,10 +3,10 @@
 // up-to-date database: every copy reaches its first form, each new terminal
 // gets its own number, and the schema and reference rows are those that one
 // start alone leaves.
+#include "db/Connection.h"
 #include "EstadoBaseDatos.h"
 #include "Puestos.h"
 #include "TestDatabases.h"
-#include "db/Connection.h"
 
 #include <QtTest>
 
@@ -26,8 +26,8 @@ int rondas()
 constexpr int kEsperaRonda = 180000;
 
 // Rows that belong to a terminal: compared terminal by terminal below.
-const QStringList kTablasTerminal = {u"opciones_terminal"_s, u"agenda_terminal_empleados"_s,
-                                     u"navegacionventanas"_s};
+const QStringList kTablasTerminal
+    = {u"opciones_terminal"_s, u"agenda_terminal_empleados"_s, u"navegacionventanas"_s};
 
 // The rows of a table keyed by the workstation's name that ten workstations
 // leave: the single start's rows, once for each workstation.
@@ -133,7 +133,8 @@ void TestVariosPuestos::arranquesSimultaneos()
     const int kRondas = rondas();
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         tienda.restaurar(origen);
-        const auto resultados = tienda.arrancarJuntos(kPuestos, kEsperaRonda, ventanasListadas(tienda, kPuestos));
+        const auto resultados
+            = tienda.arrancarJuntos(kPuestos, kEsperaRonda, ventanasListadas(tienda, kPuestos));
         QStringList textosFallo;
         for (const auto& r : resultados) {
             ++arranques;
@@ -142,8 +143,9 @@ void TestVariosPuestos::arranquesSimultaneos()
                 textosFallo << r.fallo;
             }
         }
-        QVERIFY2(textosFallo.isEmpty(), qPrintable(u"round %1: "_s.arg(ronda + 1) + textosFallo.join(u"\n"_s)
-                                                   + u"\nwindows listed: "_s + g_listadas));
+        QVERIFY2(textosFallo.isEmpty(),
+                 qPrintable(u"round %1: "_s.arg(ronda + 1) + textosFallo.join(u"\n"_s)
+                            + u"\nwindows listed: "_s + g_listadas));
 
         const EstadoBaseDatos estado = EstadoBaseDatos::leer(tienda.parametros());
         const QString diferencia = EstadoBaseDatos::diferencia(referencia, estado, kTablasTerminal);
@@ -176,7 +178,8 @@ void TestVariosPuestos::arranquesSimultaneos()
         QCOMPARE(identificadores.size(), kPuestos);
     }
     qInfo().noquote() << u"%1 %2: %3 rounds, %4 starts, %5 failures, %6 reference rows compared"_s
-                             .arg(TestBackends::name(backend), actualizada ? u"up to date"_s : u"first schema"_s)
+                             .arg(TestBackends::name(backend),
+                                  actualizada ? u"up to date"_s : u"first schema"_s)
                              .arg(kRondas)
                              .arg(arranques)
                              .arg(fallos)

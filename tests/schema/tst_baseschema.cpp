@@ -4,8 +4,9 @@
 #include "SchemaFixture.h"
 #include "TestDatabases.h"
 
-#include <map>
 #include <QtTest>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 

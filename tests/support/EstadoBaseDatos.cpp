@@ -37,16 +37,18 @@ EstadoBaseDatos EstadoBaseDatos::leer(const ConnectionParams& params)
     QSqlDatabase& db = conexion.database();
     const bool sqlite = params.backend == Backend::SQLite;
     const QStringList tablas = columnaUna(
-        db, sqlite ? u"select name from sqlite_master where type = 'table' and name not like 'sqlite_%'"_s
-                   : u"select table_name from information_schema.tables where table_schema = 'public' "
-                     u"and table_type = 'BASE TABLE'"_s);
+        db,
+        sqlite ? u"select name from sqlite_master where type = 'table' and name not like 'sqlite_%'"_s
+               : u"select table_name from information_schema.tables where table_schema = 'public' "
+                 u"and table_type = 'BASE TABLE'"_s);
     EstadoBaseDatos estado;
     for (const QString& tabla : tablas) {
         const QString clave = tabla.toLower();
         QSqlQuery q(db);
         const QString sqlColumnas = sqlite
             ? u"select name || ' ' || lower(type) from pragma_table_info('%1') order by cid"_s.arg(tabla)
-            : u"select column_name || ' ' || data_type || coalesce('(' || character_maximum_length || ')', '') "
+            : u"select column_name || ' ' || data_type || coalesce('(' || character_maximum_length || ')', "
+              u"'') "
               u"from information_schema.columns where table_schema = 'public' and table_name = '%1' "
               u"order by ordinal_position"_s.arg(tabla);
         estado.columnas[clave] = columnaUna(db, sqlColumnas);
@@ -71,7 +73,7 @@ QString EstadoBaseDatos::diferencia(const EstadoBaseDatos& esperado, const Estad
 {
     if (esperado.columnas.keys() != obtenido.columnas.keys())
         return u"tables differ: expected %1, got %2"_s.arg(esperado.columnas.keys().join(u", "_s),
-                                                          obtenido.columnas.keys().join(u", "_s));
+                                                           obtenido.columnas.keys().join(u", "_s));
     for (auto it = esperado.columnas.cbegin(); it != esperado.columnas.cend(); ++it) {
         if (it.value() != obtenido.columnas.value(it.key()))
             return u"columns of %1 differ: expected [%2], got [%3]"_s.arg(

@@ -2,10 +2,11 @@
 
 #include "components/ModuleLauncher.h"
 
-#include <functional>
 #include <QList>
 #include <QSet>
 #include <QStringList>
+
+#include <functional>
 
 // A module launcher for tests of the forms and the start-up: records every call
 // and starts nothing. Windows are a plain set of open titles.
@@ -25,7 +26,8 @@ public:
     bool StartFromMenu(const QString& executable, const QString& caption, Connection& connection) override;
     // StartFromMenu, unless the executable is in `running`; a start puts it there
     // when `keepRunning` is set.
-    bool StartUnlessRunning(const QString& executable, const QString& caption, Connection& connection) override;
+    bool StartUnlessRunning(const QString& executable, const QString& caption,
+                            Connection& connection) override;
     bool IsWindowOpen(const QString& title) override;
 
     // Successful starts, in order.

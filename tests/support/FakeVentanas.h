@@ -2,8 +2,9 @@
 
 #include "common/Formularios.h"
 
-#include <functional>
 #include <QList>
+
+#include <functional>
 #include <optional>
 
 // Windows for tests: records what was asked and shows nothing. Terminar does

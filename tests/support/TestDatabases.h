@@ -52,8 +52,8 @@ QString name(Backend backend);
 #define PORTALYX_REQUIRE_POSTGRES()                                                                          \
     if (!TestBackends::postgresConfigured()) {                                                               \
         if (qEnvironmentVariableIsSet("CI"))                                                                 \
-            QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");                          \
-        QSKIP("PostgreSQL test server not configured (set PORTALYX_TEST_PGHOST/PGPORT/PGUSER/PGPASSWORD)"); \
+            QFAIL("PostgreSQL test server not configured (PORTALYX_TEST_PGHOST)");                           \
+        QSKIP("PostgreSQL test server not configured (set PORTALYX_TEST_PGHOST/PGPORT/PGUSER/PGPASSWORD)");  \
     }
 
 Q_DECLARE_METATYPE(Backend)

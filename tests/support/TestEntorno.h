@@ -1,13 +1,9 @@
 #pragma once
 
-#include "FakeModuleLauncher.h"
-#include "FakeSuiteUtil.h"
-#include "FakeVentanas.h"
-#include "TestShop.h"
-#include "components/Entorno.h"
 #include "common/InstallationSettings.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
+#include "components/Entorno.h"
 #include "components/RecordWriter.h"
 #include "components/WidgetColourScheme.h"
 #include "components/WidgetFormAccess.h"
@@ -15,8 +11,12 @@
 #include "components/WidgetFormScaler.h"
 #include "components/WidgetFormTranslator.h"
 #include "db/DbError.h"
+#include "FakeModuleLauncher.h"
+#include "FakeSuiteUtil.h"
+#include "FakeVentanas.h"
 #include "gui/MessageBox.h"
 #include "platform/fake/FakePlatform.h"
+#include "TestShop.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,11 +48,10 @@ private:
     ConnectionParams m_params;
 };
 
-// The whole environment (test executables only: needs the fixtures folder) of a form or start-up procedure over a throwaway shop
-// database (base schema), the fake platform (program folder: a temporary
-// folder), the fake launcher, suite utility and windows, and the real
-// form components. Messages go through MessageBox: set its next answer
-// before anything that asks.
+// The whole environment (test executables only: needs the fixtures folder) of a form or start-up procedure
+// over a throwaway shop database (base schema), the fake platform (program folder: a temporary folder), the
+// fake launcher, suite utility and windows, and the real form components. Messages go through MessageBox: set
+// its next answer before anything that asks.
 struct TestEntorno : TestShop
 {
     QTemporaryDir carpeta;
@@ -69,8 +68,10 @@ struct TestEntorno : TestShop
     WidgetFormAccess acceso;
     WidgetColourScheme colores;
     FakeVentanas ventanas;
-    Componentes componentes {conector, lanzador, suite, traductor, escalador, fuente, acceso, colores,
-                             [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
+    Componentes componentes {
+        conector,  lanzador,  suite,
+        traductor, escalador, fuente,
+        acceso,    colores,   [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
     Entorno entorno {estado, c(), fake.platform(), ajustes, mensajes, componentes, ventanas};
 
     explicit TestEntorno(Backend backend, const QString& tipo = QStringLiteral("PELUQUERIA"),

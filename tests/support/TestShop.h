@@ -1,8 +1,8 @@
 #pragma once
 
+#include "db/Connection.h"
 #include "SchemaFixture.h"
 #include "TestDatabases.h"
-#include "db/Connection.h"
 
 #include <memory>
 

@@ -22,8 +22,7 @@ QString windowId(X11Driver::Ventana window)
 
 X11Driver::X11Driver(QString display)
     : m_display(std::move(display))
-{
-}
+{ }
 
 bool X11Driver::installed()
 {
@@ -141,8 +140,8 @@ bool X11Driver::click(QPoint point)
     bool ok = false;
     // The short pause lets the program see the pointer arrive before the press
     // (--sync would wait forever when the pointer is already there).
-    run({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"sleep"_s,
-         u"0.1"_s, u"click"_s, u"1"_s},
+    run({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"sleep"_s, u"0.1"_s,
+         u"click"_s, u"1"_s},
         &ok, Errores::Anotar);
     return ok;
 }

@@ -52,7 +52,11 @@ public:
 private:
     // Only the actions note their failures: a window that is gone is an
     // ordinary answer to a query.
-    enum class Errores { Ignorar, Anotar };
+    enum class Errores
+    {
+        Ignorar,
+        Anotar
+    };
     QString run(const QStringList& arguments, bool* ok = nullptr, Errores errores = Errores::Ignorar) const;
 
     QString m_display;

@@ -15,8 +15,9 @@ bool XvfbServer::start()
     // Its diagnostics go nowhere: an unread, full pipe would stall the server.
     // -noreset keeps it from rebuilding its keymap each time the last client leaves.
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(program(), {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s,
-                                u"-screen"_s, u"0"_s, u"1280x1024x24"_s});
+    m_process.start(program(),
+                    {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s, u"-screen"_s, u"0"_s,
+                     u"1280x1024x24"_s});
     if (!m_process.waitForStarted(10000)) {
         m_error = u"Xvfb did not start: "_s + m_process.errorString();
         return false;

@@ -35,13 +35,13 @@ private:
 // In initTestCase(): starts `server`, or leaves in `skipReason` why the tests
 // that need it are skipped when Xvfb is not installed. Under CI a missing
 // Xvfb fails instead, since .ci/run installs it.
-#define PORTALYX_START_XVFB(server, skipReason)                                                    \
-    do {                                                                                           \
-        if (!XvfbServer::installed()) {                                                            \
-            if (qEnvironmentVariableIsSet("CI"))                                                   \
-                QFAIL("Xvfb is required under CI: /usr/bin/Xvfb is missing");                     \
-            skipReason = "Xvfb is not installed (/usr/bin/Xvfb); the tests with real windows need it"; \
-            return;                                                                                \
-        }                                                                                          \
-        QVERIFY2((server).start(), qPrintable((server).errorString()));                            \
+#define PORTALYX_START_XVFB(server, skipReason)                                                              \
+    do {                                                                                                     \
+        if (!XvfbServer::installed()) {                                                                      \
+            if (qEnvironmentVariableIsSet("CI"))                                                             \
+                QFAIL("Xvfb is required under CI: /usr/bin/Xvfb is missing");                                \
+            skipReason = "Xvfb is not installed (/usr/bin/Xvfb); the tests with real windows need it";       \
+            return;                                                                                          \
+        }                                                                                                    \
+        QVERIFY2((server).start(), qPrintable((server).errorString()));                                      \
     } while (false)

@@ -290,23 +290,24 @@ void TestJetTranslator::oddInput_data()
     QTest::newRow("date then quote") << u"select #1/1/2001#'x'"_s << u"select '2001-01-01' 'x'"_s
                                      << u"select '2001-01-01' 'x'"_s;
     // A bracket that is not closed stays as written, for the database to refuse.
-    QTest::newRow("unclosed bracket") << u"select [a from t"_s << u"select [a from t"_s << u"select [a from t"_s;
+    QTest::newRow("unclosed bracket")
+        << u"select [a from t"_s << u"select [a from t"_s << u"select [a from t"_s;
     // Dates Jet would not read stay as written: signs, years outside 100-9999.
     QTest::newRow("dates out of range") << u"select #1/2/202010#, #1/2/-5#, #1/1/0050#, #1/2/99#"_s
                                         << u"select #1/2/202010#, #1/2/-5#, #1/1/0050#, '1999-02-01'"_s
                                         << u"select #1/2/202010#, #1/2/-5#, #1/1/0050#, '1999-02-01'"_s;
     // Blanks left out of a type keep apart the tokens they separated.
-    QTest::newRow("spaced type arguments") << u"create table t (c text(80 n ll))"_s
-                                           << u"create table t (c text(80 n ll))"_s
-                                           << u"create table t (c varchar(80 n ll))"_s;
-    QTest::newRow("spaced type of alter column") << u"alter table t alter column c text(a b)"_s
-                                                 << u"alter table t alter column c text(a b)"_s
-                                                 << u"alter table t alter column c type varchar(a b) using c::varchar(a b)"_s;
-    QTest::newRow("prefix before a date") << u"select x#1/1/2000#"_s << u"select x '2000-01-01'"_s
-                                          << u"select x '2000-01-01'"_s;
+    QTest::newRow("spaced type arguments")
+        << u"create table t (c text(80 n ll))"_s << u"create table t (c text(80 n ll))"_s
+        << u"create table t (c varchar(80 n ll))"_s;
+    QTest::newRow("spaced type of alter column")
+        << u"alter table t alter column c text(a b)"_s << u"alter table t alter column c text(a b)"_s
+        << u"alter table t alter column c type varchar(a b) using c::varchar(a b)"_s;
+    QTest::newRow("prefix before a date")
+        << u"select x#1/1/2000#"_s << u"select x '2000-01-01'"_s << u"select x '2000-01-01'"_s;
     QTest::newRow("prefix before a name") << u"select u&[a]"_s << u"select u&[a]"_s << u"select u& \"a\""_s;
-    QTest::newRow("date after a stray #") << u"select ##1/1/2000# #"_s << u"select ##1/1/2000# #"_s
-                                          << u"select ##1/1/2000# #"_s;
+    QTest::newRow("date after a stray #")
+        << u"select ##1/1/2000# #"_s << u"select ##1/1/2000# #"_s << u"select ##1/1/2000# #"_s;
     QTest::newRow("select into unclosed name")
         << u"select a into [b from c"_s << u"select a into [b from c"_s << u"select a into [b from c"_s;
 }
@@ -337,19 +338,22 @@ void TestJetTranslator::textComparison_data()
     QTest::newRow("assignment") << u"update t set form = 'KMO', b = ? where c = 1"_s << QList<bool> {true}
                                 << u"update t set form = 'KMO', b = ? where c = 1"_s
                                 << u"update t set form = 'KMO', b = ? where c = 1"_s;
-    QTest::newRow("in list") << u"select * from t where x not in ('A', ?) and y in (1, 2)"_s << QList<bool> {true}
-                             << u"select * from t where x collate portalyx_texto not in ('A', ?) and y in (1, 2)"_s
-                             << u"select * from t where lower(x::text) not in (lower('A'), lower(?)) and y in (1, 2)"_s;
+    QTest::newRow("in list")
+        << u"select * from t where x not in ('A', ?) and y in (1, 2)"_s << QList<bool> {true}
+        << u"select * from t where x collate portalyx_texto not in ('A', ?) and y in (1, 2)"_s
+        << u"select * from t where lower(x::text) not in (lower('A'), lower(?)) and y in (1, 2)"_s;
     QTest::newRow("left alone")
-        << u"select * from a, b where a.x = b.y and f(x) = 'A' and x + 1 = '2' and x = 'A' || y and z = ?"_s << none
+        << u"select * from a, b where a.x = b.y and f(x) = 'A' and x + 1 = '2' and x = 'A' || y and z = ?"_s
+        << none
         << u"select * from a, b where a.x = b.y and f(x) = 'A' and x + 1 = '2' and x = 'A' || y and z = ?"_s
         << u"select * from a, b where a.x = b.y and f(x) = 'A' and x + 1 = '2' and x = 'A' || y and z = ?"_s;
     QTest::newRow("definition") << u"create table t (x text(5) check (x = 'A'))"_s << none
                                 << u"create table t (x text(5) check (x = 'A'))"_s
                                 << u"create table t (x varchar(5) check (x = 'A'))"_s;
-    QTest::newRow("order by") << u"select * from t order by a.nombre desc, 2, lower(b) limit 3"_s << none
-                              << u"select * from t order by a.nombre collate portalyx_texto desc, 2, lower(b) limit 3"_s
-                              << u"select * from t order by a.nombre desc, 2, lower(b) limit 3"_s;
+    QTest::newRow("order by")
+        << u"select * from t order by a.nombre desc, 2, lower(b) limit 3"_s << none
+        << u"select * from t order by a.nombre collate portalyx_texto desc, 2, lower(b) limit 3"_s
+        << u"select * from t order by a.nombre desc, 2, lower(b) limit 3"_s;
 }
 
 void TestJetTranslator::textComparison()
@@ -426,8 +430,8 @@ void TestJetTranslator::caselessKeepsIndexes()
     Connection c;
     c.open(testDb->params());
     c.execute(u"create table T (codigo long not null primary key, form text(50) null)"_s);
-    const QueryResult r = c.query(u"explain query plan select * from T where codigo = ? and form = ?"_s,
-                                  {7, u"A"_s});
+    const QueryResult r
+        = c.query(u"explain query plan select * from T where codigo = ? and form = ?"_s, {7, u"A"_s});
     QVERIFY(r.rowCount() > 0);
     QVERIFY2(r.value(0, u"detail"_s).toString().contains(u"USING INDEX"_s),
              qPrintable(r.value(0, u"detail"_s).toString()));

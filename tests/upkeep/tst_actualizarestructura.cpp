@@ -7,11 +7,12 @@
 #include "upkeep/ActualizarEstructura.h"
 #include "upkeep/UpgradeCatalogue.h"
 
-#include <csignal>
-#include <optional>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
@@ -193,8 +194,7 @@ void TestActualizarEstructura::programTypes()
     // ComprobacionQuintrelActiva evaluation, and no write.
     std::uint64_t probes = 0;
     for (const UpgradeStep& step : upgradeCatalogue()) {
-        const bool holds = step.condition == StepCondition::Always
-            || selectsProgramType(step, tipo);
+        const bool holds = step.condition == StepCondition::Always || selectsProgramType(step, tipo);
         if (step.condition == StepCondition::ComprobacionQuintrel)
             ++probes;
         else if (holds && step.kind != StepKind::Procedure)
@@ -535,8 +535,7 @@ void TestActualizarEstructura::machineFaultEndsUpgrade()
         WorkstationLock lock(shop.c(), std::chrono::seconds(10));
         ActualizarEstructura(
             shop.c(), u"PELUQUERIA"_s, procedures,
-            [&](const UpgradeStep& step) { acted.append(step.number); },
-            fault);
+            [&](const UpgradeStep& step) { acted.append(step.number); }, fault);
         lock.release();
     } catch (const DbError& e) {
         QFAIL(qPrintable(u"a database error, not the upgrade's message: "_s + e.text()));

@@ -32,7 +32,6 @@ private Q_SLOTS:
     void clearTable();
     void rejectsUnknownColumnsAndBadTableNames_data() { TestBackends::addColumnAndRows(); }
     void rejectsUnknownColumnsAndBadTableNames();
-
 };
 
 // Expected fields written as "column", "value", "column", "value", ...

@@ -1,11 +1,11 @@
 #include "DemoShop.h"
 
-#include "DemoPictures.h"
-#include "DemoVolume.h"
 #include "common/Error.h"
 #include "db/Connection.h"
 #include "db/OdbcDataSources.h"
 #include "db/SqlScript.h"
+#include "DemoPictures.h"
+#include "DemoVolume.h"
 #include "startup/TiendaNueva.h"
 
 #include <QColor>
@@ -57,8 +57,8 @@ void fillData(Connection& db, const DemoShopOptions& o, const QString& fotos)
     db.execute(u"insert into opciones (nombre, logo, pedircontraseña, utilizacolores_empleados, multitienda, "
                u"nombretienda, Direccion, Poblacion, provincia, Cif, telefono) "
                u"values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-               {shopName(o.tipo), u"logo.png"_s, true, true, u""_s, u""_s, u"Calle Mayor, 12"_s, u"Valencia"_s,
-                u"Valencia"_s, u"B12345678"_s, u"963 000 000"_s});
+               {shopName(o.tipo), u"logo.png"_s, true, true, u""_s, u""_s, u"Calle Mayor, 12"_s,
+                u"Valencia"_s, u"Valencia"_s, u"B12345678"_s, u"963 000 000"_s});
     db.execute(u"insert into configuracionregional (nombre, bandera) values (?, ?)"_s,
                {u"España"_s, QDir(fotos).filePath(u"banderas/espana.png"_s)});
     db.execute(u"insert into relaciones_fijas (indice, datoa) values ('Director', ?)"_s, {u"0000"_s});
@@ -70,9 +70,9 @@ void fillData(Connection& db, const DemoShopOptions& o, const QString& fotos)
         {4, u"Javier"_s, u"López"_s, QVariant(), QVariant(), false},
         {5, u"Elena"_s, u"Sánchez"_s, u"5555"_s, QVariant(), true},
     };
-    const QList<QColor> portraitColours = {QColor(0x7b, 0x4a, 0xd8), QColor(0x1e, 0x88, 0xe5),
-                                           QColor(0x2e, 0x7d, 0x32), QColor(0xef, 0x6c, 0x00),
-                                           QColor(0xad, 0x14, 0x57)};
+    const QList<QColor> portraitColours
+        = {QColor(0x7b, 0x4a, 0xd8), QColor(0x1e, 0x88, 0xe5), QColor(0x2e, 0x7d, 0x32),
+           QColor(0xef, 0x6c, 0x00), QColor(0xad, 0x14, 0x57)};
     for (const DemoEmployee& e : employees) {
         const QString picture = u"empleado%1.png"_s.arg(e.codigo);
         DemoPictures::drawEmployee(QDir(fotos).filePath(picture), e.nombre.left(1) + e.apellidos.left(1),
@@ -84,9 +84,9 @@ void fillData(Connection& db, const DemoShopOptions& o, const QString& fotos)
 
     // Access attributes of the main menu's entries, as the suite's installer
     // creates them: administered, so each employee needs a grant.
-    const QStringList menuButtons = {u"lblCaja"_s,     u"lblAgenda"_s,        u"lblStock"_s,
-                                     u"lblListados"_s, u"lblMantenimiento"_s, u"lblPagos"_s,
-                                     u"lblBonos"_s,    u"lblComisiones"_s,    u"lblConfiguracion"_s};
+    const QStringList menuButtons
+        = {u"lblCaja"_s,  u"lblAgenda"_s, u"lblStock"_s,      u"lblListados"_s,     u"lblMantenimiento"_s,
+           u"lblPagos"_s, u"lblBonos"_s,  u"lblComisiones"_s, u"lblConfiguracion"_s};
     int codigo = 0;
     for (const QString& form : {u"frmPrincipal"_s, u"frmPrincipalKMO"_s}) {
         for (const QString& button : menuButtons) {
@@ -109,8 +109,9 @@ void fillData(Connection& db, const DemoShopOptions& o, const QString& fotos)
     };
     int productCode = 0;
     for (const auto& [nombre, precio] : products)
-        db.execute(u"insert into PRODUCTOS (codigo, nombre, precio, STOCK, Entrada, Salida) values (?, ?, ?, ?, 0, 0)"_s,
-                   {++productCode, nombre, precio, 10 * productCode});
+        db.execute(
+            u"insert into PRODUCTOS (codigo, nombre, precio, STOCK, Entrada, Salida) values (?, ?, ?, ?, 0, 0)"_s,
+            {++productCode, nombre, precio, 10 * productCode});
     t.commit();
 }
 
@@ -128,7 +129,8 @@ void drawPictures(const DemoShopOptions& o, const QString& fotos)
     };
     int n = 0;
     for (const auto& [caption, from, to] : strip)
-        DemoPictures::drawStripPhoto(QDir(fotos).filePath(u"fotos1/foto%1.png"_s.arg(++n)), caption, from, to);
+        DemoPictures::drawStripPhoto(QDir(fotos).filePath(u"fotos1/foto%1.png"_s.arg(++n)), caption, from,
+                                     to);
 }
 
 void writeDataSources(const DemoShopOptions& o, const QString& shopFile, const QString& listadosFile)
@@ -138,15 +140,14 @@ void writeDataSources(const DemoShopOptions& o, const QString& shopFile, const Q
     bool ok;
     if (o.postgres) {
         const ConnectionParams& p = *o.postgres;
-        ok = OdbcDataSources::configureDataSource(
-            OdbcDataSources::ConfigSystemDsn, u"PostgreSQL"_s,
-            {{u"DSN"_s, u"Quorvex"_s},
-             {u"Description"_s, u"Conexión Programa Bratlon"_s},
-             {u"Servername"_s, p.host},
-             {u"Port"_s, QString::number(p.port)},
-             {u"Database"_s, p.database},
-             {u"Username"_s, p.user},
-             {u"Password"_s, p.password}});
+        ok = OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"PostgreSQL"_s,
+                                                  {{u"DSN"_s, u"Quorvex"_s},
+                                                   {u"Description"_s, u"Conexión Programa Bratlon"_s},
+                                                   {u"Servername"_s, p.host},
+                                                   {u"Port"_s, QString::number(p.port)},
+                                                   {u"Database"_s, p.database},
+                                                   {u"Username"_s, p.user},
+                                                   {u"Password"_s, p.password}});
     } else {
         ok = OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s,
                                                   {{u"DSN"_s, u"Quorvex"_s},

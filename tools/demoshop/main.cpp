@@ -10,8 +10,8 @@
 // many products and invoice lines to the demo data (a shop of realistic size
 // for the benchmarks).
 
-#include "DemoShop.h"
 #include "common/Error.h"
+#include "DemoShop.h"
 
 #include <QCommandLineParser>
 #include <QDir>

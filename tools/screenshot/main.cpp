@@ -3,11 +3,10 @@
 
 #include <QImage>
 
-#include <xcb/xcb.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <xcb/xcb.h>
 
 int main(int argc, char** argv)
 {

@@ -1,19 +1,19 @@
 #include "login/ui/FormularioLogin.h"
 
-#include "components/Entorno.h"
 #include "common/Formularios.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
+#include "components/Entorno.h"
 #include "components/FormScaler.h"
 #include "components/FormTranslator.h"
 #include "components/ModuleLauncher.h"
 #include "gui/Imagenes.h"
+#include "gui/Salida.h"
 #include "login/ColoresEmpleados.h"
 #include "login/Empleados.h"
 #include "login/PantallaLogin.h"
 #include "login/ui/PanelEmpleados.h"
-#include "gui/Salida.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -39,8 +39,7 @@ void FormularioLogin::Enlazar(const Controles& controles, DisposicionAyuda dispo
     connect(m_c.cmd_Salir, &QPushButton::clicked, this, &FormularioLogin::cmd_Salir_Click);
     connect(m_c.cmdAdministrador, &QPushButton::clicked, this, &FormularioLogin::cmdAdministrador_Click);
     connect(m_c.cmdAceptarEmp, &QPushButton::clicked, this, &FormularioLogin::cmdAceptarEmp_Click);
-    connect(m_c.panel, &PanelEmpleados::FichaElegida, this,
-            &FormularioLogin::PanelEmpleados_FichaElegida);
+    connect(m_c.panel, &PanelEmpleados::FichaElegida, this, &FormularioLogin::PanelEmpleados_FichaElegida);
     // Enter in the password box is the same as "Aceptar".
     connect(m_c.txtPW, &QLineEdit::returnPressed, m_c.cmdAceptarEmp, &QPushButton::click);
     m_c.txtPW->installEventFilter(this);
@@ -85,8 +84,8 @@ void FormularioLogin::PonerTituloYEmpresa()
 {
     const RunState& estado = m_e.estado;
     m_nombreVentana = QString::fromUtf16(kNombreVentanaPrograma);
-    setWindowTitle(TituloVentanaLogin(estado.TipoPrograma, estado.FechaActualizacion,
-                                      m_e.platform.product.version()));
+    setWindowTitle(
+        TituloVentanaLogin(estado.TipoPrograma, estado.FechaActualizacion, m_e.platform.product.version()));
     m_c.lblNomEmpresa->setText(estado.NombreEmpresa);
 }
 
@@ -142,9 +141,9 @@ void FormularioLogin::MostrarAreaClave()
 {
     m_c.lblEmpInfo->setText(m_clave.TextoEmpleado());
     m_c.lblClave->setText(m_clave.TextoClave());
-    for (QWidget* control : {m_c.Frame5, static_cast<QWidget*>(m_c.lblEmpInfo),
-                             static_cast<QWidget*>(m_c.txtPW), static_cast<QWidget*>(m_c.lblClave),
-                             static_cast<QWidget*>(m_c.cmdAceptarEmp)})
+    for (QWidget* control :
+         {m_c.Frame5, static_cast<QWidget*>(m_c.lblEmpInfo), static_cast<QWidget*>(m_c.txtPW),
+          static_cast<QWidget*>(m_c.lblClave), static_cast<QWidget*>(m_c.cmdAceptarEmp)})
         control->show();
     m_c.txtPW->clear();
     m_c.txtPW->setFocus();

@@ -1,6 +1,5 @@
 #include "login/ui/FrmContrasena.h"
 
-#include "components/Entorno.h"
 #include "common/Error.h"
 #include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
@@ -8,6 +7,7 @@
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
+#include "components/Entorno.h"
 #include "components/FormFont.h"
 #include "components/FormScaler.h"
 #include "components/SuiteUtil.h"

@@ -162,9 +162,10 @@ private:
             const QColor fondo = ColorValido(m_panel.Color3(), colorFicha()).lighter(110);
             return ImagenDibujada(m_ficha.Texto.left(1).toUpper(), fondo, tamano);
         }
-        const QPixmap cubierta = m_foto.scaled(tamano, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        return cubierta.copy((cubierta.width() - tamano.width()) / 2, (cubierta.height() - tamano.height()) / 2,
-                             tamano.width(), tamano.height());
+        const QPixmap cubierta
+            = m_foto.scaled(tamano, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        return cubierta.copy((cubierta.width() - tamano.width()) / 2,
+                             (cubierta.height() - tamano.height()) / 2, tamano.width(), tamano.height());
     }
 
     PanelEmpleados& m_panel;
@@ -301,13 +302,14 @@ void PanelEmpleados::colocarFichas()
     for (qsizetype i = 0; i < m_fichas.size(); ++i) {
         const int fila = int(i / porFila);
         const int columna = int(i % porFila);
-        m_fichas[i]->setGeometry(sepH + columna * (tamano.width() + sepH), sepV + fila * (tamano.height() + sepV),
-                                 tamano.width(), tamano.height());
+        m_fichas[i]->setGeometry(sepH + columna * (tamano.width() + sepH),
+                                 sepV + fila * (tamano.height() + sepV), tamano.width(), tamano.height());
     }
     const int filas = m_fichas.isEmpty() ? 0 : int((m_fichas.size() + porFila - 1) / porFila);
     // Only as tall as the tiles need, so that the scroll bar shows only when they do not fit.
     const int anchoUsado = sepH + porFila * (tamano.width() + sepH);
-    m_contenido->resize(qMax(anchoUsado, m_area->viewport()->width()), sepV + filas * (tamano.height() + sepV));
+    m_contenido->resize(qMax(anchoUsado, m_area->viewport()->width()),
+                        sepV + filas * (tamano.height() + sepV));
 }
 
 void PanelEmpleados::moverFoco(FichaEmpleado* desde, int dx, int dy)

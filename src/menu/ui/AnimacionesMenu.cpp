@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-std::optional<DeslizamientoBoton::Colocacion> DeslizamientoBoton::Cargar(const QString& imagen, double leftImagen,
-                                                                         double anchoImagen, double leftTexto)
+std::optional<DeslizamientoBoton::Colocacion>
+DeslizamientoBoton::Cargar(const QString& imagen, double leftImagen, double anchoImagen, double leftTexto)
 {
     std::optional<Colocacion> anterior;
     if (!m_boton.isEmpty() && m_boton != imagen)

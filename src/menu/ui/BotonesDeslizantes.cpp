@@ -30,8 +30,8 @@ void BotonesDeslizantes::CargarBoton(QAbstractButton& imagen, QAbstractButton& t
     if (!m_animaciones())
         return;
     m_porNombre.insert(imagen.objectName(), &imagen);
-    const auto anterior
-        = m_deslizamiento.Cargar(imagen.objectName(), Twips(imagen.x()), Twips(imagen.width()), Twips(texto.x()));
+    const auto anterior = m_deslizamiento.Cargar(imagen.objectName(), Twips(imagen.x()),
+                                                 Twips(imagen.width()), Twips(texto.x()));
     if (anterior)
         Colocar(*anterior);
     Colocar({imagen.objectName(), m_deslizamiento.LeftBoton()});

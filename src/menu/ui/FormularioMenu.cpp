@@ -1,9 +1,9 @@
 #include "menu/ui/FormularioMenu.h"
 
-#include "components/Entorno.h"
 #include "common/Error.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
+#include "components/Entorno.h"
 #include "components/WidgetColourScheme.h"
 #include "gui/Imagenes.h"
 #include "gui/Salida.h"
@@ -130,7 +130,8 @@ void FormularioMenu::PintarFondo(QWidget& control, const QColor& color)
 
 void FormularioMenu::ColorearIndicador()
 {
-    const QColor color = colourFromNumber(ColorIndicadorActualizaciones(m_e.estado.BuscarActualizacionesActivo));
+    const QColor color
+        = colourFromNumber(ColorIndicadorActualizaciones(m_e.estado.BuscarActualizacionesActivo));
     PintarFondo(control(u"Command18"), color);
     PintarFondo(control(u"cmdActiva"), color);
 }
@@ -189,7 +190,8 @@ void FormularioMenu::PonerIconos()
         AnticiparIconoTema(QString::fromUtf16(icono.icono), QSize(lado, lado));
     }
     for (const Pendiente& p : pendientes) {
-        p.boton->setIcon(IconoTema(QString::fromUtf16(p.icono->icono), p.tamano, QString::fromUtf16(p.icono->letra)));
+        p.boton->setIcon(
+            IconoTema(QString::fromUtf16(p.icono->icono), p.tamano, QString::fromUtf16(p.icono->letra)));
         p.boton->setIconSize(p.tamano);
     }
 }

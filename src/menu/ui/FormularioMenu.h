@@ -60,15 +60,13 @@ protected:
     // sized to the button as it is now.
     void PonerIconos();
 
-    template<typename T = QWidget>
-    T& control(const char16_t* nombre) const
+    template<typename T = QWidget> T& control(const char16_t* nombre) const
     {
         return control<T>(QString::fromUtf16(nombre));
     }
     // The control `nombre` of this form. A control that the form lacks (or of
     // another kind) is a fault of the build: Error naming it, never a null.
-    template<typename T = QWidget>
-    T& control(const QString& nombre) const
+    template<typename T = QWidget> T& control(const QString& nombre) const
     {
         T* encontrado = findChild<T*>(nombre);
         if (!encontrado)

@@ -1,8 +1,5 @@
 #include "menu/ui/FrmPrincipal.h"
 
-#include "ui_FrmPrincipal.h"
-
-#include "components/Entorno.h"
 #include "common/Error.h"
 #include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
@@ -10,22 +7,24 @@
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
+#include "components/Entorno.h"
 #include "components/FormAccess.h"
 #include "components/FormFont.h"
 #include "components/FormScaler.h"
 #include "components/FormTranslator.h"
+#include "components/NumeroTerminal.h"
 #include "components/SuiteUtil.h"
 #include "components/WidgetColourScheme.h"
 #include "gui/Imagenes.h"
-#include "help/ui/AyudaDeslizante.h"
-#include "migration/ui/AvisoMigracion.h"
 #include "gui/Salida.h"
-#include "menu/Utilidades.h"
+#include "help/ui/AyudaDeslizante.h"
 #include "menu/ui/AvisoMenu.h"
 #include "menu/ui/BotonesDeslizantes.h"
 #include "menu/ui/PresentacionMenu.h"
 #include "menu/ui/TiraMenu.h"
-#include "components/NumeroTerminal.h"
+#include "menu/Utilidades.h"
+#include "migration/ui/AvisoMigracion.h"
+#include "ui_FrmPrincipal.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -92,10 +91,8 @@ struct Enlace
     const char16_t* letra;
 };
 constexpr Enlace kEnlaces[] = {
-    {u"youtube", u"video-x-generic", u"Y"},
-    {u"facebook", u"system-users", u"f"},
-    {u"linkedin", u"contact-new", u"in"},
-    {u"googlemas", u"list-add", u"G"},
+    {u"youtube", u"video-x-generic", u"Y"}, {u"facebook", u"system-users", u"f"},
+    {u"linkedin", u"contact-new", u"in"},   {u"googlemas", u"list-add", u"G"},
     {u"web", u"web-browser", u"W"},
 };
 
@@ -122,7 +119,8 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
         AnticiparIconoTema(QString::fromUtf16(enlace.tema), control<QLabel>(enlace.icono).size());
     for (const Enlace& enlace : kEnlaces) {
         auto& icono = control<QLabel>(enlace.icono);
-        icono.setPixmap(IconoTema(QString::fromUtf16(enlace.tema), icono.size(), QString::fromUtf16(enlace.letra)));
+        icono.setPixmap(
+            IconoTema(QString::fromUtf16(enlace.tema), icono.size(), QString::fromUtf16(enlace.letra)));
         icono.installEventFilter(this);
     }
     m_ui->Label1_0->setText(e.ajustes.makerCity());
@@ -155,8 +153,9 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
     Reescalar(e.estado.AnchoDestino, e.estado.AltoDestino, e.estado.AnchoReferencia, e.estado.AltoReferencia);
     ColorearMe();
     c.fuente.Apply(e.conexion, *this, e.estado.TipoLetra);
-    m_ayuda = new AyudaDeslizante(*this, *m_ui->cmdAyuda, *m_ui->fr_SeparacionH1,
-                                  DisposicionAyuda::Principal(*m_ui->fr_SeparacionV, *m_ui->Frame4), e.platform);
+    m_ayuda
+        = new AyudaDeslizante(*this, *m_ui->cmdAyuda, *m_ui->fr_SeparacionH1,
+                              DisposicionAyuda::Principal(*m_ui->fr_SeparacionV, *m_ui->Frame4), e.platform);
     m_ayuda->ColocarAyuda();
     // Earlier paint requests go through before the access rules are applied.
     QCoreApplication::processEvents();
@@ -220,7 +219,8 @@ void FrmPrincipal::PantallaInicial()
     if (UsaPantallaKMO(tipo))
         PantallaKMO();
 
-    m_ui->lblUser->setText(TextoUsuarioPrincipal(NumeroTerminal(e.conexion, e.estado), e.estado.UsuarioActual));
+    m_ui->lblUser->setText(
+        TextoUsuarioPrincipal(NumeroTerminal(e.conexion, e.estado), e.estado.UsuarioActual));
     m_ui->lblNomEmpresa->setText(e.estado.NombreEmpresa);
     CargarLogo();
     m_ui->lblUltAct->setText(u"Ultima Actualizacion: "_s + e.estado.FechaActualizacion);
@@ -274,14 +274,15 @@ void FrmPrincipal::PrepararTira()
     case MarcosTira::Salon:
         break;
     }
-    const auto mostrarSolo = [](std::initializer_list<QWidget*> mostrar, std::initializer_list<QWidget*> ocultar) {
-        for (QWidget* imagen : mostrar) {
-            colocar(*imagen, 0, 0);
-            imagen->show();
-        }
-        for (QWidget* imagen : ocultar)
-            imagen->hide();
-    };
+    const auto mostrarSolo
+        = [](std::initializer_list<QWidget*> mostrar, std::initializer_list<QWidget*> ocultar) {
+              for (QWidget* imagen : mostrar) {
+                  colocar(*imagen, 0, 0);
+                  imagen->show();
+              }
+              for (QWidget* imagen : ocultar)
+                  imagen->hide();
+          };
     if (tipo.stripPictures == StripPictures::Supermarket)
         mostrarSolo({ui.ImgSUP1, ui.ImgSUP2}, {ui.ImgKMO1, ui.ImgKMO2, ui.imgPana1, ui.imgPana2});
     else if (tipo.stripPictures == StripPictures::Bakery)
@@ -302,7 +303,8 @@ void FrmPrincipal::PantallaKMO()
     RejillaMenu rejilla;
     for (const char16_t* nombre : kBotonesRejillaKMO) {
         const QWidget& boton = control(nombre);
-        rejilla.insert(QString::fromUtf16(nombre), CeldaBoton {Twips(boton.x()), Twips(boton.y()), !boton.isHidden()});
+        rejilla.insert(QString::fromUtf16(nombre),
+                       CeldaBoton {Twips(boton.x()), Twips(boton.y()), !boton.isHidden()});
     }
     ::PantallaKMO(rejilla, entorno().estado.TipoPrograma);
     for (auto it = rejilla.cbegin(); it != rejilla.cend(); ++it) {

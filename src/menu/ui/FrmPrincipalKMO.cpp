@@ -1,16 +1,15 @@
 #include "menu/ui/FrmPrincipalKMO.h"
 
-#include "ui_FrmPrincipalKMO.h"
-
-#include "components/Entorno.h"
+#include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
+#include "components/Entorno.h"
 #include "components/FormAccess.h"
 #include "components/FormScaler.h"
 #include "components/FormTranslator.h"
 #include "help/ui/AyudaDeslizante.h"
 #include "menu/ui/PresentacionMenu.h"
-#include "common/ProgramType.h"
+#include "ui_FrmPrincipalKMO.h"
 
 #include <QCoreApplication>
 
@@ -36,8 +35,8 @@ FrmPrincipalKMO::FrmPrincipalKMO(Entorno& e)
     // The load sequence.
     Componentes& c = e.componentes;
     c.traductor.Translate(e.conexion, *this);
-    c.escalador.Rescale(e.conexion, *this, e.estado.AnchoDestino, e.estado.AltoDestino, e.estado.AnchoReferencia,
-                        e.estado.AltoReferencia);
+    c.escalador.Rescale(e.conexion, *this, e.estado.AnchoDestino, e.estado.AltoDestino,
+                        e.estado.AnchoReferencia, e.estado.AltoReferencia);
     PonerIconos();
     PantallaInicial();
     ColorearMe();

@@ -144,7 +144,8 @@ QString TituloPrincipal(const QString& tipo, const ProductVersion& version)
     return TituloEdicion(tipo) + u" "_s + VersionConPuntos(version);
 }
 
-QString TituloPrincipalKMO(const QString& tipo, const QString& fechaActualizacion, const ProductVersion& version)
+QString TituloPrincipalKMO(const QString& tipo, const QString& fechaActualizacion,
+                           const ProductVersion& version)
 {
     return TituloEdicion(tipo) + u" "_s + fechaActualizacion.right(4) + u" - "_s + VersionConPuntos(version);
 }

@@ -26,10 +26,10 @@ using RejillaMenu = QHash<QString, CeldaBoton>;
 
 // The picture and caption buttons of every pair that PantallaKMO moves or hides.
 inline constexpr const char16_t* kBotonesRejillaKMO[] = {
-    u"cmd_Agenda", u"lblAgenda", u"cmd_Bonos", u"lblBonos", u"Command2", u"Command1",
-    u"cmd_Comisiones", u"lblComisiones", u"cmd_Pagos", u"lblPagos", u"cmd_Stock", u"lblStock",
-    u"cmdPromociones", u"lblPromociones", u"cmd_Acercade", u"lblAcercade", u"cmd_NivelesAcceso",
-    u"lblNivelesAcceso", u"cmd_Configuracion", u"lblConfiguracion",
+    u"cmd_Agenda",  u"lblAgenda",         u"cmd_Bonos",        u"lblBonos",          u"Command2",
+    u"Command1",    u"cmd_Comisiones",    u"lblComisiones",    u"cmd_Pagos",         u"lblPagos",
+    u"cmd_Stock",   u"lblStock",          u"cmdPromociones",   u"lblPromociones",    u"cmd_Acercade",
+    u"lblAcercade", u"cmd_NivelesAcceso", u"lblNivelesAcceso", u"cmd_Configuracion", u"lblConfiguracion",
 };
 
 // True for the retail types that rearrange the full menu's grid (the type

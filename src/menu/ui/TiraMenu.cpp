@@ -10,8 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-TiraMenu::TiraMenu(QWidget& formulario, QWidget& marco0, QWidget& marco1, QStringList fotos, ImagenDeMarco imagen,
-                   QLabel& image2, QLabel& image7)
+TiraMenu::TiraMenu(QWidget& formulario, QWidget& marco0, QWidget& marco1, QStringList fotos,
+                   ImagenDeMarco imagen, QLabel& image2, QLabel& image7)
     : QObject(&formulario)
     , m_marcos {&marco0, &marco1}
     , m_fotos(std::move(fotos))

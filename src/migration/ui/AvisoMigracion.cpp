@@ -1,7 +1,7 @@
 #include "migration/ui/AvisoMigracion.h"
 
-#include "components/Entorno.h"
 #include "common/RunState.h"
+#include "components/Entorno.h"
 #include "ui_AvisoMigracion.h"
 
 #include <QMouseEvent>

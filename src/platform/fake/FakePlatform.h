@@ -2,13 +2,14 @@
 
 #include "platform/Platform.h"
 
-#include <functional>
 #include <QDateTime>
 #include <QList>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QSizeF>
 #include <QStringList>
+
+#include <functional>
 
 // Fakes of the operating-system services for tests: plain public state that a test
 // sets before and reads after the code under test ran. Nothing here touches the system.

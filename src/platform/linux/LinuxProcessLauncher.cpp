@@ -2,12 +2,13 @@
 
 #include "platform/PlatformError.h"
 
-#include <limits>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 

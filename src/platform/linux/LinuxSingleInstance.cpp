@@ -3,6 +3,7 @@
 #include "platform/PlatformError.h"
 
 #include <QDir>
+
 #include <sys/stat.h>
 #include <unistd.h>
 

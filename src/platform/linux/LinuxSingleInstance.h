@@ -2,9 +2,10 @@
 
 #include "platform/SingleInstance.h"
 
+#include <QLockFile>
+
 #include <map>
 #include <memory>
-#include <QLockFile>
 
 // One lock file per program type, in a folder that only the user owns (see
 // defaultLockFolder()). A lock whose holder died is detected by its process id

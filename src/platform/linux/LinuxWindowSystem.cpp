@@ -1,12 +1,13 @@
 #include "platform/linux/LinuxWindowSystem.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -158,8 +159,8 @@ private:
     {
         auto netName
             = xcb_get_property(m_connection, 0, window, m_netWmName, m_utf8String, 0, kWholeProperty);
-        auto wmName = xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                                       kWholeProperty);
+        auto wmName = xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY,
+                                       0, kWholeProperty);
         Reply<xcb_get_property_reply_t> netReply(xcb_get_property_reply(m_connection, netName, nullptr));
         Reply<xcb_get_property_reply_t> wmReply(xcb_get_property_reply(m_connection, wmName, nullptr));
         if (netReply && netReply->type == m_utf8String && netReply->format == 8)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <QColor>
 #include <QList>
+
+#include <functional>
 
 class QObject;
 class QWidget;

@@ -1,10 +1,10 @@
 #include "startup/ui/FrmAceptarActualizaciones.h"
 
-#include "components/Entorno.h"
 #include "common/InstallationSettings.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
+#include "components/Entorno.h"
 #include "components/FormScaler.h"
 #include "gui/Imagenes.h"
 #include "startup/Actualizaciones.h"

@@ -1,9 +1,9 @@
 #include "startup/ui/FrmAvisoConexion.h"
 
-#include "components/Entorno.h"
 #include "common/Formularios.h"
 #include "common/InstallationSettings.h"
 #include "components/ColourScheme.h"
+#include "components/Entorno.h"
 #include "components/FormTranslator.h"
 #include "db/Connection.h"
 #include "gui/Imagenes.h"

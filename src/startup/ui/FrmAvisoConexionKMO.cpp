@@ -1,9 +1,9 @@
 #include "startup/ui/FrmAvisoConexionKMO.h"
 
-#include "components/Entorno.h"
 #include "common/Formularios.h"
 #include "common/InstallationSettings.h"
 #include "components/ColourScheme.h"
+#include "components/Entorno.h"
 #include "gui/Imagenes.h"
 #include "startup/ui/AvisoControles.h"
 #include "ui_FrmAvisoConexionKMO.h"

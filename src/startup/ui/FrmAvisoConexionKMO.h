@@ -1,7 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <QDialog>
+
+#include <memory>
 
 struct Entorno;
 class QTimer;
