@@ -168,8 +168,9 @@ private Q_SLOTS:
         QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
         odbc.write(contenido.toUtf8());
         odbc.close();
-        const auto copiaDeHoy
-            = [&carpeta] { return carpeta + u"/PELUQUERIA%1.db"_s.arg(QDate::currentDate().day()); };
+        const auto copiaDeHoy = [&carpeta]() -> QString {
+            return carpeta + u"/PELUQUERIA%1.db"_s.arg(QDate::currentDate().day());
+        };
         QFile::remove(copiaDeHoy());
         const Salida reparada = ejecutar(carpeta + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QVERIFY2(reparada.estado == 0, qPrintable(reparada.texto + reparada.errores));
