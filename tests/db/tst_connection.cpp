@@ -62,7 +62,7 @@ private Q_SLOTS:
             a.close();
             QVERIFY(!a.isOpen());
             QVERIFY(b.isOpen());
-            QVERIFY_THROWS_EXCEPTION(DbError, a.defaultDatabase());
+            QVERIFY_THROWS_EXCEPTION(DbError, static_cast<void>(a.defaultDatabase()));
             QVERIFY_THROWS_EXCEPTION(DbError, a.execute(u"create table t (a integer)"_s));
             a.open(db->params());
             QVERIFY(a.isOpen());
@@ -457,7 +457,7 @@ private Q_SLOTS:
         QCOMPARE(r.value(2, u"codigo"_s).toInt(), 3);
         QVERIFY_THROWS_EXCEPTION(DbError, r.value(0, u"nada"_s));
         QVERIFY_THROWS_EXCEPTION(DbError, r.value(3, u"nombre"_s));
-        QVERIFY_THROWS_EXCEPTION(DbError, c.query(u"select nada from PRODUCTOS"_s));
+        QVERIFY_THROWS_EXCEPTION(DbError, static_cast<void>(c.query(u"select nada from PRODUCTOS"_s)));
     }
 
     // A failing statement inside a transaction must not spoil it (PostgreSQL
@@ -477,7 +477,7 @@ private Q_SLOTS:
             c.execute(u"insert into t values (1, 'x')"_s);
             QVERIFY(!c.opens(u"select missing from t"_s));
             QVERIFY_THROWS_EXCEPTION(DbError, c.execute(u"insert into missing values (1)"_s));
-            QVERIFY_THROWS_EXCEPTION(DbError, c.query(u"select missing from t"_s));
+            QVERIFY_THROWS_EXCEPTION(DbError, static_cast<void>(c.query(u"select missing from t"_s)));
             QVERIFY(c.opens(u"select a from t"_s));
             c.execute(u"insert into t values (2, 'y')"_s);
             {
