@@ -114,26 +114,31 @@ inline QString contentFaultCause(const QSqlError& error)
             return u"falta un campo en la base de datos"_s;
         return {};
     }
-    if (code == u"22001"_s)
-        return u"un texto es más largo de lo que admite su campo"_s;
-    if (code == u"22003"_s)
-        return u"un número está fuera del margen de su campo"_s;
-    if (code.startsWith(u"22"_s))
-        return u"un dato no es válido para su campo"_s;
-    if (code == u"23505"_s)
-        return u"ya existe un registro con la misma clave"_s;
-    if (code == u"23502"_s)
-        return u"falta un dato obligatorio"_s;
-    if (code.startsWith(u"23"_s))
-        return u"un dato no cumple las reglas de la base de datos"_s;
-    if (code == u"42P01"_s)
-        return u"falta una tabla en la base de datos"_s;
-    if (code == u"42703"_s)
-        return u"falta un campo en la base de datos"_s;
-    if (code == u"55P03"_s || code == u"40P01"_s || code == u"40001"_s)
-        return u"otro puesto está usando la base de datos; vuelva a intentarlo"_s;
-    if (code == u"42501"_s || code == u"28000"_s || code == u"28P01"_s)
-        return u"el usuario de la base de datos no tiene permiso"_s;
+    // PostgreSQL's SQLSTATE: the exact code first, then its two-character class.
+    static const struct
+    {
+        QStringView code;
+        QStringView phrase;
+    } sqlStates[] = {
+        {u"22001", u"un texto es más largo de lo que admite su campo"},
+        {u"22003", u"un número está fuera del margen de su campo"},
+        {u"22", u"un dato no es válido para su campo"},
+        {u"23505", u"ya existe un registro con la misma clave"},
+        {u"23502", u"falta un dato obligatorio"},
+        {u"23", u"un dato no cumple las reglas de la base de datos"},
+        {u"42P01", u"falta una tabla en la base de datos"},
+        {u"42703", u"falta un campo en la base de datos"},
+        {u"55P03", u"otro puesto está usando la base de datos; vuelva a intentarlo"},
+        {u"40P01", u"otro puesto está usando la base de datos; vuelva a intentarlo"},
+        {u"40001", u"otro puesto está usando la base de datos; vuelva a intentarlo"},
+        {u"42501", u"el usuario de la base de datos no tiene permiso"},
+        {u"28000", u"el usuario de la base de datos no tiene permiso"},
+        {u"28P01", u"el usuario de la base de datos no tiene permiso"},
+    };
+    for (const auto& state : sqlStates) {
+        if (state.code.size() == 5 ? code == state.code : code.startsWith(state.code))
+            return state.phrase.toString();
+    }
     return {};
 }
 
