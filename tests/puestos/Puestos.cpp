@@ -204,27 +204,33 @@ std::unique_ptr<QProcess> TiendaCompartida::arrancar(int puesto, const QStringLi
     return proceso;
 }
 
-QString TiendaCompartida::primeraVentana(int puesto) const
+// The windows the probe saw the workstation's program show, in order: a form
+// by its object name, a message box as "QMessageBox: <text>".
+QStringList TiendaCompartida::ventanas(int puesto) const
 {
     const QString registro = leer(QDir(carpetaPuesto(puesto)).filePath(u"sonda.log"_s));
+    QStringList vistas;
     for (const QString& linea : registro.split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList campos = linea.split(u'|');
         if (campos.size() < 7 || campos.at(0) != u"ventana")
             continue;
-        if (campos.at(3) == u"QMessageBox")
-            return u"QMessageBox: "_s + campos.mid(6).join(u'|');
-        return campos.at(4);
+        vistas << (campos.at(3) == u"QMessageBox" ? u"QMessageBox: "_s + campos.mid(6).join(u'|')
+                                                  : campos.at(4));
     }
-    return {};
+    return vistas;
+}
+
+QString TiendaCompartida::primeraVentana(int puesto) const
+{
+    const QStringList vistas = ventanas(puesto);
+    return vistas.isEmpty() ? QString() : vistas.first();
 }
 
 QString TiendaCompartida::mensajeTrasFormulario(int puesto) const
 {
-    const QString registro = leer(QDir(carpetaPuesto(puesto)).filePath(u"sonda.log"_s));
-    for (const QString& linea : registro.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList campos = linea.split(u'|');
-        if (campos.size() >= 7 && campos.at(0) == u"ventana" && campos.at(3) == u"QMessageBox")
-            return u"QMessageBox: "_s + campos.mid(6).join(u'|');
+    for (const QString& vista : ventanas(puesto)) {
+        if (vista.startsWith(u"QMessageBox: "_s))
+            return vista;
     }
     return {};
 }

@@ -65,6 +65,7 @@ public:
     QString errores(int puesto) const;
 
 private:
+    QStringList ventanas(int puesto) const;
     QProcessEnvironment entorno(int puesto) const;
     void terminarConexionesAjenas(const QString& base);
 
