@@ -103,6 +103,18 @@ QString postgresName(const JetToken& t)
     return u'"' + name + u'"';
 }
 
+// Whether a column type is only names, numbers and "(,)".
+bool isPlainType(const QString& type)
+{
+    for (const JetToken& t : JetTokenizer::tokenize(type)) {
+        const bool plain = t.kind == JetToken::Kind::Word || t.kind == JetToken::Kind::Number
+            || t.kind == JetToken::Kind::Space || t.isPunct(u"(") || t.isPunct(u")") || t.isPunct(u",");
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
 // Texts of tokens written one after another, with a blank wherever the next
 // would run together with those before it into another token.
 class TokenJoiner
@@ -348,6 +360,11 @@ private:
         if (!parseAlterColumn(joinOriginal(), parsed))
             return;
         const QString type = columnType(parsed.jetType, Backend::PostgreSQL);
+        // The type is written twice below; anything but names, numbers and
+        // "(,)" could join the two copies into one literal, so such a
+        // statement goes to the server as written and is refused there.
+        if (!isPlainType(type))
+            return;
         const QString column = postgresName(sig(columnAt));
         QString sql = u"alter table "_s + postgresName(sig(2)) + u" alter column "_s + column + u" type "_s
             + type + u" using "_s + column + u"::"_s + type;

@@ -303,6 +303,10 @@ void TestJetTranslator::oddInput_data()
     QTest::newRow("spaced type of alter column")
         << u"alter table t alter column c text(a b)"_s << u"alter table t alter column c text(a b)"_s
         << u"alter table t alter column c type varchar(a b) using c::varchar(a b)"_s;
+    // A stray "#" in a type written twice would join the two copies into a date.
+    QTest::newRow("stray # in type of alter column") << u"alter table t alter column c text(a #b) not null"_s
+                                                     << u"alter table t alter column c text(a #b) not null"_s
+                                                     << u"alter table t alter column c text(a #b) not null"_s;
     QTest::newRow("prefix before a date")
         << u"select x#1/1/2000#"_s << u"select x '2000-01-01'"_s << u"select x '2000-01-01'"_s;
     QTest::newRow("prefix before a name") << u"select u&[a]"_s << u"select u&[a]"_s << u"select u& \"a\""_s;

@@ -1,0 +1,1 @@
+alter table t alter column c text(a #b) not null
