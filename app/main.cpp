@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
@@ -164,13 +163,11 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     MessageBox mensajes;
     app.setMessageService(&mensajes);
-    // Theme icons drawn once are kept in the user's cache folder (~/.cache).
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (!cache.isEmpty())
-        UsarCarpetaIconos(cache + u"/portalyx/iconos"_s);
-
     Instalacion instalacion(nombreProducto);
     Platform platform = instalacion.linux.platform();
+    // Theme icons drawn once are kept in the user's cache folder (~/.cache).
+    if (const QString cache = platform.workstation.cacheFolder(); !cache.isEmpty())
+        UsarCarpetaIconos(cache + u"/iconos"_s);
     const InstallationSettings& ajustes = instalacion.ajustes;
 
     // The suite components, created once for the run.

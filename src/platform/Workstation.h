@@ -11,4 +11,7 @@ public:
     virtual QString hostName() const = 0;
     // A second stable identity of the computer (from the machine id), "" when unknown.
     virtual QString machineId() const = 0;
+    // The program's folder for what it can make again (drawn icons), in the
+    // user's cache; "" when the user has none. Not created here.
+    virtual QString cacheFolder() const = 0;
 };

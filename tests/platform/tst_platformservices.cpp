@@ -3,6 +3,7 @@
 #include "platform/linux/LinuxScreen.h"
 #include "platform/linux/LinuxShell.h"
 #include "platform/linux/LinuxSingleInstance.h"
+#include "platform/linux/LinuxWorkstation.h"
 #include "platform/PlatformError.h"
 
 #include <QDir>
@@ -143,18 +144,23 @@ void TestPlatformServices::defaultLockFolderIsTheUsers_data()
     QTest::addColumn<bool>("runtime");
     QTest::addColumn<bool>("cache");
     QTest::addColumn<QString>("expected"); // under the test's home folder
-    QTest::newRow("session runtime folder") << true << true << u"run/portalyx"_s;
-    QTest::newRow("no runtime folder: the user's cache") << false << true << u"cache/portalyx/bloqueo"_s;
-    QTest::newRow("no runtime or cache setting") << false << false << u".cache/portalyx/bloqueo"_s;
+    QTest::addColumn<QString>("expectedCache");
+    QTest::newRow("session runtime folder") << true << true << u"run/portalyx"_s << u"cache/portalyx"_s;
+    QTest::newRow("no runtime folder: the user's cache")
+        << false << true << u"cache/portalyx/bloqueo"_s << u"cache/portalyx"_s;
+    QTest::newRow("no runtime or cache setting")
+        << false << false << u".cache/portalyx/bloqueo"_s << u".cache/portalyx"_s;
 }
 
 // Without a session runtime folder the lock never goes to a name in the shared
-// /tmp that another local user could make first.
+// /tmp that another local user could make first; drawn icons go to the
+// same cache.
 void TestPlatformServices::defaultLockFolderIsTheUsers()
 {
     QFETCH(bool, runtime);
     QFETCH(bool, cache);
     QFETCH(QString, expected);
+    QFETCH(QString, expectedCache);
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QVERIFY(QDir(home.path()).mkpath(u"run"_s) && QDir(home.path()).mkpath(u"cache"_s));
@@ -164,6 +170,7 @@ void TestPlatformServices::defaultLockFolderIsTheUsers()
     const ScopedEnvironment cacheVariable(
         "XDG_CACHE_HOME", cache ? QFile::encodeName(home.filePath(u"cache"_s)) : QByteArray());
     QCOMPARE(LinuxSingleInstance::defaultLockFolder(), home.filePath(expected));
+    QCOMPARE(LinuxWorkstation().cacheFolder(), home.filePath(expectedCache));
     LinuxSingleInstance instance;
     QVERIFY(instance.acquire(u"KMO"_s));
     QCOMPARE(QFileInfo(home.filePath(expected)).permissions() & (QFile::ReadOther | QFile::WriteOther),

@@ -147,9 +147,11 @@ class FakeWorkstation : public Workstation
 public:
     QString hostName() const override { return host; }
     QString machineId() const override { return id; }
+    QString cacheFolder() const override { return cache; }
 
     QString host = QStringLiteral("CAJA1");
     QString id = QStringLiteral("5f0c2a9e7b3d4e61a8c90d1e2f3a4b5c");
+    QString cache; // none: nothing kept between runs
 };
 
 // One fake of each service, and the Platform aggregate over them.

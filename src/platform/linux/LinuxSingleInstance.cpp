@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxSingleInstance.h"
 
+#include "platform/linux/LinuxWorkstation.h"
 #include "platform/PlatformError.h"
 
 #include <QDir>
@@ -48,16 +49,10 @@ LinuxSingleInstance::LinuxSingleInstance(QString lockFolder)
 // the shop's user from starting. /tmp only when the user has no home at all.
 QString LinuxSingleInstance::defaultLockFolder()
 {
-    const auto absoluteFolder = [](const char* variable) {
-        const QString path = qEnvironmentVariable(variable);
-        return !path.isEmpty() && QDir::isAbsolutePath(path) && QFileInfo(path).isDir() ? path : QString();
-    };
-    if (const QString runtime = absoluteFolder("XDG_RUNTIME_DIR"); !runtime.isEmpty())
+    if (const QString runtime = LinuxWorkstation::environmentFolder("XDG_RUNTIME_DIR"); !runtime.isEmpty())
         return QDir(runtime).filePath(u"portalyx"_s);
-    if (const QString cache = absoluteFolder("XDG_CACHE_HOME"); !cache.isEmpty())
-        return QDir(cache).filePath(u"portalyx/bloqueo"_s);
-    if (const QString home = absoluteFolder("HOME"); !home.isEmpty())
-        return QDir(home).filePath(u".cache/portalyx/bloqueo"_s);
+    if (const QString cache = LinuxWorkstation::userCacheFolder(); !cache.isEmpty())
+        return QDir(cache).filePath(u"bloqueo"_s);
     return u"/tmp/portalyx-"_s + QString::number(::getuid());
 }
 

@@ -1,6 +1,10 @@
 #include "platform/linux/LinuxWorkstation.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSysInfo>
+
+using namespace Qt::StringLiterals;
 
 QString LinuxWorkstation::hostName() const
 {
@@ -10,4 +14,19 @@ QString LinuxWorkstation::hostName() const
 QString LinuxWorkstation::machineId() const
 {
     return QString::fromLatin1(QSysInfo::machineUniqueId().trimmed());
+}
+
+QString LinuxWorkstation::environmentFolder(const char* variable)
+{
+    const QString path = qEnvironmentVariable(variable);
+    return !path.isEmpty() && QDir::isAbsolutePath(path) && QFileInfo(path).isDir() ? path : QString();
+}
+
+QString LinuxWorkstation::userCacheFolder()
+{
+    if (const QString cache = environmentFolder("XDG_CACHE_HOME"); !cache.isEmpty())
+        return QDir(cache).filePath(u"portalyx"_s);
+    if (const QString home = environmentFolder("HOME"); !home.isEmpty())
+        return QDir(home).filePath(u".cache/portalyx"_s);
+    return {};
 }

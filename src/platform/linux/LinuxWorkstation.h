@@ -8,4 +8,12 @@ public:
     QString hostName() const override;
     // The contents of /etc/machine-id (hex text), "" when unknown.
     QString machineId() const override;
+    QString cacheFolder() const override { return userCacheFolder(); }
+
+    // $XDG_CACHE_HOME/portalyx, or ~/.cache/portalyx; "" when neither the
+    // cache setting nor the home names an existing absolute folder.
+    static QString userCacheFolder();
+    // The folder the environment variable names, when it is absolute and
+    // exists; "" otherwise.
+    static QString environmentFolder(const char* variable);
 };
