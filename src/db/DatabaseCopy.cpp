@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/SqlErrorText.h"
 #include "db/SqliteFile.h"
+#include "platform/Clock.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QDateTime>
@@ -120,11 +121,11 @@ void requireReplaceable(const QString& target)
 // A copy cut short (the program killed or the machine switched off) leaves its
 // temporary file behind. One not written to for an hour is such a leftover;
 // a younger one may be another workstation's copy in progress.
-void removeLeftoverTemporaries(const QString& target)
+void removeLeftoverTemporaries(const QString& target, const Clock& clock)
 {
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QDateTime before = clock.now().toUTC().addSecs(-3600);
     const QString prefix = u"."_s + info.fileName() + u'.';
     for (const QFileInfo& leftover : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
         const QString name = leftover.fileName();
@@ -268,10 +269,10 @@ void snapshotPostgres(const ConnectionParams& source, const QString& temp, Proce
 namespace DatabaseCopy {
 
 void snapshot(const ConnectionParams& source, const QString& targetFile, ProcessLauncher& processes,
-              const QString& requiredTable)
+              const Clock& clock, const QString& requiredTable)
 {
     const QString target = QFileInfo(targetFile).absoluteFilePath();
-    removeLeftoverTemporaries(target);
+    removeLeftoverTemporaries(target, clock);
     const QString temp = temporaryName(target);
     try {
         requireReplaceable(target); // before the work of a copy that could not take its name
@@ -288,10 +289,10 @@ void snapshot(const ConnectionParams& source, const QString& targetFile, Process
     }
 }
 
-void copyFinished(const QString& copyFile, const QString& targetFile)
+void copyFinished(const QString& copyFile, const QString& targetFile, const Clock& clock)
 {
     const QString target = QFileInfo(targetFile).absoluteFilePath();
-    removeLeftoverTemporaries(target);
+    removeLeftoverTemporaries(target, clock);
     const QString temp = temporaryName(target);
     try {
         requireReplaceable(target);

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 
+class Clock;
 class ProcessLauncher;
 
 #include <QString>
@@ -26,13 +27,15 @@ inline constexpr quint32 kCopyMark = 0x50595843; // "PYXC"
 // not hold that table is refused. Throws DbError on failure, or when the
 // target exists and is not a copy (isCopy), and leaves no partial file behind.
 // `processes` runs pg_dump; the password goes through its environment.
+// Temporary files of copies cut short, not written to for an hour by `clock`,
+// are removed first.
 void snapshot(const ConnectionParams& source, const QString& targetFile, ProcessLauncher& processes,
-              const QString& requiredTable = {});
+              const Clock& clock, const QString& requiredTable = {});
 
 // A plain copy of a finished copy `copyFile` onto `targetFile`, with the same
 // guarantees: complete or not at all, the same permissions, and only over a
 // file that is a copy. Throws DbError on failure.
-void copyFinished(const QString& copyFile, const QString& targetFile);
+void copyFinished(const QString& copyFile, const QString& targetFile, const Clock& clock);
 
 // True when `file` is a copy this program wrote (see above).
 bool isCopy(const QString& file);

@@ -24,20 +24,20 @@ using namespace Qt::StringLiterals;
 namespace {
 
 bool snapshotIgnoringErrors(const ConnectionParams& origen, const QString& destino,
-                            ProcessLauncher& processes)
+                            ProcessLauncher& processes, const Clock& clock)
 {
     try {
-        DatabaseCopy::snapshot(origen, destino, processes, TablaDeTienda());
+        DatabaseCopy::snapshot(origen, destino, processes, clock, TablaDeTienda());
         return true;
     } catch (const Error&) {
         return false;
     }
 }
 
-bool copyIgnoringErrors(const QString& origen, const QString& destino)
+bool copyIgnoringErrors(const QString& origen, const QString& destino, const Clock& clock)
 {
     try {
-        DatabaseCopy::copyFinished(origen, destino);
+        DatabaseCopy::copyFinished(origen, destino, clock);
         return true;
     } catch (const Error&) {
         return false;
@@ -111,17 +111,17 @@ std::optional<Copias> prepararCopias(const RunState& estado, Platform& platform,
     return copias;
 }
 
-bool hacerCopias(const Copias& copias, ProcessLauncher& processes)
+bool hacerCopias(const Copias& copias, ProcessLauncher& processes, const Clock& clock)
 {
     try {
         // The program folder's "fotos" may not be there yet on a new installation.
         QDir().mkpath(QFileInfo(copias.programa).absolutePath());
         if (copias.origen.backend == Backend::PostgreSQL)
-            return snapshotIgnoringErrors(copias.origen, copias.programa, processes);
+            return snapshotIgnoringErrors(copias.origen, copias.programa, processes, clock);
 
-        const bool hoy = snapshotIgnoringErrors(copias.origen, copias.hoy, processes);
-        const bool copiada = hoy ? copyIgnoringErrors(copias.hoy, copias.programa)
-                                 : snapshotIgnoringErrors(copias.origen, copias.programa, processes);
+        const bool hoy = snapshotIgnoringErrors(copias.origen, copias.hoy, processes, clock);
+        const bool copiada = hoy ? copyIgnoringErrors(copias.hoy, copias.programa, clock)
+                                 : snapshotIgnoringErrors(copias.origen, copias.programa, processes, clock);
 
         // The previous day's copy goes only once today's is written and
         // checked beside it, and only when it is one of the program's copies.
@@ -140,7 +140,7 @@ bool hacerCopias(const Copias& copias, ProcessLauncher& processes)
 bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector)
 {
     const std::optional<Copias> copias = prepararCopias(estado, platform, connection, conector);
-    return copias && hacerCopias(*copias, platform.processes);
+    return copias && hacerCopias(*copias, platform.processes, platform.clock);
 }
 
 CopiaDiariaEnMarcha::CopiaDiariaEnMarcha(std::function<bool()> copia, QObject* parent)
@@ -216,8 +216,10 @@ CopiaDiariaEnMarcha* PrepararCopiaDiaria(const RunState& estado, Platform& platf
     if (!copias)
         return nullptr;
     ProcessLauncher& processes = platform.processes;
+    const Clock& clock = platform.clock;
     return new CopiaDiariaEnMarcha(
-        [copias = std::move(*copias), &processes] { return hacerCopias(copias, processes); }, parent);
+        [copias = std::move(*copias), &processes, &clock] { return hacerCopias(copias, processes, clock); },
+        parent);
 }
 
 CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,

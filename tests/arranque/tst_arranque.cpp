@@ -274,7 +274,7 @@ private Q_SLOTS:
             u"PELUQUERIA"_s + QString::number(t.fake.clock.now().date().day()) + u".db"_s);
         if (archivoVacio) {
             LinuxProcessLauncher procesos;
-            DatabaseCopy::snapshot(t.database->params(), copiaDeHoy, procesos);
+            DatabaseCopy::snapshot(t.database->params(), copiaDeHoy, procesos, t.fake.clock);
             QFile vacio(base);
             QVERIFY(vacio.open(QIODevice::WriteOnly));
         } else {

@@ -4,6 +4,7 @@
 #include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxProcessLauncher.h"
 #include "startup/CopiaDiaria.h"
 #include "TestDatabases.h"
@@ -75,7 +76,8 @@ void writeCopy(const QString& path, const QString& text)
         connection.execute(u"insert into marca (texto) values (?)"_s, {text});
     }
     LinuxProcessLauncher processes;
-    DatabaseCopy::snapshot(other->params(), path, processes);
+    LinuxClock clock;
+    DatabaseCopy::snapshot(other->params(), path, processes, clock);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "db/DatabaseCopy.h"
 #include "db/DbError.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxProcessLauncher.h"
 #include "TestDatabases.h"
 
@@ -113,7 +114,7 @@ private Q_SLOTS:
             Transaction pending(busy);
             busy.execute(u"insert into cabecera (num, lineas) values (-1, 3)"_s);
 
-            DatabaseCopy::snapshot(db->params(), target, processes);
+            DatabaseCopy::snapshot(db->params(), target, processes, clock);
 
             QCOMPARE(sqliteIntegrity(target), u"ok"_s);
             ConnectionParams copyParams;
@@ -131,8 +132,8 @@ private Q_SLOTS:
     }
 
     // A copy cut short leaves its temporary file: the next copy removes one
-    // not written to for an hour, and leaves a younger one, which may be
-    // another workstation's copy still being written.
+    // not written to for an hour by the platform's clock, and leaves a
+    // younger one, which may be another workstation's copy still being written.
     void leftoverTemporariesGo()
     {
         const auto db = TestDatabase::create(Backend::SQLite);
@@ -144,21 +145,24 @@ private Q_SLOTS:
         const QString folder = db->folder() + u"/copias [1]"_s;
         QVERIFY(QDir().mkpath(folder));
         const QString target = folder + u"/tienda5.db"_s;
-        const auto leave = [&](const QString& name, int hoursOld) {
+        // The clock stands a day ahead of the files' times.
+        FakeClock later;
+        later.current = QDateTime::currentDateTime().addDays(1);
+        const auto leave = [&](const QString& name, int minutesOld) {
             QFile f(folder + u'/' + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("half a copy");
             QVERIFY(f.flush());
-            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursOld),
-                                  QFileDevice::FileModificationTime));
+            QVERIFY(
+                f.setFileTime(later.current.addSecs(-60 * minutesOld), QFileDevice::FileModificationTime));
         };
-        leave(u".tienda5.db.0123456789ab.tmp"_s, 2);
-        leave(u".tienda5.db.0123456789ab.tmp-journal"_s, 2);
-        leave(u".tienda5.db.ba9876543210.tmp"_s, 0);
-        leave(u".otra.db.0123456789ab.tmp"_s, 2);
+        leave(u".tienda5.db.0123456789ab.tmp"_s, 61);
+        leave(u".tienda5.db.0123456789ab.tmp-journal"_s, 61);
+        leave(u".tienda5.db.ba9876543210.tmp"_s, 59);
+        leave(u".otra.db.0123456789ab.tmp"_s, 120);
 
         LinuxProcessLauncher processes;
-        DatabaseCopy::snapshot(db->params(), target, processes);
+        DatabaseCopy::snapshot(db->params(), target, processes, later);
 
         QCOMPARE(filesIn(folder),
                  (QStringList {u".otra.db.0123456789ab.tmp"_s, u".tienda5.db.ba9876543210.tmp"_s,
@@ -206,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
         QString error;
         try {
-            DatabaseCopy::snapshot(db->params(), target, processes);
+            DatabaseCopy::snapshot(db->params(), target, processes, clock);
         } catch (const DbError& e) {
             error = e.text();
         }
@@ -235,19 +239,19 @@ private Q_SLOTS:
         // The target cannot be replaced (a folder of that name): no partial file stays.
         const QString blocked = folder + u"/tienda5.db"_s;
         QVERIFY(QDir().mkpath(blocked + u"/dentro"_s));
-        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::snapshot(db->params(), blocked, processes));
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::snapshot(db->params(), blocked, processes, clock));
         QCOMPARE(filesIn(folder), QStringList {u"tienda5.db"_s});
 
         // A folder that does not exist.
         QVERIFY_THROWS_EXCEPTION(
-            DbError, DatabaseCopy::snapshot(db->params(), folder + u"/nada/tienda5.db"_s, processes));
+            DbError, DatabaseCopy::snapshot(db->params(), folder + u"/nada/tienda5.db"_s, processes, clock));
         QVERIFY(!QFile::exists(folder + u"/nada"_s));
 
         // A source that is missing is an error, and neither file appears.
         ConnectionParams missing;
         missing.file = db->folder() + u"/no existe.db"_s;
         try {
-            DatabaseCopy::snapshot(missing, folder + u"/copia.db"_s, processes);
+            DatabaseCopy::snapshot(missing, folder + u"/copia.db"_s, processes, clock);
             QFAIL("no error for a missing source");
         } catch (const DbError& e) {
             QVERIFY2(e.text().contains(u"no existe.db"_s), qPrintable(e.text()));
@@ -294,21 +298,21 @@ private Q_SLOTS:
         const QByteArray before = readAll(foreign);
         QVERIFY(!DatabaseCopy::isCopy(foreign));
 
-        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::snapshot(db->params(), foreign, processes));
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::snapshot(db->params(), foreign, processes, clock));
         const QString copy = folder + u"/tienda15.db"_s;
-        DatabaseCopy::snapshot(db->params(), copy, processes);
+        DatabaseCopy::snapshot(db->params(), copy, processes, clock);
         QVERIFY(DatabaseCopy::isCopy(copy));
-        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::copyFinished(copy, foreign));
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::copyFinished(copy, foreign, clock));
         QCOMPARE(readAll(foreign), before);
         QCOMPARE(filesIn(folder), (QStringList {u"salon15.db"_s, u"tienda15.db"_s}));
         // Only a copy is copied on as a copy.
-        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::copyFinished(foreign, folder + u"/otra.db"_s));
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::copyFinished(foreign, folder + u"/otra.db"_s, clock));
 
         // The program's own copy is replaced, by either.
-        DatabaseCopy::snapshot(db->params(), copy, processes);
+        DatabaseCopy::snapshot(db->params(), copy, processes, clock);
         const QString second = folder + u"/tienda16.db"_s;
-        DatabaseCopy::copyFinished(copy, second);
-        DatabaseCopy::copyFinished(copy, second);
+        DatabaseCopy::copyFinished(copy, second, clock);
+        DatabaseCopy::copyFinished(copy, second, clock);
         QCOMPARE(readAll(second), readAll(copy));
         QCOMPARE(sqliteIntegrity(second), u"ok"_s);
     }
@@ -352,11 +356,11 @@ private Q_SLOTS:
             QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
         LinuxProcessLauncher processes;
         const QString target = folder + u"/tienda5.db"_s;
-        DatabaseCopy::snapshot(db->params(), target, processes);
+        DatabaseCopy::snapshot(db->params(), target, processes, clock);
         QCOMPARE(int(modeOf(target)), copyMode);
         if (backend == Backend::SQLite) {
             const QString second = folder + u"/TIENDA5.db"_s;
-            DatabaseCopy::copyFinished(target, second);
+            DatabaseCopy::copyFinished(target, second, clock);
             QCOMPARE(int(modeOf(second)), copyMode);
         }
     }
@@ -382,7 +386,7 @@ private Q_SLOTS:
         FakeProcessLauncher processes;
         processes.runResult = {true, true, 1, "pg_dump: error: connection refused\n"};
         try {
-            DatabaseCopy::snapshot(params, target, processes);
+            DatabaseCopy::snapshot(params, target, processes, clock);
             QFAIL("no error for a failed pg_dump");
         } catch (const DbError& e) {
             QVERIFY2(e.text().contains(u"pg_dump: error: connection refused"_s), qPrintable(e.text()));
@@ -408,7 +412,7 @@ private Q_SLOTS:
         old.close();
 
         processes.runResult = {true, false, -1, {}};
-        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::snapshot(params, target, processes));
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseCopy::snapshot(params, target, processes, clock));
         QCOMPARE(filesIn(dir.path()), QStringList {u"tienda5.dump"_s});
     }
 
@@ -430,7 +434,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString target = dir.filePath(u"copia d'hoy.dump"_s);
         LinuxProcessLauncher processes;
-        DatabaseCopy::snapshot(db->params(), target, processes);
+        DatabaseCopy::snapshot(db->params(), target, processes, clock);
         QCOMPARE(filesIn(dir.path()), QStringList {u"copia d'hoy.dump"_s});
 
         const auto restored = TestDatabase::create(Backend::PostgreSQL);
@@ -456,13 +460,16 @@ private Q_SLOTS:
         ConnectionParams wrong = db->params();
         wrong.password = u"no-es-esta"_s;
         try {
-            DatabaseCopy::snapshot(wrong, target, processes);
+            DatabaseCopy::snapshot(wrong, target, processes, clock);
             QFAIL("no error for a wrong password");
         } catch (const DbError& e) {
             QVERIFY2(e.text().contains(u"password authentication failed"_s), qPrintable(e.text()));
         }
         QCOMPARE(filesIn(dir.path()), QStringList {u"copia d'hoy.dump"_s});
     }
+
+private:
+    LinuxClock clock;
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseCopy)
