@@ -226,6 +226,8 @@ private Q_SLOTS:
         {
             FrmPrincipal menu(t.entorno);
             QVERIFY(!hijo(menu, u"ImgEmpresa"_s)->isHidden());
+            // The default picture goes, as on the login: it would show through a logo's clear parts.
+            QVERIFY(hijo(menu, u"Image1"_s)->isHidden());
             QVERIFY(hijo(menu, u"Bandera"_s)->isHidden());
         }
         // A missing logo or a name leading out of the folder: the default picture stays.

@@ -1,9 +1,6 @@
 #include "login/ui/FrmContrasena.h"
 
-#include "common/Error.h"
-#include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
-#include "common/ProgramPaths.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
@@ -191,26 +188,8 @@ void FrmContrasena::PantallaInicial()
         ui.lblTelefono->clear();
         ui.lblWeb->setText(m_e.ajustes.kmoWebAddress());
     }
-    CargarLogo();
+    CargarLogo(*ui.ImgEmpresa, *ui.Image1, estado.CarpetaFotos, estado.LogoEmpresa);
     PonerImagenesDiseno();
-}
-
-void FrmContrasena::CargarLogo()
-{
-    const RunState& estado = m_e.estado;
-    if (estado.LogoEmpresa.isEmpty())
-        return;
-    QPixmap logo;
-    try {
-        logo = CargarImagen(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
-    } catch (const Error&) {
-        // A name that leads out of the photos folder is not loaded.
-    }
-    // A logo that cannot be loaded leaves the default picture, silently.
-    if (!logo.isNull())
-        m_ui->ImgEmpresa->setPixmap(logo);
-    m_ui->ImgEmpresa->setVisible(!logo.isNull());
-    m_ui->Image1->setVisible(logo.isNull());
 }
 
 void FrmContrasena::AplicarFuenteAlCargar()

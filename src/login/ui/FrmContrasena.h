@@ -54,7 +54,6 @@ protected:
 
 private:
     void PonerImagenesDiseno();
-    void CargarLogo();
     void AplicarPaso(const Carrusel::Paso& paso);
     void ProgramarEsperaImagenes();
     void ColocarMarcos();

@@ -1,9 +1,6 @@
 #include "menu/ui/FrmPrincipal.h"
 
-#include "common/Error.h"
-#include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
-#include "common/ProgramPaths.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
@@ -222,7 +219,7 @@ void FrmPrincipal::PantallaInicial()
     m_ui->lblUser->setText(
         TextoUsuarioPrincipal(NumeroTerminal(e.conexion, e.estado), e.estado.UsuarioActual));
     m_ui->lblNomEmpresa->setText(e.estado.NombreEmpresa);
-    CargarLogo();
+    CargarLogo(*m_ui->ImgEmpresa, *m_ui->Image1, e.estado.CarpetaFotos, e.estado.LogoEmpresa);
     m_ui->lblUltAct->setText(u"Ultima Actualizacion: "_s + e.estado.FechaActualizacion);
 }
 
@@ -313,28 +310,6 @@ void FrmPrincipal::PantallaKMO()
         boton.setVisible(it->Visible);
     }
     ui.Frame7->show();
-}
-
-void FrmPrincipal::CargarLogo()
-{
-    const RunState& estado = entorno().estado;
-    if (estado.LogoEmpresa.isEmpty())
-        return;
-    QPixmap logo;
-    bool cargado = false;
-    try {
-        logo = CargarImagen(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
-        cargado = !logo.isNull();
-    } catch (const Error&) {
-        // A name that leads outside the photo folder is a logo that cannot be loaded.
-        cargado = false;
-    }
-    if (cargado) {
-        m_ui->ImgEmpresa->setPixmap(logo);
-        m_ui->ImgEmpresa->show();
-    } else {
-        m_ui->ImgEmpresa->hide();
-    }
 }
 
 void FrmPrincipal::Reescalar(double ancho, double alto, double anchoReferencia, double altoReferencia)

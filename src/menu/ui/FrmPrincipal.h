@@ -58,7 +58,6 @@ protected:
 private:
     void PrepararTira();
     void DibujarImagenesDiseno();
-    void CargarLogo();
     void Reescalar(double ancho, double alto, double anchoReferencia, double altoReferencia);
     void AbrirEnlace(QObject* icono);
 
