@@ -570,7 +570,7 @@ private Q_SLOTS:
         QCOMPARE(t.suite.fontChoices, 1);
         QCOMPARE(t.estado.TipoLetra, 2);
 
-        // Size: the form's own size becomes the reference; a chosen size rescales it.
+        // Size: a chosen size rescales the form; the shared reference size stays.
         t.suite.nextSize = QSizeF(12000, 9000);
         clic(hijo(menu, u"fr_Zoom1"_s));
         QCOMPARE(t.suite.sizeChoicesAsked.size(), 1);

@@ -7,13 +7,11 @@
 #include "components/Entorno.h"
 #include "components/FormFont.h"
 #include "components/FormScaler.h"
-#include "components/SuiteUtil.h"
-#include "components/WidgetColourScheme.h"
+#include "gui/CuadrosZoom.h"
 #include "gui/Imagenes.h"
 #include "login/PantallaLogin.h"
 #include "ui_FrmContrasena.h"
 
-#include <QMouseEvent>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -40,22 +38,11 @@ FrmContrasena::FrmContrasena(Entorno& e)
     m_ui->lblTelefono->setText(ajustes.makerPhone());
     m_ui->lblWeb->setText(ajustes.makerWeb());
 
-    // The squares keep their own colours under every scheme.
-    const std::array<std::pair<QFrame*, QRgb>, 4> cuadros {{{m_ui->fr_Zoom1, 0xB5DBEA},
-                                                            {m_ui->fr_Zoom2, 0x88B0C8},
-                                                            {m_ui->fr_Zoom3, 0xA7C5D6},
-                                                            {m_ui->fr_Zoom4, 0xC6D9E3}}};
-    for (const auto& [cuadro, rgb] : cuadros) {
-        cuadro->setProperty(WidgetColourScheme::kKeepColours, true);
-        QPalette paleta = cuadro->palette();
-        paleta.setColor(QPalette::Window, QColor::fromRgb(rgb));
-        cuadro->setPalette(paleta);
-        cuadro->setAutoFillBackground(true);
-        if (cuadro != m_ui->fr_Zoom4) {
-            cuadro->setCursor(Qt::PointingHandCursor);
-            cuadro->installEventFilter(this);
-        }
-    }
+    // The size, font and colour squares.
+    new CuadrosZoom(
+        e, *this, {m_ui->fr_Zoom1, m_ui->fr_Zoom2, m_ui->fr_Zoom3, m_ui->fr_Zoom4},
+        [this](double anchoActual, double altoActual) { Reescalar(anchoActual, altoActual); },
+        [this] { ColorearMe(); });
 
     Enlazar({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
              m_ui->txtPW, m_ui->cmdAceptarEmp, m_ui->cmdAdministrador, m_ui->cmd_Salir, m_ui->cmd_Ayuda,
@@ -249,51 +236,6 @@ void FrmContrasena::TrasEscalar(double factorHorizontal)
     for (int i = 0; i < 2; ++i)
         m_carrusel->FijarAncho(i, m_marcos.at(i)->width() * kTwips);
     ColocarMarcos();
-}
-
-void FrmContrasena::fr_Zoom1_Click()
-{
-    RunState& estado = m_e.estado;
-    // The rescale goes from the size the form has now. The shared reference
-    // size stays the design size that every newly loaded form starts from.
-    const double anchoActual = pixelsToTwips(width());
-    const double altoActual = pixelsToTwips(height());
-    if (m_e.componentes.suite.ChooseSize(m_e.conexion, estado.AnchoDestino, estado.AltoDestino))
-        Reescalar(anchoActual, altoActual);
-}
-
-void FrmContrasena::fr_Zoom2_Click()
-{
-    RunState& estado = m_e.estado;
-    estado.TipoLetra = m_e.componentes.suite.ChooseFont(m_e.conexion);
-    m_e.componentes.fuente.Apply(m_e.conexion, *this, estado.TipoLetra);
-}
-
-void FrmContrasena::fr_Zoom3_Click()
-{
-    RunState& estado = m_e.estado;
-    estado.EsquemaColor = m_e.componentes.suite.ChooseColourScheme(m_e.conexion);
-    ColorearMe();
-}
-
-bool FrmContrasena::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-        if (objeto == m_ui->fr_Zoom1) {
-            fr_Zoom1_Click();
-            return true;
-        }
-        if (objeto == m_ui->fr_Zoom2) {
-            fr_Zoom2_Click();
-            return true;
-        }
-        if (objeto == m_ui->fr_Zoom3) {
-            fr_Zoom3_Click();
-            return true;
-        }
-    }
-    return FormularioLogin::eventFilter(objeto, evento);
 }
 
 QWidget* CrearFrmContrasena(Entorno& e)

@@ -41,16 +41,10 @@ public:
     // The frames of the strip: [0] in front at the start, [1] behind it.
     const std::array<QFrame*, 2>& marcosCarrusel() const { return m_marcos; }
 
-    // The squares: size, font, colours (the fourth does nothing).
-    void fr_Zoom1_Click();
-    void fr_Zoom2_Click();
-    void fr_Zoom3_Click();
-
 protected:
     void PantallaInicial() override;
     void AplicarFuenteAlCargar() override;
     void TrasEscalar(double factorHorizontal) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void PonerImagenesDiseno();

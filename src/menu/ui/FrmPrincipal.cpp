@@ -10,8 +10,8 @@
 #include "components/FormScaler.h"
 #include "components/FormTranslator.h"
 #include "components/NumeroTerminal.h"
-#include "components/SuiteUtil.h"
 #include "components/WidgetColourScheme.h"
+#include "gui/CuadrosZoom.h"
 #include "gui/Imagenes.h"
 #include "gui/Salida.h"
 #include "help/ui/AyudaDeslizante.h"
@@ -72,14 +72,6 @@ constexpr ImagenDiseno kImagenesDiseno[] = {
     {u"ImgZAPATERIA1", u"Su zapatería", 0x8f7f6a},
 };
 
-// The colour squares of Frame9.
-constexpr std::pair<const char16_t*, qint64> kCuadrosZoom[] = {
-    {u"fr_Zoom1", 0x00EADBB5},
-    {u"fr_Zoom2", 0x00C8B088},
-    {u"fr_Zoom3", 0x00D6C5A7},
-    {u"fr_Zoom4", 0x00E3D9C6},
-};
-
 // The link icons of frRedesSociales: theme icon and the letter of the drawn one.
 struct Enlace
 {
@@ -109,8 +101,13 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
 {
     m_ui->setupUi(this);
 
-    for (const auto& [nombre, color] : kCuadrosZoom)
-        PintarFondo(control(nombre), colourFromNumber(color));
+    // The size, font and colour squares.
+    new CuadrosZoom(
+        e, *this, {m_ui->fr_Zoom1, m_ui->fr_Zoom2, m_ui->fr_Zoom3, m_ui->fr_Zoom4},
+        [this, &e](double anchoActual, double altoActual) {
+            Reescalar(e.estado.AnchoDestino, e.estado.AltoDestino, anchoActual, altoActual);
+        },
+        [this] { ColorearMe(); });
     PintarFondo(*m_ui->fr_SeparacionH1, colourFromNumber(kColorBarraUsuario));
     for (const Enlace& enlace : kEnlaces)
         AnticiparIconoTema(QString::fromUtf16(enlace.tema), control<QLabel>(enlace.icono).size());
@@ -138,9 +135,7 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
 
     ConectarBotones();
     connect(m_ui->Command3, &QAbstractButton::clicked, this, [this] { GenerarCaptions(entorno(), *this); });
-    for (QWidget* control : {static_cast<QWidget*>(m_ui->fr_Zoom1), static_cast<QWidget*>(m_ui->fr_Zoom2),
-                             static_cast<QWidget*>(m_ui->fr_Zoom3), static_cast<QWidget*>(m_ui->Label2)})
-        control->installEventFilter(this);
+    m_ui->Label2->installEventFilter(this);
 
     // The load sequence.
     Componentes& c = e.componentes;
@@ -341,33 +336,6 @@ void FrmPrincipal::ColorearMe()
     ColorearIndicador();
 }
 
-void FrmPrincipal::fr_Zoom1_Click()
-{
-    Entorno& e = entorno();
-    RunState& estado = e.estado;
-    // The rescale goes from the size the form has now, as on the login. The
-    // shared reference size stays the design size that every newly loaded
-    // form starts from.
-    const double anchoActual = Twips(width());
-    const double altoActual = Twips(height());
-    if (e.componentes.suite.ChooseSize(e.conexion, estado.AnchoDestino, estado.AltoDestino))
-        Reescalar(estado.AnchoDestino, estado.AltoDestino, anchoActual, altoActual);
-}
-
-void FrmPrincipal::fr_Zoom2_Click()
-{
-    Entorno& e = entorno();
-    e.estado.TipoLetra = e.componentes.suite.ChooseFont(e.conexion);
-    e.componentes.fuente.Apply(e.conexion, *this, e.estado.TipoLetra);
-}
-
-void FrmPrincipal::fr_Zoom3_Click()
-{
-    Entorno& e = entorno();
-    e.estado.EsquemaColor = e.componentes.suite.ChooseColourScheme(e.conexion);
-    ColorearMe();
-}
-
 void FrmPrincipal::DeslizarAviso(QWidget& panel, bool mostrando)
 {
     m_avisos->Deslizar(panel, mostrando);
@@ -397,13 +365,7 @@ bool FrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() != QEvent::MouseButtonRelease
         || static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton)
         return FormularioMenu::eventFilter(objeto, evento);
-    if (objeto == m_ui->fr_Zoom1)
-        fr_Zoom1_Click();
-    else if (objeto == m_ui->fr_Zoom2)
-        fr_Zoom2_Click();
-    else if (objeto == m_ui->fr_Zoom3)
-        fr_Zoom3_Click();
-    else if (objeto == m_ui->Label2)
+    if (objeto == m_ui->Label2)
         ActivarVerificacionParalela(entorno());
     else if (objeto->parent() == m_ui->frRedesSociales)
         AbrirEnlace(objeto);

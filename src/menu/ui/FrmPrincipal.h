@@ -34,11 +34,6 @@ public:
     void PantallaKMO();
     void ColorearMe();
 
-    // The colour squares of Frame9 (fr_Zoom4 does nothing).
-    void fr_Zoom1_Click();
-    void fr_Zoom2_Click();
-    void fr_Zoom3_Click();
-
     // The migration notice, the last step of the load: slides in while a
     // migration is on offer.
     void MostrarMigracion();
