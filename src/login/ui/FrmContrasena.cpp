@@ -9,6 +9,7 @@
 #include "components/FormScaler.h"
 #include "gui/CuadrosZoom.h"
 #include "gui/Imagenes.h"
+#include "gui/TiraImagenes.h"
 #include "login/PantallaLogin.h"
 #include "ui_FrmContrasena.h"
 
@@ -85,85 +86,28 @@ void FrmContrasena::PonerImagenesDiseno()
         PonerImagenDibujada(*d.imagen, QString::fromUtf16(d.texto), QColor::fromRgb(d.fondo));
 }
 
+TiraImagenes FrmContrasena::TiraDelFormulario() const
+{
+    const Ui::FrmContrasena& ui = *m_ui;
+    return {ui.frIMG1,         ui.frIMG2,      ui.Image7,           ui.Image2,           ui.frImgKMO1,
+            ui.frImgKMO2,      ui.ImgKMO1,     ui.ImgKMO2,          ui.ImgSUP1,          ui.ImgSUP2,
+            ui.imgPana1,       ui.imgPana2,    ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2, ui.ImgTALLACOLOR1,
+            ui.ImgTALLACOLOR2, ui.imgZapateria};
+}
+
 void FrmContrasena::PantallaInicial()
 {
     const RunState& estado = m_e.estado;
     const ProgramTypeInfo& tipo = programTypeInfo(estado.TipoPrograma);
     Ui::FrmContrasena& ui = *m_ui;
 
-    // The shop's photos over the design pictures: photo 2 in front, photo 1 behind.
-    const QStringList& fotos = estado.FotosCarrusel;
-    const int numeroFotos = int(fotos.size());
-    if (numeroFotos > 1) {
-        PonerFoto(*ui.Image2, fotos.at(Carrusel::FotoInicial(1, numeroFotos) - 1));
-        PonerFoto(*ui.Image7, fotos.at(Carrusel::FotoInicial(0, numeroFotos) - 1));
-    }
-
-    ui.frIMG1->move(0, ui.frIMG1->y());
-    ui.frIMG2->move(ui.frIMG1->x() + ui.frIMG1->width(), ui.frIMG1->y());
-    ui.frImgKMO1->hide();
-    ui.frImgKMO2->hide();
-    QFrame* delante = ui.frIMG1;
-    QFrame* detras = ui.frIMG2;
-
-    // The retail types (and, before its own pair takes over, the shoe shop).
-    if (tipo.stripFrames == StripFrames::Retail || tipo.stripPictures == StripPictures::ShoeShop) {
-        ui.ImgKMO1->move(0, ui.ImgKMO1->y());
-        ui.ImgKMO2->move(0, ui.ImgKMO2->y());
-        ui.frIMG1->hide();
-        ui.frIMG2->hide();
-        ui.frImgKMO1->move(ui.frIMG1->pos());
-        ui.frImgKMO2->move(ui.frImgKMO1->x() + ui.frImgKMO1->width(), ui.frIMG1->y());
-        for (QLabel* imagen : {ui.ImgSUP1, ui.ImgSUP2, ui.imgPana1, ui.imgPana2})
-            imagen->hide();
-        ui.ImgKMO1->show();
-        ui.ImgKMO2->show();
-        ui.frImgKMO1->show();
-        ui.frImgKMO2->show();
-        delante = ui.frImgKMO1;
-        detras = ui.frImgKMO2;
-    }
-    if (tipo.stripFrames == StripFrames::SizesColours) {
-        ui.ImgTALLACOLOR1->move(0, ui.ImgTALLACOLOR1->y());
-        ui.ImgTALLACOLOR2->move(0, ui.ImgTALLACOLOR2->y());
-        ui.frIMG1->hide();
-        ui.frIMG2->hide();
-        ui.frImgTALLACOLOR1->move(ui.frIMG1->pos());
-        ui.frImgTALLACOLOR2->move(ui.frImgTALLACOLOR1->x() + ui.frImgTALLACOLOR1->width(), ui.frIMG1->y());
-        ui.frImgTALLACOLOR1->show();
-        ui.frImgTALLACOLOR2->show();
-        ui.frImgKMO1->hide();
-        ui.frImgKMO2->hide();
-        delante = ui.frImgTALLACOLOR1;
-        detras = ui.frImgTALLACOLOR2;
-        if (tipo.stripPictures == StripPictures::ShoeShop) {
-            // The shoe-shop picture replaces the first sizes-and-colours one.
-            ui.imgZapateria->move(0, 0);
-            ui.imgZapateria->show();
-            ui.ImgTALLACOLOR1->hide();
-        }
-    }
-    if (tipo.stripPictures == StripPictures::Supermarket) {
-        ui.ImgSUP1->move(0, 0);
-        ui.ImgSUP2->move(0, 0);
-        ui.ImgSUP1->show();
-        ui.ImgSUP2->show();
-        for (QLabel* imagen : {ui.ImgKMO1, ui.ImgKMO2, ui.imgPana1, ui.imgPana2})
-            imagen->hide();
-    }
-    if (tipo.stripPictures == StripPictures::Bakery) {
-        for (QLabel* imagen : {ui.imgPana1, ui.imgPana2, ui.ImgSUP1, ui.ImgSUP2})
-            imagen->move(0, 0);
-        for (QLabel* imagen : {ui.ImgSUP1, ui.ImgSUP2, ui.ImgKMO1, ui.ImgKMO2})
-            imagen->hide();
-        ui.imgPana1->show();
-        ui.imgPana2->show();
-    }
-
-    m_marcos = {delante, detras};
+    m_marcos = TiraDelFormulario().Disponer(estado.TipoPrograma, estado.FotosCarrusel);
+    QFrame* delante = m_marcos[0];
+    QFrame* detras = m_marcos[1];
     m_factorCarrusel = 1.0;
     m_carrusel.emplace(Carrusel::Marco {delante->x() * kTwips, delante->width() * kTwips},
-                       Carrusel::Marco {detras->x() * kTwips, detras->width() * kTwips}, numeroFotos);
+                       Carrusel::Marco {detras->x() * kTwips, detras->width() * kTwips},
+                       int(estado.FotosCarrusel.size()));
 
     PonerBandera(ui.Frame9);
     PonerTituloYEmpresa();
@@ -215,10 +159,9 @@ void FrmContrasena::AplicarPaso(const Carrusel::Paso& paso)
 {
     if (paso.movido || paso.cambio)
         ColocarMarcos();
-    if (paso.foto > 0) {
-        QLabel* imagen = m_marcos.at(paso.marcoFoto) == m_ui->frIMG2 ? m_ui->Image2 : m_ui->Image7;
-        PonerFoto(*imagen, m_e.estado.FotosCarrusel.at(paso.foto - 1));
-    }
+    if (paso.foto > 0)
+        PonerFoto(TiraDelFormulario().ImagenDelMarco(m_marcos.at(paso.marcoFoto)),
+                  m_e.estado.FotosCarrusel.at(paso.foto - 1));
 }
 
 void FrmContrasena::ColocarMarcos()

@@ -15,6 +15,7 @@ class FrmContrasena;
 class QFrame;
 class QLabel;
 class QTimer;
+struct TiraImagenes;
 
 // frmContraseña, the full login: the company's logo, the program type's title
 // and the sliding pictures on the left, the employee panel and the password
@@ -47,6 +48,8 @@ protected:
     void TrasEscalar(double factorHorizontal) override;
 
 private:
+    // The picture strip's controls.
+    TiraImagenes TiraDelFormulario() const;
     void PonerImagenesDiseno();
     void AplicarPaso(const Carrusel::Paso& paso);
     void ProgramarEsperaImagenes();

@@ -14,6 +14,7 @@
 #include "gui/CuadrosZoom.h"
 #include "gui/Imagenes.h"
 #include "gui/Salida.h"
+#include "gui/TiraImagenes.h"
 #include "help/ui/AyudaDeslizante.h"
 #include "menu/ui/AvisoMenu.h"
 #include "menu/ui/BotonesDeslizantes.h"
@@ -87,11 +88,6 @@ constexpr Enlace kEnlaces[] = {
 
 // The light-blue bar of the user label.
 constexpr qint64 kColorBarraUsuario = 0x00F7E7D9;
-
-void colocar(QWidget& control, int left, int top)
-{
-    control.move(left, top);
-}
 
 } // namespace
 
@@ -220,72 +216,18 @@ void FrmPrincipal::PantallaInicial()
 
 void FrmPrincipal::PrepararTira()
 {
-    const ProgramTypeInfo& tipo = programTypeInfo(entorno().estado.TipoPrograma);
-    const QStringList& fotos = entorno().estado.FotosCarrusel;
+    const RunState& estado = entorno().estado;
     Ui::frmPrincipal& ui = *m_ui;
-
-    if (fotos.size() > 1) {
-        TiraMenu::CargarFoto(*ui.Image2, fotos, 1);
-        TiraMenu::CargarFoto(*ui.Image7, fotos, 2);
-    }
-    ui.frIMG2->move(ui.frIMG1->x() + ui.frIMG1->width(), ui.frIMG1->y());
-    m_marcoDelante = ui.frIMG1;
-    m_marcoDetras = ui.frIMG2;
-
-    // The pair of a retail type takes the place of the salon's pair.
-    const auto ponerPar = [&ui, this](QWidget& primero, QWidget& segundo) {
-        ui.frIMG1->hide();
-        ui.frIMG2->hide();
-        colocar(primero, ui.frIMG1->x(), ui.frIMG1->y());
-        colocar(segundo, primero.x() + primero.width(), ui.frIMG1->y());
-        primero.show();
-        segundo.show();
-        m_marcoDelante = &primero;
-        m_marcoDetras = &segundo;
-    };
-    switch (MarcosTiraTipo(entorno().estado.TipoPrograma)) {
-    case MarcosTira::KMO:
-        colocar(*ui.ImgKMO1, 0, ui.ImgKMO1->y());
-        colocar(*ui.ImgKMO2, 0, ui.ImgKMO2->y());
-        ponerPar(*ui.frImgKMO1, *ui.frImgKMO2);
-        for (QWidget* imagen : {ui.ImgSUP1, ui.ImgSUP2, ui.imgPana1, ui.imgPana2})
-            imagen->hide();
-        break;
-    case MarcosTira::TallaColor:
-        colocar(*ui.ImgTALLACOLOR1, 0, ui.ImgTALLACOLOR1->y());
-        colocar(*ui.ImgTALLACOLOR2, 0, ui.ImgTALLACOLOR2->y());
-        ui.frImgKMO1->hide();
-        ui.frImgKMO2->hide();
-        ponerPar(*ui.frImgTALLACOLOR1, *ui.frImgTALLACOLOR2);
-        if (tipo.stripPictures == StripPictures::ShoeShop) {
-            ui.ImgTALLACOLOR1->hide();
-            colocar(*ui.ImgZAPATERIA1, 0, 0);
-            ui.ImgZAPATERIA1->show();
-        }
-        break;
-    case MarcosTira::Salon:
-        break;
-    }
-    const auto mostrarSolo
-        = [](std::initializer_list<QWidget*> mostrar, std::initializer_list<QWidget*> ocultar) {
-              for (QWidget* imagen : mostrar) {
-                  colocar(*imagen, 0, 0);
-                  imagen->show();
-              }
-              for (QWidget* imagen : ocultar)
-                  imagen->hide();
-          };
-    if (tipo.stripPictures == StripPictures::Supermarket)
-        mostrarSolo({ui.ImgSUP1, ui.ImgSUP2}, {ui.ImgKMO1, ui.ImgKMO2, ui.imgPana1, ui.imgPana2});
-    else if (tipo.stripPictures == StripPictures::Bakery)
-        mostrarSolo({ui.imgPana1, ui.imgPana2}, {ui.ImgSUP1, ui.ImgSUP2, ui.ImgKMO1, ui.ImgKMO2});
-
-    // A photo goes to Image2 when the frame behind is frIMG2, else to Image7.
-    QWidget* marcos[2] = {m_marcoDelante, m_marcoDetras};
+    const TiraImagenes tira {ui.frIMG1,           ui.frIMG2,           ui.Image7,         ui.Image2,
+                             ui.frImgKMO1,        ui.frImgKMO2,        ui.ImgKMO1,        ui.ImgKMO2,
+                             ui.ImgSUP1,          ui.ImgSUP2,          ui.imgPana1,       ui.imgPana2,
+                             ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2, ui.ImgTALLACOLOR1, ui.ImgTALLACOLOR2,
+                             ui.ImgZAPATERIA1};
+    const std::array<QFrame*, 2> marcos = tira.Disponer(estado.TipoPrograma, estado.FotosCarrusel);
     m_tira = new TiraMenu(
-        *this, *m_marcoDelante, *m_marcoDetras, fotos,
-        [marcos, &ui](int marco) -> QLabel& { return marcos[marco] == ui.frIMG2 ? *ui.Image2 : *ui.Image7; },
-        *ui.Image2, *ui.Image7);
+        *this, *marcos[0], *marcos[1], estado.FotosCarrusel,
+        [tira, marcos](int marco) -> QLabel& { return tira.ImagenDelMarco(marcos.at(marco)); }, *ui.Image2,
+        *ui.Image7);
 }
 
 void FrmPrincipal::PantallaKMO()

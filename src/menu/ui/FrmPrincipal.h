@@ -62,9 +62,6 @@ private:
     AvisoMenu* m_avisos = nullptr;
     AyudaDeslizante* m_ayuda = nullptr;
     AvisoMigracion* m_migracion = nullptr;
-    // Frames of the picture strip, chosen by PantallaInicial: in front, behind.
-    QWidget* m_marcoDelante = nullptr;
-    QWidget* m_marcoDetras = nullptr;
     // Horizontal factor of the last rescale, from the layout PantallaInicial made.
     double m_factor = 1.0;
 };
