@@ -1,5 +1,6 @@
 #include "gui/Imagenes.h"
 
+#include "common/Error.h"
 #include "common/ImagenesAnticipadas.h"
 #include "common/ProgramPaths.h"
 #include "gui/ArchivoIconoTema.h"
@@ -347,6 +348,24 @@ bool PonerFoto(QLabel& imagen, const QString& ruta)
         return false;
     imagen.setPixmap(foto);
     return true;
+}
+
+void CargarLogo(QLabel& logo, QWidget& porDefecto, const QString& carpetaFotos, const QString& nombre)
+{
+    if (nombre.isEmpty())
+        return;
+    QPixmap imagen;
+    try {
+        imagen = CargarImagen(ProgramPaths::resolve(carpetaFotos, nombre));
+    } catch (const Error&) {
+        // A name that leads out of the photos folder is a logo that cannot be loaded.
+    }
+    if (!imagen.isNull())
+        logo.setPixmap(imagen);
+    // The default picture goes away under a logo: one with clear parts would
+    // show it through.
+    logo.setVisible(!imagen.isNull());
+    porDefecto.setVisible(imagen.isNull());
 }
 
 QPixmap ImagenBandera(const QString& ruta)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QWidget;
 
 // The pictures of the forms. Icons come from the desktop's freedesktop icon
 // theme, or from Tango (then Adwaita) when there is none; both are installed
@@ -48,6 +49,13 @@ void PonerImagenDibujada(QLabel& imagen, const QString& texto, const QColor& fon
 // nothing: the picture shown stays, or the design picture is drawn later.
 // False when nothing was read.
 bool PonerFoto(QLabel& imagen, const QString& ruta);
+
+// The shop's logo `nombre`, a file of the photos folder `carpetaFotos`, in
+// `logo` in place of the default picture `porDefecto`. A logo that cannot be
+// loaded (a missing file, a file that is not a picture, a name that leads out
+// of the photos folder) leaves the default picture, silently. Without a name
+// nothing changes.
+void CargarLogo(QLabel& logo, QWidget& porDefecto, const QString& carpetaFotos, const QString& nombre);
 
 // The country flag in `ruta`, each piece of the path matched regardless of
 // letter case; null when it cannot be read.

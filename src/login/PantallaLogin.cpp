@@ -5,19 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-ParCarrusel ParDelTipo(const QString& tipoPrograma)
-{
-    switch (programTypeInfo(tipoPrograma).stripFrames) {
-    case StripFrames::Retail:
-        return ParCarrusel::KMO;
-    case StripFrames::SizesColours:
-        return ParCarrusel::TallaColor;
-    case StripFrames::Photos:
-        break;
-    }
-    return ParCarrusel::Fotos;
-}
-
 QString TituloTipoLogin(const QString& tipoPrograma)
 {
     return programTypeText(programTypeInfo(tipoPrograma).loginTitle);

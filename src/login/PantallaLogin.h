@@ -9,15 +9,6 @@ struct ProductVersion;
 // The maker of the suite, first in the login's window title.
 inline constexpr const char16_t* kNombreFabricante = u"Quorvex";
 
-// The strip of pictures that a program type slides on the full login.
-enum class ParCarrusel
-{
-    Fotos, // frIMG1 / frIMG2: the shop's photos over two design pictures
-    KMO, // frImgKMO1 / frImgKMO2: the retail pictures
-    TallaColor, // frImgTALLACOLOR1 / frImgTALLACOLOR2: sizes and colours
-};
-ParCarrusel ParDelTipo(const QString& tipoPrograma);
-
 // The program-type title under the logo; empty for a type without one (the
 // design caption stays).
 QString TituloTipoLogin(const QString& tipoPrograma);

@@ -20,27 +20,14 @@ QString formulario(Formulario f)
     return nombreFormulario(f);
 }
 
-QString par(ParCarrusel p)
+QString tira(StripFrames f)
 {
-    switch (p) {
-    case ParCarrusel::Fotos:
+    switch (f) {
+    case StripFrames::Photos:
         return u"Fotos"_s;
-    case ParCarrusel::KMO:
+    case StripFrames::Retail:
         return u"KMO"_s;
-    case ParCarrusel::TallaColor:
-        return u"TallaColor"_s;
-    }
-    return u"?"_s;
-}
-
-QString marcos(MarcosTira m)
-{
-    switch (m) {
-    case MarcosTira::Salon:
-        return u"Salon"_s;
-    case MarcosTira::KMO:
-        return u"KMO"_s;
-    case MarcosTira::TallaColor:
+    case StripFrames::SizesColours:
         return u"TallaColor"_s;
     }
     return u"?"_s;
@@ -104,8 +91,7 @@ QStringList describir(const QString& tipo)
         u"título login: "_s + TituloTipoLogin(tipo),
         u"ventana login: "_s + NombreTipoVentana(tipo),
         u"subtítulo menú: "_s + (subtitulo ? *subtitulo : u"<diseño>"_s),
-        u"tira login: "_s + par(ParDelTipo(tipo)),
-        u"tira menú: "_s + marcos(MarcosTiraTipo(tipo)),
+        u"tira: "_s + tira(info.stripFrames),
         u"historia clínica: "_s + historia(HistoriaClinicaTipo(tipo)),
         u"rejilla de comercio: "_s + (UsaPantallaKMO(tipo) ? u"sí"_s : u"no"_s),
         u"menú tras login: "_s + formulario(MenuTrasLogin(tipo)),
@@ -190,8 +176,7 @@ private Q_SLOTS:
                                            u"título login: Gestion de Peluquerias"_s,
                                            u"ventana login: PELUQUERIA"_s,
                                            u"subtítulo menú: Gestion de Peluquerias"_s,
-                                           u"tira login: Fotos"_s,
-                                           u"tira menú: Salon"_s,
+                                           u"tira: Fotos"_s,
                                            u"historia clínica: Ninguna"_s,
                                            u"rejilla de comercio: no"_s,
                                            u"menú tras login: frmPrincipal"_s,
@@ -219,8 +204,7 @@ private Q_SLOTS:
                                          u"título login: Gestion de centros de Estetica"_s,
                                          u"ventana login: ESTETICA"_s,
                                          u"subtítulo menú: Gestion de centros de Estetica"_s,
-                                         u"tira login: Fotos"_s,
-                                         u"tira menú: Salon"_s,
+                                         u"tira: Fotos"_s,
                                          u"historia clínica: Ficha"_s,
                                          u"rejilla de comercio: no"_s,
                                          u"menú tras login: frmPrincipal"_s,
@@ -248,8 +232,7 @@ private Q_SLOTS:
                                     u"título login: Gestion de centros de SPA"_s,
                                     u"ventana login: SPA"_s,
                                     u"subtítulo menú: Gestion de centros de SPA"_s,
-                                    u"tira login: Fotos"_s,
-                                    u"tira menú: Salon"_s,
+                                    u"tira: Fotos"_s,
                                     u"historia clínica: Ficha"_s,
                                     u"rejilla de comercio: no"_s,
                                     u"menú tras login: frmPrincipal"_s,
@@ -277,8 +260,7 @@ private Q_SLOTS:
                                          u"título login: Gestion de Clinicas de Estetica"_s,
                                          u"ventana login: Clinicas de Estetica"_s,
                                          u"subtítulo menú: Gestion de Clinicas de Estetica"_s,
-                                         u"tira login: Fotos"_s,
-                                         u"tira menú: Salon"_s,
+                                         u"tira: Fotos"_s,
                                          u"historia clínica: Tratamientos"_s,
                                          u"rejilla de comercio: no"_s,
                                          u"menú tras login: frmPrincipal"_s,
@@ -306,8 +288,7 @@ private Q_SLOTS:
                                     u"título login: KMO - Punto de Venta"_s,
                                     u"ventana login: KMO"_s,
                                     u"subtítulo menú: KMO - Punto de Venta"_s,
-                                    u"tira login: KMO"_s,
-                                    u"tira menú: KMO"_s,
+                                    u"tira: KMO"_s,
                                     u"historia clínica: Ninguna"_s,
                                     u"rejilla de comercio: sí"_s,
                                     u"menú tras login: frmPrincipalKMO"_s,
@@ -335,8 +316,7 @@ private Q_SLOTS:
                                            u"título login: KMO - Perfumeria - Drogueria"_s,
                                            u"ventana login: PERFUMERIA"_s,
                                            u"subtítulo menú: KMO - Perfumería - Droguería"_s,
-                                           u"tira login: KMO"_s,
-                                           u"tira menú: KMO"_s,
+                                           u"tira: KMO"_s,
                                            u"historia clínica: Ninguna"_s,
                                            u"rejilla de comercio: sí"_s,
                                            u"menú tras login: frmPrincipal"_s,
@@ -364,8 +344,7 @@ private Q_SLOTS:
                                            u"título login: Tallas y Colores - KMO"_s,
                                            u"ventana login: Tallas y Colores - KMO"_s,
                                            u"subtítulo menú: Tallas y Colores"_s,
-                                           u"tira login: TallaColor"_s,
-                                           u"tira menú: TallaColor"_s,
+                                           u"tira: TallaColor"_s,
                                            u"historia clínica: Ninguna"_s,
                                            u"rejilla de comercio: sí"_s,
                                            u"menú tras login: frmPrincipal"_s,
@@ -393,8 +372,7 @@ private Q_SLOTS:
                                           u"título login: Zapaterias - KMO"_s,
                                           u"ventana login: ZAPATERIA"_s,
                                           u"subtítulo menú: Zapaterias - KMO"_s,
-                                          u"tira login: TallaColor"_s,
-                                          u"tira menú: TallaColor"_s,
+                                          u"tira: TallaColor"_s,
                                           u"historia clínica: Ninguna"_s,
                                           u"rejilla de comercio: sí"_s,
                                           u"menú tras login: frmPrincipal"_s,
@@ -422,8 +400,7 @@ private Q_SLOTS:
                                              u"título login: SUPERMERCADO - KMO"_s,
                                              u"ventana login: SUPERMERCADO"_s,
                                              u"subtítulo menú: SUPERMERCADO - KMO"_s,
-                                             u"tira login: KMO"_s,
-                                             u"tira menú: KMO"_s,
+                                             u"tira: KMO"_s,
                                              u"historia clínica: Ninguna"_s,
                                              u"rejilla de comercio: sí"_s,
                                              u"menú tras login: frmPrincipal"_s,
@@ -451,8 +428,7 @@ private Q_SLOTS:
                                           u"título login: Panaderias - KMO"_s,
                                           u"ventana login: PANADERIA"_s,
                                           u"subtítulo menú: Panaderias - KMO"_s,
-                                          u"tira login: KMO"_s,
-                                          u"tira menú: KMO"_s,
+                                          u"tira: KMO"_s,
                                           u"historia clínica: Ninguna"_s,
                                           u"rejilla de comercio: sí"_s,
                                           u"menú tras login: frmPrincipal"_s,
@@ -480,8 +456,7 @@ private Q_SLOTS:
                                               u"título login: "_s,
                                               u"ventana login: KMOTALLACOLOR"_s,
                                               u"subtítulo menú: <diseño>"_s,
-                                              u"tira login: Fotos"_s,
-                                              u"tira menú: Salon"_s,
+                                              u"tira: Fotos"_s,
                                               u"historia clínica: Ninguna"_s,
                                               u"rejilla de comercio: no"_s,
                                               u"menú tras login: frmPrincipal"_s,
@@ -509,8 +484,7 @@ private Q_SLOTS:
                                               u"título login: "_s,
                                               u"ventana login: KMOPELUQUERIA"_s,
                                               u"subtítulo menú: <diseño>"_s,
-                                              u"tira login: Fotos"_s,
-                                              u"tira menú: Salon"_s,
+                                              u"tira: Fotos"_s,
                                               u"historia clínica: Ninguna"_s,
                                               u"rejilla de comercio: no"_s,
                                               u"menú tras login: frmPrincipal"_s,
@@ -538,8 +512,7 @@ private Q_SLOTS:
                                             u"título login: "_s,
                                             u"ventana login: RESTAURANTE"_s,
                                             u"subtítulo menú: <diseño>"_s,
-                                            u"tira login: Fotos"_s,
-                                            u"tira menú: Salon"_s,
+                                            u"tira: Fotos"_s,
                                             u"historia clínica: Ninguna"_s,
                                             u"rejilla de comercio: no"_s,
                                             u"menú tras login: frmPrincipal"_s,
@@ -567,8 +540,7 @@ private Q_SLOTS:
                                          u"título login: "_s,
                                          u"ventana login: PELUKMOX"_s,
                                          u"subtítulo menú: <diseño>"_s,
-                                         u"tira login: Fotos"_s,
-                                         u"tira menú: Salon"_s,
+                                         u"tira: Fotos"_s,
                                          u"historia clínica: Ninguna"_s,
                                          u"rejilla de comercio: no"_s,
                                          u"menú tras login: frmPrincipal"_s,
@@ -596,8 +568,7 @@ private Q_SLOTS:
                                     u"título login: "_s,
                                     u"ventana login: kmo"_s,
                                     u"subtítulo menú: <diseño>"_s,
-                                    u"tira login: Fotos"_s,
-                                    u"tira menú: Salon"_s,
+                                    u"tira: Fotos"_s,
                                     u"historia clínica: Ninguna"_s,
                                     u"rejilla de comercio: no"_s,
                                     u"menú tras login: frmPrincipal"_s,
@@ -625,8 +596,7 @@ private Q_SLOTS:
                                         u"título login: "_s,
                                         u"ventana login: "_s,
                                         u"subtítulo menú: <diseño>"_s,
-                                        u"tira login: Fotos"_s,
-                                        u"tira menú: Salon"_s,
+                                        u"tira: Fotos"_s,
                                         u"historia clínica: Ninguna"_s,
                                         u"rejilla de comercio: no"_s,
                                         u"menú tras login: frmPrincipal"_s,

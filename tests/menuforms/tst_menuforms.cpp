@@ -226,6 +226,8 @@ private Q_SLOTS:
         {
             FrmPrincipal menu(t.entorno);
             QVERIFY(!hijo(menu, u"ImgEmpresa"_s)->isHidden());
+            // The default picture goes, as on the login: it would show through a logo's clear parts.
+            QVERIFY(hijo(menu, u"Image1"_s)->isHidden());
             QVERIFY(hijo(menu, u"Bandera"_s)->isHidden());
         }
         // A missing logo or a name leading out of the folder: the default picture stays.
@@ -568,7 +570,7 @@ private Q_SLOTS:
         QCOMPARE(t.suite.fontChoices, 1);
         QCOMPARE(t.estado.TipoLetra, 2);
 
-        // Size: the form's own size becomes the reference; a chosen size rescales it.
+        // Size: a chosen size rescales the form; the shared reference size stays.
         t.suite.nextSize = QSizeF(12000, 9000);
         clic(hijo(menu, u"fr_Zoom1"_s));
         QCOMPARE(t.suite.sizeChoicesAsked.size(), 1);

@@ -1,22 +1,18 @@
 #include "login/ui/FrmContrasena.h"
 
-#include "common/Error.h"
-#include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
-#include "common/ProgramPaths.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
 #include "components/Entorno.h"
 #include "components/FormFont.h"
 #include "components/FormScaler.h"
-#include "components/SuiteUtil.h"
-#include "components/WidgetColourScheme.h"
+#include "gui/CuadrosZoom.h"
 #include "gui/Imagenes.h"
+#include "gui/TiraImagenes.h"
 #include "login/PantallaLogin.h"
 #include "ui_FrmContrasena.h"
 
-#include <QMouseEvent>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -43,22 +39,11 @@ FrmContrasena::FrmContrasena(Entorno& e)
     m_ui->lblTelefono->setText(ajustes.makerPhone());
     m_ui->lblWeb->setText(ajustes.makerWeb());
 
-    // The squares keep their own colours under every scheme.
-    const std::array<std::pair<QFrame*, QRgb>, 4> cuadros {{{m_ui->fr_Zoom1, 0xB5DBEA},
-                                                            {m_ui->fr_Zoom2, 0x88B0C8},
-                                                            {m_ui->fr_Zoom3, 0xA7C5D6},
-                                                            {m_ui->fr_Zoom4, 0xC6D9E3}}};
-    for (const auto& [cuadro, rgb] : cuadros) {
-        cuadro->setProperty(WidgetColourScheme::kKeepColours, true);
-        QPalette paleta = cuadro->palette();
-        paleta.setColor(QPalette::Window, QColor::fromRgb(rgb));
-        cuadro->setPalette(paleta);
-        cuadro->setAutoFillBackground(true);
-        if (cuadro != m_ui->fr_Zoom4) {
-            cuadro->setCursor(Qt::PointingHandCursor);
-            cuadro->installEventFilter(this);
-        }
-    }
+    // The size, font and colour squares.
+    new CuadrosZoom(
+        e, *this, {m_ui->fr_Zoom1, m_ui->fr_Zoom2, m_ui->fr_Zoom3, m_ui->fr_Zoom4},
+        [this](double anchoActual, double altoActual) { Reescalar(anchoActual, altoActual); },
+        [this] { ColorearMe(); });
 
     Enlazar({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
              m_ui->txtPW, m_ui->cmdAceptarEmp, m_ui->cmdAdministrador, m_ui->cmd_Salir, m_ui->cmd_Ayuda,
@@ -101,85 +86,28 @@ void FrmContrasena::PonerImagenesDiseno()
         PonerImagenDibujada(*d.imagen, QString::fromUtf16(d.texto), QColor::fromRgb(d.fondo));
 }
 
+TiraImagenes FrmContrasena::TiraDelFormulario() const
+{
+    const Ui::FrmContrasena& ui = *m_ui;
+    return {ui.frIMG1,         ui.frIMG2,      ui.Image7,           ui.Image2,           ui.frImgKMO1,
+            ui.frImgKMO2,      ui.ImgKMO1,     ui.ImgKMO2,          ui.ImgSUP1,          ui.ImgSUP2,
+            ui.imgPana1,       ui.imgPana2,    ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2, ui.ImgTALLACOLOR1,
+            ui.ImgTALLACOLOR2, ui.imgZapateria};
+}
+
 void FrmContrasena::PantallaInicial()
 {
     const RunState& estado = m_e.estado;
     const ProgramTypeInfo& tipo = programTypeInfo(estado.TipoPrograma);
     Ui::FrmContrasena& ui = *m_ui;
 
-    // The shop's photos over the design pictures: photo 2 in front, photo 1 behind.
-    const QStringList& fotos = estado.FotosCarrusel;
-    const int numeroFotos = int(fotos.size());
-    if (numeroFotos > 1) {
-        PonerFoto(*ui.Image2, fotos.at(Carrusel::FotoInicial(1, numeroFotos) - 1));
-        PonerFoto(*ui.Image7, fotos.at(Carrusel::FotoInicial(0, numeroFotos) - 1));
-    }
-
-    ui.frIMG1->move(0, ui.frIMG1->y());
-    ui.frIMG2->move(ui.frIMG1->x() + ui.frIMG1->width(), ui.frIMG1->y());
-    ui.frImgKMO1->hide();
-    ui.frImgKMO2->hide();
-    QFrame* delante = ui.frIMG1;
-    QFrame* detras = ui.frIMG2;
-
-    // The retail types (and, before its own pair takes over, the shoe shop).
-    if (tipo.stripFrames == StripFrames::Retail || tipo.stripPictures == StripPictures::ShoeShop) {
-        ui.ImgKMO1->move(0, ui.ImgKMO1->y());
-        ui.ImgKMO2->move(0, ui.ImgKMO2->y());
-        ui.frIMG1->hide();
-        ui.frIMG2->hide();
-        ui.frImgKMO1->move(ui.frIMG1->pos());
-        ui.frImgKMO2->move(ui.frImgKMO1->x() + ui.frImgKMO1->width(), ui.frIMG1->y());
-        for (QLabel* imagen : {ui.ImgSUP1, ui.ImgSUP2, ui.imgPana1, ui.imgPana2})
-            imagen->hide();
-        ui.ImgKMO1->show();
-        ui.ImgKMO2->show();
-        ui.frImgKMO1->show();
-        ui.frImgKMO2->show();
-        delante = ui.frImgKMO1;
-        detras = ui.frImgKMO2;
-    }
-    if (tipo.stripFrames == StripFrames::SizesColours) {
-        ui.ImgTALLACOLOR1->move(0, ui.ImgTALLACOLOR1->y());
-        ui.ImgTALLACOLOR2->move(0, ui.ImgTALLACOLOR2->y());
-        ui.frIMG1->hide();
-        ui.frIMG2->hide();
-        ui.frImgTALLACOLOR1->move(ui.frIMG1->pos());
-        ui.frImgTALLACOLOR2->move(ui.frImgTALLACOLOR1->x() + ui.frImgTALLACOLOR1->width(), ui.frIMG1->y());
-        ui.frImgTALLACOLOR1->show();
-        ui.frImgTALLACOLOR2->show();
-        ui.frImgKMO1->hide();
-        ui.frImgKMO2->hide();
-        delante = ui.frImgTALLACOLOR1;
-        detras = ui.frImgTALLACOLOR2;
-        if (tipo.stripPictures == StripPictures::ShoeShop) {
-            // The shoe-shop picture replaces the first sizes-and-colours one.
-            ui.imgZapateria->move(0, 0);
-            ui.imgZapateria->show();
-            ui.ImgTALLACOLOR1->hide();
-        }
-    }
-    if (tipo.stripPictures == StripPictures::Supermarket) {
-        ui.ImgSUP1->move(0, 0);
-        ui.ImgSUP2->move(0, 0);
-        ui.ImgSUP1->show();
-        ui.ImgSUP2->show();
-        for (QLabel* imagen : {ui.ImgKMO1, ui.ImgKMO2, ui.imgPana1, ui.imgPana2})
-            imagen->hide();
-    }
-    if (tipo.stripPictures == StripPictures::Bakery) {
-        for (QLabel* imagen : {ui.imgPana1, ui.imgPana2, ui.ImgSUP1, ui.ImgSUP2})
-            imagen->move(0, 0);
-        for (QLabel* imagen : {ui.ImgSUP1, ui.ImgSUP2, ui.ImgKMO1, ui.ImgKMO2})
-            imagen->hide();
-        ui.imgPana1->show();
-        ui.imgPana2->show();
-    }
-
-    m_marcos = {delante, detras};
+    m_marcos = TiraDelFormulario().Disponer(estado.TipoPrograma, estado.FotosCarrusel);
+    QFrame* delante = m_marcos[0];
+    QFrame* detras = m_marcos[1];
     m_factorCarrusel = 1.0;
     m_carrusel.emplace(Carrusel::Marco {delante->x() * kTwips, delante->width() * kTwips},
-                       Carrusel::Marco {detras->x() * kTwips, detras->width() * kTwips}, numeroFotos);
+                       Carrusel::Marco {detras->x() * kTwips, detras->width() * kTwips},
+                       int(estado.FotosCarrusel.size()));
 
     PonerBandera(ui.Frame9);
     PonerTituloYEmpresa();
@@ -191,26 +119,8 @@ void FrmContrasena::PantallaInicial()
         ui.lblTelefono->clear();
         ui.lblWeb->setText(m_e.ajustes.kmoWebAddress());
     }
-    CargarLogo();
+    CargarLogo(*ui.ImgEmpresa, *ui.Image1, estado.CarpetaFotos, estado.LogoEmpresa);
     PonerImagenesDiseno();
-}
-
-void FrmContrasena::CargarLogo()
-{
-    const RunState& estado = m_e.estado;
-    if (estado.LogoEmpresa.isEmpty())
-        return;
-    QPixmap logo;
-    try {
-        logo = CargarImagen(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
-    } catch (const Error&) {
-        // A name that leads out of the photos folder is not loaded.
-    }
-    // A logo that cannot be loaded leaves the default picture, silently.
-    if (!logo.isNull())
-        m_ui->ImgEmpresa->setPixmap(logo);
-    m_ui->ImgEmpresa->setVisible(!logo.isNull());
-    m_ui->Image1->setVisible(logo.isNull());
 }
 
 void FrmContrasena::AplicarFuenteAlCargar()
@@ -249,10 +159,9 @@ void FrmContrasena::AplicarPaso(const Carrusel::Paso& paso)
 {
     if (paso.movido || paso.cambio)
         ColocarMarcos();
-    if (paso.foto > 0) {
-        QLabel* imagen = m_marcos.at(paso.marcoFoto) == m_ui->frIMG2 ? m_ui->Image2 : m_ui->Image7;
-        PonerFoto(*imagen, m_e.estado.FotosCarrusel.at(paso.foto - 1));
-    }
+    if (paso.foto > 0)
+        PonerFoto(TiraDelFormulario().ImagenDelMarco(m_marcos.at(paso.marcoFoto)),
+                  m_e.estado.FotosCarrusel.at(paso.foto - 1));
 }
 
 void FrmContrasena::ColocarMarcos()
@@ -270,51 +179,6 @@ void FrmContrasena::TrasEscalar(double factorHorizontal)
     for (int i = 0; i < 2; ++i)
         m_carrusel->FijarAncho(i, m_marcos.at(i)->width() * kTwips);
     ColocarMarcos();
-}
-
-void FrmContrasena::fr_Zoom1_Click()
-{
-    RunState& estado = m_e.estado;
-    // The rescale goes from the size the form has now. The shared reference
-    // size stays the design size that every newly loaded form starts from.
-    const double anchoActual = pixelsToTwips(width());
-    const double altoActual = pixelsToTwips(height());
-    if (m_e.componentes.suite.ChooseSize(m_e.conexion, estado.AnchoDestino, estado.AltoDestino))
-        Reescalar(anchoActual, altoActual);
-}
-
-void FrmContrasena::fr_Zoom2_Click()
-{
-    RunState& estado = m_e.estado;
-    estado.TipoLetra = m_e.componentes.suite.ChooseFont(m_e.conexion);
-    m_e.componentes.fuente.Apply(m_e.conexion, *this, estado.TipoLetra);
-}
-
-void FrmContrasena::fr_Zoom3_Click()
-{
-    RunState& estado = m_e.estado;
-    estado.EsquemaColor = m_e.componentes.suite.ChooseColourScheme(m_e.conexion);
-    ColorearMe();
-}
-
-bool FrmContrasena::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-        if (objeto == m_ui->fr_Zoom1) {
-            fr_Zoom1_Click();
-            return true;
-        }
-        if (objeto == m_ui->fr_Zoom2) {
-            fr_Zoom2_Click();
-            return true;
-        }
-        if (objeto == m_ui->fr_Zoom3) {
-            fr_Zoom3_Click();
-            return true;
-        }
-    }
-    return FormularioLogin::eventFilter(objeto, evento);
 }
 
 QWidget* CrearFrmContrasena(Entorno& e)

@@ -15,6 +15,7 @@ class FrmContrasena;
 class QFrame;
 class QLabel;
 class QTimer;
+struct TiraImagenes;
 
 // frmContraseña, the full login: the company's logo, the program type's title
 // and the sliding pictures on the left, the employee panel and the password
@@ -41,20 +42,15 @@ public:
     // The frames of the strip: [0] in front at the start, [1] behind it.
     const std::array<QFrame*, 2>& marcosCarrusel() const { return m_marcos; }
 
-    // The squares: size, font, colours (the fourth does nothing).
-    void fr_Zoom1_Click();
-    void fr_Zoom2_Click();
-    void fr_Zoom3_Click();
-
 protected:
     void PantallaInicial() override;
     void AplicarFuenteAlCargar() override;
     void TrasEscalar(double factorHorizontal) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The picture strip's controls.
+    TiraImagenes TiraDelFormulario() const;
     void PonerImagenesDiseno();
-    void CargarLogo();
     void AplicarPaso(const Carrusel::Paso& paso);
     void ProgramarEsperaImagenes();
     void ColocarMarcos();

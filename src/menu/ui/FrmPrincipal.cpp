@@ -1,9 +1,6 @@
 #include "menu/ui/FrmPrincipal.h"
 
-#include "common/Error.h"
-#include "common/ImagenesAnticipadas.h"
 #include "common/InstallationSettings.h"
-#include "common/ProgramPaths.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
@@ -13,10 +10,11 @@
 #include "components/FormScaler.h"
 #include "components/FormTranslator.h"
 #include "components/NumeroTerminal.h"
-#include "components/SuiteUtil.h"
 #include "components/WidgetColourScheme.h"
+#include "gui/CuadrosZoom.h"
 #include "gui/Imagenes.h"
 #include "gui/Salida.h"
+#include "gui/TiraImagenes.h"
 #include "help/ui/AyudaDeslizante.h"
 #include "menu/ui/AvisoMenu.h"
 #include "menu/ui/BotonesDeslizantes.h"
@@ -75,14 +73,6 @@ constexpr ImagenDiseno kImagenesDiseno[] = {
     {u"ImgZAPATERIA1", u"Su zapatería", 0x8f7f6a},
 };
 
-// The colour squares of Frame9.
-constexpr std::pair<const char16_t*, qint64> kCuadrosZoom[] = {
-    {u"fr_Zoom1", 0x00EADBB5},
-    {u"fr_Zoom2", 0x00C8B088},
-    {u"fr_Zoom3", 0x00D6C5A7},
-    {u"fr_Zoom4", 0x00E3D9C6},
-};
-
 // The link icons of frRedesSociales: theme icon and the letter of the drawn one.
 struct Enlace
 {
@@ -99,11 +89,6 @@ constexpr Enlace kEnlaces[] = {
 // The light-blue bar of the user label.
 constexpr qint64 kColorBarraUsuario = 0x00F7E7D9;
 
-void colocar(QWidget& control, int left, int top)
-{
-    control.move(left, top);
-}
-
 } // namespace
 
 FrmPrincipal::FrmPrincipal(Entorno& e)
@@ -112,8 +97,13 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
 {
     m_ui->setupUi(this);
 
-    for (const auto& [nombre, color] : kCuadrosZoom)
-        PintarFondo(control(nombre), colourFromNumber(color));
+    // The size, font and colour squares.
+    new CuadrosZoom(
+        e, *this, {m_ui->fr_Zoom1, m_ui->fr_Zoom2, m_ui->fr_Zoom3, m_ui->fr_Zoom4},
+        [this, &e](double anchoActual, double altoActual) {
+            Reescalar(e.estado.AnchoDestino, e.estado.AltoDestino, anchoActual, altoActual);
+        },
+        [this] { ColorearMe(); });
     PintarFondo(*m_ui->fr_SeparacionH1, colourFromNumber(kColorBarraUsuario));
     for (const Enlace& enlace : kEnlaces)
         AnticiparIconoTema(QString::fromUtf16(enlace.tema), control<QLabel>(enlace.icono).size());
@@ -141,9 +131,7 @@ FrmPrincipal::FrmPrincipal(Entorno& e)
 
     ConectarBotones();
     connect(m_ui->Command3, &QAbstractButton::clicked, this, [this] { GenerarCaptions(entorno(), *this); });
-    for (QWidget* control : {static_cast<QWidget*>(m_ui->fr_Zoom1), static_cast<QWidget*>(m_ui->fr_Zoom2),
-                             static_cast<QWidget*>(m_ui->fr_Zoom3), static_cast<QWidget*>(m_ui->Label2)})
-        control->installEventFilter(this);
+    m_ui->Label2->installEventFilter(this);
 
     // The load sequence.
     Componentes& c = e.componentes;
@@ -222,78 +210,24 @@ void FrmPrincipal::PantallaInicial()
     m_ui->lblUser->setText(
         TextoUsuarioPrincipal(NumeroTerminal(e.conexion, e.estado), e.estado.UsuarioActual));
     m_ui->lblNomEmpresa->setText(e.estado.NombreEmpresa);
-    CargarLogo();
+    CargarLogo(*m_ui->ImgEmpresa, *m_ui->Image1, e.estado.CarpetaFotos, e.estado.LogoEmpresa);
     m_ui->lblUltAct->setText(u"Ultima Actualizacion: "_s + e.estado.FechaActualizacion);
 }
 
 void FrmPrincipal::PrepararTira()
 {
-    const ProgramTypeInfo& tipo = programTypeInfo(entorno().estado.TipoPrograma);
-    const QStringList& fotos = entorno().estado.FotosCarrusel;
+    const RunState& estado = entorno().estado;
     Ui::frmPrincipal& ui = *m_ui;
-
-    if (fotos.size() > 1) {
-        TiraMenu::CargarFoto(*ui.Image2, fotos, 1);
-        TiraMenu::CargarFoto(*ui.Image7, fotos, 2);
-    }
-    ui.frIMG2->move(ui.frIMG1->x() + ui.frIMG1->width(), ui.frIMG1->y());
-    m_marcoDelante = ui.frIMG1;
-    m_marcoDetras = ui.frIMG2;
-
-    // The pair of a retail type takes the place of the salon's pair.
-    const auto ponerPar = [&ui, this](QWidget& primero, QWidget& segundo) {
-        ui.frIMG1->hide();
-        ui.frIMG2->hide();
-        colocar(primero, ui.frIMG1->x(), ui.frIMG1->y());
-        colocar(segundo, primero.x() + primero.width(), ui.frIMG1->y());
-        primero.show();
-        segundo.show();
-        m_marcoDelante = &primero;
-        m_marcoDetras = &segundo;
-    };
-    switch (MarcosTiraTipo(entorno().estado.TipoPrograma)) {
-    case MarcosTira::KMO:
-        colocar(*ui.ImgKMO1, 0, ui.ImgKMO1->y());
-        colocar(*ui.ImgKMO2, 0, ui.ImgKMO2->y());
-        ponerPar(*ui.frImgKMO1, *ui.frImgKMO2);
-        for (QWidget* imagen : {ui.ImgSUP1, ui.ImgSUP2, ui.imgPana1, ui.imgPana2})
-            imagen->hide();
-        break;
-    case MarcosTira::TallaColor:
-        colocar(*ui.ImgTALLACOLOR1, 0, ui.ImgTALLACOLOR1->y());
-        colocar(*ui.ImgTALLACOLOR2, 0, ui.ImgTALLACOLOR2->y());
-        ui.frImgKMO1->hide();
-        ui.frImgKMO2->hide();
-        ponerPar(*ui.frImgTALLACOLOR1, *ui.frImgTALLACOLOR2);
-        if (tipo.stripPictures == StripPictures::ShoeShop) {
-            ui.ImgTALLACOLOR1->hide();
-            colocar(*ui.ImgZAPATERIA1, 0, 0);
-            ui.ImgZAPATERIA1->show();
-        }
-        break;
-    case MarcosTira::Salon:
-        break;
-    }
-    const auto mostrarSolo
-        = [](std::initializer_list<QWidget*> mostrar, std::initializer_list<QWidget*> ocultar) {
-              for (QWidget* imagen : mostrar) {
-                  colocar(*imagen, 0, 0);
-                  imagen->show();
-              }
-              for (QWidget* imagen : ocultar)
-                  imagen->hide();
-          };
-    if (tipo.stripPictures == StripPictures::Supermarket)
-        mostrarSolo({ui.ImgSUP1, ui.ImgSUP2}, {ui.ImgKMO1, ui.ImgKMO2, ui.imgPana1, ui.imgPana2});
-    else if (tipo.stripPictures == StripPictures::Bakery)
-        mostrarSolo({ui.imgPana1, ui.imgPana2}, {ui.ImgSUP1, ui.ImgSUP2, ui.ImgKMO1, ui.ImgKMO2});
-
-    // A photo goes to Image2 when the frame behind is frIMG2, else to Image7.
-    QWidget* marcos[2] = {m_marcoDelante, m_marcoDetras};
+    const TiraImagenes tira {ui.frIMG1,           ui.frIMG2,           ui.Image7,         ui.Image2,
+                             ui.frImgKMO1,        ui.frImgKMO2,        ui.ImgKMO1,        ui.ImgKMO2,
+                             ui.ImgSUP1,          ui.ImgSUP2,          ui.imgPana1,       ui.imgPana2,
+                             ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2, ui.ImgTALLACOLOR1, ui.ImgTALLACOLOR2,
+                             ui.ImgZAPATERIA1};
+    const std::array<QFrame*, 2> marcos = tira.Disponer(estado.TipoPrograma, estado.FotosCarrusel);
     m_tira = new TiraMenu(
-        *this, *m_marcoDelante, *m_marcoDetras, fotos,
-        [marcos, &ui](int marco) -> QLabel& { return marcos[marco] == ui.frIMG2 ? *ui.Image2 : *ui.Image7; },
-        *ui.Image2, *ui.Image7);
+        *this, *marcos[0], *marcos[1], estado.FotosCarrusel,
+        [tira, marcos](int marco) -> QLabel& { return tira.ImagenDelMarco(marcos.at(marco)); }, *ui.Image2,
+        *ui.Image7);
 }
 
 void FrmPrincipal::PantallaKMO()
@@ -313,28 +247,6 @@ void FrmPrincipal::PantallaKMO()
         boton.setVisible(it->Visible);
     }
     ui.Frame7->show();
-}
-
-void FrmPrincipal::CargarLogo()
-{
-    const RunState& estado = entorno().estado;
-    if (estado.LogoEmpresa.isEmpty())
-        return;
-    QPixmap logo;
-    bool cargado = false;
-    try {
-        logo = CargarImagen(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
-        cargado = !logo.isNull();
-    } catch (const Error&) {
-        // A name that leads outside the photo folder is a logo that cannot be loaded.
-        cargado = false;
-    }
-    if (cargado) {
-        m_ui->ImgEmpresa->setPixmap(logo);
-        m_ui->ImgEmpresa->show();
-    } else {
-        m_ui->ImgEmpresa->hide();
-    }
 }
 
 void FrmPrincipal::Reescalar(double ancho, double alto, double anchoReferencia, double altoReferencia)
@@ -366,33 +278,6 @@ void FrmPrincipal::ColorearMe()
     ColorearIndicador();
 }
 
-void FrmPrincipal::fr_Zoom1_Click()
-{
-    Entorno& e = entorno();
-    RunState& estado = e.estado;
-    // The rescale goes from the size the form has now, as on the login. The
-    // shared reference size stays the design size that every newly loaded
-    // form starts from.
-    const double anchoActual = Twips(width());
-    const double altoActual = Twips(height());
-    if (e.componentes.suite.ChooseSize(e.conexion, estado.AnchoDestino, estado.AltoDestino))
-        Reescalar(estado.AnchoDestino, estado.AltoDestino, anchoActual, altoActual);
-}
-
-void FrmPrincipal::fr_Zoom2_Click()
-{
-    Entorno& e = entorno();
-    e.estado.TipoLetra = e.componentes.suite.ChooseFont(e.conexion);
-    e.componentes.fuente.Apply(e.conexion, *this, e.estado.TipoLetra);
-}
-
-void FrmPrincipal::fr_Zoom3_Click()
-{
-    Entorno& e = entorno();
-    e.estado.EsquemaColor = e.componentes.suite.ChooseColourScheme(e.conexion);
-    ColorearMe();
-}
-
 void FrmPrincipal::DeslizarAviso(QWidget& panel, bool mostrando)
 {
     m_avisos->Deslizar(panel, mostrando);
@@ -422,13 +307,7 @@ bool FrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() != QEvent::MouseButtonRelease
         || static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton)
         return FormularioMenu::eventFilter(objeto, evento);
-    if (objeto == m_ui->fr_Zoom1)
-        fr_Zoom1_Click();
-    else if (objeto == m_ui->fr_Zoom2)
-        fr_Zoom2_Click();
-    else if (objeto == m_ui->fr_Zoom3)
-        fr_Zoom3_Click();
-    else if (objeto == m_ui->Label2)
+    if (objeto == m_ui->Label2)
         ActivarVerificacionParalela(entorno());
     else if (objeto->parent() == m_ui->frRedesSociales)
         AbrirEnlace(objeto);

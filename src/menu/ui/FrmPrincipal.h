@@ -34,11 +34,6 @@ public:
     void PantallaKMO();
     void ColorearMe();
 
-    // The colour squares of Frame9 (fr_Zoom4 does nothing).
-    void fr_Zoom1_Click();
-    void fr_Zoom2_Click();
-    void fr_Zoom3_Click();
-
     // The migration notice, the last step of the load: slides in while a
     // migration is on offer.
     void MostrarMigracion();
@@ -58,7 +53,6 @@ protected:
 private:
     void PrepararTira();
     void DibujarImagenesDiseno();
-    void CargarLogo();
     void Reescalar(double ancho, double alto, double anchoReferencia, double altoReferencia);
     void AbrirEnlace(QObject* icono);
 
@@ -68,9 +62,6 @@ private:
     AvisoMenu* m_avisos = nullptr;
     AyudaDeslizante* m_ayuda = nullptr;
     AvisoMigracion* m_migracion = nullptr;
-    // Frames of the picture strip, chosen by PantallaInicial: in front, behind.
-    QWidget* m_marcoDelante = nullptr;
-    QWidget* m_marcoDetras = nullptr;
     // Horizontal factor of the last rescale, from the layout PantallaInicial made.
     double m_factor = 1.0;
 };

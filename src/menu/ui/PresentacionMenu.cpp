@@ -107,19 +107,6 @@ HistoriaClinica HistoriaClinicaTipo(const QString& tipo)
     return HistoriaClinica::Ninguna;
 }
 
-MarcosTira MarcosTiraTipo(const QString& tipo)
-{
-    switch (programTypeInfo(tipo).stripFrames) {
-    case StripFrames::Retail:
-        return MarcosTira::KMO;
-    case StripFrames::SizesColours:
-        return MarcosTira::TallaColor;
-    case StripFrames::Photos:
-        break;
-    }
-    return MarcosTira::Salon;
-}
-
 QString TextoUsuarioPrincipal(const QString& nombreTerminal, const QString& usuario)
 {
     QString texto = u"Terminal: "_s + nombreTerminal;

@@ -54,15 +54,6 @@ enum class HistoriaClinica
 };
 HistoriaClinica HistoriaClinicaTipo(const QString& tipoPrograma);
 
-// Which pair of frames carries the picture strip of the full menu.
-enum class MarcosTira
-{
-    Salon, // frIMG1 / frIMG2
-    KMO, // frImgKMO1 / frImgKMO2
-    TallaColor, // frImgTALLACOLOR1 / frImgTALLACOLOR2
-};
-MarcosTira MarcosTiraTipo(const QString& tipoPrograma);
-
 // "Terminal: " + name, then " - Usuario: " + user when there is a user.
 QString TextoUsuarioPrincipal(const QString& nombreTerminal, const QString& usuario);
 // The reduced menu's label text with every "XXX" replaced by the user, or by
