@@ -6,11 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# The includes between layers (the build checks them too), listed, and the
-# formatting of every C++ file (clang-format 14).
+# The includes between layers (the build checks them too), listed, the
+# formatting of every C++ file (clang-format 14), and after the build the
+# checks of .clang-tidy over src/ and app/ (clang-tidy 14).
 scripts/check-layers.py
 scripts/check-format.sh
 scripts/build.sh
+scripts/check-tidy.sh
 
 . scripts/postgres-pruebas.sh
 

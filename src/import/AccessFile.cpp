@@ -13,7 +13,7 @@ namespace {
 
 // Values of a memo longer than this (in UTF-8 bytes) cannot be read whole
 // through mdbtools' bound buffers; such a file is refused rather than cut.
-constexpr size_t memoBindSize = 8 * 1024 * 1024;
+constexpr size_t memoBindSize = size_t {8} * 1024 * 1024;
 // Every other value is at most a 255-character text, a number or a date.
 constexpr size_t plainBindSize = 4096;
 

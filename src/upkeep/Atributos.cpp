@@ -175,6 +175,7 @@ void OcultarAtributosKMO(Connection& connection, const QString& tipoPrograma)
     if (!programTypeInfo(tipoPrograma).kmoEdition)
         return;
     static constexpr QStringView sentencias[] = {
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over several lines
         u"update atributos set administrar=0 where form like 'frmPrincipalStock' and boton_desc like "
         u"'Consumo Interno'",
         u"update atributos set administrar=0 where form like 'frmPrincipalStock' and boton_desc like "
@@ -233,6 +234,7 @@ void DesactivarAtributosTipo(Connection& connection, const QString& tipoPrograma
     const ProgramTypeInfo& tipo = programTypeInfo(tipoPrograma);
     if (tipo.hidesServiceAttributes) {
         static constexpr QStringView comunes[] = {
+            // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over several lines
             u"update atributos set administrar = 0 where form = 'frmBonosServicios' or form "
             u"='frmAgendaCitas' or form "
             u"= 'frmFamilias' or form = 'frmPrincipalFichaTecnica' or form = 'frmServicios'",
