@@ -6,7 +6,7 @@
 using namespace Qt::StringLiterals;
 
 // Which main window follows which, by program type.
-class TstFormularios : public QObject
+class TestFormularios : public QObject
 {
     Q_OBJECT
 
@@ -52,5 +52,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstFormularios)
+QTEST_MAIN(TestFormularios)
 #include "tst_formularios.moc"

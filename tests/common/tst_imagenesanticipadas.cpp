@@ -26,7 +26,7 @@ QRgb color(const QPixmap& pixmap)
 
 } // namespace
 
-class TstImagenesAnticipadas : public QObject
+class TestImagenesAnticipadas : public QObject
 {
     Q_OBJECT
 
@@ -77,5 +77,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstImagenesAnticipadas)
+QTEST_MAIN(TestImagenesAnticipadas)
 #include "tst_imagenesanticipadas.moc"

@@ -4,7 +4,7 @@
 #include <QTest>
 
 // The picture strip, tick by tick, without any widget.
-class TstCarrusel : public QObject
+class TestCarrusel : public QObject
 {
     Q_OBJECT
 
@@ -154,5 +154,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TstCarrusel)
+QTEST_APPLESS_MAIN(TestCarrusel)
 #include "tst_carrusel.moc"

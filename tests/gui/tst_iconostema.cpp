@@ -43,7 +43,7 @@ QRgb centro(const QPixmap& pixmap)
 
 } // namespace
 
-class TstIconosTema : public QObject
+class TestIconosTema : public QObject
 {
     Q_OBJECT
 
@@ -228,5 +228,5 @@ private:
     QString m_carpeta;
 };
 
-QTEST_MAIN(TstIconosTema)
+QTEST_MAIN(TestIconosTema)
 #include "tst_iconostema.moc"

@@ -185,7 +185,7 @@ QByteArray huella(const ConnectionParams& params)
 
 } // namespace
 
-class TstImportarAccess : public QObject
+class TestImportarAccess : public QObject
 {
     Q_OBJECT
 
@@ -454,5 +454,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstImportarAccess)
+QTEST_GUILESS_MAIN(TestImportarAccess)
 #include "tst_importaraccess.moc"

@@ -78,7 +78,7 @@ struct Login
 
 // The password check of the login: matching, counting wrong passwords, the
 // director mode and what a successful login leaves behind.
-class TstControlClave : public QObject
+class TestControlClave : public QObject
 {
     Q_OBJECT
 
@@ -234,5 +234,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstControlClave)
+QTEST_MAIN(TestControlClave)
 #include "tst_controlclave.moc"

@@ -36,7 +36,7 @@ public:
 } // namespace
 
 // The employee tiles, the default tile colours and the stored passwords.
-class TstEmpleados : public QObject
+class TestEmpleados : public QObject
 {
     Q_OBJECT
 
@@ -146,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstEmpleados)
+QTEST_MAIN(TestEmpleados)
 #include "tst_empleados.moc"

@@ -46,7 +46,7 @@ struct Panel
 
 // The employee tile panel: tiles, picking with mouse and keyboard, scrolling,
 // scaling and colours.
-class TstPanelEmpleados : public QObject
+class TestPanelEmpleados : public QObject
 {
     Q_OBJECT
 
@@ -188,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstPanelEmpleados)
+QTEST_MAIN(TestPanelEmpleados)
 #include "tst_panelempleados.moc"

@@ -7,7 +7,7 @@
 
 // Clicks on the menus' entries: the access test, what each entry starts, the
 // hand-over rows and the change of employee.
-class TstEntradasMenu : public QObject
+class TestEntradasMenu : public QObject
 {
     Q_OBJECT
 
@@ -344,5 +344,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstEntradasMenu)
+QTEST_MAIN(TestEntradasMenu)
 #include "tst_entradasmenu.moc"

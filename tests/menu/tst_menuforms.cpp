@@ -106,7 +106,7 @@ protected:
 
 } // namespace
 
-class TstMenuForms : public QObject
+class TestMenuForms : public QObject
 {
     Q_OBJECT
 
@@ -827,5 +827,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstMenuForms)
+QTEST_MAIN(TestMenuForms)
 #include "tst_menuforms.moc"

@@ -6,7 +6,7 @@
 using namespace Qt::StringLiterals;
 
 // The step logic of the menu's slides and the texts it builds, without widgets.
-class TstMenuLogica : public QObject
+class TestMenuLogica : public QObject
 {
     Q_OBJECT
 
@@ -112,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMenuLogica)
+QTEST_GUILESS_MAIN(TestMenuLogica)
 #include "tst_menulogica.moc"

@@ -7,7 +7,7 @@
 
 // Leaving the program from the menu, accepting the migration, the menu's
 // activation hand-overs, the update indicator and the verification switch.
-class TstSalidaMenu : public QObject
+class TestSalidaMenu : public QObject
 {
     Q_OBJECT
 
@@ -303,5 +303,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSalidaMenu)
+QTEST_MAIN(TestSalidaMenu)
 #include "tst_salidamenu.moc"

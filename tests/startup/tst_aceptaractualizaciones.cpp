@@ -36,7 +36,7 @@ void insertarFila(Connection& c, const QString& datoa)
 } // namespace
 
 // The consent to automatic update searches: its rows and the consent form.
-class TstAceptarActualizaciones : public QObject
+class TestAceptarActualizaciones : public QObject
 {
     Q_OBJECT
 
@@ -220,5 +220,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstAceptarActualizaciones)
+QTEST_MAIN(TestAceptarActualizaciones)
 #include "tst_aceptaractualizaciones.moc"

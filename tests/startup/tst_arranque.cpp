@@ -51,7 +51,7 @@ QVariant empleadoDelTerminal(Connection& c, const QString& terminal)
 // The start-up sequence over the fake platform and components, on a real shop
 // database; the reporting data source is a real ODBC data source in a
 // relocated registry.
-class TstArranque : public QObject
+class TestArranque : public QObject
 {
     Q_OBJECT
 
@@ -483,5 +483,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstArranque)
+QTEST_MAIN(TestArranque)
 #include "tst_arranque.moc"

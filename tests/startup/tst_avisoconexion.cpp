@@ -32,7 +32,7 @@ template<typename T> T* control(QWidget& form, const QString& nombre)
 } // namespace
 
 // The two connection failure notices: blink, help links, exit.
-class TstAvisoConexion : public QObject
+class TestAvisoConexion : public QObject
 {
     Q_OBJECT
 
@@ -206,5 +206,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstAvisoConexion)
+QTEST_MAIN(TestAvisoConexion)
 #include "tst_avisoconexion.moc"

@@ -140,7 +140,7 @@ public:
 
 } // namespace
 
-class TstEntradasHostiles : public QObject
+class TestEntradasHostiles : public QObject
 {
     Q_OBJECT
 
@@ -165,7 +165,7 @@ private Q_SLOTS:
 
 // The shop's name: read as stored, and written into the ticket template with
 // only its apostrophes turned into acute accents.
-void TstEntradasHostiles::nombreEmpresa()
+void TestEntradasHostiles::nombreEmpresa()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(QString, valor);
@@ -197,7 +197,7 @@ void TstEntradasHostiles::nombreEmpresa()
 
 // The store name: multi-store mode reads it as stored, and the central store's
 // per-store rows carry each store's name as it is.
-void TstEntradasHostiles::nombreTienda()
+void TestEntradasHostiles::nombreTienda()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(QString, valor);
@@ -230,7 +230,7 @@ void TstEntradasHostiles::nombreTienda()
 // The exchange request of an ordinary store: one empty file inside the
 // exchange folder whatever the name holds, or, when no file can carry the
 // name, an error and no file anywhere.
-void TstEntradasHostiles::solicitudIntercambio()
+void TestEntradasHostiles::solicitudIntercambio()
 {
     QFETCH(QString, valor);
     QTemporaryDir raiz;
@@ -271,7 +271,7 @@ void TstEntradasHostiles::solicitudIntercambio()
 // An employee's name, surname, photo and password: the tile shows the name as
 // stored, the photo stays inside the photos folder, and the password matches
 // only itself, whole.
-void TstEntradasHostiles::empleado()
+void TestEntradasHostiles::empleado()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(QString, valor);
@@ -305,7 +305,7 @@ void TstEntradasHostiles::empleado()
         QCOMPARE(m, u"Clave de empleado incorrecta, por favor verifique su clave."_s);
 }
 
-void TstEntradasHostiles::mensajeCaja_data()
+void TestEntradasHostiles::mensajeCaja_data()
 {
     QTest::addColumn<Backend>("backend");
     QTest::addColumn<QByteArray>("contenido");
@@ -323,7 +323,7 @@ void TstEntradasHostiles::mensajeCaja_data()
 }
 
 // The text of a cash message file goes into MensajesCaja exactly as read.
-void TstEntradasHostiles::mensajeCaja()
+void TestEntradasHostiles::mensajeCaja()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(QByteArray, contenido);
@@ -343,7 +343,7 @@ void TstEntradasHostiles::mensajeCaja()
 // Message files whose names hold quotes, field-list and pattern characters,
 // "\" and "..": each file is read and removed itself, and a file of the same
 // name outside the folder is neither read nor touched.
-void TstEntradasHostiles::nombresDeMensajes()
+void TestEntradasHostiles::nombresDeMensajes()
 {
     PORTALYX_FETCH_BACKEND(backend);
     TestEntorno t(backend);
@@ -376,7 +376,7 @@ void TstEntradasHostiles::nombresDeMensajes()
 // The workstation's identity texts: the terminal row, the hand-over rows and
 // the window rows of this terminal are found by them exactly; another
 // terminal's rows, whatever their key, are never touched.
-void TstEntradasHostiles::identidadTerminal()
+void TestEntradasHostiles::identidadTerminal()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(QString, valor);
@@ -444,7 +444,7 @@ void TstEntradasHostiles::identidadTerminal()
 // A module window's title in navegacionventanas: the exit asks the window
 // system for exactly that title, and the release keeps the row of an open
 // window and drops that of a closed one, and no other.
-void TstEntradasHostiles::tituloVentana()
+void TestEntradasHostiles::tituloVentana()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(QString, valor);
@@ -481,5 +481,5 @@ void TstEntradasHostiles::tituloVentana()
     QCOMPARE(c.countRows(u"select * from navegacionventanas"_s), 0);
 }
 
-QTEST_MAIN(TstEntradasHostiles)
+QTEST_MAIN(TestEntradasHostiles)
 #include "tst_entradashostiles.moc"

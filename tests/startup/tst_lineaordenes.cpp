@@ -42,7 +42,7 @@ Salida ejecutar(const QString& programa, const QStringList& argumentos, const QP
 
 } // namespace
 
-class TstLineaOrdenes : public QObject
+class TestLineaOrdenes : public QObject
 {
     Q_OBJECT
 
@@ -345,5 +345,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstLineaOrdenes)
+QTEST_GUILESS_MAIN(TestLineaOrdenes)
 #include "tst_lineaordenes.moc"
