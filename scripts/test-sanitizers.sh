@@ -18,7 +18,7 @@ launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-# Only the program types the tests start (tests/e2e, tests/puestos, tests/arranque).
+# Only the program types the tests start (tests/e2e, tests/puestos, tests/startup).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
     -DPORTALYX_SANITIZE=ON "-DPORTALYX_EXTRA_PROGRAM_TYPES=PELUQUERIA;KMO" >/dev/null

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TstBulkInsert : public QObject
+class TestBulkInsert : public QObject
 {
     Q_OBJECT
 
@@ -72,5 +72,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstBulkInsert)
+QTEST_GUILESS_MAIN(TestBulkInsert)
 #include "tst_bulkinsert.moc"

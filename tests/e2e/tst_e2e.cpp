@@ -114,7 +114,7 @@ int puertoLibre()
     PASO(fichasDibujadas(escena, var->id), escena,                                                           \
          u"the employee tiles are not shown in order with their colours"_s)
 
-class TstE2E : public QObject
+class TestE2E : public QObject
 {
     Q_OBJECT
 
@@ -444,7 +444,7 @@ private Q_SLOTS:
     }
 };
 
-bool TstE2E::fichasDibujadas(Escenario& s, X11Driver::Ventana login)
+bool TestE2E::fichasDibujadas(Escenario& s, X11Driver::Ventana login)
 {
     const QColor lucia(0xd8, 0x4a, 0x7b);
     const QColor marta(0x2e, 0x7d, 0x32);
@@ -461,22 +461,22 @@ bool TstE2E::fichasDibujadas(Escenario& s, X11Driver::Ventana login)
         kEspera);
 }
 
-bool TstE2E::entrar(Escenario& s, X11Driver::Ventana login, int indice, const QString& clave)
+bool TestE2E::entrar(Escenario& s, X11Driver::Ventana login, int indice, const QString& clave)
 {
     const QRect ficha = rectanguloFicha(m_login, s.x().geometry(login), indice);
     return s.clicEn(login, ficha.center()) && s.x().focus(login) && (clave.isEmpty() || s.x().type(clave))
         && s.x().key(u"Return"_s);
 }
 
-bool TstE2E::cerrarMensaje(Escenario& s, X11Driver::Ventana caja)
+bool TestE2E::cerrarMensaje(Escenario& s, X11Driver::Ventana caja)
 {
     return s.x().focus(caja) && s.x().key(u"Return"_s) && s.esperarCierre(caja, kEspera);
 }
 
-bool TstE2E::activar(Escenario& s, X11Driver::Ventana ventana)
+bool TestE2E::activar(Escenario& s, X11Driver::Ventana ventana)
 {
     return s.x().raise(ventana) && s.x().focus(ventana);
 }
 
-QTEST_GUILESS_MAIN(TstE2E)
+QTEST_GUILESS_MAIN(TestE2E)
 #include "tst_e2e.moc"

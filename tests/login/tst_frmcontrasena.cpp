@@ -65,7 +65,7 @@ struct Login
 
 } // namespace
 
-class TstFrmContrasena : public QObject
+class TestFrmContrasena : public QObject
 {
     Q_OBJECT
 
@@ -469,5 +469,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstFrmContrasena)
+QTEST_MAIN(TestFrmContrasena)
 #include "tst_frmcontrasena.moc"

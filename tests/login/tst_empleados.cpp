@@ -1,0 +1,150 @@
+#include "login/ColoresEmpleados.h"
+#include "login/Empleados.h"
+#include "TestEntorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An employee row; a null QVariant leaves the column Null.
+void AltaEmpleado(Connection& c, int codigo, const QVariant& nombre, const QVariant& apellidos,
+                  const QVariant& imagen, const QVariant& clave, const QVariant& color, int baja,
+                  int posicion)
+{
+    c.execute(u"insert into Empleados (Codigo, Nombre, Apellidos, imagen, clave, emp_color, baja, posicion) "
+              u"values (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+              {codigo, nombre, apellidos, imagen, clave, color, baja, posicion});
+}
+
+const QVariant kNulo = QVariant(QMetaType::fromType<QString>());
+const QVariant kColorNulo = QVariant(QMetaType::fromType<int>());
+
+// A scheme whose default colours are easy to tell apart.
+class EsquemaPrueba : public WidgetColourScheme
+{
+public:
+    QString TileColour1(Connection&, std::int16_t scheme) override { return u"1%1"_s.arg(scheme); }
+    QString TileColour2(Connection&, std::int16_t scheme) override { return u"2%1"_s.arg(scheme); }
+    QString TileColour3(Connection&, std::int16_t scheme) override { return u"3%1"_s.arg(scheme); }
+    QString TileColour4(Connection&, std::int16_t scheme) override { return u"4%1"_s.arg(scheme); }
+};
+
+} // namespace
+
+// The employee tiles, the default tile colours and the stored passwords.
+class TestEmpleados : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void coloresEmpleados()
+    {
+        TestEntorno t(Backend::SQLite);
+        EsquemaPrueba esquema;
+        t.suite.colourScheme = 3;
+        CargarColoresEmpleados(t.c(), t.estado, t.suite, esquema);
+        QCOMPARE(t.estado.ColoresEmpleados, (std::array<QString, 4> {u"13"_s, u"23"_s, u"33"_s, u"43"_s}));
+
+        // The real scheme gives colour number texts of its four tile colours.
+        CargarColoresEmpleados(t.c(), t.estado, t.suite, t.colores);
+        for (std::size_t i = 0; i < 4; ++i)
+            QCOMPARE(t.estado.ColoresEmpleados[i], colourNumberText(schemeColours(3).tiles[i]));
+    }
+
+    void fichas_data() { TestBackends::addColumnAndRows(); }
+    void fichas()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        TestEntorno t(backend);
+        t.estado.ColoresEmpleados = {u"100"_s, u"101"_s, u"102"_s, u"103"_s};
+        QVERIFY(QDir().mkpath(t.estado.CarpetaFotos));
+        QFile foto(t.estado.CarpetaFotos + u"/ana.jpg"_s);
+        QVERIFY(foto.open(QIODevice::WriteOnly));
+        foto.close();
+
+        Connection& c = t.c();
+        AltaEmpleado(c, 1, u"Ana"_s, u"Pérez"_s, u"ANA.JPG"_s, u"1111"_s, kColorNulo, 0, 5);
+        AltaEmpleado(c, 2, u"Bea"_s, kNulo, u"nadie.png"_s, kNulo, kColorNulo, 0, 1);
+        AltaEmpleado(c, 3, u"Carla"_s, u"Ruiz"_s, u"..\\..\\secreto.jpg"_s, kNulo, 255, 0, 2);
+        AltaEmpleado(c, 4, u"Dani"_s, u""_s, u"sub/../../x.jpg"_s, kNulo, 0, 0, 3);
+        AltaEmpleado(c, 5, u"Eva"_s, u"López"_s, kNulo, kNulo, kColorNulo, -1, 4);
+        AltaEmpleado(c, 6, u"Fer"_s, u"Álvarez"_s, kNulo, kNulo, kColorNulo, 0, 6);
+        AltaEmpleado(c, 7, u"Gema"_s, u"Sanz"_s, kNulo, kNulo, kColorNulo, 0, 7);
+        AltaEmpleado(c, 8, u"Hugo"_s, u"Vera"_s, kNulo, kNulo, kColorNulo, 0, 8);
+
+        const QList<FichaPanel> fichas = CargarEmpleados(c, t.estado);
+        QStringList ids, textos, colores;
+        for (const FichaPanel& f : fichas) {
+            ids << f.Id;
+            textos << f.Texto;
+            colores << f.Color;
+            QVERIFY(f.Dato5.isEmpty() && f.Dato6.isEmpty());
+        }
+        // Eva is on leave; posicion orders; the list ends with an empty record.
+        QCOMPARE(ids, (QStringList {u"2"_s, u"3"_s, u"4"_s, u"1"_s, u"6"_s, u"7"_s, u"8"_s, QString()}));
+        QCOMPARE(textos,
+                 (QStringList {u"Bea "_s, u"Carla R"_s, u"Dani "_s, u"Ana P"_s, u"Fer Á"_s, u"Gema S"_s,
+                               u"Hugo V"_s, QString()}));
+        // Defaults go round over the employees without a colour (Null or 0);
+        // Carla's own colour does not take a turn.
+        QCOMPARE(
+            colores,
+            (QStringList {u"100"_s, u"255"_s, u"101"_s, u"102"_s, u"103"_s, u"100"_s, u"101"_s, QString()}));
+        QVERIFY(fichas.last().vacia());
+
+        // Photos stay inside the photos folder; letter case of existing files is found.
+        QCOMPARE(fichas[3].Imagen, t.estado.CarpetaFotos + u"/ana.jpg"_s);
+        QCOMPARE(fichas[0].Imagen, t.estado.CarpetaFotos + u"/nadie.png"_s);
+        QCOMPARE(fichas[1].Imagen, QString());
+        QCOMPARE(fichas[2].Imagen, QString());
+    }
+
+    void sinEmpleados_data() { TestBackends::addColumnAndRows(); }
+    void sinEmpleados()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        TestEntorno t(backend);
+        QCOMPARE(CargarEmpleados(t.c(), t.estado), QList<FichaPanel> {FichaPanel {}});
+        // A table that cannot be read gives the same single empty record.
+        t.c().execute(u"drop table Empleados"_s);
+        QCOMPARE(CargarEmpleados(t.c(), t.estado), QList<FichaPanel> {FichaPanel {}});
+    }
+
+    void claves_data() { TestBackends::addColumnAndRows(); }
+    void claves()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        TestEntorno t(backend);
+        Connection& c = t.c();
+        AltaEmpleado(c, 1, u"Ana"_s, u"Pérez"_s, kNulo, u" Ab1 "_s, kColorNulo, 0, 1);
+        AltaEmpleado(c, 2, u"Bea"_s, u"Gil"_s, kNulo, kNulo, kColorNulo, 0, 2);
+
+        QCOMPARE(ClaveEmpleado(c, u"1"_s), std::optional<QString>(u" Ab1 "_s));
+        QCOMPARE(ClaveEmpleado(c, u"2"_s), std::optional<QString>(QString()));
+        QCOMPARE(ClaveEmpleado(c, u"99"_s), std::optional<QString>(QString()));
+        // A key that is no employee code cannot be looked up: nothing matches it.
+        QVERIFY(!ClaveEmpleado(c, u"1 or 1=1"_s).has_value());
+        QVERIFY(!ClaveEmpleado(c, QString()).has_value());
+
+        // No 'Director' row, then a Null password, then a stored one.
+        c.execute(u"delete from relaciones_fijas where indice = 'Director'"_s);
+        QCOMPARE(ClaveDirector(c), std::optional<QString>(QString()));
+        c.execute(u"insert into relaciones_fijas (indice, datoa) values ('Director', ?)"_s, {kNulo});
+        QCOMPARE(ClaveDirector(c), std::optional<QString>(QString()));
+        c.execute(u"update relaciones_fijas set datoa = ? where indice = 'Director'"_s, {u"Jefe'0"_s});
+        QCOMPARE(ClaveDirector(c), std::optional<QString>(u"Jefe'0"_s));
+
+        // Tables that cannot be read: failure, not an empty password.
+        c.execute(u"drop table Empleados"_s);
+        c.execute(u"drop table relaciones_fijas"_s);
+        QVERIFY(!ClaveEmpleado(c, u"1"_s).has_value());
+        QVERIFY(!ClaveDirector(c).has_value());
+    }
+};
+
+QTEST_MAIN(TestEmpleados)
+#include "tst_empleados.moc"

@@ -1,0 +1,116 @@
+#include "menu/ui/AnimacionesMenu.h"
+#include "menu/ui/PresentacionMenu.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The step logic of the menu's slides and the texts it builds, without widgets.
+class TestMenuLogica : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void botonDeslizante_data()
+    {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<QList<double>>("pasos");
+        // Destination 1245 - (885 - 50) = 410 in every row. A picture that
+        // rests near it (the designed place is 20 units left of it) starts
+        // 400 units right of it, so the slide is four steps of 100.
+        QTest::addColumn<double>("inicio");
+        QTest::newRow("diseño") << 390.0 << QList<double> {710, 610, 510, 410} << 810.0;
+        QTest::newRow("en el destino") << 410.0 << QList<double> {710, 610, 510, 410} << 810.0;
+        QTest::newRow("cerca") << 790.0 << QList<double> {710, 610, 510, 410} << 810.0;
+        QTest::newRow("desde la derecha") << 1000.0 << QList<double> {900, 800, 700, 600, 500, 410} << 1000.0;
+        QTest::newRow("a un paso exacto") << 910.0 << QList<double> {810, 710, 610, 510, 410} << 910.0;
+    }
+    void botonDeslizante()
+    {
+        QFETCH(double, left);
+        QFETCH(QList<double>, pasos);
+        QFETCH(double, inicio);
+        DeslizamientoBoton d;
+        QVERIFY(!d.Cargar(u"cmd_Caja"_s, left, 885, 1245));
+        QCOMPARE(d.DestinoBoton(), 410.0);
+        QCOMPARE(d.LeftBoton(), inicio);
+        QList<double> vistos;
+        for (int i = 0; i < 20 && d.TemporizadorActivo(); ++i)
+            vistos.append(d.Mover()->Left);
+        QCOMPARE(vistos, pasos);
+        QVERIFY(!d.Mover()); // the timer is off
+    }
+
+    void otroBotonTerminaElAnterior()
+    {
+        DeslizamientoBoton d;
+        d.Cargar(u"cmd_Caja"_s, 1000, 885, 1245);
+        QCOMPARE(d.Mover()->Left, 900.0);
+        // The same button hovered again keeps its place in the slide.
+        QVERIFY(!d.Cargar(u"cmd_Caja"_s, 0, 885, 1245));
+        QCOMPARE(d.Mover()->Left, 800.0);
+        const auto anterior = d.Cargar(u"cmd_Stock"_s, 390, 885, 1245);
+        QVERIFY(anterior);
+        QCOMPARE(anterior->boton, u"cmd_Caja"_s);
+        QCOMPARE(anterior->Left, 410.0);
+        QCOMPARE(d.BotonDeslizado(), u"cmd_Stock"_s);
+        QVERIFY(d.TemporizadorActivo());
+    }
+
+    void avisoEntraYSale()
+    {
+        // Frame4 9360 high, panel 4000: resting top 9360 - 4000 - 30 = 5330.
+        DeslizamientoAviso d;
+        d.Iniciar(true, 9360);
+        double minimo = 9360;
+        int ticks = 0;
+        std::optional<DeslizamientoAviso::Paso> paso;
+        while (d.TemporizadorActivo() && ticks < 100) {
+            paso = d.Mover(9360, 4000);
+            minimo = std::min(minimo, paso->Top);
+            QVERIFY(paso->Visible);
+            ++ticks;
+        }
+        QCOMPARE(paso->Top, 5330.0);
+        QCOMPARE(minimo, 5330.0); // never above its resting place
+        QCOMPARE(ticks, 41);
+
+        // "Recordar mas tarde": down to exactly the bottom, then hidden.
+        d.Iniciar(false, 5330);
+        ticks = 0;
+        while (d.TemporizadorActivo() && ticks < 100) {
+            paso = d.Mover(9360, 4000);
+            ++ticks;
+        }
+        QCOMPARE(paso->Top, 9360.0);
+        QVERIFY(!paso->Visible);
+        QCOMPARE(ticks, 41);
+    }
+
+    void avisoCambiaDeSentidoSinSaltar()
+    {
+        DeslizamientoAviso d;
+        d.Iniciar(true, 9360);
+        d.Mover(9360, 4000);
+        d.Mover(9360, 4000);
+        // A new request keeps the slide's own position and only turns it.
+        d.Iniciar(false, 1234);
+        QCOMPARE(d.Mover(9360, 4000)->Top, 9260.0);
+    }
+
+    void textos()
+    {
+        QCOMPARE(TextoUsuarioPrincipal(u"3"_s, QString()), u"Terminal: 3"_s);
+        QCOMPARE(TextoUsuarioPrincipal(u"3"_s, u"Lucía"_s), u"Terminal: 3 - Usuario: Lucía"_s);
+        QCOMPARE(TextoUsuarioKMO(u"Apertura: XXX"_s, QString()), u"Apertura: Director"_s);
+        QCOMPARE(TextoUsuarioKMO(u"XXX abre XXX"_s, u"Marta"_s), u"Marta abre Marta"_s);
+        const ProductVersion v {26, 5, 1};
+        QCOMPARE(TituloPrincipal(u"PELUQUERIA"_s, v), u"PELUQUERIA 26.5.1"_s);
+        QCOMPARE(TituloPrincipalKMO(u"KMO"_s, u"14/05/2026"_s, v), u"KMO Punto de Venta 2026 - 26.5.1"_s);
+        QCOMPARE(SubtituloTipo(u"RESTAURANTE"_s), std::nullopt);
+        QCOMPARE(SubtituloTipo(u"PERFUMERIA"_s), u"KMO - Perfumería - Droguería"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMenuLogica)
+#include "tst_menulogica.moc"

@@ -1,0 +1,210 @@
+#include "components/ColourScheme.h"
+#include "startup/ui/AvisoControles.h"
+#include "startup/ui/FrmAvisoConexion.h"
+#include "startup/ui/FrmAvisoConexionKMO.h"
+#include "TestEntorno.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::unique_ptr<QDialog> crearAviso(Entorno& e, bool kmo)
+{
+    if (kmo)
+        return std::make_unique<FrmAvisoConexionKMO>(e);
+    return std::make_unique<FrmAvisoConexion>(e);
+}
+
+template<typename T> T* control(QWidget& form, const QString& nombre)
+{
+    T* encontrado = form.findChild<T*>(nombre);
+    if (!encontrado)
+        qFatal("falta el control %s", qPrintable(nombre));
+    return encontrado;
+}
+
+} // namespace
+
+// The two connection failure notices: blink, help links, exit.
+class TestAvisoConexion : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parpadeo_data()
+    {
+        QTest::addColumn<bool>("kmo");
+        QTest::addColumn<QColor>("alterno");
+        QTest::newRow("frmAvisoConexion") << false << colourFromNumber(0x0000C0);
+        QTest::newRow("frmAvisoConexionKMO") << true << QColor(255, 0, 0);
+    }
+    void parpadeo()
+    {
+        QFETCH(bool, kmo);
+        QFETCH(QColor, alterno);
+        TestEntorno t(Backend::SQLite);
+        auto aviso = crearAviso(t.entorno, kmo);
+        auto* titular = control<QLabel>(*aviso, u"Label3"_s);
+        auto* tmrAlerta2 = control<QTimer>(*aviso, u"tmrAlerta2"_s);
+        QVERIFY(tmrAlerta2->isActive());
+        QCOMPARE(tmrAlerta2->interval(), 300);
+        if (!kmo)
+            QCOMPARE(ColorDeFondo(*control<QWidget>(*aviso, u"fr_SeparacionH1"_s)), alterno);
+
+        QList<QColor> colores;
+        for (int tic = 0; tic < 4; ++tic) {
+            QVERIFY(QMetaObject::invokeMethod(tmrAlerta2, "timeout"));
+            colores.append(ColorDeTexto(*titular));
+        }
+        const QColor negro(Qt::black);
+        QCOMPARE(colores, (QList<QColor> {negro, alterno, negro, alterno}));
+
+        // The real timer keeps it going.
+        const QColor antes = ColorDeTexto(*titular);
+        QTRY_VERIFY_WITH_TIMEOUT(ColorDeTexto(*titular) != antes, 5000);
+    }
+
+    void textos()
+    {
+        TestEntorno t(Backend::SQLite);
+        FrmAvisoConexion aviso(t.entorno);
+        QCOMPARE(aviso.objectName(), u"frmAvisoConexion"_s);
+        QVERIFY(control<QLabel>(aviso, u"Label8"_s)
+                    ->text()
+                    .startsWith(u"CASO  1 = Esto le puede estar  pasando"_s));
+        QVERIFY(control<QPushButton>(aviso, u"Command1"_s)->isHidden());
+        QCOMPARE(control<QLabel>(aviso, u"Label3"_s)->geometry(), QRect(163, 20, 708, 63));
+
+        FrmAvisoConexionKMO kmo(t.entorno);
+        QCOMPARE(kmo.objectName(), u"frmAvisoConexionKMO"_s);
+        QCOMPARE(control<QLabel>(kmo, u"Label2"_s)->text(),
+                 u"Nota: Si no soluciona este problema consulte a su tecnico o, si tiene la asistencia "
+                 "contratada con la empresa fabricante del software, pongase en contacto al correo "_s
+                     + t.ajustes.supportEmail());
+        QCOMPARE(ColorDeFondo(kmo), QColor(Qt::white));
+        QVERIFY(!kmo.findChild<QWidget*>(u"Label6"_s));
+    }
+
+    void enlaces_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("antivirus");
+        QTest::newRow("Label6") << u"Label6"_s << false;
+        QTest::newRow("Label7") << u"Label7"_s << false;
+        QTest::newRow("imgMasInfo_3") << u"imgMasInfo_3"_s << false;
+        QTest::newRow("Label2") << u"Label2"_s << true;
+        QTest::newRow("Label9") << u"Label9"_s << true;
+        QTest::newRow("imgMasInfo_4") << u"imgMasInfo_4"_s << true;
+    }
+    void enlaces()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(bool, antivirus);
+        TestEntorno t(Backend::SQLite);
+        FrmAvisoConexion aviso(t.entorno);
+        aviso.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&aviso));
+
+        auto* pulsado = control<QWidget>(aviso, nombre);
+        QTest::mouseClick(pulsado, Qt::LeftButton, {}, pulsado->rect().center());
+        const QString pagina
+            = antivirus ? t.ajustes.antivirusHelpAddress() : t.ajustes.smartScreenHelpAddress();
+        QCOMPARE(t.fake.shell.opened, QStringList {pagina});
+
+        // A quick second click (a double click) opens it again.
+        QTest::mouseClick(pulsado, Qt::LeftButton, {}, pulsado->rect().center());
+        QCOMPARE(t.fake.shell.opened, (QStringList {pagina, pagina}));
+
+        // A page the shell cannot open is ignored and the notice stays.
+        t.fake.shell.openSucceeds = false;
+        QTest::mouseClick(pulsado, Qt::LeftButton, {}, pulsado->rect().center(), 1000);
+        QVERIFY(aviso.isVisible());
+        QVERIFY(!t.ventanas.terminado);
+    }
+
+    void otrosTextosNoAbren()
+    {
+        TestEntorno t(Backend::SQLite);
+        FrmAvisoConexion aviso(t.entorno);
+        aviso.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&aviso));
+        for (const QString& nombre : {u"Label8"_s, u"Label5"_s, u"Label4"_s}) {
+            auto* texto = control<QWidget>(aviso, nombre);
+            QTest::mouseClick(texto, Qt::LeftButton, {}, texto->rect().center());
+        }
+        // Pressing outside before releasing over the link is not a click on it.
+        auto* enlace = control<QWidget>(aviso, u"Label7"_s);
+        QTest::mouseRelease(enlace, Qt::LeftButton, {}, QPoint(-5, -5));
+        QVERIFY(t.fake.shell.opened.isEmpty());
+    }
+
+    void salida_data()
+    {
+        QTest::addColumn<bool>("kmo");
+        QTest::newRow("frmAvisoConexion") << false;
+        QTest::newRow("frmAvisoConexionKMO") << true;
+    }
+    void salida()
+    {
+        QFETCH(bool, kmo);
+        TestEntorno t(Backend::SQLite);
+        auto aviso = crearAviso(t.entorno, kmo);
+        t.c().resetStatistics();
+        control<QPushButton>(*aviso, u"Command3"_s)->click();
+        QCOMPARE(t.ventanas.terminado, std::optional<int>(0));
+        QCOMPARE(t.c().statistics().statements, std::uint64_t(0));
+        QVERIFY(t.c().isOpen());
+    }
+
+    // The hidden developer button stores the texts only when a database is open.
+    void recogerTextos()
+    {
+        TestEntorno t(Backend::SQLite);
+        FrmAvisoConexion aviso(t.entorno);
+        auto* command1 = control<QPushButton>(aviso, u"Command1"_s);
+        const QString cuenta = u"select * from Traducciones where Form = 'frmAvisoConexion'"_s;
+        QCOMPARE(t.c().countRows(cuenta), qint64(0));
+        command1->click();
+        QVERIFY(t.c().countRows(cuenta) > 0);
+
+        t.c().close();
+        command1->click();
+        QVERIFY(!t.ventanas.terminado);
+    }
+
+    // Shown modally; any close other than the exit button hands back to the caller.
+    void mostrarModal_data()
+    {
+        QTest::addColumn<bool>("kmo");
+        QTest::addColumn<QString>("formulario");
+        QTest::newRow("otros tipos") << false << u"frmAvisoConexion"_s;
+        QTest::newRow("KMO") << true << u"frmAvisoConexionKMO"_s;
+    }
+    void mostrarModal()
+    {
+        QFETCH(bool, kmo);
+        QFETCH(QString, formulario);
+        TestEntorno t(Backend::SQLite);
+        QStringList cerrados;
+        QTimer cerrar;
+        QObject::connect(&cerrar, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                cerrados.append(modal->objectName());
+                modal->close();
+            }
+        });
+        cerrar.start(20);
+        MostrarAvisoConexion(t.entorno, kmo);
+        QCOMPARE(cerrados, QStringList {formulario});
+        QVERIFY(!t.ventanas.terminado);
+    }
+};
+
+QTEST_MAIN(TestAvisoConexion)
+#include "tst_avisoconexion.moc"
