@@ -18,6 +18,10 @@ scripts/check-tidy.sh
 
 ctest --test-dir build --output-on-failure -j2
 
+# A quick pass of the benchmarks (small shops, few runs, a minute or two): its
+# figures are printed so that a slowdown shows early, and never asserted.
+bench/run.sh --rapido
+
 # The Debian package, from this build: checked with lintian, installed, used
 # by two ordinary users of the group portalyx (SQLite, then the PostgreSQL
 # server above) and purged again (packaging/check-package.sh).
