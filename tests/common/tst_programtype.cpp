@@ -2,7 +2,7 @@
 #include "common/ProgramType.h"
 #include "login/PantallaLogin.h"
 #include "menu/Entradas.h"
-#include "menu/ui/PresentacionMenu.h"
+#include "menu/PresentacionMenu.h"
 #include "migration/DetectarMigracion.h"
 #include "startup/Ajustes.h"
 #include "upkeep/UpgradeCatalogue.h"

@@ -1,5 +1,5 @@
-#include "menu/ui/AnimacionesMenu.h"
-#include "menu/ui/PresentacionMenu.h"
+#include "menu/AnimacionesMenu.h"
+#include "menu/PresentacionMenu.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menu/ui/AnimacionesMenu.h"
+#include "menu/AnimacionesMenu.h"
 
 #include <QHash>
 #include <QObject>

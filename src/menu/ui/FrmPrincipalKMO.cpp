@@ -8,7 +8,7 @@
 #include "components/FormScaler.h"
 #include "components/FormTranslator.h"
 #include "help/ui/AyudaDeslizante.h"
-#include "menu/ui/PresentacionMenu.h"
+#include "menu/PresentacionMenu.h"
 #include "ui_FrmPrincipalKMO.h"
 
 #include <QCoreApplication>

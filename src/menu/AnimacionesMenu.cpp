@@ -1,4 +1,4 @@
-#include "menu/ui/AnimacionesMenu.h"
+#include "menu/AnimacionesMenu.h"
 
 #include <algorithm>
 

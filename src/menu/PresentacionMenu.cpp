@@ -1,4 +1,4 @@
-#include "menu/ui/PresentacionMenu.h"
+#include "menu/PresentacionMenu.h"
 
 #include "common/Error.h"
 #include "common/ProgramType.h"
