@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -240,6 +242,27 @@ QString TiendaCompartida::errores(int puesto) const
     return leer(QDir(carpetaPuesto(puesto)).filePath(u"portalyx.err"_s));
 }
 
+// The threads' stacks of a running process, from gdb when it is installed;
+// bounded, for a failure's report only.
+QString TiendaCompartida::pilas(qint64 pid)
+{
+    QProcess gdb;
+    gdb.start(u"gdb"_s,
+              {u"-batch"_s, u"-nx"_s, u"-p"_s, QString::number(pid), u"-ex"_s, u"thread apply all bt 25"_s});
+    if (!gdb.waitForStarted(5000))
+        return u"(no gdb for the stacks)"_s;
+    if (!gdb.waitForFinished(60000)) {
+        gdb.kill();
+        gdb.waitForFinished(5000);
+    }
+    QStringList lineas;
+    for (const QString& linea : QString::fromLocal8Bit(gdb.readAllStandardOutput()).split(u'\n')) {
+        if (linea.startsWith(u"Thread "_s) || linea.startsWith(u'#'))
+            lineas << linea;
+    }
+    return lineas.join(u'\n');
+}
+
 std::vector<TiendaCompartida::Resultado>
 TiendaCompartida::arrancarJuntos(int n, int ms, const std::function<bool()>& terminado)
 {
@@ -304,6 +327,14 @@ TiendaCompartida::arrancarJuntos(int n, int ms, const std::function<bool()>& ter
                     const QString err = errores(i);
                     if (!err.isEmpty())
                         lista << u"workstation %1 wrote: %2"_s.arg(i + 1).arg(err);
+                }
+                // Nobody stumbled: some copy is stuck. What each one showed, and
+                // on standard error where its threads stand, say where.
+                for (int i = 0; i < n; ++i) {
+                    lista << u"workstation %1 showed %2"_s.arg(i + 1).arg(ventanas(i).join(u", "_s));
+                    if (procesos[i]->state() == QProcess::Running)
+                        std::fprintf(stderr, "== workstation %d's threads\n%s\n", i + 1,
+                                     qPrintable(pilas(procesos[i]->processId())));
                 }
             }
             resultados[0].fallo

@@ -66,6 +66,7 @@ public:
 
 private:
     QStringList ventanas(int puesto) const;
+    static QString pilas(qint64 pid);
     QProcessEnvironment entorno(int puesto) const;
     void terminarConexionesAjenas(const QString& base);
 
