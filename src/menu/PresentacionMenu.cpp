@@ -7,23 +7,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A pair of the grid: picture button and caption button.
+// A pair of the grid: picture button and caption button. (kPar* names keep
+// them apart from the menu entries when sources are built together.)
 struct Par
 {
     const char16_t* imagen;
     const char16_t* texto;
 };
 
-constexpr Par kAgenda {u"cmd_Agenda", u"lblAgenda"};
-constexpr Par kBonos {u"cmd_Bonos", u"lblBonos"};
-constexpr Par kSms {u"Command2", u"Command1"};
-constexpr Par kComisiones {u"cmd_Comisiones", u"lblComisiones"};
-constexpr Par kPagos {u"cmd_Pagos", u"lblPagos"};
-constexpr Par kStock {u"cmd_Stock", u"lblStock"};
-constexpr Par kPromociones {u"cmdPromociones", u"lblPromociones"};
-constexpr Par kAcercade {u"cmd_Acercade", u"lblAcercade"};
-constexpr Par kNiveles {u"cmd_NivelesAcceso", u"lblNivelesAcceso"};
-constexpr Par kConfiguracion {u"cmd_Configuracion", u"lblConfiguracion"};
+constexpr Par kParAgenda {u"cmd_Agenda", u"lblAgenda"};
+constexpr Par kParBonos {u"cmd_Bonos", u"lblBonos"};
+constexpr Par kParSms {u"Command2", u"Command1"};
+constexpr Par kParComisiones {u"cmd_Comisiones", u"lblComisiones"};
+constexpr Par kParPagos {u"cmd_Pagos", u"lblPagos"};
+constexpr Par kParStock {u"cmd_Stock", u"lblStock"};
+constexpr Par kParPromociones {u"cmdPromociones", u"lblPromociones"};
+constexpr Par kParAcercade {u"cmd_Acercade", u"lblAcercade"};
+constexpr Par kParNiveles {u"cmd_NivelesAcceso", u"lblNivelesAcceso"};
+constexpr Par kParConfiguracion {u"cmd_Configuracion", u"lblConfiguracion"};
 
 CeldaBoton& celda(RejillaMenu& rejilla, const char16_t* nombre)
 {
@@ -56,33 +57,33 @@ bool UsaPantallaKMO(const QString& tipo)
 
 void PantallaKMO(RejillaMenu& rejilla, const QString& tipo)
 {
-    mostrar(rejilla, kBonos, false);
-    mostrar(rejilla, kComisiones, false);
+    mostrar(rejilla, kParBonos, false);
+    mostrar(rejilla, kParComisiones, false);
     // Left column: debtors under stock, stock under where vouchers were,
     // promotions in the freed row, aligned with the debtors' pair.
-    tomarAltura(rejilla, kPagos, kStock);
-    tomarAltura(rejilla, kStock, kBonos);
-    tomarAltura(rejilla, kPromociones, kSms);
-    celda(rejilla, kPromociones.imagen).Left = celda(rejilla, kPagos.imagen).Left;
-    celda(rejilla, kPromociones.texto).Left = celda(rejilla, kPagos.texto).Left;
-    mostrar(rejilla, kPromociones, true);
+    tomarAltura(rejilla, kParPagos, kParStock);
+    tomarAltura(rejilla, kParStock, kParBonos);
+    tomarAltura(rejilla, kParPromociones, kParSms);
+    celda(rejilla, kParPromociones.imagen).Left = celda(rejilla, kParPagos.imagen).Left;
+    celda(rejilla, kParPromociones.texto).Left = celda(rejilla, kParPagos.texto).Left;
+    mostrar(rejilla, kParPromociones, true);
     // Right column: each entry moves one row up into the place commissions left.
-    tomarAltura(rejilla, kSms, kAcercade);
-    tomarAltura(rejilla, kAcercade, kNiveles);
-    tomarAltura(rejilla, kNiveles, kConfiguracion);
-    tomarAltura(rejilla, kConfiguracion, kComisiones);
-    mostrar(rejilla, kAgenda, true);
-    mostrar(rejilla, kSms, true);
+    tomarAltura(rejilla, kParSms, kParAcercade);
+    tomarAltura(rejilla, kParAcercade, kParNiveles);
+    tomarAltura(rejilla, kParNiveles, kParConfiguracion);
+    tomarAltura(rejilla, kParConfiguracion, kParComisiones);
+    mostrar(rejilla, kParAgenda, true);
+    mostrar(rejilla, kParSms, true);
 
     const MenuGrid variante = programTypeInfo(tipo).menuGrid;
     if (variante == MenuGrid::RetailWithoutAgendaOrSms) {
-        mostrar(rejilla, kAgenda, false);
-        mostrar(rejilla, kSms, false);
-        tomarAltura(rejilla, kPromociones, kPagos);
-        tomarAltura(rejilla, kPagos, kStock);
-        tomarAltura(rejilla, kStock, kAgenda);
+        mostrar(rejilla, kParAgenda, false);
+        mostrar(rejilla, kParSms, false);
+        tomarAltura(rejilla, kParPromociones, kParPagos);
+        tomarAltura(rejilla, kParPagos, kParStock);
+        tomarAltura(rejilla, kParStock, kParAgenda);
     } else if (variante == MenuGrid::RetailWithoutSms) {
-        mostrar(rejilla, kSms, false);
+        mostrar(rejilla, kParSms, false);
     }
 }
 
