@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <optional>
 
 class Connection;
@@ -14,6 +16,12 @@ inline constexpr double kReferenceHeight = 11085.0;
 inline double pixelsToTwips(int pixels)
 {
     return pixels * kTwipsPerPixel;
+}
+
+// The nearest pixel of a length in twips.
+inline int twipsToPixels(double twips)
+{
+    return qRound(twips / kTwipsPerPixel);
 }
 
 // Resizes and repositions a form and its controls from a reference size to a

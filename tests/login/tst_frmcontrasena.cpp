@@ -1,4 +1,5 @@
 #include "components/ColourScheme.h"
+#include "gui/PictureStrip.h"
 #include "login/ui/FrmContrasena.h"
 #include "login/ui/FrmContrasenaKMO.h"
 #include "login/ui/PanelEmpleados.h"
@@ -243,41 +244,41 @@ private Q_SLOTS:
             l.t.estado.FotosCarrusel.append(ruta);
         }
         FrmContrasena form(l.t.entorno);
-        form.tmrImagenes().stop();
+        form.tira().tmrImagenes().stop();
         Ui::FrmContrasena& ui = form.ui();
         // Photo 2 in front, photo 1 waiting behind.
         QCOMPARE(colorDe(ui.Image7), QColor(Qt::green));
         QCOMPARE(colorDe(ui.Image2), QColor(Qt::red));
 
         for (int tick = 0; tick < 501; ++tick)
-            form.tmrImagenes_Timer();
+            form.tira().tmrImagenes_Timer();
         QCOMPARE(ui.frIMG1->x(), 0);
         // 15 twips per tick: one pixel at the design scale.
-        form.tmrImagenes_Timer();
+        form.tira().tmrImagenes_Timer();
         QCOMPARE(ui.frIMG1->x(), -1);
         QCOMPARE(ui.frIMG2->x(), ui.frIMG1->width() - 1);
 
         // Until the front frame has left: it goes behind with photo 3.
         for (int tick = 1; tick < ui.frIMG1->width(); ++tick)
-            form.tmrImagenes_Timer();
+            form.tira().tmrImagenes_Timer();
         QCOMPARE(ui.frIMG2->x(), 0);
         QCOMPARE(ui.frIMG1->x(), ui.frIMG2->width());
         QCOMPARE(colorDe(ui.Image7), QColor(Qt::blue));
-        QCOMPARE(form.carrusel().PausaCarrusel(), 0);
+        QCOMPARE(form.tira().carrusel().PausaCarrusel(), 0);
         // The next swap gives frIMG2 photo 1 again.
-        form.CambiarPanel();
+        form.tira().CambiarPanel();
         QCOMPARE(colorDe(ui.Image2), QColor(Qt::red));
-        QCOMPARE(form.carrusel().SiguienteFoto(), 2);
+        QCOMPARE(form.tira().carrusel().SiguienteFoto(), 2);
     }
 
     void cuadrosDeTamanoLetraYColor()
     {
         Login l(Backend::SQLite);
         FrmContrasena form(l.t.entorno);
-        form.tmrImagenes().stop();
+        form.tira().tmrImagenes().stop();
         Ui::FrmContrasena& ui = form.ui();
         for (int tick = 0; tick < 501 + 100; ++tick)
-            form.tmrImagenes_Timer();
+            form.tira().tmrImagenes_Timer();
         QCOMPARE(ui.frIMG1->x(), -100);
 
         // Size: the form takes the chosen size, the strip goes on at the new scale,

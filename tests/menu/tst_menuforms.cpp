@@ -1,11 +1,11 @@
 #include "gui/Imagenes.h"
+#include "gui/PictureStrip.h"
 #include "gui/Salida.h"
 #include "menu/Entradas.h"
 #include "menu/ui/AvisoMenu.h"
 #include "menu/ui/BotonesDeslizantes.h"
 #include "menu/ui/FrmPrincipal.h"
 #include "menu/ui/FrmPrincipalKMO.h"
-#include "menu/ui/TiraMenu.h"
 #include "TestEntorno.h"
 
 #include <QAbstractButton>
@@ -74,7 +74,7 @@ int fotoDe(QWidget& formulario, const QString& imagen)
 }
 
 // Ticks the strip until its front frame changes.
-void hastaCambio(TiraMenu& tira)
+void hastaCambio(PictureStrip& tira)
 {
     const int delante = tira.carrusel().MarcoDelante();
     for (int i = 0; i < 2000 && tira.carrusel().MarcoDelante() == delante; ++i)
@@ -378,23 +378,23 @@ private Q_SLOTS:
     {
         TestEntorno t(Backend::SQLite);
         FrmPrincipal menu(t.entorno);
-        TiraMenu& tira = menu.tira();
+        PictureStrip& tira = menu.tira();
         QWidget* frIMG1 = hijo(menu, u"frIMG1"_s);
         QVERIFY(tira.tmrImagenes().isActive());
         QCOMPARE(tira.tmrImagenes().interval(), 502 * Carrusel::kIntervaloMs);
         const int x = frIMG1->x();
-        tira.AlVencer();
+        tira.onExpiry();
         QCOMPARE(frIMG1->x(), x - 1);
         QCOMPARE(tira.carrusel().PausaCarrusel(), Carrusel::kPausaMaxima + 1);
         QCOMPARE(tira.tmrImagenes().interval(), Carrusel::kIntervaloMs);
 
         enviar(hijo(menu, u"Image7"_s), QEvent::Enter);
-        tira.AlVencer();
+        tira.onExpiry();
         QCOMPARE(frIMG1->x(), x - 1);
         QCOMPARE(tira.tmrImagenes().interval(), Carrusel::kIntervaloMs);
         enviar(hijo(menu, u"Image7"_s), QEvent::Leave);
         QCOMPARE(tira.tmrImagenes().interval(), 501 * Carrusel::kIntervaloMs);
-        tira.AlVencer();
+        tira.onExpiry();
         QCOMPARE(frIMG1->x(), x - 2);
     }
 
@@ -404,7 +404,7 @@ private Q_SLOTS:
     {
         TestEntorno t(Backend::SQLite);
         FrmPrincipal menu(t.entorno);
-        TiraMenu& tira = menu.tira();
+        PictureStrip& tira = menu.tira();
         tira.tmrImagenes().stop();
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));

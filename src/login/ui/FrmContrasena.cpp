@@ -9,25 +9,16 @@
 #include "components/FormScaler.h"
 #include "gui/CuadrosZoom.h"
 #include "gui/Imagenes.h"
+#include "gui/PictureStrip.h"
 #include "gui/TiraImagenes.h"
 #include "login/PantallaLogin.h"
 #include "ui_FrmContrasena.h"
 
-#include <QTimer>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-constexpr double kTwips = kTwipsPerPixel;
-
-} // namespace
 
 FrmContrasena::FrmContrasena(Entorno& e)
     : FormularioLogin(e, u"frmContraseña"_s)
     , m_ui(new Ui::FrmContrasena)
-    , m_tmrImagenes(new QTimer(this))
-    , m_espera(*m_tmrImagenes)
 {
     m_ui->setupUi(this);
     setObjectName(u"frmContraseña"_s);
@@ -50,12 +41,7 @@ FrmContrasena::FrmContrasena(Entorno& e)
              m_ui->fr_SeparacionH1, m_ui->lblNomEmpresa, m_ui->Bandera},
             DisposicionAyuda::Contrasena(*m_ui->fr_SeparacionV, *m_ui->Frame4));
 
-    m_tmrImagenes->setObjectName(u"tmrImagenes"_s);
-    connect(m_tmrImagenes, &QTimer::timeout, this, &FrmContrasena::AlVencerImagenes);
-
     Cargar();
-    ProgramarEsperaImagenes();
-    m_tmrImagenes->start();
 }
 
 FrmContrasena::~FrmContrasena() = default;
@@ -105,9 +91,10 @@ void FrmContrasena::PantallaInicial()
     QFrame* delante = m_marcos[0];
     QFrame* detras = m_marcos[1];
     m_factorCarrusel = 1.0;
-    m_carrusel.emplace(Carrusel::Marco {delante->x() * kTwips, delante->width() * kTwips},
-                       Carrusel::Marco {detras->x() * kTwips, detras->width() * kTwips},
-                       int(estado.FotosCarrusel.size()));
+    delete m_tira;
+    m_tira = new PictureStrip(*this, {delante, detras}, estado.FotosCarrusel, [this](int marco) -> QLabel& {
+        return TiraDelFormulario().ImagenDelMarco(m_marcos.at(marco));
+    });
 
     PonerBandera(ui.Frame9);
     PonerTituloYEmpresa();
@@ -128,57 +115,12 @@ void FrmContrasena::AplicarFuenteAlCargar()
     m_e.componentes.fuente.Apply(m_e.conexion, *this, m_e.estado.TipoLetra);
 }
 
-void FrmContrasena::tmrImagenes_Timer()
-{
-    AplicarPaso(m_carrusel->Tick());
-}
-
-void FrmContrasena::AlVencerImagenes()
-{
-    m_carrusel->ContarPausa(m_espera.TicksPrevios());
-    tmrImagenes_Timer();
-    ProgramarEsperaImagenes();
-}
-
-void FrmContrasena::ProgramarEsperaImagenes()
-{
-    m_espera.Esperar(m_carrusel->TicksHastaMover());
-}
-
-void FrmContrasena::CambiarPanel()
-{
-    AplicarPaso(m_carrusel->CambiarPanel());
-    // The pause starts again: the timer's wait is counted from now.
-    if (m_tmrImagenes->isActive()) {
-        ProgramarEsperaImagenes();
-        m_tmrImagenes->start();
-    }
-}
-
-void FrmContrasena::AplicarPaso(const Carrusel::Paso& paso)
-{
-    if (paso.movido || paso.cambio)
-        ColocarMarcos();
-    if (paso.foto > 0)
-        PonerFoto(TiraDelFormulario().ImagenDelMarco(m_marcos.at(paso.marcoFoto)),
-                  m_e.estado.FotosCarrusel.at(paso.foto - 1));
-}
-
-void FrmContrasena::ColocarMarcos()
-{
-    for (int i = 0; i < 2; ++i)
-        m_marcos.at(i)->move(qRound(m_carrusel->marco(i).left / kTwips), m_marcos.at(i)->y());
-}
-
 void FrmContrasena::TrasEscalar(double factorHorizontal)
 {
     // The scaler put the frames back at their design places: the strip goes on
     // from where it was, at the new scale.
-    m_carrusel->Escalar(factorHorizontal / m_factorCarrusel);
+    m_tira->rescale(factorHorizontal / m_factorCarrusel);
     m_factorCarrusel = factorHorizontal;
-    for (int i = 0; i < 2; ++i)
-        m_carrusel->FijarAncho(i, m_marcos.at(i)->width() * kTwips);
-    ColocarMarcos();
 }
 
 QWidget* CrearFrmContrasena(Entorno& e)

@@ -1,20 +1,17 @@
 #pragma once
 
-#include "gui/Carrusel.h"
-#include "gui/EsperaCarrusel.h"
 #include "login/ui/FormularioLogin.h"
 
 #include <QScopedPointer>
 
 #include <array>
-#include <optional>
 
 namespace Ui {
 class FrmContrasena;
 }
 class QFrame;
 class QLabel;
-class QTimer;
+class PictureStrip;
 struct TiraImagenes;
 
 // frmContraseña, the full login: the company's logo, the program type's title
@@ -31,14 +28,8 @@ public:
 
     Ui::FrmContrasena& ui() { return *m_ui; }
 
-    // One tick of the picture strip.
-    void tmrImagenes_Timer();
-    // An expiry of tmrImagenes: the ticks its wait stood for (the whole pause
-    // is one wait), then the next wait.
-    void AlVencerImagenes();
-    void CambiarPanel();
-    QTimer& tmrImagenes() { return *m_tmrImagenes; }
-    const Carrusel& carrusel() const { return *m_carrusel; }
+    // The picture strip (tmrImagenes).
+    PictureStrip& tira() { return *m_tira; }
     // The frames of the strip: [0] in front at the start, [1] behind it.
     const std::array<QFrame*, 2>& marcosCarrusel() const { return m_marcos; }
 
@@ -51,14 +42,9 @@ private:
     // The picture strip's controls.
     TiraImagenes TiraDelFormulario() const;
     void PonerImagenesDiseno();
-    void AplicarPaso(const Carrusel::Paso& paso);
-    void ProgramarEsperaImagenes();
-    void ColocarMarcos();
 
     QScopedPointer<Ui::FrmContrasena> m_ui;
-    QTimer* m_tmrImagenes;
-    EsperaCarrusel m_espera;
-    std::optional<Carrusel> m_carrusel;
+    PictureStrip* m_tira = nullptr;
     std::array<QFrame*, 2> m_marcos {};
     double m_factorCarrusel = 1.0;
 };

@@ -1,6 +1,6 @@
 #include "menu/ui/AvisoMenu.h"
 
-#include "menu/ui/FormularioMenu.h"
+#include "components/FormScaler.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -27,7 +27,7 @@ void AvisoMenu::Deslizar(QWidget& panel, bool mostrando)
     if (m_panel != &panel)
         m_deslizamiento = DeslizamientoAviso();
     m_panel = &panel;
-    m_deslizamiento.Iniciar(mostrando, Twips(panel.y()));
+    m_deslizamiento.Iniciar(mostrando, pixelsToTwips(panel.y()));
     m_temporizador->start();
 }
 
@@ -37,8 +37,9 @@ void AvisoMenu::tmrAvisos_Timer()
         m_temporizador->stop();
         return;
     }
-    if (const auto paso = m_deslizamiento.Mover(Twips(m_frame4.height()), Twips(m_panel->height()))) {
-        m_panel->move(m_panel->x(), Pixeles(paso->Top));
+    if (const auto paso
+        = m_deslizamiento.Mover(pixelsToTwips(m_frame4.height()), pixelsToTwips(m_panel->height()))) {
+        m_panel->move(m_panel->x(), twipsToPixels(paso->Top));
         m_panel->setVisible(paso->Visible);
     }
     if (!m_deslizamiento.TemporizadorActivo())

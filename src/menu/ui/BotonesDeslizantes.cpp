@@ -1,6 +1,6 @@
 #include "menu/ui/BotonesDeslizantes.h"
 
-#include "menu/ui/FormularioMenu.h"
+#include "components/FormScaler.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -30,8 +30,8 @@ void BotonesDeslizantes::CargarBoton(QAbstractButton& imagen, QAbstractButton& t
     if (!m_animaciones())
         return;
     m_porNombre.insert(imagen.objectName(), &imagen);
-    const auto anterior = m_deslizamiento.Cargar(imagen.objectName(), Twips(imagen.x()),
-                                                 Twips(imagen.width()), Twips(texto.x()));
+    const auto anterior = m_deslizamiento.Cargar(imagen.objectName(), pixelsToTwips(imagen.x()),
+                                                 pixelsToTwips(imagen.width()), pixelsToTwips(texto.x()));
     if (anterior)
         Colocar(*anterior);
     Colocar({imagen.objectName(), m_deslizamiento.LeftBoton()});
@@ -50,7 +50,7 @@ void BotonesDeslizantes::MoverBoton()
 void BotonesDeslizantes::Colocar(const DeslizamientoBoton::Colocacion& colocacion)
 {
     if (QAbstractButton* boton = m_porNombre.value(colocacion.boton))
-        boton->move(Pixeles(colocacion.Left), boton->y());
+        boton->move(twipsToPixels(colocacion.Left), boton->y());
 }
 
 bool BotonesDeslizantes::eventFilter(QObject* objeto, QEvent* evento)

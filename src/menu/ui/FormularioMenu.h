@@ -91,14 +91,3 @@ private:
     bool m_saliendo = false;
     bool m_activacionPendiente = true;
 };
-
-// Length in 1/1440 inch of a length in pixels of the form as it is now.
-inline double Twips(int pixeles)
-{
-    return pixeles * 15.0;
-}
-// The nearest pixel of a length in 1/1440 inch.
-inline int Pixeles(double twips)
-{
-    return qRound(twips / 15.0);
-}

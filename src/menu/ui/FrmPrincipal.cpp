@@ -13,13 +13,13 @@
 #include "components/WidgetColourScheme.h"
 #include "gui/CuadrosZoom.h"
 #include "gui/Imagenes.h"
+#include "gui/PictureStrip.h"
 #include "gui/Salida.h"
 #include "gui/TiraImagenes.h"
 #include "help/ui/AyudaDeslizante.h"
 #include "menu/PresentacionMenu.h"
 #include "menu/ui/AvisoMenu.h"
 #include "menu/ui/BotonesDeslizantes.h"
-#include "menu/ui/TiraMenu.h"
 #include "menu/Utilidades.h"
 #include "migration/ui/AvisoMigracion.h"
 #include "ui_FrmPrincipal.h"
@@ -224,10 +224,10 @@ void FrmPrincipal::PrepararTira()
                              ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2, ui.ImgTALLACOLOR1, ui.ImgTALLACOLOR2,
                              ui.ImgZAPATERIA1};
     const std::array<QFrame*, 2> marcos = tira.Disponer(estado.TipoPrograma, estado.FotosCarrusel);
-    m_tira = new TiraMenu(
-        *this, *marcos[0], *marcos[1], estado.FotosCarrusel,
-        [tira, marcos](int marco) -> QLabel& { return tira.ImagenDelMarco(marcos.at(marco)); }, *ui.Image2,
-        *ui.Image7);
+    m_tira = new PictureStrip(
+        *this, {marcos[0], marcos[1]}, estado.FotosCarrusel,
+        [tira, marcos](int marco) -> QLabel& { return tira.ImagenDelMarco(marcos.at(marco)); });
+    m_tira->holdWhilePointerOn({ui.Image2, ui.Image7});
 }
 
 void FrmPrincipal::PantallaKMO()
@@ -238,12 +238,12 @@ void FrmPrincipal::PantallaKMO()
     for (const char16_t* nombre : kBotonesRejillaKMO) {
         const QWidget& boton = control(nombre);
         rejilla.insert(QString::fromUtf16(nombre),
-                       CeldaBoton {Twips(boton.x()), Twips(boton.y()), !boton.isHidden()});
+                       CeldaBoton {pixelsToTwips(boton.x()), pixelsToTwips(boton.y()), !boton.isHidden()});
     }
     ::PantallaKMO(rejilla, entorno().estado.TipoPrograma);
     for (auto it = rejilla.cbegin(); it != rejilla.cend(); ++it) {
         QWidget& boton = control(it.key());
-        boton.move(Pixeles(it->Left), Pixeles(it->Top));
+        boton.move(twipsToPixels(it->Left), twipsToPixels(it->Top));
         boton.setVisible(it->Visible);
     }
     ui.Frame7->show();
@@ -257,7 +257,7 @@ void FrmPrincipal::Reescalar(double ancho, double alto, double anchoReferencia, 
     const double factor = escalador.HorizontalFactor();
     const double relacion = factor / m_factor;
     m_factor = factor;
-    m_tira->Escalar(relacion);
+    m_tira->rescale(relacion);
     m_botones->Escalar(relacion);
     m_avisos->Escalar(relacion);
     PonerIconos();

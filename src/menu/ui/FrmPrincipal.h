@@ -11,7 +11,7 @@ class AvisoMigracion;
 class AyudaDeslizante;
 class BotonesDeslizantes;
 class QLabel;
-class TiraMenu;
+class PictureStrip;
 namespace Ui {
 class frmPrincipal;
 }
@@ -42,7 +42,7 @@ public:
     // Starts sliding a notice panel of Frame4 in (`mostrando`) or out.
     void DeslizarAviso(QWidget& panel, bool mostrando);
 
-    TiraMenu& tira() { return *m_tira; }
+    PictureStrip& tira() { return *m_tira; }
     BotonesDeslizantes& botones() { return *m_botones; }
     AvisoMenu& avisos() { return *m_avisos; }
     AyudaDeslizante& ayuda() { return *m_ayuda; }
@@ -57,7 +57,7 @@ private:
     void AbrirEnlace(QObject* icono);
 
     QScopedPointer<Ui::frmPrincipal> m_ui;
-    TiraMenu* m_tira = nullptr;
+    PictureStrip* m_tira = nullptr;
     BotonesDeslizantes* m_botones = nullptr;
     AvisoMenu* m_avisos = nullptr;
     AyudaDeslizante* m_ayuda = nullptr;
