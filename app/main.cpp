@@ -32,6 +32,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <malloc.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -39,6 +40,10 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+// Blocks from this size up are mapped apart from the heap (glibc's default
+// threshold before it starts moving it).
+constexpr int kBloqueMapeado = 128 * 1024;
 
 // Stamped at build time into each executable (see app/CMakeLists.txt).
 extern const char kProductName[];
@@ -160,6 +165,12 @@ int main(int argc, char** argv)
     // here doubled the processor time of the idle menu (and of the X server);
     // plain requests cost a few milliseconds more once, for the first paint.
     qputenv("QT_XCB_NO_MITSHM", "1");
+    // Large blocks (decoded photos, the window's backing store) are mapped
+    // on their own and given back when freed. glibc otherwise raises that
+    // threshold after the first such block is freed, and from then on every
+    // photo the strip swaps in is decoded on the heap, whose pages stay
+    // resident: the idle menu's memory crept up over its first swaps.
+    mallopt(M_MMAP_THRESHOLD, kBloqueMapeado);
     Application app(argc, argv);
     MessageBox mensajes;
     app.setMessageService(&mensajes);

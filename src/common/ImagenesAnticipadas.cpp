@@ -35,9 +35,10 @@ QPixmap CargarImagen(const QString& ruta)
 {
     const auto it = anticipadas().find(ruta);
     if (it == anticipadas().end()) {
-        QPixmap pixmap;
-        pixmap.load(ruta);
-        return pixmap;
+        // Read past Qt's pixmap cache: the strip's photos come round again
+        // and again, and each one kept decoded there would make an idle
+        // form's memory grow with the number of photos.
+        return QPixmap::fromImage(QImage(ruta));
     }
     const QImage imagen = it->get();
     anticipadas().erase(it);
