@@ -5,8 +5,8 @@
 
 // Fontconfig reads its configuration files and every font folder's cache the
 // first time anything asks it for a font: in a Qt program that is the first
-// control with text, on the application's thread, some 25 million
-// instructions into building the first form. FontWarmUp has a thread of its
+// control with text, on the application's thread while the first form is
+// built, some 24 million instructions. FontWarmUp has a thread of its
 // own do that reading at the very start, while the application's thread
 // sets Qt up and does the start's database work, so that Qt's font database
 // finds fontconfig ready. The thread calls fontconfig only (thread-safe),
