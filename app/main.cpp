@@ -17,6 +17,7 @@
 #include "components/WidgetFormTranslator.h"
 #include "db/Connection.h"
 #include "gui/Application.h"
+#include "gui/FontWarmUp.h"
 #include "gui/Imagenes.h"
 #include "gui/MessageBox.h"
 #include "gui/ProgramaVentanas.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <cstdio>
@@ -171,7 +173,14 @@ int main(int argc, char** argv)
     // photo the strip swaps in is decoded on the heap, whose pages stay
     // resident: the idle menu's memory crept up over its first swaps.
     mallopt(M_MMAP_THRESHOLD, kBloqueMapeado);
+    // Fontconfig loads its configuration and font list on a thread of its own
+    // while Qt sets itself up and the start reads the database; the first
+    // window waits for it, a bounded time, before it builds anything with text.
+    FontWarmUp fuentes;
     Application app(argc, argv);
+    // Qt destroys fontconfig's configuration with the application object:
+    // the thread is done before that.
+    const auto esperarFuentes = qScopeGuard([&fuentes] { fuentes.wait(); });
     MessageBox mensajes;
     app.setMessageService(&mensajes);
     Instalacion instalacion(nombreProducto);
@@ -201,6 +210,7 @@ int main(int argc, char** argv)
     ProgramaVentanas ventanas(platform.clock);
     Entorno entorno {estado, conexion, platform, ajustes, mensajes, componentes, ventanas};
     RegistrarFormularios(ventanas, entorno);
+    ventanas.setBeforeFirstWindow([&fuentes] { fuentes.waitUntilReady(std::chrono::seconds(2)); });
 
     try {
         if (Main(entorno) == ResultadoArranque::OtraCopiaEnMarcha)

@@ -13,6 +13,6 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     postgresql-15 postgresql-client-15 sqlite3 \
     xvfb xdotool x11-utils xauth fonts-dejavu-core adwaita-icon-theme tango-icon-theme libqt6svg6 \
     clang lld libclang-rt-14-dev \
-    libsqlite3-dev libpq-dev hyperfine time lintian \
+    libsqlite3-dev libpq-dev libfontconfig-dev hyperfine time lintian \
     mdbtools-dev libmdb3 mdbtools \
     >/dev/null

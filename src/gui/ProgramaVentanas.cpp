@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -17,6 +18,7 @@ void ProgramaVentanas::Mostrar(Formulario formulario)
     if (fabrica == m_fabricas.end())
         throw Error(
             u"El formulario %1 no está disponible en este programa."_s.arg(nombreFormulario(formulario)));
+    prepareFirstWindow();
     QWidget* form = fabrica->second();
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
@@ -26,13 +28,22 @@ void ProgramaVentanas::MostrarAvisoConexion(bool kmo)
 {
     if (!m_aviso)
         throw Error(u"No se puede conectar con la base de datos."_s);
+    prepareFirstWindow();
     m_aviso(kmo);
 }
 
 void ProgramaVentanas::MostrarAceptarActualizaciones()
 {
-    if (m_consentimiento)
-        m_consentimiento();
+    if (!m_consentimiento)
+        return;
+    prepareFirstWindow();
+    m_consentimiento();
+}
+
+void ProgramaVentanas::prepareFirstWindow()
+{
+    if (const std::function<void()> prepare = std::exchange(m_beforeFirstWindow, nullptr))
+        prepare();
 }
 
 void ProgramaVentanas::EsperarAntesDeTerminar(std::function<void()> iniciar, std::function<void()> esperar)

@@ -25,6 +25,9 @@ public:
     // The modal notice of a connection failure (argument: KMO form or not).
     void registrarAvisoConexion(std::function<void(bool)> mostrar) { m_aviso = std::move(mostrar); }
     void registrarAceptarActualizaciones(Dialogo mostrar) { m_consentimiento = std::move(mostrar); }
+    // Runs once, just before the first form or notice is built (the first
+    // thing that needs fonts).
+    void setBeforeFirstWindow(std::function<void()> prepare) { m_beforeFirstWindow = std::move(prepare); }
 
     void Mostrar(Formulario formulario) override;
     void MostrarAvisoConexion(bool kmo) override;
@@ -35,10 +38,13 @@ public:
     void EsperarAntesDeTerminar(std::function<void()> iniciar, std::function<void()> esperar) override;
 
 private:
+    void prepareFirstWindow();
+
     Clock& m_reloj;
     std::map<Formulario, Fabrica> m_fabricas;
     std::function<void()> m_iniciarPendiente;
     std::function<void()> m_esperarPendiente;
     std::function<void(bool)> m_aviso;
     Dialogo m_consentimiento;
+    std::function<void()> m_beforeFirstWindow;
 };
