@@ -1,11 +1,11 @@
-#include "app/RegistroFormularios.h"
+#include "app/FormRegistry.h"
 #include "common/Error.h"
 #include "common/InstallationSettings.h"
 #include "common/ProgramPaths.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
-#include "components/Entorno.h"
+#include "components/Environment.h"
 #include "components/ModuleLauncher.h"
 #include "components/RecordWriter.h"
 #include "components/SuiteUtil.h"
@@ -18,12 +18,12 @@
 #include "db/Connection.h"
 #include "gui/Application.h"
 #include "gui/FontWarmUp.h"
-#include "gui/Imagenes.h"
+#include "gui/Images.h"
 #include "gui/MessageBox.h"
-#include "gui/ProgramaVentanas.h"
+#include "gui/ProgramWindows.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "startup/Arranque.h"
-#include "startup/LineaOrdenes.h"
+#include "startup/CommandLine.h"
+#include "startup/Startup.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -65,9 +65,9 @@ bool pideOrden(int argc, char** argv)
 
 // The platform over the program folder (the executable's) and the data folder
 // that the installation settings give.
-struct Instalacion
+struct Installation
 {
-    explicit Instalacion(const QString& nombreProducto)
+    explicit Installation(const QString& nombreProducto)
         : carpetaPrograma(QCoreApplication::applicationDirPath())
         , ajustes(carpetaPrograma)
         , linux(nombreProducto, carpetaPrograma,
@@ -116,14 +116,14 @@ std::optional<QString> leerClave()
 int lineaOrdenes(int argc, char** argv, const QString& nombreProducto)
 {
     QCoreApplication app(argc, argv);
-    Instalacion instalacion(nombreProducto);
+    Installation instalacion(nombreProducto);
     Platform platform = instalacion.linux.platform();
     const InstallationSettings& ajustes = instalacion.ajustes;
     OdbcDataConnector conector;
     QTextStream salida(stdout);
     QTextStream errores(stderr);
-    const auto estado = EjecutarLineaOrdenes(QCoreApplication::arguments(), platform, ajustes, conector,
-                                             salida, errores, leerClave);
+    const auto estado = runCommandLine(QCoreApplication::arguments(), platform, ajustes, conector, salida,
+                                       errores, leerClave);
     return estado.value_or(0);
 }
 
@@ -144,7 +144,7 @@ void pasarAlTipoElegido(int argc, char** argv, const QString& nombreProducto)
         tipo = InstallationSettings(carpeta).programTypeSetting();
     tipo = tipo.trimmed().toUpper();
     static const QRegularExpression nombreTipo(u"^[A-Z]+$"_s);
-    if (!nombreTipo.match(tipo).hasMatch() || tipo == TipoDesdeNombreProducto(nombreProducto))
+    if (!nombreTipo.match(tipo).hasMatch() || tipo == typeFromProductName(nombreProducto))
         return;
     const QFileInfo otro(ProgramPaths::typeExecutable(carpeta, tipo));
     if (!otro.isExecutable() || otro.canonicalFilePath() == propio.canonicalFilePath())
@@ -183,11 +183,11 @@ int main(int argc, char** argv)
     const auto esperarFuentes = qScopeGuard([&fuentes] { fuentes.wait(); });
     MessageBox mensajes;
     app.setMessageService(&mensajes);
-    Instalacion instalacion(nombreProducto);
+    Installation instalacion(nombreProducto);
     Platform platform = instalacion.linux.platform();
     // Theme icons drawn once are kept in the user's cache folder (~/.cache).
     if (const QString cache = platform.workstation.cacheFolder(); !cache.isEmpty())
-        UsarCarpetaIconos(cache + u"/iconos"_s);
+        useIconFolder(cache + u"/iconos"_s);
     const InstallationSettings& ajustes = instalacion.ajustes;
 
     // The suite components, created once for the run.
@@ -200,20 +200,20 @@ int main(int argc, char** argv)
     WidgetFormFont fuente;
     WidgetFormAccess acceso;
     WidgetColourScheme colores;
-    Componentes componentes {
+    Components componentes {
         conector,  lanzador,  suite,
         traductor, escalador, fuente,
         acceso,    colores,   [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
 
     RunState estado;
     Connection conexion;
-    ProgramaVentanas ventanas(platform.clock);
-    Entorno entorno {estado, conexion, platform, ajustes, mensajes, componentes, ventanas};
-    RegistrarFormularios(ventanas, entorno);
+    ProgramWindows ventanas(platform.clock);
+    Environment environment {estado, conexion, platform, ajustes, mensajes, componentes, ventanas};
+    registerForms(ventanas, environment);
     ventanas.setBeforeFirstWindow([&fuentes] { fuentes.waitUntilReady(std::chrono::seconds(2)); });
 
     try {
-        if (Main(entorno) == ResultadoArranque::OtraCopiaEnMarcha)
+        if (Main(environment) == StartupResult::OtherCopyRunning)
             return 0;
         return app.exec();
     } catch (const Error& e) {

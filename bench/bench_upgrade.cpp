@@ -18,7 +18,7 @@
 #include "db/SqlScript.h"
 #include "DemoVolume.h"
 #include "upkeep/ActualizarEstructura.h"
-#include "upkeep/ProcedimientosActualizacion.h"
+#include "upkeep/UpgradeProcedureSet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -169,7 +169,7 @@ int main(int argc, char** argv)
                         double(fillTime.elapsed()) / 1000.0);
         }
 
-        ProcedimientosActualizacion procedures(db, o.tipo);
+        UpgradeProcedureSet procedures(db, o.tipo);
         QElapsedTimer first;
         first.start();
         ActualizarEstructura(db, o.tipo, procedures);

@@ -63,9 +63,9 @@ class SondaBench : public QObject
 {
 public:
     SondaBench()
-        : m_salida(qEnvironmentVariable("PORTALYX_BENCH_SALIDA"))
+        : m_output(qEnvironmentVariable("PORTALYX_BENCH_SALIDA"))
         , m_modo(qEnvironmentVariable("PORTALYX_BENCH_MODO", u"primera"_s))
-        , m_ventana(qEnvironmentVariable("PORTALYX_BENCH_VENTANA"))
+        , m_window(qEnvironmentVariable("PORTALYX_BENCH_VENTANA"))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -73,20 +73,20 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (m_visto || evento->type() != QEvent::Paint || !objeto->isWidgetType())
+        if (m_seen || evento->type() != QEvent::Paint || !objeto->isWidgetType())
             return false;
         auto* ventana = static_cast<QWidget*>(objeto);
         if (!ventana->isWindow())
             return false;
         if (m_modo == u"primera") {
-            m_visto = true;
+            m_seen = true;
             anotar(u"primera|"_s + ventana->objectName());
             // Queued: runs once this paint has been flushed to the screen.
             QMetaObject::invokeMethod(
                 this, [] { ::_exit(0); }, Qt::QueuedConnection);
-        } else if (m_ventana.isEmpty() || ventana->objectName() == m_ventana) {
-            m_visto = true;
-            m_objetivo = ventana;
+        } else if (m_window.isEmpty() || ventana->objectName() == m_window) {
+            m_seen = true;
+            m_goal = ventana;
             // Noted once this paint is done: the paint itself fills the window's
             // backing store (width x height x 4 bytes), which belongs to the start.
             QMetaObject::invokeMethod(
@@ -107,7 +107,7 @@ protected:
 private:
     void anotar(const QString& linea)
     {
-        QFile archivo(m_salida);
+        QFile archivo(m_output);
         if (archivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
             archivo.write((linea + u'\n').toUtf8());
     }
@@ -122,7 +122,7 @@ private:
 
     void esperarSeguir()
     {
-        const QString seguir = m_salida + u".seguir"_s;
+        const QString seguir = m_output + u".seguir"_s;
         auto* vigia = new QFileSystemWatcher({QFileInfo(seguir).absolutePath()}, this);
         connect(vigia, &QFileSystemWatcher::directoryChanged, this, [this, vigia, seguir] {
             if (!QFileInfo::exists(seguir))
@@ -136,11 +136,11 @@ private:
     void moverTira()
     {
         anotar(u"rss_reposo|%1"_s.arg(residenteKb()));
-        if (!m_objetivo)
+        if (!m_goal)
             return terminar(u"la ventana se ha cerrado"_s);
-        auto* temporizador = m_objetivo->findChild<QTimer*>(u"tmrImagenes"_s);
+        auto* temporizador = m_goal->findChild<QTimer*>(u"tmrImagenes"_s);
         QWidget* marcos[2]
-            = {m_objetivo->findChild<QWidget*>(u"frIMG1"_s), m_objetivo->findChild<QWidget*>(u"frIMG2"_s)};
+            = {m_goal->findChild<QWidget*>(u"frIMG1"_s), m_goal->findChild<QWidget*>(u"frIMG2"_s)};
         if (!temporizador || !marcos[0] || !marcos[1])
             return terminar(u"no se encuentra la tira de fotos"_s);
         const int cambios = qMax(1, qEnvironmentVariableIntValue("PORTALYX_BENCH_CAMBIOS"));
@@ -172,25 +172,25 @@ private:
 
     void pulsar()
     {
-        auto* boton = m_objetivo
-            ? m_objetivo->findChild<QAbstractButton*>(qEnvironmentVariable("PORTALYX_BENCH_BOTON"))
+        auto* boton = m_goal
+            ? m_goal->findChild<QAbstractButton*>(qEnvironmentVariable("PORTALYX_BENCH_BOTON"))
             : nullptr;
         if (!boton)
             return terminar(u"no se encuentra el botón"_s);
         anotar(u"clic|%1"_s.arg(ahoraNs()));
         boton->click();
-        if (++m_clics >= qMax(1, qEnvironmentVariableIntValue("PORTALYX_BENCH_CLICS")))
+        if (++m_clicks >= qMax(1, qEnvironmentVariableIntValue("PORTALYX_BENCH_CLICS")))
             QTimer::singleShot(1500, this, [this] { terminar(); });
         else
             QTimer::singleShot(1500, this, [this] { pulsar(); });
     }
 
-    QString m_salida;
+    QString m_output;
     QString m_modo;
-    QString m_ventana;
-    bool m_visto = false;
-    QPointer<QWidget> m_objetivo;
-    int m_clics = 0;
+    QString m_window;
+    bool m_seen = false;
+    QPointer<QWidget> m_goal;
+    int m_clicks = 0;
 };
 
 } // namespace

@@ -67,11 +67,11 @@ QString decodeLine(QByteArray bytes)
 
 } // namespace
 
-const QString& ListaArchivos::at(int numero) const
+const QString& FileList::at(int numero) const
 {
     if (numero < 1 || numero > count())
         throw Error(u"No existe el archivo número "_s + QString::number(numero) + u" de la lista."_s);
-    return m_rutas.at(numero - 1);
+    return m_paths.at(numero - 1);
 }
 
 int ExisteArchivo(const QString& path)
@@ -87,7 +87,7 @@ int ExisteArchivo(const QString& path)
     return 0;
 }
 
-ListaArchivos ListarArchivos(const QString& folder)
+FileList ListarArchivos(const QString& folder)
 {
     const QString resolved = ProgramPaths::resolveExisting(folder);
     const QString prefix = resolved.endsWith(u'/') ? resolved : resolved + u'/';
@@ -96,7 +96,7 @@ ListaArchivos ListarArchivos(const QString& folder)
     paths.reserve(names.size());
     for (const QString& name : names)
         paths.append(prefix + name);
-    return ListaArchivos(paths);
+    return FileList(paths);
 }
 
 bool LeerPrimeraLinea(const QString& path, QString& out)

@@ -12,26 +12,26 @@
 // in upper case (DirectoryListing).
 
 // The files of a folder, numbered from 1 as the program numbers them.
-class ListaArchivos
+class FileList
 {
 public:
-    ListaArchivos() = default;
-    explicit ListaArchivos(QStringList rutas)
-        : m_rutas(std::move(rutas))
+    FileList() = default;
+    explicit FileList(QStringList paths)
+        : m_paths(std::move(paths))
     { }
 
-    int count() const { return int(m_rutas.size()); }
+    int count() const { return int(m_paths.size()); }
     // The full path of file number `numero`, from 1 to count(); any other
     // number throws Error.
     const QString& at(int numero) const;
     // The same paths as a plain list (indexed from 0).
-    const QStringList& rutas() const { return m_rutas; }
+    const QStringList& paths() const { return m_paths; }
 
-    QStringList::const_iterator begin() const { return m_rutas.cbegin(); }
-    QStringList::const_iterator end() const { return m_rutas.cend(); }
+    QStringList::const_iterator begin() const { return m_paths.cbegin(); }
+    QStringList::const_iterator end() const { return m_paths.cend(); }
 
 private:
-    QStringList m_rutas;
+    QStringList m_paths;
 };
 
 // The length of the name of the first normal file that a directory search
@@ -43,7 +43,7 @@ int ExisteArchivo(const QString& path);
 
 // Full paths of the folder's normal files, in listing order. A missing
 // folder gives an empty list.
-ListaArchivos ListarArchivos(const QString& folder);
+FileList ListarArchivos(const QString& folder);
 
 // The file's first line, without its line break (CR LF, LF or CR). A path
 // that names an existing file exactly as written (as ListarArchivos gives

@@ -200,7 +200,7 @@ static_assert(std::size_t(ProgramType::OtherKmo) + 1 == kTypes.size());
 
 } // namespace
 
-QString TipoDesdeNombreProducto(const QString& nombreProducto)
+QString typeFromProductName(const QString& nombreProducto)
 {
     if (nombreProducto.startsWith(u'_')) {
         QString tipo = nombreProducto;

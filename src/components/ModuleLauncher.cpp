@@ -49,14 +49,14 @@ void SuiteModuleLauncher::ReleaseTerminal(Connection& connection, const QString&
     }
 }
 
-qint64 SuiteModuleLauncher::Iniciar(const QString& executable, const QString& caption)
+qint64 SuiteModuleLauncher::start(const QString& executable, const QString& caption)
 {
     // The module opens the shop database itself through the data source.
     return m_platform.processes.startDetached(executable, {caption, m_dataSourceName},
                                               ProgramPaths::modulesFolder(m_platform.product));
 }
 
-bool SuiteModuleLauncher::Informar(const QString& error)
+bool SuiteModuleLauncher::report(const QString& error)
 {
     const QString texto = error + u" Compruebe que el programa está en la carpeta "_s
         + ProgramPaths::modulesFolder(m_platform.product) + u"."_s;
@@ -67,30 +67,30 @@ bool SuiteModuleLauncher::Informar(const QString& error)
 
 void SuiteModuleLauncher::Start(const QString& executable, const QString& caption, Connection&)
 {
-    Iniciar(executable, caption);
+    start(executable, caption);
 }
 
 bool SuiteModuleLauncher::StartFromMenu(const QString& executable, const QString& caption, Connection&)
 {
     try {
-        Iniciar(executable, caption);
+        start(executable, caption);
         return true;
     } catch (const PlatformError& error) {
-        return Informar(error.text());
+        return report(error.text());
     }
 }
 
 bool SuiteModuleLauncher::StartUnlessRunning(const QString& executable, const QString& caption, Connection&)
 {
-    const qint64 anterior = m_ultimos.value(executable.toLower());
+    const qint64 anterior = m_latest.value(executable.toLower());
     if (anterior > 0 && m_platform.processes.isRunning(anterior))
         return true;
     try {
-        m_ultimos.insert(executable.toLower(), Iniciar(executable, caption));
+        m_latest.insert(executable.toLower(), start(executable, caption));
         return true;
     } catch (const PlatformError& error) {
-        m_ultimos.remove(executable.toLower());
-        return Informar(error.text());
+        m_latest.remove(executable.toLower());
+        return report(error.text());
     }
 }
 

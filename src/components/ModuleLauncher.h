@@ -66,15 +66,15 @@ public:
 
 private:
     // Starts and returns the process id; throws PlatformError.
-    qint64 Iniciar(const QString& executable, const QString& caption);
+    qint64 start(const QString& executable, const QString& caption);
     // Reports a module that cannot be started; false.
-    bool Informar(const QString& error);
+    bool report(const QString& error);
 
     Platform m_platform;
     QString m_dataSourceName;
     MessageService& m_messages;
     // The process last started by StartUnlessRunning, by executable.
-    QHash<QString, qint64> m_ultimos;
+    QHash<QString, qint64> m_latest;
 };
 
 // The rows of navegacionventanas, for the launcher and for suite modules that

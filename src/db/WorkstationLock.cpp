@@ -12,10 +12,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The advisory lock key of the start-up's shared work ("Portalyx" in ASCII).
-constexpr qint64 kClaveBloqueo = 0x506F7274616C7978;
+constexpr qint64 kLockKey = 0x506F7274616C7978;
 
 // SQLite's busy timeout outside the lock (the one the connection opens with).
-constexpr int kEsperaOcupadaSqlite = 5000;
+constexpr int kSqliteBusyWait = 5000;
 
 // SQLITE_BUSY and PostgreSQL's lock_not_available.
 bool esEsperaAgotada(const QSqlError& error)
@@ -55,15 +55,15 @@ WorkstationLock::WorkstationLock(Connection& connection, std::chrono::millisecon
             connection.beginTransaction();
         } catch (const DbError&) {
             QSqlQuery restaurar(connection.database());
-            restaurar.exec(u"PRAGMA busy_timeout = %1"_s.arg(kEsperaOcupadaSqlite));
+            restaurar.exec(u"PRAGMA busy_timeout = %1"_s.arg(kSqliteBusyWait));
             // BEGIN IMMEDIATE only fails this way when the wait ran out.
             throw Error(textoEsperaAgotada(maxWait));
         }
-        ejecutar(q, u"PRAGMA busy_timeout = %1"_s.arg(kEsperaOcupadaSqlite), maxWait);
+        ejecutar(q, u"PRAGMA busy_timeout = %1"_s.arg(kSqliteBusyWait), maxWait);
     } else {
         ejecutar(q, u"SET lock_timeout = %1"_s.arg(ms), maxWait);
         try {
-            ejecutar(q, u"select pg_advisory_lock(%1)"_s.arg(kClaveBloqueo), maxWait);
+            ejecutar(q, u"select pg_advisory_lock(%1)"_s.arg(kLockKey), maxWait);
         } catch (...) {
             QSqlQuery restaurar(connection.database());
             restaurar.exec(u"RESET lock_timeout"_s);
@@ -82,7 +82,7 @@ WorkstationLock::~WorkstationLock()
         m_connection.rollbackTransaction();
     } else {
         QSqlQuery q(m_connection.database());
-        q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kClaveBloqueo));
+        q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kLockKey));
     }
 }
 
@@ -95,7 +95,7 @@ void WorkstationLock::release()
         m_connection.commitTransaction();
     } else {
         QSqlQuery q(m_connection.database());
-        if (!q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kClaveBloqueo)))
+        if (!q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kLockKey)))
             throw dbErrorFrom(q.lastError());
     }
 }

@@ -1,7 +1,7 @@
 #include "gui/PictureStrip.h"
 
 #include "components/FormScaler.h"
-#include "gui/Imagenes.h"
+#include "gui/Images.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -19,8 +19,8 @@ PictureStrip::PictureStrip(QObject& owner, std::array<QWidget*, 2> frames, QStri
     , m_timer(new QTimer(this))
     , m_wait(*m_timer)
 {
-    m_carousel.emplace(Carrusel::Marco {pixelsToTwips(frames[0]->x()), pixelsToTwips(frames[0]->width())},
-                       Carrusel::Marco {pixelsToTwips(frames[1]->x()), pixelsToTwips(frames[1]->width())},
+    m_carousel.emplace(Carousel::Marco {pixelsToTwips(frames[0]->x()), pixelsToTwips(frames[0]->width())},
+                       Carousel::Marco {pixelsToTwips(frames[1]->x()), pixelsToTwips(frames[1]->width())},
                        int(m_photos.size()));
     m_timer->setObjectName(u"tmrImagenes"_s);
     connect(m_timer, &QTimer::timeout, this, &PictureStrip::onExpiry);
@@ -39,7 +39,7 @@ void PictureStrip::holdWhilePointerOn(std::initializer_list<QWidget*> photos)
 void PictureStrip::tmrImagenes_Timer()
 {
     if (m_pointerOnPhoto)
-        m_carousel->ReiniciarPausa();
+        m_carousel->restartPause();
     apply(m_carousel->Tick());
 }
 
@@ -48,7 +48,7 @@ void PictureStrip::onExpiry()
     // The pointer on a photo restarts the pause at every tick: the wait's
     // earlier ticks would count for nothing.
     if (!m_pointerOnPhoto)
-        m_carousel->ContarPausa(m_wait.TicksPrevios());
+        m_carousel->countPause(m_wait.previousTicks());
     tmrImagenes_Timer();
     scheduleWait();
 }
@@ -63,14 +63,14 @@ void PictureStrip::rescale(double factor)
 {
     m_carousel->Escalar(factor);
     for (int i = 0; i < 2; ++i)
-        m_carousel->FijarAncho(i, pixelsToTwips(m_frames[i]->width()));
+        m_carousel->setFixedWidthTwips(i, pixelsToTwips(m_frames[i]->width()));
     placeFrames();
 }
 
-void PictureStrip::apply(const Carrusel::Paso& step)
+void PictureStrip::apply(const Carousel::Step& step)
 {
     if (step.foto > 0)
-        PonerFoto(m_image(step.marcoFoto), m_photos.value(step.foto - 1));
+        setPhoto(m_image(step.marcoFoto), m_photos.value(step.foto - 1));
     if (step.movido || step.cambio)
         placeFrames();
 }
@@ -83,7 +83,7 @@ void PictureStrip::placeFrames()
 
 void PictureStrip::scheduleWait()
 {
-    m_wait.Esperar(m_pointerOnPhoto ? 1 : m_carousel->TicksHastaMover());
+    m_wait.waitFor(m_pointerOnPhoto ? 1 : m_carousel->ticksUntilMove());
 }
 
 void PictureStrip::restartWait()
@@ -101,7 +101,7 @@ bool PictureStrip::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Enter:
     case QEvent::MouseMove:
         m_pointerOnPhoto = true;
-        m_carousel->ReiniciarPausa();
+        m_carousel->restartPause();
         break;
     case QEvent::Leave:
         m_pointerOnPhoto = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/Carrusel.h"
-#include "gui/EsperaCarrusel.h"
+#include "gui/Carousel.h"
+#include "gui/CarouselWait.h"
 
 #include <QObject>
 #include <QStringList>
@@ -47,13 +47,13 @@ public:
     void rescale(double factor);
 
     QTimer& tmrImagenes() { return *m_timer; }
-    const Carrusel& carrusel() const { return *m_carousel; }
+    const Carousel& carousel() const { return *m_carousel; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void apply(const Carrusel::Paso& step);
+    void apply(const Carousel::Step& step);
     void placeFrames();
     // Sets the timer's next wait from the strip's state, counted from now.
     void scheduleWait();
@@ -63,7 +63,7 @@ private:
     QStringList m_photos;
     FrameImage m_image;
     QTimer* m_timer;
-    EsperaCarrusel m_wait;
-    std::optional<Carrusel> m_carousel;
+    CarouselWait m_wait;
+    std::optional<Carousel> m_carousel;
     bool m_pointerOnPhoto = false;
 };

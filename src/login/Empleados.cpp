@@ -14,7 +14,7 @@ namespace {
 
 // The employee rows, or none when the query cannot be run: building the tiles
 // never stops the form.
-QueryResult EmpleadosActivos(Connection& conexion)
+QueryResult activeEmployees(Connection& conexion)
 {
     try {
         return conexion.query(u"SELECT Empleados.Nombre, Empleados.Apellidos, Empleados.Codigo, imagen, "
@@ -39,7 +39,7 @@ bool SinColor(const QVariant& valor)
 
 // The photo inside the photos folder. The name comes from the database, so a
 // name that would lead out of the folder gives no photo at all.
-QString RutaFoto(const QString& carpetaFotos, const QString& imagen)
+QString photoPath(const QString& carpetaFotos, const QString& imagen)
 {
     try {
         return ProgramPaths::resolve(carpetaFotos, imagen);
@@ -52,7 +52,7 @@ QString RutaFoto(const QString& carpetaFotos, const QString& imagen)
 
 QList<FichaPanel> CargarEmpleados(Connection& conexion, const RunState& estado)
 {
-    const QueryResult filas = EmpleadosActivos(conexion);
+    const QueryResult filas = activeEmployees(conexion);
     const qsizetype nombre = filas.fieldIndex(u"Nombre"_s);
     const qsizetype apellidos = filas.fieldIndex(u"Apellidos"_s);
     const qsizetype codigo = filas.fieldIndex(u"Codigo"_s);
@@ -62,8 +62,8 @@ QList<FichaPanel> CargarEmpleados(Connection& conexion, const RunState& estado)
         return indice < 0 ? QVariant() : filas.row(fila).value(indice);
     };
 
-    QList<FichaPanel> fichas;
-    fichas.reserve(filas.rowCount() + 1);
+    QList<FichaPanel> cards;
+    cards.reserve(filas.rowCount() + 1);
     std::size_t siguienteColor = 0;
     for (qsizetype fila = 0; fila < filas.rowCount(); ++fila) {
         FichaPanel ficha;
@@ -77,12 +77,12 @@ QList<FichaPanel> CargarEmpleados(Connection& conexion, const RunState& estado)
         }
         ficha.Id = campo(fila, codigo).toString();
         ficha.Texto = campo(fila, nombre).toString() + u' ' + campo(fila, apellidos).toString().left(1);
-        ficha.Imagen = RutaFoto(estado.CarpetaFotos, campo(fila, imagen).toString());
-        fichas.append(ficha);
+        ficha.Imagen = photoPath(estado.CarpetaFotos, campo(fila, imagen).toString());
+        cards.append(ficha);
     }
     // The panel's list always ends with one empty record.
-    fichas.append(FichaPanel {});
-    return fichas;
+    cards.append(FichaPanel {});
+    return cards;
 }
 
 std::optional<QString> ClaveEmpleado(Connection& conexion, const QString& codigo)

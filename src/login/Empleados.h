@@ -19,7 +19,7 @@ struct FichaPanel
     QString Dato5;
     QString Dato6;
 
-    bool vacia() const { return Color.isEmpty() && Imagen.isEmpty() && Texto.isEmpty() && Id.isEmpty(); }
+    bool isEmpty() const { return Color.isEmpty() && Imagen.isEmpty() && Texto.isEmpty() && Id.isEmpty(); }
     bool operator==(const FichaPanel&) const = default;
 };
 

@@ -4,12 +4,12 @@
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "db/Connection.h"
-#include "migration/FuentesMigracion.h"
-#include "migration/OrigenAnterior.h"
+#include "migration/MigrationSources.h"
+#include "migration/PreviousSource.h"
 
 using namespace Qt::StringLiterals;
 
-QString TipoEnBratlon(const QString& tipoPrograma)
+QString typeInBratlon(const QString& tipoPrograma)
 {
     return programTypeText(programTypeInfo(tipoPrograma).previousProgramType, tipoPrograma);
 }
@@ -24,15 +24,15 @@ void DetectarMigracion(Connection& conexion, RunState& estado, const Installatio
     if (pendientes == 0)
         return;
 
-    const FuentesMigracion fuentes(ajustes);
-    if (OrigenAnterior::Presente(fuentes.bratlon)) {
-        OrigenAnterior bratlon(fuentes.bratlon);
-        if (bratlon.ContarFilas(u"Select tipo_programa from opciones where tipo_programa = ?"_s,
-                                {TipoEnBratlon(estado.TipoPrograma)})
+    const MigrationSources fuentes(ajustes);
+    if (PreviousSource::Presente(fuentes.bratlon)) {
+        PreviousSource bratlon(fuentes.bratlon);
+        if (bratlon.countRows(u"Select tipo_programa from opciones where tipo_programa = ?"_s,
+                              {typeInBratlon(estado.TipoPrograma)})
             > 0)
             estado.hayMigracion = true;
     } else if (programTypeInfo(estado.TipoPrograma).migratesFromGestion
-               && OrigenAnterior::Presente(fuentes.gestionPrueba)) {
+               && PreviousSource::Presente(fuentes.testGestion)) {
         estado.hayMigracion = true;
     }
 }

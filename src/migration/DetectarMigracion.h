@@ -17,4 +17,4 @@ struct RunState;
 void DetectarMigracion(Connection& conexion, RunState& estado, const InstallationSettings& ajustes);
 
 // The program type as the network edition's opciones names it.
-QString TipoEnBratlon(const QString& tipoPrograma);
+QString typeInBratlon(const QString& tipoPrograma);

@@ -7,7 +7,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
 #include "platform/Platform.h"
-#include "startup/OrigenDatos.h"
+#include "startup/DataSource.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +27,7 @@ bool snapshotIgnoringErrors(const ConnectionParams& origen, const QString& desti
                             ProcessLauncher& processes, const Clock& clock)
 {
     try {
-        DatabaseCopy::snapshot(origen, destino, processes, clock, TablaDeTienda());
+        DatabaseCopy::snapshot(origen, destino, processes, clock, shopTable());
         return true;
     } catch (const Error&) {
         return false;
@@ -56,12 +56,12 @@ namespace {
 
 // The copies' thread's nice value: well behind the start, not idle-only, so
 // that a start that must wait for its copy is not left waiting on a busy machine.
-constexpr int kPrioridadCopias = 10;
+constexpr int kCopiesPriority = 10;
 
 // What the copies need, gathered on the start's thread (the clock, the paths
 // resolved against the folders as they are now), so that making them touches
 // nothing that the start is using.
-struct Copias
+struct Copies
 {
     ConnectionParams origen;
     QString hoy; // beside the database (SQLite)
@@ -69,10 +69,10 @@ struct Copias
     QString programa; // in the program folder
 };
 
-std::optional<Copias> prepararCopias(const RunState& estado, Platform& platform, Connection& connection,
+std::optional<Copies> prepararCopias(const RunState& estado, Platform& platform, Connection& connection,
                                      DataConnector& conector)
 {
-    Copias copias;
+    Copies copias;
     QString base;
     bool esTienda = false;
     // An open connection tells what to copy; otherwise the data source is
@@ -85,7 +85,7 @@ std::optional<Copias> prepararCopias(const RunState& estado, Platform& platform,
         }
         copias.origen = connection.params();
         base = connection.defaultDatabase();
-        esTienda = EsBaseDeTienda(connection);
+        esTienda = isShopDatabase(connection);
     } catch (const Error&) {
         esTienda = false;
     }
@@ -111,7 +111,7 @@ std::optional<Copias> prepararCopias(const RunState& estado, Platform& platform,
     return copias;
 }
 
-bool hacerCopias(const Copias& copias, ProcessLauncher& processes, const Clock& clock)
+bool hacerCopias(const Copies& copias, ProcessLauncher& processes, const Clock& clock)
 {
     try {
         // The program folder's "fotos" may not be there yet on a new installation.
@@ -139,99 +139,99 @@ bool hacerCopias(const Copias& copias, ProcessLauncher& processes, const Clock& 
 
 bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector)
 {
-    const std::optional<Copias> copias = prepararCopias(estado, platform, connection, conector);
+    const std::optional<Copies> copias = prepararCopias(estado, platform, connection, conector);
     return copias && hacerCopias(*copias, platform.processes, platform.clock);
 }
 
-CopiaDiariaEnMarcha::CopiaDiariaEnMarcha(std::function<bool()> copia, QObject* parent)
+DailyCopyRun::DailyCopyRun(std::function<bool()> copia, QObject* parent)
     : QObject(parent)
     , m_copia(std::move(copia))
 { }
 
-CopiaDiariaEnMarcha::~CopiaDiariaEnMarcha()
+DailyCopyRun::~DailyCopyRun()
 {
     // Copies not begun by now are not begun: what they need (the platform)
     // may be gone with the run.
-    if (m_esperandoVentana && QCoreApplication::instance())
+    if (m_waitingForWindow && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
-    if (m_hilo.joinable())
-        m_hilo.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
-void CopiaDiariaEnMarcha::Iniciar()
+void DailyCopyRun::start()
 {
-    if (m_esperandoVentana && QCoreApplication::instance())
+    if (m_waitingForWindow && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
-    m_esperandoVentana = false;
+    m_waitingForWindow = false;
     if (!m_copia)
         return;
-    m_hilo = std::thread([this, copia = std::move(m_copia)] {
+    m_thread = std::thread([this, copia = std::move(m_copia)] {
         // The copies give way to the start (and to the workstation's other
         // programs) on a busy processor; pg_dump, started from this thread,
         // inherits the lower priority. A refusal changes nothing.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPrioridadCopias);
-        m_resultado = copia();
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kCopiesPriority);
+        m_result = copia();
     });
     m_copia = nullptr;
 }
 
-void CopiaDiariaEnMarcha::IniciarTrasPrimeraVentana()
+void DailyCopyRun::startAfterFirstWindow()
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
-        return Iniciar();
-    if (!m_esperandoVentana && m_copia) {
-        m_esperandoVentana = true;
+        return start();
+    if (!m_waitingForWindow && m_copia) {
+        m_waitingForWindow = true;
         app->installEventFilter(this);
         // A run that ends without ever showing a window still makes them,
         // and the program ends only once they are done.
-        connect(app, &QCoreApplication::aboutToQuit, this, &CopiaDiariaEnMarcha::Esperar);
+        connect(app, &QCoreApplication::aboutToQuit, this, &DailyCopyRun::waitFor);
     }
 }
 
-bool CopiaDiariaEnMarcha::eventFilter(QObject* objeto, QEvent* evento)
+bool DailyCopyRun::eventFilter(QObject* objeto, QEvent* evento)
 {
     // The window is painted while its expose event is handled: the copies
     // start right after that.
-    if (m_esperandoVentana && evento->type() == QEvent::Expose && objeto->isWindowType()
+    if (m_waitingForWindow && evento->type() == QEvent::Expose && objeto->isWindowType()
         && static_cast<QWindow*>(objeto)->isExposed()) {
         QMetaObject::invokeMethod(
-            this, [this] { Iniciar(); }, Qt::QueuedConnection);
+            this, [this] { start(); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(objeto, evento);
 }
 
-bool CopiaDiariaEnMarcha::Esperar()
+bool DailyCopyRun::waitFor()
 {
-    Iniciar();
-    if (m_hilo.joinable())
-        m_hilo.join();
-    return m_resultado;
+    start();
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_result;
 }
 
-CopiaDiariaEnMarcha* PrepararCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
-                                         DataConnector& conector, QObject* parent)
+DailyCopyRun* prepareDailyCopy(const RunState& estado, Platform& platform, Connection& connection,
+                               DataConnector& conector, QObject* parent)
 {
-    std::optional<Copias> copias = prepararCopias(estado, platform, connection, conector);
+    std::optional<Copies> copias = prepararCopias(estado, platform, connection, conector);
     if (!copias)
         return nullptr;
     ProcessLauncher& processes = platform.processes;
     const Clock& clock = platform.clock;
-    return new CopiaDiariaEnMarcha(
+    return new DailyCopyRun(
         [copias = std::move(*copias), &processes, &clock] { return hacerCopias(copias, processes, clock); },
         parent);
 }
 
-CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
-                                        DataConnector& conector, QObject* parent)
+DailyCopyRun* startDailyCopy(const RunState& estado, Platform& platform, Connection& connection,
+                             DataConnector& conector, QObject* parent)
 {
-    CopiaDiariaEnMarcha* copia = PrepararCopiaDiaria(estado, platform, connection, conector, parent);
+    DailyCopyRun* copia = prepareDailyCopy(estado, platform, connection, conector, parent);
     if (copia)
-        copia->Iniciar();
+        copia->start();
     return copia;
 }
 
-void ExigirCopiaHecha(bool hecha)
+void requireCopyDone(bool hecha)
 {
     if (hecha)
         return;

@@ -27,7 +27,7 @@ struct RunState;
 //   format, for pg_restore) under the same name.
 // Every copy of the live database is a consistent snapshot, never a file
 // copy of a database others may be writing. A database that is not a shop's
-// (EsBaseDeTienda: an empty file) is not copied at all. Only the program's
+// (isShopDatabase: an empty file) is not copied at all. Only the program's
 // own copies are replaced or deleted, and each is as private as the database
 // (DatabaseCopy). Failures are silent. An open
 // connection names the database to copy and stays open; a closed one is
@@ -43,32 +43,32 @@ bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connect
 // application's end (aboutToQuit) makes and waits for them, so a normal exit
 // never skips nor cuts them. A copy cut short otherwise is never left under
 // its name, only as a hidden temporary file.
-class CopiaDiariaEnMarcha : public QObject
+class DailyCopyRun : public QObject
 {
 public:
-    // Nothing is copied until Iniciar, Esperar or the first window.
-    CopiaDiariaEnMarcha(std::function<bool()> copia, QObject* parent);
-    ~CopiaDiariaEnMarcha() override;
+    // Nothing is copied until start, waitFor or the first window.
+    DailyCopyRun(std::function<bool()> copia, QObject* parent);
+    ~DailyCopyRun() override;
 
     // Starts the copies (once).
-    void Iniciar();
+    void start();
     // Starts them once the program's first window has been put on the screen
     // (the application's first exposed window), so that they do not compete
     // with the start for the processor and the disk; at once without an
     // application object. The application's end makes them and waits.
-    void IniciarTrasPrimeraVentana();
+    void startAfterFirstWindow();
     // Starts the copies if need be and waits until they are done: true when a
     // copy of today was written and checked. Further calls return the same at once.
-    bool Esperar();
+    bool waitFor();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     std::function<bool()> m_copia;
-    bool m_resultado = false; // written by the thread, read once it has ended
-    bool m_esperandoVentana = false;
-    std::thread m_hilo;
+    bool m_result = false; // written by the thread, read once it has ended
+    bool m_waitingForWindow = false;
+    std::thread m_thread;
 };
 
 // CopiaDiaria in two halves: what to copy learnt here and now (from the open
@@ -76,13 +76,13 @@ private:
 // their own thread, prepared and not yet started. Nullptr when the connect
 // test failed (nothing is copied). The connection is left as it was found;
 // `parent` owns what is returned.
-CopiaDiariaEnMarcha* PrepararCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
-                                         DataConnector& conector, QObject* parent);
+DailyCopyRun* prepareDailyCopy(const RunState& estado, Platform& platform, Connection& connection,
+                               DataConnector& conector, QObject* parent);
 // The same, with the copies started at once.
-CopiaDiariaEnMarcha* IniciarCopiaDiaria(const RunState& estado, Platform& platform, Connection& connection,
-                                        DataConnector& conector, QObject* parent);
+DailyCopyRun* startDailyCopy(const RunState& estado, Platform& platform, Connection& connection,
+                             DataConnector& conector, QObject* parent);
 
 // Before the upgrade changes the database's structure: throws Error, with a
 // message for the shop, when no copy of today could be made (`hecha` false),
 // so that no structural change is ever made without a copy to go back to.
-void ExigirCopiaHecha(bool hecha);
+void requireCopyDone(bool hecha);

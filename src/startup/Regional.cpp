@@ -4,7 +4,7 @@
 #include "common/RunState.h"
 #include "db/Connection.h"
 #include "platform/Platform.h"
-#include "startup/Ajustes.h"
+#include "startup/TerminalSettings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,11 +20,11 @@ void CargarPais(Connection& connection, RunState& estado)
     const QueryResult bandera = connection.query(u"Select bandera from configuracionregional"_s);
     if (!bandera.isEmpty()) {
         const QString ruta
-            = TextoDeCampo(bandera.value(0, u"bandera"_s), u"configuracionregional"_s, u"bandera"_s);
+            = fieldText(bandera.value(0, u"bandera"_s), u"configuracionregional"_s, u"bandera"_s);
         estado.BanderaPais = ExisteArchivo(ruta) > 0 ? ruta : QString();
     }
     const QueryResult nombre = connection.query(u"Select nombre from configuracionregional"_s);
     estado.NombrePais = nombre.isEmpty()
         ? QString()
-        : TextoDeCampo(nombre.value(0, u"nombre"_s), u"configuracionregional"_s, u"nombre"_s);
+        : fieldText(nombre.value(0, u"nombre"_s), u"configuracionregional"_s, u"nombre"_s);
 }

@@ -17,7 +17,7 @@ bool conditionHolds(Connection& connection, const UpgradeStep& step, const QStri
         return true;
     case StepCondition::ProgramTypes:
         return selectsProgramType(step, tipoPrograma);
-    case StepCondition::ComprobacionQuintrel:
+    case StepCondition::QuintrelCheck:
         return ComprobacionQuintrelActiva(connection);
     }
     return false;
@@ -149,7 +149,7 @@ std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QStr
     return errors;
 }
 
-std::vector<int> PasosPendientes(Connection& connection, const QString& tipoPrograma)
+std::vector<int> pendingSteps(Connection& connection, const QString& tipoPrograma)
 {
     std::vector<int> pending;
     for (const UpgradeStep& step : upgradeCatalogue()) {

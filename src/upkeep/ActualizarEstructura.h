@@ -54,4 +54,4 @@ std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QStr
 // The numbers of the schema steps of the catalogue that would act now for
 // this program type. Only probes are sent: nothing is written. Procedure steps
 // run at every start and are not listed.
-std::vector<int> PasosPendientes(Connection& connection, const QString& tipoPrograma);
+std::vector<int> pendingSteps(Connection& connection, const QString& tipoPrograma);

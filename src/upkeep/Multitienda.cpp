@@ -21,7 +21,7 @@ const QString servidor = u"Servidor"_s;
 // One per-store table: its probe, its create statement, where its rows come
 // from and its insert, which takes the source row's code, the store, then the
 // source row's other columns.
-struct TablaTiendas
+struct ShopsTable
 {
     QString probe;
     QString create;
@@ -29,14 +29,14 @@ struct TablaTiendas
     QString insert;
 };
 
-const TablaTiendas productosTiendas {
+const ShopsTable productosTiendas {
     u"Select Codigo,Tienda,Stock,PVP from Productos_Tiendas"_s,
     u"create table Productos_Tiendas( Codigo long null, Tienda text(50) null, Stock long null, PVP double null)"_s,
     u"select codigo,stock,precio from productos"_s,
     u"insert into Productos_Tiendas (Codigo,Tienda,Stock,PVP) values (?,?,?,?)"_s,
 };
 
-const TablaTiendas serviciosTiendas {
+const ShopsTable serviciosTiendas {
     u"Select Codigo,Tienda,PVP from Servicios_Tiendas"_s,
     u"create table Servicios_Tiendas( Codigo long null, Tienda text(50) null, PVP double null)"_s,
     u"select codigo,precio from servicios"_s,
@@ -46,7 +46,7 @@ const TablaTiendas serviciosTiendas {
 // One row per source row, in the order read, and per store, first to last.
 // The rows go in one transaction for speed; an error ends the filling and the
 // rows written until then are kept.
-void llenarTabla(Connection& connection, const TablaTiendas& tabla)
+void llenarTabla(Connection& connection, const ShopsTable& tabla)
 {
     const QueryResult tiendas = connection.query(u"select nombre from multitienda"_s);
     const QueryResult origen = connection.query(tabla.source);
@@ -67,7 +67,7 @@ void llenarTabla(Connection& connection, const TablaTiendas& tabla)
     transaction.commit();
 }
 
-void asegurarTabla(Connection& connection, const TablaTiendas& tabla)
+void asegurarTabla(Connection& connection, const ShopsTable& tabla)
 {
     try {
         if (connection.opens(tabla.probe))

@@ -80,7 +80,7 @@ constexpr UpgradeStep onlyFor(UpgradeGroup programTypes, UpgradeStep step)
 
 constexpr UpgradeStep ifQuintrel(UpgradeStep step)
 {
-    step.condition = StepCondition::ComprobacionQuintrel;
+    step.condition = StepCondition::QuintrelCheck;
     return step;
 }
 
@@ -122,7 +122,7 @@ constexpr UpgradeStep catalogue[] = {
     onlyFor(tiposComercioSinTallas, columnStep(34, u"Select Orden from Detalle_factura", u"alter table Detalle_factura add column Orden int null")),
     onlyFor(tiposComercioSinTallas, columnStep(35, u"Select Orden from Detalle_abono", u"alter table Detalle_abono add column Orden int null")),
     sizeStep(36, u"Select email from clientes", u"email", 30, u"Alter table clientes Alter Column email text(100)"),
-    onlyFor(tiposComercio, procedureStep(37, UpgradeProcedure::AtributosCaja)),
+    onlyFor(tiposComercio, procedureStep(37, UpgradeProcedure::TillAttributes)),
     columnStep(38, u"Select indice from detalle_factura_temp", u"alter table Detalle_factura_temp add column indice int null"),
     procedureStep(39, UpgradeProcedure::AsegurarAtributoA5),
     procedureStep(40, UpgradeProcedure::OcultarAtributosKMO),
@@ -130,7 +130,7 @@ constexpr UpgradeStep catalogue[] = {
     rowStep(42, u"Select * from descripcionincidencias where codigo = 39", u"insert into descripcionincidencias values (39,'Se ha modificado una venta cobrada')"),
     tableStep(43, u"Select Nombre,Estado from Semaforos", u"create table Semaforos(  Nombre text(50) null,  Estado text(50) null)"),
     thenProcedure(tableStep(44, u"Select terminal,empleado,posicion from Agenda_Terminal_Empleados", u"create table Agenda_Terminal_Empleados(  terminal long null,  empleado long null,  posicion int null,  tienda text(50) null)"), UpgradeProcedure::CargarAgendaTerminales),
-    procedureStep(45, UpgradeProcedure::AtributoCambioEmpleado),
+    procedureStep(45, UpgradeProcedure::ChangeEmployee),
     onlyFor(tiposKMO, procedureStep(46, UpgradeProcedure::RenombrarFormulariosKMO)),
     columnStep(47, u"Select Terminal_Activo from Cabecera_Factura_Temp", u"alter table Cabecera_Factura_Temp add column Terminal_Activo text(50)"),
     ifQuintrel(tableStep(48, u"Select * from EnvCF1", u"select * Into EnvCF1 from Cabecera_Factura", u"delete * from EnvCF1")),

@@ -10,11 +10,11 @@ enum class UpgradeProcedure
     AsegurarAtributoA2, // frmPrincipalAgenda / Command1
     AsegurarAtributoA3, // frmPrincipalStock / lblMov
     AsegurarAtributoA4, // frmListados / cmd_Estadisticas8
-    AtributosCaja, // the cash-register rows B1 to B9
+    TillAttributes, // the cash-register rows B1 to B9
     AsegurarAtributoA5, // frmListados / cmdCajaDiariaResumido
     OcultarAtributosKMO,
     CargarAgendaTerminales, // fills Agenda_Terminal_Empleados right after it was created
-    AtributoCambioEmpleado, // the change-employee row C1 or C2, chosen by program type
+    ChangeEmployee, // the change-employee row C1 or C2, chosen by program type
     RenombrarFormulariosKMO,
 };
 

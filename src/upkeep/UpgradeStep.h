@@ -13,7 +13,7 @@ enum class StepCondition
 {
     Always,
     ProgramTypes, // the program type is in the group UpgradeStep::typeGroup
-    ComprobacionQuintrel, // ComprobacionQuintrelActiva() is true
+    QuintrelCheck, // ComprobacionQuintrelActiva() is true
 };
 
 // How a step decides whether it acts.

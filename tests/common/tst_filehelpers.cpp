@@ -88,10 +88,10 @@ private Q_SLOTS:
     {
         // Folder spelled in other cases; hidden files and folders left out;
         // "_" sorts after the letters as in an upper-case comparison.
-        const ListaArchivos lista = ListarArchivos(m_root + u"\\FOTOS\\Fotos1"_s);
+        const FileList lista = ListarArchivos(m_root + u"\\FOTOS\\Fotos1"_s);
         const QString folder = m_root + u"/fotos/fotos1/"_s;
         QCOMPARE(lista.count(), 4);
-        QCOMPARE(lista.rutas(),
+        QCOMPARE(lista.paths(),
                  QStringList(
                      {folder + u"A.jpg"_s, folder + u"a2.jpg"_s, folder + u"b.jpg"_s, folder + u"_c.jpg"_s}));
         QCOMPARE(lista.at(1), folder + u"A.jpg"_s);
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Error, lista.at(5));
 
         QCOMPARE(ListarArchivos(m_root + u"\\fotos\\nada"_s).count(), 0);
-        QCOMPARE(ListarArchivos(m_root + u"\\fotos\\fotos1\\sub"_s).rutas(),
+        QCOMPARE(ListarArchivos(m_root + u"\\fotos\\fotos1\\sub"_s).paths(),
                  QStringList({folder + u"sub/dentro.jpg"_s}));
     }
 
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(out, expected);
     }
 
-    void leerPrimeraLineaMissingFile()
+    void leerPrimeraLineaWithoutFile()
     {
         QString out = u"sin cambios"_s;
         QVERIFY(!LeerPrimeraLinea(m_root + u"\\no_existe.txt"_s, out));

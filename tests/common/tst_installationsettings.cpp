@@ -1,6 +1,6 @@
 #include "common/Error.h"
 #include "common/InstallationSettings.h"
-#include "startup/OrigenDatos.h"
+#include "startup/DataSource.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "common/Formularios.h"
+#include "common/Forms.h"
 #include "common/ProgramType.h"
-#include "login/PantallaLogin.h"
-#include "menu/Entradas.h"
-#include "menu/PresentacionMenu.h"
+#include "login/LoginScreen.h"
+#include "menu/MenuEntries.h"
+#include "menu/MenuPresentation.h"
 #include "migration/DetectarMigracion.h"
-#include "startup/Ajustes.h"
+#include "startup/TerminalSettings.h"
 #include "upkeep/UpgradeCatalogue.h"
 
 #include <QtTest>
@@ -15,12 +15,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString formulario(Formulario f)
+QString form(Form f)
 {
-    return nombreFormulario(f);
+    return formName(f);
 }
 
-QString tira(StripFrames f)
+QString strip(StripFrames f)
 {
     switch (f) {
     case StripFrames::Photos:
@@ -33,14 +33,14 @@ QString tira(StripFrames f)
     return u"?"_s;
 }
 
-QString historia(HistoriaClinica h)
+QString historia(MenuClinicalHistory h)
 {
     switch (h) {
-    case HistoriaClinica::Ninguna:
+    case MenuClinicalHistory::None:
         return u"Ninguna"_s;
-    case HistoriaClinica::Ficha:
+    case MenuClinicalHistory::Record:
         return u"Ficha"_s;
-    case HistoriaClinica::Tratamientos:
+    case MenuClinicalHistory::Treatments:
         return u"Tratamientos"_s;
     }
     return u"?"_s;
@@ -79,27 +79,27 @@ QString cambioEmpleado(ChangeEmployeeAttribute a)
 // Everything the program decides from the type code, one line each.
 QStringList describir(const QString& tipo)
 {
-    const std::optional<QString> subtitulo = SubtituloTipo(tipo);
-    const Lanzamiento agenda = LanzamientoAgenda(tipo, u"<agenda>"_s);
+    const std::optional<QString> subtitulo = typeSubtitle(tipo);
+    const Launch agenda = agendaLaunch(tipo, u"<agenda>"_s);
     // Decided by the upkeep, the notices and the migration against a
     // database or a form; the rows below are those decisions' type lists.
     const ProgramTypeInfo& info = programTypeInfo(tipo);
     return {
-        u"color: "_s + QString::number(ColorNuevoTerminal(tipo)),
-        u"acceso directo: "_s + EtiquetaAccesoDirecto(tipo),
+        u"color: "_s + QString::number(newTerminalColour(tipo)),
+        u"acceso directo: "_s + shortcutLabel(tipo),
         u"edición: "_s + TituloEdicion(tipo),
-        u"título login: "_s + TituloTipoLogin(tipo),
-        u"ventana login: "_s + NombreTipoVentana(tipo),
+        u"título login: "_s + loginTypeTitle(tipo),
+        u"ventana login: "_s + windowTypeName(tipo),
         u"subtítulo menú: "_s + (subtitulo ? *subtitulo : u"<diseño>"_s),
-        u"tira: "_s + tira(info.stripFrames),
-        u"historia clínica: "_s + historia(HistoriaClinicaTipo(tipo)),
-        u"rejilla de comercio: "_s + (UsaPantallaKMO(tipo) ? u"sí"_s : u"no"_s),
-        u"menú tras login: "_s + formulario(MenuTrasLogin(tipo)),
-        u"menú sin contraseña: "_s + formulario(MenuSinContrasena(tipo)),
-        u"login desde menú reducido: "_s + formulario(LoginDesdeMenu(Formulario::PrincipalKMO, tipo)),
-        u"caja: "_s + EjecutableCaja(tipo),
+        u"tira: "_s + strip(info.stripFrames),
+        u"historia clínica: "_s + historia(clinicalHistoryForType(tipo)),
+        u"rejilla de comercio: "_s + (usesKmoScreen(tipo) ? u"sí"_s : u"no"_s),
+        u"menú tras login: "_s + form(menuAfterLogin(tipo)),
+        u"menú sin contraseña: "_s + form(menuWithoutPassword(tipo)),
+        u"login desde menú reducido: "_s + form(loginFromMenu(Form::PrincipalKMO, tipo)),
+        u"caja: "_s + tillExecutable(tipo),
         u"agenda: "_s + agenda.ejecutable + u" / "_s + agenda.leyenda,
-        u"tipo en Bratlon: "_s + TipoEnBratlon(tipo),
+        u"tipo en Bratlon: "_s + typeInBratlon(tipo),
         u"pasos propios: "_s + pasosDelTipo(tipo),
         u"cambio de empleado: "_s + cambioEmpleado(info.changeEmployee),
         u"boleta: "_s + siNo(info.receiptSlip),
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(programTypeInfo(codigo).type, tipo);
     }
 
-    void decisiones_data()
+    void decisions_data()
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QStringList>("esperado");
@@ -618,7 +618,7 @@ private Q_SLOTS:
                                     };
     }
 
-    void decisiones()
+    void decisions()
     {
         QFETCH(QString, tipo);
         QFETCH(QStringList, esperado);

@@ -40,7 +40,7 @@ public:
 const QString kTerminal = u"CAJA-PRUEBA"_s;
 // The data source's password: no started module may carry it on its command
 // line, which every user of the machine can read.
-const QString kSecreto = u"Cl4ve-Secreta-Modulo"_s;
+const QString kSecret = u"Cl4ve-Secreta-Modulo"_s;
 
 // Ids of the running processes started as `program` (their argv[0]).
 QList<pid_t> processesOf(const QString& program)
@@ -103,7 +103,7 @@ void TestLauncherProcess::initTestCase()
     loadBaseSchema(m_connection);
     QVERIFY(OdbcDataSources::configureDataSource(
         OdbcDataSources::AddUserDsn, u"SQLite3"_s,
-        {{u"DSN"_s, u"Quorvex"_s}, {u"Database"_s, m_database->params().file}, {u"PWD"_s, kSecreto}}));
+        {{u"DSN"_s, u"Quorvex"_s}, {u"Database"_s, m_database->params().file}, {u"PWD"_s, kSecret}}));
 
     // The program folder: the module link and the installation's workstation name.
     m_programFolder = m_root.filePath(u"programa"_s);
@@ -165,7 +165,7 @@ void TestLauncherProcess::startedModuleListsItsWindowAndEndsWhenClosedByTitle()
     QVERIFY(cmdline.open(QIODevice::ReadOnly));
     const QByteArray argumentos = cmdline.readAll();
     QCOMPARE(argumentos.split('\0').mid(1), (QList<QByteArray> {"Stock", "Quorvex", ""}));
-    QVERIFY(!argumentos.contains(kSecreto.toUtf8()));
+    QVERIFY(!argumentos.contains(kSecret.toUtf8()));
 
     // With the module open, releasing the terminal keeps its row and drops a stale one.
     m_connection.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,

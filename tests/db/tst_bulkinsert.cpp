@@ -14,20 +14,20 @@ class TestBulkInsert : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void filas_data()
+    void rows_data()
     {
         QTest::addColumn<Backend>("backend");
-        QTest::addColumn<int>("filas");
+        QTest::addColumn<int>("rows");
         // Four columns: 64 rows per statement on SQLite, 500 on PostgreSQL.
         for (const Backend b : {Backend::SQLite, Backend::PostgreSQL}) {
             for (const int n : {0, 1, 64, 65, 500, 1001})
                 QTest::newRow(qPrintable(TestBackends::name(b) + u'-' + QString::number(n))) << b << n;
         }
     }
-    void filas()
+    void rows()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        QFETCH(int, filas);
+        QFETCH(int, rows);
         TestShop shop(backend, false);
         Connection& c = shop.c();
         c.execute(u"create table [Líneas venta] ([Nº] long, [Descripción] text(40), [Foto] longbinary, "
@@ -35,18 +35,18 @@ private Q_SLOTS:
         {
             Transaction t(c);
             BulkInsert insercion(c, u"Líneas venta"_s, {u"Nº"_s, u"Descripción"_s, u"Foto"_s, u"Pagado"_s});
-            for (int i = 0; i < filas; ++i)
+            for (int i = 0; i < rows; ++i)
                 insercion.add(QVariantList {i, i % 7 == 0 ? QVariant() : QVariant(u"Umsätze ñ %1"_s.arg(i)),
                                             QVariant(QByteArray("\x00\xff", 2) + QByteArray::number(i)),
                                             i % 2 == 0 ? -1 : 0});
             insercion.finish();
-            QCOMPARE(insercion.rowsWritten(), filas);
+            QCOMPARE(insercion.rowsWritten(), rows);
             t.commit();
         }
         const QueryResult r
             = c.query(u"select [Nº], [Descripción], [Foto], [Pagado] from [Líneas venta] order by [Nº]"_s);
-        QCOMPARE(r.rowCount(), filas);
-        for (int i = 0; i < filas; ++i) {
+        QCOMPARE(r.rowCount(), rows);
+        for (int i = 0; i < rows; ++i) {
             QCOMPARE(r.row(i).value(0).toInt(), i);
             if (i % 7 == 0)
                 QVERIFY(r.row(i).value(1).isNull());

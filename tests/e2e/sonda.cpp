@@ -29,7 +29,7 @@ class Sonda : public QObject
 {
 public:
     explicit Sonda(QString ruta)
-        : m_ruta(std::move(ruta))
+        : m_path(std::move(ruta))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -63,12 +63,12 @@ private:
             else if (const auto* boton = qobject_cast<const QAbstractButton*>(hijo))
                 lineas << u"control|%1|%2|%3|%4"_s.arg(pid, id, hijo->objectName(), plano(boton->text()));
         }
-        QFile archivo(m_ruta);
+        QFile archivo(m_path);
         if (archivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
             archivo.write((lineas.join(u'\n') + u'\n').toUtf8());
     }
 
-    QString m_ruta;
+    QString m_path;
 };
 
 } // namespace

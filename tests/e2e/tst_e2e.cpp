@@ -4,10 +4,10 @@
 // form each window is and what its labels and message boxes say. The suite's
 // modules are the stand-in module, which logs every start.
 
-#include "DisenoUi.h"
-#include "Escenario.h"
 #include "login/ui/PanelEmpleados.h"
+#include "Scenario.h"
 #include "TestDatabases.h"
+#include "UiDesign.h"
 #include "X11Driver.h"
 
 #include <QDir>
@@ -28,9 +28,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Longest wait for the program's first window: the start-up copies and upgrades the database.
-constexpr int kEsperaArranque = 90000;
+constexpr int kStartWait = 90000;
 // Longest wait for anything else to appear, close or end.
-constexpr int kEspera = 20000;
+constexpr int kWait = 20000;
 
 QString diseno(const QString& ruta)
 {
@@ -40,7 +40,7 @@ QString diseno(const QString& ruta)
 // The screen rectangle of the employee tile at `indice` (0 = first by posicion)
 // of the login shown in `ventana`. The panel lays its tiles out in rows from
 // its top left, sized by the form's scale factors.
-QRect rectanguloFicha(const DisenoUi& login, const QRect& ventana, int indice)
+QRect rectanguloFicha(const UiDesign& login, const QRect& ventana, int indice)
 {
     // The designed widget is named "panelEmpleados" (a member may not share its
     // class's name); the form gives it its real name when it loads.
@@ -48,10 +48,10 @@ QRect rectanguloFicha(const DisenoUi& login, const QRect& ventana, int indice)
                             .value_or(login.rectangulo(u"PanelEmpleados"_s).value_or(QRect()));
     const double fx = double(ventana.width()) / login.tamano().width();
     const double fy = double(ventana.height()) / login.tamano().height();
-    const double ancho = PanelEmpleados::kAnchoFicha * fx;
-    const double alto = PanelEmpleados::kAltoFicha * fy;
-    const double x = panel.x() * fx + PanelEmpleados::kSeparacion * fx * (indice + 1) + ancho * indice;
-    const double y = panel.y() * fy + PanelEmpleados::kSeparacion * fy;
+    const double ancho = PanelEmpleados::kCardWidth * fx;
+    const double alto = PanelEmpleados::kCardHeight * fy;
+    const double x = panel.x() * fx + PanelEmpleados::kSpacing * fx * (indice + 1) + ancho * indice;
+    const double y = panel.y() * fy + PanelEmpleados::kSpacing * fy;
     return QRect(ventana.x() + qRound(x), ventana.y() + qRound(y), qRound(ancho), qRound(alto));
 }
 
@@ -96,7 +96,7 @@ int puertoLibre()
 #define ESPERAR(var, escena, espera, que)                                                                    \
     const auto var = (escena).espera;                                                                        \
     if (!var) {                                                                                              \
-        const QString ausente = (escena).formularioAusente();                                                \
+        const QString ausente = (escena).formMissing();                                                      \
         if (!ausente.isEmpty())                                                                              \
             QSKIP(qPrintable(u"the program lacks a form: "_s + ausente));                                    \
         QFAIL(qPrintable((escena).fallo(que)));                                                              \
@@ -110,7 +110,7 @@ int puertoLibre()
 
 // The login of a fresh start, once its employee tiles are drawn.
 #define ESPERAR_LOGIN(var, escena)                                                                           \
-    ESPERAR(var, escena, esperarFormulario(u"frmContraseña"_s, kEsperaArranque), u"no login"_s);             \
+    ESPERAR(var, escena, waitForForm(u"frmContraseña"_s, kStartWait), u"no login"_s);                        \
     PASO(fichasDibujadas(escena, var->id), escena,                                                           \
          u"the employee tiles are not shown in order with their colours"_s)
 
@@ -119,21 +119,21 @@ class TestE2E : public QObject
     Q_OBJECT
 
 private:
-    QByteArray m_sinServidorX;
-    const DisenoUi m_login {diseno(u"login/ui/FrmContrasena.ui"_s)};
-    const DisenoUi m_menu {diseno(u"menu/ui/FrmPrincipal.ui"_s)};
-    const DisenoUi m_menuKMO {diseno(u"menu/ui/FrmPrincipalKMO.ui"_s)};
-    const DisenoUi m_aviso {diseno(u"startup/ui/FrmAvisoConexion.ui"_s)};
+    QByteArray m_withoutXServer;
+    const UiDesign m_login {diseno(u"login/ui/FrmContrasena.ui"_s)};
+    const UiDesign m_menu {diseno(u"menu/ui/FrmPrincipal.ui"_s)};
+    const UiDesign m_menuKMO {diseno(u"menu/ui/FrmPrincipalKMO.ui"_s)};
+    const UiDesign m_notice {diseno(u"startup/ui/FrmAvisoConexion.ui"_s)};
 
     // The tiles of the login shown in `login`, in posicion order with the
     // employees' own colours: Lucía first, Marta third.
-    bool fichasDibujadas(Escenario& s, X11Driver::Ventana login);
+    bool fichasDibujadas(Scenario& s, X11Driver::Window login);
     // Picks the employee tile at `indice` and confirms `clave` with Enter.
-    bool entrar(Escenario& s, X11Driver::Ventana login, int indice, const QString& clave);
+    bool entrar(Scenario& s, X11Driver::Window login, int indice, const QString& clave);
     // Closes a message box with Enter.
-    bool cerrarMensaje(Escenario& s, X11Driver::Ventana caja);
+    bool cerrarMensaje(Scenario& s, X11Driver::Window caja);
     // Gives a new window the keyboard, as a window manager does (the server has none).
-    bool activar(Escenario& s, X11Driver::Ventana ventana);
+    bool activar(Scenario& s, X11Driver::Window ventana);
 
 private Q_SLOTS:
     void initTestCase()
@@ -141,16 +141,16 @@ private Q_SLOTS:
         if (!XvfbServer::installed() || !X11Driver::installed()) {
             if (qEnvironmentVariableIsSet("CI"))
                 QFAIL("Xvfb and xdotool are required under CI");
-            m_sinServidorX = "Xvfb or xdotool is not installed; the end-to-end tests need both";
+            m_withoutXServer = "Xvfb or xdotool is not installed; the end-to-end tests need both";
         }
-        for (const DisenoUi* d : {&m_login, &m_menu, &m_menuKMO, &m_aviso})
+        for (const UiDesign* d : {&m_login, &m_menu, &m_menuKMO, &m_notice})
             QVERIFY2(d->error().isEmpty(), qPrintable(d->error()));
     }
 
     void init()
     {
-        if (!m_sinServidorX.isEmpty())
-            QSKIP(m_sinServidorX.constData());
+        if (!m_withoutXServer.isEmpty())
+            QSKIP(m_withoutXServer.constData());
     }
 
     // A wrong password, the right one, a module from the menu, and "Salir".
@@ -158,80 +158,77 @@ private Q_SLOTS:
     void entradaYSalida()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        Escenario s(backend, u"PELUQUERIA"_s);
-        QVERIFY2(s.preparar(), qPrintable(s.error()));
-        s.arrancar();
+        Scenario s(backend, u"PELUQUERIA"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
+        s.launchProgram();
         ESPERAR_LOGIN(login, s);
 
         PASO(entrar(s, login->id, 0, u"9999"_s), s, u"cannot enter a password for Lucía"_s);
-        ESPERAR(error, s, esperarMensaje(u"Contraseña"_s, kEspera), u"no message after a wrong password"_s);
+        ESPERAR(error, s, waitForMessage(u"Contraseña"_s, kWait), u"no message after a wrong password"_s);
         QCOMPARE(error->texto, u"Clave de empleado incorrecta, por favor verifique su clave."_s);
         PASO(cerrarMensaje(s, error->id), s, u"the message did not close"_s);
         QVERIFY(s.visible(login->id));
 
         PASO(entrar(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
-        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera),
-                u"no menu after the right password"_s);
+        ESPERAR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after the right password"_s);
         PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
-        PASO(s.esperarCierre(login->id, kEspera), s, u"the login stayed open"_s);
+        PASO(s.waitForClose(login->id, kWait), s, u"the login stayed open"_s);
         QCOMPARE(s.empleadoTerminal().toInt(), 1);
         const QString terminal
             = s.consultar(u"select terminal from opciones_terminal"_s).value(0, u"terminal"_s).toString();
-        QCOMPARE(s.textoControl(menu->id, u"lblUser"_s),
+        QCOMPARE(s.controlText(menu->id, u"lblUser"_s),
                  u"Terminal: "_s + terminal + u" - Usuario: Lucía M"_s);
         // The menu's first activation hands over to the updater.
-        PASO(s.esperarVentanaTitulada(u"modInstalaVersion"_s, kEspera), s, u"the updater did not start"_s);
+        PASO(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
 
         PASO(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
-        PASO(esperarHasta([&] { return s.modulosArrancados().contains(u"modInventario|Stock|Quorvex"_s); },
-                          kEspera),
+        PASO(waitUntil([&] { return s.startedModules().contains(u"modInventario|Stock|Quorvex"_s); }, kWait),
              s, u"modInventario was not started with the caption Stock"_s);
-        PASO(s.esperarVentanaTitulada(u"modInventario"_s, kEspera), s, u"no modInventario window"_s);
+        PASO(s.waitForWindowTitled(u"modInventario"_s, kWait), s, u"no modInventario window"_s);
 
         // "Salir": the module's window closes, the terminal is free, the update search starts.
         PASO(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
-        PASO(s.esperarFin(s.programa(), kEspera), s, u"the program did not end after Salir"_s);
+        PASO(s.waitForEnd(s.programa(), kWait), s, u"the program did not end after Salir"_s);
         QCOMPARE(s.programa().exitStatus(), QProcess::NormalExit);
         QCOMPARE(s.programa().exitCode(), 0);
-        PASO(s.esperarSinVentanaTitulada(u"modInventario"_s, kEspera), s, u"modInventario's window stayed"_s);
+        PASO(s.waitForNoWindowTitled(u"modInventario"_s, kWait), s, u"modInventario's window stayed"_s);
         QCOMPARE(s.empleadoTerminal().toInt(), -1);
         // The update search was started last; it logs its start once it runs.
-        PASO(esperarHasta([&] { return s.vecesArrancado(u"modBuscaVersiones"_s) > 0; }, kEspera), s,
+        PASO(waitUntil([&] { return s.timesStarted(u"modBuscaVersiones"_s) > 0; }, kWait), s,
              u"the update search was not started"_s);
-        QCOMPARE(s.vecesArrancado(u"modBuscaVersiones"_s), 1);
-        QCOMPARE(s.vecesArrancado(u"modInventario"_s), 1);
+        QCOMPARE(s.timesStarted(u"modBuscaVersiones"_s), 1);
+        QCOMPARE(s.timesStarted(u"modInventario"_s), 1);
     }
 
     // A module that is not installed: its entry says which program is missing,
     // the menu stays and goes on working, and "Salir" later ends as usual.
     void moduloAusente()
     {
-        Escenario s(Backend::SQLite, u"PELUQUERIA"_s);
-        QVERIFY2(s.preparar(), qPrintable(s.error()));
+        Scenario s(Backend::SQLite, u"PELUQUERIA"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
         QVERIFY(QFile::remove(QDir(s.carpeta()).filePath(u"modInventario.exe"_s)));
-        s.arrancar();
+        s.launchProgram();
         ESPERAR_LOGIN(login, s);
         PASO(entrar(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
-        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera),
-                u"no menu after the right password"_s);
+        ESPERAR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after the right password"_s);
         PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
 
         PASO(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
-        ESPERAR(aviso, s, esperarMensaje(u"Portalyx"_s, kEspera), u"no message for the missing module"_s);
+        ESPERAR(aviso, s, waitForMessage(u"Portalyx"_s, kWait), u"no message for the missing module"_s);
         QVERIFY2(aviso->texto.startsWith(u"No se ha podido iniciar el programa modInventario.exe."_s),
                  qPrintable(aviso->texto));
         PASO(cerrarMensaje(s, aviso->id), s, u"the message did not close"_s);
         QCOMPARE(s.programa().state(), QProcess::Running);
         QVERIFY(s.visible(menu->id));
-        QVERIFY(s.erroresPrograma().contains(u"modInventario.exe"_s));
+        QVERIFY(s.programErrors().contains(u"modInventario.exe"_s));
 
         PASO(activar(s, menu->id), s, u"cannot activate the menu again"_s);
         PASO(s.clic(menu->id, m_menu, u"lblListados"_s), s, u"cannot click Listados"_s);
-        PASO(esperarHasta([&] { return s.vecesArrancado(u"modInformes"_s) > 0; }, kEspera), s,
+        PASO(waitUntil([&] { return s.timesStarted(u"modInformes"_s) > 0; }, kWait), s,
              u"the menu did not start another module after the message"_s);
 
         PASO(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
-        PASO(s.esperarFin(s.programa(), kEspera), s, u"the program did not end after Salir"_s);
+        PASO(s.waitForEnd(s.programa(), kWait), s, u"the program did not end after Salir"_s);
         QCOMPARE(s.programa().exitStatus(), QProcess::NormalExit);
         QCOMPARE(s.programa().exitCode(), 0);
         QCOMPARE(s.empleadoTerminal().toInt(), -1);
@@ -242,25 +239,25 @@ private Q_SLOTS:
     void sinPermiso()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        Escenario s(backend, u"PELUQUERIA"_s);
-        QVERIFY2(s.preparar(), qPrintable(s.error()));
-        s.arrancar();
+        Scenario s(backend, u"PELUQUERIA"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
+        s.launchProgram();
         ESPERAR_LOGIN(login, s);
 
         PASO(entrar(s, login->id, 3, QString()), s, u"cannot choose Javier"_s);
-        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera), u"no menu after an empty password"_s);
+        ESPERAR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after an empty password"_s);
         PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
         QCOMPARE(s.empleadoTerminal().toInt(), 4);
-        PASO(s.esperarVentanaTitulada(u"modInstalaVersion"_s, kEspera), s, u"the updater did not start"_s);
+        PASO(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
 
         // The picture button stays clickable while its caption button is disabled.
         PASO(s.clic(menu->id, m_menu, u"cmd_Stock"_s), s, u"cannot click the stock picture"_s);
-        ESPERAR(rechazo, s, esperarMensaje(u"Permiso denegado"_s, kEspera), u"no refusal message"_s);
-        const QString usuario = s.textoControl(menu->id, u"lblUser"_s);
+        ESPERAR(rechazo, s, waitForMessage(u"Permiso denegado"_s, kWait), u"no refusal message"_s);
+        const QString usuario = s.controlText(menu->id, u"lblUser"_s);
         QVERIFY2(usuario.endsWith(u" - Usuario: Javier L"_s), qPrintable(usuario));
         QCOMPARE(rechazo->texto, u"El "_s + usuario + u" no tiene permisos para entrar en este modulo"_s);
         PASO(cerrarMensaje(s, rechazo->id), s, u"the message did not close"_s);
-        PASO(!esperarHasta([&] { return s.vecesArrancado(u"modInventario"_s) > 0; }, 1500), s,
+        PASO(!waitUntil([&] { return s.timesStarted(u"modInventario"_s) > 0; }, 1500), s,
              u"the stock module started although it was refused"_s);
         QVERIFY(s.x().windowsTitled(u"modInventario"_s).isEmpty());
     }
@@ -283,28 +280,28 @@ private Q_SLOTS:
         const auto restaurarPuerto = qScopeGuard([&] { qputenv("PORTALYX_TEST_PGPORT", puertoAnterior); });
         qputenv("PORTALYX_TEST_PGPORT", puerto.toUtf8());
 
-        Escenario s(Backend::PostgreSQL, u"PELUQUERIA"_s);
-        QVERIFY2(s.preparar(), qPrintable(s.error()));
-        s.arrancar();
+        Scenario s(Backend::PostgreSQL, u"PELUQUERIA"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
+        s.launchProgram();
         ESPERAR_LOGIN(login, s);
         PASO(entrar(s, login->id, 3, QString()), s, u"cannot choose Javier"_s);
-        ESPERAR(menu, s, esperarFormulario(u"frmPrincipal"_s, kEspera), u"no menu after an empty password"_s);
+        ESPERAR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after an empty password"_s);
         PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
 
         QCOMPARE(QProcess::execute(u"bash"_s, {guion, u"stop"_s, carpeta.path()}), 0);
         // "Acerca de..." is open to every employee and deletes a hand-over row first.
         PASO(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
         ESPERAR(caja, s,
-                esperarVentanaPrograma(
-                    [](const Escenario::VentanaVista& v) { return v.clase == u"QMessageBox"_s; }, kEspera),
+                waitForProgramWindow(
+                    [](const Scenario::SeenWindow& v) { return v.clase == u"QMessageBox"_s; }, kWait),
                 u"no message after the server stopped"_s);
         QVERIFY2(caja->texto.contains(u"server"_s, Qt::CaseInsensitive)
                      || caja->texto.contains(u"conex"_s, Qt::CaseInsensitive),
                  qPrintable(caja->texto));
         PASO(cerrarMensaje(s, caja->id), s, u"the message did not close"_s);
-        PASO(s.esperarFin(s.programa(), kEspera), s, u"the program did not end after the message"_s);
+        PASO(s.waitForEnd(s.programa(), kWait), s, u"the program did not end after the message"_s);
         QCOMPARE(s.programa().exitCode(), 1);
-        QCOMPARE(s.vecesArrancado(u"modInformacion"_s), 0);
+        QCOMPARE(s.timesStarted(u"modInformacion"_s), 0);
     }
 
     // A second launch while the program runs ends at once without opening the database.
@@ -312,24 +309,24 @@ private Q_SLOTS:
     void segundaCopia()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        Escenario s(backend, u"PELUQUERIA"_s);
-        QVERIFY2(s.preparar(), qPrintable(s.error()));
-        s.arrancar();
+        Scenario s(backend, u"PELUQUERIA"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
+        s.launchProgram();
         ESPERAR_LOGIN(login, s);
 
         // What a start touches first: the daily copy (both engines), the database file, the splash.
         const QFileInfo copia(s.copiaDiaria());
         const QFileInfo base(s.archivoBase());
-        QCOMPARE(s.vecesArrancado(u"modPortada"_s), 1);
+        QCOMPARE(s.timesStarted(u"modPortada"_s), 1);
 
-        QProcess& segunda = s.arrancar();
-        PASO(s.esperarFin(segunda, kEspera), s, u"the second copy did not end"_s);
+        QProcess& segunda = s.launchProgram();
+        PASO(s.waitForEnd(segunda, kWait), s, u"the second copy did not end"_s);
         QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
         QCOMPARE(segunda.exitCode(), 0);
 
         QCOMPARE(s.programa().state(), QProcess::Running);
         QVERIFY(s.visible(login->id));
-        QCOMPARE(s.vecesArrancado(u"modPortada"_s), 1);
+        QCOMPARE(s.timesStarted(u"modPortada"_s), 1);
         const QFileInfo copiaDespues(s.copiaDiaria());
         QCOMPARE(copiaDespues.exists(), copia.exists());
         QCOMPARE(copiaDespues.lastModified(), copia.lastModified());
@@ -347,9 +344,9 @@ private Q_SLOTS:
     // share is back.
     void origenDeDatosConservado()
     {
-        Escenario s(Backend::SQLite, u"PELUQUERIA"_s);
-        QVERIFY2(s.preparar(), qPrintable(s.error()));
-        QFile odbc(s.rutaOdbcIni());
+        Scenario s(Backend::SQLite, u"PELUQUERIA"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
+        QFile odbc(s.odbcIniPath());
         QVERIFY(odbc.open(QIODevice::ReadOnly));
         QString contenido = QString::fromUtf8(odbc.readAll());
         odbc.close();
@@ -360,11 +357,10 @@ private Q_SLOTS:
         odbc.write(contenido.toUtf8());
         odbc.close();
 
-        s.arrancar();
-        ESPERAR(aviso, s, esperarFormulario(u"frmAvisoConexion"_s, kEsperaArranque),
-                u"no connection notice"_s);
-        PASO(s.clic(aviso->id, m_aviso, u"Command3"_s), s, u"cannot click the notice's exit"_s);
-        PASO(s.esperarFin(s.programa(), kEspera), s, u"the notice's exit did not end the program"_s);
+        s.launchProgram();
+        ESPERAR(aviso, s, waitForForm(u"frmAvisoConexion"_s, kStartWait), u"no connection notice"_s);
+        PASO(s.clic(aviso->id, m_notice, u"Command3"_s), s, u"cannot click the notice's exit"_s);
+        PASO(s.waitForEnd(s.programa(), kWait), s, u"the notice's exit did not end the program"_s);
         QVERIFY(odbc.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(odbc.readAll()), contenido);
         QVERIFY(!QFile::exists(otra));
@@ -376,8 +372,8 @@ private Q_SLOTS:
     void avisoDeConexion()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        Escenario s(backend, u"PELUQUERIA"_s);
-        QVERIFY2(s.preparar(), qPrintable(s.error()));
+        Scenario s(backend, u"PELUQUERIA"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
         const QByteArray estropeada = QByteArray("SQLite format 3") + QByteArray(4000, '\x5a');
         if (backend == Backend::SQLite) {
             for (const QString& sufijo : {u""_s, u"-wal"_s, u"-shm"_s})
@@ -388,26 +384,25 @@ private Q_SLOTS:
         } else {
             // A database that does not exist; the repair then names a SQLite file
             // that the program folder does not have either.
-            QFile odbc(s.rutaOdbcIni());
+            QFile odbc(s.odbcIniPath());
             QVERIFY(odbc.open(QIODevice::ReadOnly));
             QString contenido = QString::fromUtf8(odbc.readAll());
             odbc.close();
             const QRegularExpression base(u"^(Database\\s*=\\s*)"_s
-                                              + QRegularExpression::escape(s.parametros().database) + u"$"_s,
+                                              + QRegularExpression::escape(s.params().database) + u"$"_s,
                                           QRegularExpression::MultilineOption);
             QVERIFY(contenido.contains(base));
-            contenido.replace(base, u"\\1"_s + s.parametros().database + u"_ninguna"_s);
+            contenido.replace(base, u"\\1"_s + s.params().database + u"_ninguna"_s);
             QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
             odbc.write(contenido.toUtf8());
             odbc.close();
         }
 
-        s.arrancar();
-        ESPERAR(aviso, s, esperarFormulario(u"frmAvisoConexion"_s, kEsperaArranque),
-                u"no connection notice"_s);
+        s.launchProgram();
+        ESPERAR(aviso, s, waitForForm(u"frmAvisoConexion"_s, kStartWait), u"no connection notice"_s);
         QCOMPARE(aviso->titulo, u"Aviso de Conexion"_s);
-        PASO(s.clic(aviso->id, m_aviso, u"Command3"_s), s, u"cannot click the notice's exit"_s);
-        PASO(s.esperarFin(s.programa(), kEspera), s, u"the notice's exit did not end the program"_s);
+        PASO(s.clic(aviso->id, m_notice, u"Command3"_s), s, u"cannot click the notice's exit"_s);
+        PASO(s.waitForEnd(s.programa(), kWait), s, u"the notice's exit did not end the program"_s);
         QCOMPARE(s.programa().exitStatus(), QProcess::NormalExit);
         QCOMPARE(s.programa().exitCode(), 0);
         if (backend == Backend::SQLite) {
@@ -415,7 +410,7 @@ private Q_SLOTS:
             QVERIFY(archivo.open(QIODevice::ReadOnly));
             QCOMPARE(archivo.readAll(), estropeada);
         }
-        QCOMPARE(s.vecesArrancado(u"modPortada"_s), 0);
+        QCOMPARE(s.timesStarted(u"modPortada"_s), 0);
     }
 
     // KMO without the password at start: its own menu opens directly.
@@ -423,32 +418,31 @@ private Q_SLOTS:
     void kmoSinClave()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        Escenario s(backend, u"KMO"_s);
-        QVERIFY2(s.preparar(), qPrintable(s.error()));
+        Scenario s(backend, u"KMO"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
         s.ejecutar(u"update opciones set pedircontraseña = ?"_s, {false});
 
-        s.arrancar();
-        ESPERAR(menu, s, esperarFormulario(u"frmPrincipalKMO"_s, kEsperaArranque), u"no frmPrincipalKMO"_s);
+        s.launchProgram();
+        ESPERAR(menu, s, waitForForm(u"frmPrincipalKMO"_s, kStartWait), u"no frmPrincipalKMO"_s);
         PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
-        for (const Escenario::VentanaVista& v : s.ventanasVistas())
+        for (const Scenario::SeenWindow& v : s.seenWindows())
             QVERIFY2(!v.nombre.startsWith(u"frmContraseña"_s), "a login was shown");
-        QVERIFY2(s.textoControl(menu->id, u"lblUser"_s).startsWith(u"Apertura: "_s),
-                 qPrintable(s.textoControl(menu->id, u"lblUser"_s)));
-        PASO(s.esperarVentanaTitulada(u"modInstalaVersion"_s, kEspera), s, u"the updater did not start"_s);
+        QVERIFY2(s.controlText(menu->id, u"lblUser"_s).startsWith(u"Apertura: "_s),
+                 qPrintable(s.controlText(menu->id, u"lblUser"_s)));
+        PASO(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
         // The stock entry where frmPrincipalKMO shows it; the terminal works in director mode.
         PASO(s.clic(menu->id, m_menuKMO, u"lblStock"_s), s, u"cannot click Stock"_s);
-        PASO(esperarHasta([&] { return s.modulosArrancados().contains(u"modInventario|Stock|Quorvex"_s); },
-                          kEspera),
+        PASO(waitUntil([&] { return s.startedModules().contains(u"modInventario|Stock|Quorvex"_s); }, kWait),
              s, u"the stock entry did not start modInventario"_s);
         QCOMPARE(s.programa().state(), QProcess::Running);
     }
 };
 
-bool TestE2E::fichasDibujadas(Escenario& s, X11Driver::Ventana login)
+bool TestE2E::fichasDibujadas(Scenario& s, X11Driver::Window login)
 {
     const QColor lucia(0xd8, 0x4a, 0x7b);
     const QColor marta(0x2e, 0x7d, 0x32);
-    return esperarHasta(
+    return waitUntil(
         [&] {
             const QRect rect = s.x().geometry(login);
             const QImage pantalla(s.captura(u"login"_s));
@@ -458,22 +452,22 @@ bool TestE2E::fichasDibujadas(Escenario& s, X11Driver::Ventana login)
                 && pixelesDeColor(pantalla, tercera, marta) > 100
                 && pixelesDeColor(pantalla, tercera, lucia) == 0;
         },
-        kEspera);
+        kWait);
 }
 
-bool TestE2E::entrar(Escenario& s, X11Driver::Ventana login, int indice, const QString& clave)
+bool TestE2E::entrar(Scenario& s, X11Driver::Window login, int indice, const QString& clave)
 {
     const QRect ficha = rectanguloFicha(m_login, s.x().geometry(login), indice);
-    return s.clicEn(login, ficha.center()) && s.x().focus(login) && (clave.isEmpty() || s.x().type(clave))
+    return s.clickAt(login, ficha.center()) && s.x().focus(login) && (clave.isEmpty() || s.x().type(clave))
         && s.x().key(u"Return"_s);
 }
 
-bool TestE2E::cerrarMensaje(Escenario& s, X11Driver::Ventana caja)
+bool TestE2E::cerrarMensaje(Scenario& s, X11Driver::Window caja)
 {
-    return s.x().focus(caja) && s.x().key(u"Return"_s) && s.esperarCierre(caja, kEspera);
+    return s.x().focus(caja) && s.x().key(u"Return"_s) && s.waitForClose(caja, kWait);
 }
 
-bool TestE2E::activar(Escenario& s, X11Driver::Ventana ventana)
+bool TestE2E::activar(Scenario& s, X11Driver::Window ventana)
 {
     return s.x().raise(ventana) && s.x().focus(ventana);
 }

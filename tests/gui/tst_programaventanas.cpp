@@ -1,4 +1,4 @@
-#include "gui/ProgramaVentanas.h"
+#include "gui/ProgramWindows.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@ namespace {
 
 enum class Primera
 {
-    Formulario,
+    Form,
     AvisoConexion,
     AceptarActualizaciones
 };
@@ -30,7 +30,7 @@ private Q_SLOTS:
     void preparaAntesDeLaPrimeraVentana_data()
     {
         QTest::addColumn<Primera>("primera");
-        QTest::newRow("formulario") << Primera::Formulario;
+        QTest::newRow("formulario") << Primera::Form;
         QTest::newRow("aviso de conexión") << Primera::AvisoConexion;
         QTest::newRow("aceptar actualizaciones") << Primera::AceptarActualizaciones;
     }
@@ -38,32 +38,32 @@ private Q_SLOTS:
     {
         QFETCH(Primera, primera);
         FakeClock reloj;
-        ProgramaVentanas ventanas(reloj);
+        ProgramWindows ventanas(reloj);
         QStringList orden;
-        ventanas.registrar(Formulario::Principal, [&orden] {
+        ventanas.registrar(Form::Principal, [&orden] {
             orden << u"formulario"_s;
             return new QWidget;
         });
-        ventanas.registrarAvisoConexion([&orden](bool) { orden << u"aviso"_s; });
-        ventanas.registrarAceptarActualizaciones([&orden] { orden << u"actualizaciones"_s; });
+        ventanas.registerConnectionNotice([&orden](bool) { orden << u"aviso"_s; });
+        ventanas.registerAcceptUpdates([&orden] { orden << u"actualizaciones"_s; });
         ventanas.setBeforeFirstWindow([&orden] { orden << u"preparar"_s; });
 
         switch (primera) {
-        case Primera::Formulario:
-            ventanas.Mostrar(Formulario::Principal);
+        case Primera::Form:
+            ventanas.showForm(Form::Principal);
             break;
         case Primera::AvisoConexion:
-            ventanas.MostrarAvisoConexion(false);
+            ventanas.showConnectionNotice(false);
             break;
         case Primera::AceptarActualizaciones:
-            ventanas.MostrarAceptarActualizaciones();
+            ventanas.showAcceptUpdates();
             break;
         }
         QCOMPARE(orden.size(), 2);
         QCOMPARE(orden.first(), u"preparar"_s);
 
-        ventanas.Mostrar(Formulario::Principal);
-        ventanas.MostrarAvisoConexion(true);
+        ventanas.showForm(Form::Principal);
+        ventanas.showConnectionNotice(true);
         QCOMPARE(orden.count(u"preparar"_s), 1);
         QCOMPARE(orden.size(), 4);
         qDeleteAll(QApplication::topLevelWidgets());

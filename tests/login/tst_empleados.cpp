@@ -1,6 +1,6 @@
 #include "login/ColoresEmpleados.h"
 #include "login/Empleados.h"
-#include "TestEntorno.h"
+#include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,20 +11,20 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // An employee row; a null QVariant leaves the column Null.
-void AltaEmpleado(Connection& c, int codigo, const QVariant& nombre, const QVariant& apellidos,
-                  const QVariant& imagen, const QVariant& clave, const QVariant& color, int baja,
-                  int posicion)
+void addEmployeeRow(Connection& c, int codigo, const QVariant& nombre, const QVariant& apellidos,
+                    const QVariant& imagen, const QVariant& clave, const QVariant& color, int baja,
+                    int posicion)
 {
     c.execute(u"insert into Empleados (Codigo, Nombre, Apellidos, imagen, clave, emp_color, baja, posicion) "
               u"values (?, ?, ?, ?, ?, ?, ?, ?)"_s,
               {codigo, nombre, apellidos, imagen, clave, color, baja, posicion});
 }
 
-const QVariant kNulo = QVariant(QMetaType::fromType<QString>());
-const QVariant kColorNulo = QVariant(QMetaType::fromType<int>());
+const QVariant kNull = QVariant(QMetaType::fromType<QString>());
+const QVariant kNullColour = QVariant(QMetaType::fromType<int>());
 
 // A scheme whose default colours are easy to tell apart.
-class EsquemaPrueba : public WidgetColourScheme
+class TestScheme : public WidgetColourScheme
 {
 public:
     QString TileColour1(Connection&, std::int16_t scheme) override { return u"1%1"_s.arg(scheme); }
@@ -43,8 +43,8 @@ class TestEmpleados : public QObject
 private Q_SLOTS:
     void coloresEmpleados()
     {
-        TestEntorno t(Backend::SQLite);
-        EsquemaPrueba esquema;
+        TestEnvironment t(Backend::SQLite);
+        TestScheme esquema;
         t.suite.colourScheme = 3;
         CargarColoresEmpleados(t.c(), t.estado, t.suite, esquema);
         QCOMPARE(t.estado.ColoresEmpleados, (std::array<QString, 4> {u"13"_s, u"23"_s, u"33"_s, u"43"_s}));
@@ -55,11 +55,11 @@ private Q_SLOTS:
             QCOMPARE(t.estado.ColoresEmpleados[i], colourNumberText(schemeColours(3).tiles[i]));
     }
 
-    void fichas_data() { TestBackends::addColumnAndRows(); }
-    void fichas()
+    void cards_data() { TestBackends::addColumnAndRows(); }
+    void cards()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        TestEntorno t(backend);
+        TestEnvironment t(backend);
         t.estado.ColoresEmpleados = {u"100"_s, u"101"_s, u"102"_s, u"103"_s};
         QVERIFY(QDir().mkpath(t.estado.CarpetaFotos));
         QFile foto(t.estado.CarpetaFotos + u"/ana.jpg"_s);
@@ -67,18 +67,18 @@ private Q_SLOTS:
         foto.close();
 
         Connection& c = t.c();
-        AltaEmpleado(c, 1, u"Ana"_s, u"Pérez"_s, u"ANA.JPG"_s, u"1111"_s, kColorNulo, 0, 5);
-        AltaEmpleado(c, 2, u"Bea"_s, kNulo, u"nadie.png"_s, kNulo, kColorNulo, 0, 1);
-        AltaEmpleado(c, 3, u"Carla"_s, u"Ruiz"_s, u"..\\..\\secreto.jpg"_s, kNulo, 255, 0, 2);
-        AltaEmpleado(c, 4, u"Dani"_s, u""_s, u"sub/../../x.jpg"_s, kNulo, 0, 0, 3);
-        AltaEmpleado(c, 5, u"Eva"_s, u"López"_s, kNulo, kNulo, kColorNulo, -1, 4);
-        AltaEmpleado(c, 6, u"Fer"_s, u"Álvarez"_s, kNulo, kNulo, kColorNulo, 0, 6);
-        AltaEmpleado(c, 7, u"Gema"_s, u"Sanz"_s, kNulo, kNulo, kColorNulo, 0, 7);
-        AltaEmpleado(c, 8, u"Hugo"_s, u"Vera"_s, kNulo, kNulo, kColorNulo, 0, 8);
+        addEmployeeRow(c, 1, u"Ana"_s, u"Pérez"_s, u"ANA.JPG"_s, u"1111"_s, kNullColour, 0, 5);
+        addEmployeeRow(c, 2, u"Bea"_s, kNull, u"nadie.png"_s, kNull, kNullColour, 0, 1);
+        addEmployeeRow(c, 3, u"Carla"_s, u"Ruiz"_s, u"..\\..\\secreto.jpg"_s, kNull, 255, 0, 2);
+        addEmployeeRow(c, 4, u"Dani"_s, u""_s, u"sub/../../x.jpg"_s, kNull, 0, 0, 3);
+        addEmployeeRow(c, 5, u"Eva"_s, u"López"_s, kNull, kNull, kNullColour, -1, 4);
+        addEmployeeRow(c, 6, u"Fer"_s, u"Álvarez"_s, kNull, kNull, kNullColour, 0, 6);
+        addEmployeeRow(c, 7, u"Gema"_s, u"Sanz"_s, kNull, kNull, kNullColour, 0, 7);
+        addEmployeeRow(c, 8, u"Hugo"_s, u"Vera"_s, kNull, kNull, kNullColour, 0, 8);
 
-        const QList<FichaPanel> fichas = CargarEmpleados(c, t.estado);
+        const QList<FichaPanel> cards = CargarEmpleados(c, t.estado);
         QStringList ids, textos, colores;
-        for (const FichaPanel& f : fichas) {
+        for (const FichaPanel& f : cards) {
             ids << f.Id;
             textos << f.Texto;
             colores << f.Color;
@@ -94,34 +94,34 @@ private Q_SLOTS:
         QCOMPARE(
             colores,
             (QStringList {u"100"_s, u"255"_s, u"101"_s, u"102"_s, u"103"_s, u"100"_s, u"101"_s, QString()}));
-        QVERIFY(fichas.last().vacia());
+        QVERIFY(cards.last().isEmpty());
 
         // Photos stay inside the photos folder; letter case of existing files is found.
-        QCOMPARE(fichas[3].Imagen, t.estado.CarpetaFotos + u"/ana.jpg"_s);
-        QCOMPARE(fichas[0].Imagen, t.estado.CarpetaFotos + u"/nadie.png"_s);
-        QCOMPARE(fichas[1].Imagen, QString());
-        QCOMPARE(fichas[2].Imagen, QString());
+        QCOMPARE(cards[3].Imagen, t.estado.CarpetaFotos + u"/ana.jpg"_s);
+        QCOMPARE(cards[0].Imagen, t.estado.CarpetaFotos + u"/nadie.png"_s);
+        QCOMPARE(cards[1].Imagen, QString());
+        QCOMPARE(cards[2].Imagen, QString());
     }
 
-    void sinEmpleados_data() { TestBackends::addColumnAndRows(); }
-    void sinEmpleados()
+    void withoutEmployees_data() { TestBackends::addColumnAndRows(); }
+    void withoutEmployees()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        TestEntorno t(backend);
+        TestEnvironment t(backend);
         QCOMPARE(CargarEmpleados(t.c(), t.estado), QList<FichaPanel> {FichaPanel {}});
         // A table that cannot be read gives the same single empty record.
         t.c().execute(u"drop table Empleados"_s);
         QCOMPARE(CargarEmpleados(t.c(), t.estado), QList<FichaPanel> {FichaPanel {}});
     }
 
-    void claves_data() { TestBackends::addColumnAndRows(); }
-    void claves()
+    void passwords_data() { TestBackends::addColumnAndRows(); }
+    void passwords()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        TestEntorno t(backend);
+        TestEnvironment t(backend);
         Connection& c = t.c();
-        AltaEmpleado(c, 1, u"Ana"_s, u"Pérez"_s, kNulo, u" Ab1 "_s, kColorNulo, 0, 1);
-        AltaEmpleado(c, 2, u"Bea"_s, u"Gil"_s, kNulo, kNulo, kColorNulo, 0, 2);
+        addEmployeeRow(c, 1, u"Ana"_s, u"Pérez"_s, kNull, u" Ab1 "_s, kNullColour, 0, 1);
+        addEmployeeRow(c, 2, u"Bea"_s, u"Gil"_s, kNull, kNull, kNullColour, 0, 2);
 
         QCOMPARE(ClaveEmpleado(c, u"1"_s), std::optional<QString>(u" Ab1 "_s));
         QCOMPARE(ClaveEmpleado(c, u"2"_s), std::optional<QString>(QString()));
@@ -133,7 +133,7 @@ private Q_SLOTS:
         // No 'Director' row, then a Null password, then a stored one.
         c.execute(u"delete from relaciones_fijas where indice = 'Director'"_s);
         QCOMPARE(ClaveDirector(c), std::optional<QString>(QString()));
-        c.execute(u"insert into relaciones_fijas (indice, datoa) values ('Director', ?)"_s, {kNulo});
+        c.execute(u"insert into relaciones_fijas (indice, datoa) values ('Director', ?)"_s, {kNull});
         QCOMPARE(ClaveDirector(c), std::optional<QString>(QString()));
         c.execute(u"update relaciones_fijas set datoa = ? where indice = 'Director'"_s, {u"Jefe'0"_s});
         QCOMPARE(ClaveDirector(c), std::optional<QString>(u"Jefe'0"_s));

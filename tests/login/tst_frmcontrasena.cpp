@@ -3,7 +3,7 @@
 #include "login/ui/FrmContrasena.h"
 #include "login/ui/FrmContrasenaKMO.h"
 #include "login/ui/PanelEmpleados.h"
-#include "TestEntorno.h"
+#include "TestEnvironment.h"
 #include "ui_FrmContrasena.h"
 #include "ui_FrmContrasenaKMO.h"
 
@@ -37,7 +37,7 @@ bool visible(const QWidget* control)
 // A shop with three employees and this terminal's row, the environment of a login form.
 struct Login
 {
-    TestEntorno t;
+    TestEnvironment t;
 
     explicit Login(Backend backend, const QString& tipo = u"PELUQUERIA"_s)
         : t(backend, tipo)
@@ -73,7 +73,7 @@ class TestFrmContrasena : public QObject
 private Q_SLOTS:
     void init() { MessageBox::setNextAnswer(MessageAnswer::Ok); }
 
-    void pantallaInicialPorTipo_data()
+    void initialScreenByType_data()
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("titulo"); // Label12
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QTest::newRow("otro tipo") << u"RESTAURANTE"_s << u"Gestion de comercios"_s << u"frIMG1"_s
                                    << u"frIMG2"_s << fotos << QStringList {};
     }
-    void pantallaInicialPorTipo()
+    void initialScreenByType()
     {
         QFETCH(QString, tipo);
         QFETCH(QString, titulo);
@@ -120,14 +120,14 @@ private Q_SLOTS:
         QFETCH(QStringList, imagenesOcultas);
 
         Login l(Backend::SQLite, tipo);
-        FrmContrasena form(l.t.entorno);
+        FrmContrasena form(l.t.environment);
         Ui::FrmContrasena& ui = form.ui();
         QCOMPARE(ui.Label12->text(), titulo);
         QCOMPARE(ui.lblNomEmpresa->text(), u"Peluquería Lucía"_s);
 
         // Exactly the pair in use is shown, side by side at the clipping frame's left edge.
-        const QFrame* delante = form.marcosCarrusel()[0];
-        const QFrame* detras = form.marcosCarrusel()[1];
+        const QFrame* delante = form.carouselFrames()[0];
+        const QFrame* detras = form.carouselFrames()[1];
         QCOMPARE(delante->objectName(), marcoDelante);
         QCOMPARE(detras->objectName(), marcoDetras);
         QCOMPARE(delante->x(), 0);
@@ -145,7 +145,7 @@ private Q_SLOTS:
             QVERIFY2(!visible(form.findChild<QLabel*>(nombre)), qPrintable(nombre));
     }
 
-    void tituloYContactos_data()
+    void titleAndContacts_data()
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("tituloVentana");
@@ -158,14 +158,14 @@ private Q_SLOTS:
                                     << u"Quorvex - Tallas y Colores - KMO - 2025 - 26.5.1"_s << false;
         QTest::newRow("KMO") << u"KMO"_s << u"Quorvex - KMO - 2025 - 26.5.1"_s << true;
     }
-    void tituloYContactos()
+    void titleAndContacts()
     {
         QFETCH(QString, tipo);
         QFETCH(QString, tituloVentana);
         QFETCH(bool, contactoKMO);
 
         Login l(Backend::SQLite, tipo);
-        FrmContrasena form(l.t.entorno);
+        FrmContrasena form(l.t.environment);
         QCOMPARE(form.windowTitle(), tituloVentana);
         QCOMPARE(form.NombreVentana(), u"Portalyx"_s);
         QCOMPARE(form.objectName(), u"frmContraseña"_s);
@@ -178,17 +178,17 @@ private Q_SLOTS:
                  (QList<QPair<QString, QString>> {{u"Portalyx"_s, l.t.estado.IdentificadorTerminal}}));
     }
 
-    void banderaMueveLosCuadros()
+    void flagMovesTheSquares()
     {
         Login sin(Backend::SQLite);
-        FrmContrasena sinBandera(sin.t.entorno);
+        FrmContrasena sinBandera(sin.t.environment);
         QVERIFY(sinBandera.ui().Bandera->pixmap().isNull());
 
         Login con(Backend::SQLite);
         dibujar(con.carpeta(u"espana.png"_s), Qt::red, {90, 60});
         con.t.estado.BanderaPais = con.carpeta(u"espana.png"_s);
         con.t.estado.NombrePais = u"España"_s;
-        FrmContrasena conBandera(con.t.entorno);
+        FrmContrasena conBandera(con.t.environment);
         const QLabel* bandera = conBandera.ui().Bandera;
         QCOMPARE(bandera->toolTip(), u"España"_s);
         QVERIFY(!bandera->pixmap().isNull());
@@ -225,7 +225,7 @@ private Q_SLOTS:
         roto.close();
         l.t.estado.LogoEmpresa = logo;
 
-        FrmContrasena form(l.t.entorno);
+        FrmContrasena form(l.t.environment);
         QCOMPARE(visible(form.ui().ImgEmpresa), cargado);
         QCOMPARE(visible(form.ui().Image1), !cargado);
         if (cargado)
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(form.ui().Image1->pixmap().isNull(), cargado);
     }
 
-    void carruselConTresFotos()
+    void carouselWithThreePhotos()
     {
         Login l(Backend::SQLite);
         const QColor colores[] = {Qt::red, Qt::green, Qt::blue};
@@ -243,42 +243,42 @@ private Q_SLOTS:
             dibujar(ruta, colores[i]);
             l.t.estado.FotosCarrusel.append(ruta);
         }
-        FrmContrasena form(l.t.entorno);
-        form.tira().tmrImagenes().stop();
+        FrmContrasena form(l.t.environment);
+        form.strip().tmrImagenes().stop();
         Ui::FrmContrasena& ui = form.ui();
         // Photo 2 in front, photo 1 waiting behind.
         QCOMPARE(colorDe(ui.Image7), QColor(Qt::green));
         QCOMPARE(colorDe(ui.Image2), QColor(Qt::red));
 
         for (int tick = 0; tick < 501; ++tick)
-            form.tira().tmrImagenes_Timer();
+            form.strip().tmrImagenes_Timer();
         QCOMPARE(ui.frIMG1->x(), 0);
         // 15 twips per tick: one pixel at the design scale.
-        form.tira().tmrImagenes_Timer();
+        form.strip().tmrImagenes_Timer();
         QCOMPARE(ui.frIMG1->x(), -1);
         QCOMPARE(ui.frIMG2->x(), ui.frIMG1->width() - 1);
 
         // Until the front frame has left: it goes behind with photo 3.
         for (int tick = 1; tick < ui.frIMG1->width(); ++tick)
-            form.tira().tmrImagenes_Timer();
+            form.strip().tmrImagenes_Timer();
         QCOMPARE(ui.frIMG2->x(), 0);
         QCOMPARE(ui.frIMG1->x(), ui.frIMG2->width());
         QCOMPARE(colorDe(ui.Image7), QColor(Qt::blue));
-        QCOMPARE(form.tira().carrusel().PausaCarrusel(), 0);
+        QCOMPARE(form.strip().carousel().PausaCarrusel(), 0);
         // The next swap gives frIMG2 photo 1 again.
-        form.tira().CambiarPanel();
+        form.strip().CambiarPanel();
         QCOMPARE(colorDe(ui.Image2), QColor(Qt::red));
-        QCOMPARE(form.tira().carrusel().SiguienteFoto(), 2);
+        QCOMPARE(form.strip().carousel().SiguienteFoto(), 2);
     }
 
-    void cuadrosDeTamanoLetraYColor()
+    void sizeFontAndColourSquares()
     {
         Login l(Backend::SQLite);
-        FrmContrasena form(l.t.entorno);
-        form.tira().tmrImagenes().stop();
+        FrmContrasena form(l.t.environment);
+        form.strip().tmrImagenes().stop();
         Ui::FrmContrasena& ui = form.ui();
         for (int tick = 0; tick < 501 + 100; ++tick)
-            form.tira().tmrImagenes_Timer();
+            form.strip().tmrImagenes_Timer();
         QCOMPARE(ui.frIMG1->x(), -100);
 
         // Size: the form takes the chosen size, the strip goes on at the new scale,
@@ -315,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(l.t.ajustes.makerCity(), ui.lblCiudad->text());
     }
 
-    void cierreEjecutaLaSalida_data()
+    void closingRunsTheExit_data()
     {
         QTest::addColumn<bool>("kmo");
         QTest::addColumn<bool>("botonSalir");
@@ -324,15 +324,15 @@ private Q_SLOTS:
         QTest::newRow("frmContraseñaKMO, cierre de ventana") << true << false;
         QTest::newRow("frmContraseñaKMO, Salir") << true << true;
     }
-    void cierreEjecutaLaSalida()
+    void closingRunsTheExit()
     {
         QFETCH(bool, kmo);
         QFETCH(bool, botonSalir);
 
         Login l(Backend::SQLite);
         l.t.estado.Multitienda = true;
-        QScopedPointer<QWidget> form(kmo ? CrearFrmContrasenaKMO(l.t.entorno)
-                                         : CrearFrmContrasena(l.t.entorno));
+        QScopedPointer<QWidget> form(kmo ? createFrmContrasenaKMO(l.t.environment)
+                                         : createFrmContrasena(l.t.environment));
         form->show();
         if (botonSalir)
             QTest::mouseClick(form->findChild<QPushButton*>(u"cmd_Salir"_s), Qt::LeftButton);
@@ -351,12 +351,12 @@ private Q_SLOTS:
         QCOMPARE(l.t.lanzador.releasedTerminals.size(), 1);
     }
 
-    void loginCompleto_data() { TestBackends::addColumnAndRows(); }
-    void loginCompleto()
+    void fullLogin_data() { TestBackends::addColumnAndRows(); }
+    void fullLogin()
     {
         PORTALYX_FETCH_BACKEND(backend);
         Login l(backend);
-        QPointer<FrmContrasena> form = new FrmContrasena(l.t.entorno);
+        QPointer<FrmContrasena> form = new FrmContrasena(l.t.environment);
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
         Ui::FrmContrasena& ui = form->ui();
@@ -369,9 +369,9 @@ private Q_SLOTS:
         QCOMPARE(ui.lblClave->text(), u"Clave de Director:"_s);
         QTest::keyClicks(ui.txtPW, u"0000"_s);
 
-        const QList<QWidget*> fichas = ui.panelEmpleados->fichas();
-        QCOMPARE(fichas.size(), 3);
-        QTest::mouseClick(fichas.at(1), Qt::LeftButton);
+        const QList<QWidget*> cards = ui.panelEmpleados->cards();
+        QCOMPARE(cards.size(), 3);
+        QTest::mouseClick(cards.at(1), Qt::LeftButton);
         QCOMPARE(ui.lblEmpInfo->text(), u"Carlos R"_s);
         QCOMPARE(ui.lblClave->text(), u"Clave de Empleado:"_s);
         for (QWidget* control : {static_cast<QWidget*>(ui.lblEmpInfo), static_cast<QWidget*>(ui.lblClave),
@@ -394,7 +394,7 @@ private Q_SLOTS:
         ui.txtPW->clear();
         QTest::keyClicks(ui.txtPW, u"2222"_s);
         QTest::keyClick(ui.txtPW, Qt::Key_Return);
-        QCOMPARE(l.t.ventanas.mostrados, QList<Formulario> {Formulario::Principal});
+        QCOMPARE(l.t.ventanas.mostrados, QList<Form> {Form::Principal});
         QCOMPARE(l.t.estado.EmpleadoActual, 2);
         QCOMPARE(l.t.estado.UsuarioActual, u"Carlos R"_s);
         QCOMPARE(l.empleadoTerminal().toInt(), 2);
@@ -403,13 +403,13 @@ private Q_SLOTS:
         QVERIFY(!l.t.ventanas.terminado.has_value());
     }
 
-    void terceraClaveErroneaTermina()
+    void thirdWrongPasswordEnds()
     {
         Login l(Backend::SQLite, u"KMO"_s);
-        FrmContrasenaKMO form(l.t.entorno);
+        FrmContrasenaKMO form(l.t.environment);
         form.show();
         Ui::FrmContrasenaKMO& ui = form.ui();
-        QTest::mouseClick(ui.panelEmpleados->fichas().at(0), Qt::LeftButton);
+        QTest::mouseClick(ui.panelEmpleados->cards().at(0), Qt::LeftButton);
         for (int intento = 0; intento < 2; ++intento) {
             MessageBox::setNextAnswer(MessageAnswer::Ok);
             QTest::keyClicks(ui.txtPW, u"x"_s);
@@ -427,16 +427,16 @@ private Q_SLOTS:
         // No exit steps: the terminal is neither released nor freed.
         QVERIFY(l.t.lanzador.releasedTerminals.isEmpty());
         QCOMPARE(l.empleadoTerminal().toInt(), 7);
-        QCOMPARE(form.controlClave().IntentosFallidos(), 3);
+        QCOMPARE(form.passwordCheck().IntentosFallidos(), 3);
     }
 
-    void formularioKMO()
+    void formKMO()
     {
         Login l(Backend::SQLite, u"KMO"_s);
         dibujar(l.carpeta(u"bandera.png"_s), Qt::yellow);
         l.t.estado.BanderaPais = l.carpeta(u"bandera.png"_s);
         l.t.estado.NombrePais = u"Chile"_s;
-        FrmContrasenaKMO form(l.t.entorno);
+        FrmContrasenaKMO form(l.t.environment);
         Ui::FrmContrasenaKMO& ui = form.ui();
         QCOMPARE(form.objectName(), u"frmContraseñaKMO"_s);
         QCOMPARE(form.windowTitle(), u"Quorvex - KMO - 2025 - 26.5.1"_s);
@@ -454,14 +454,14 @@ private Q_SLOTS:
         for (QLabel* etiqueta : {ui.lblNomEmpresa, ui.Label7, ui.Label8})
             QCOMPARE(etiqueta->palette().color(QPalette::WindowText), fondo);
         QVERIFY(contrastRatio(fondo, ui.fr_SeparacionH1->palette().color(QPalette::Window)) >= 4.5);
-        QCOMPARE(ui.panelEmpleados->fichas().size(), 3);
+        QCOMPARE(ui.panelEmpleados->cards().size(), 3);
     }
 
-    void claveConColorDeFoco()
+    void passwordWithFocusColour()
     {
         Login l(Backend::SQLite);
         l.t.estado.EsquemaColor = 3;
-        FrmContrasena form(l.t.entorno);
+        FrmContrasena form(l.t.environment);
         QFocusEvent foco(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(form.ui().txtPW, &foco);
         QCOMPARE(form.ui().txtPW->palette().color(QPalette::Base), schemeColours(3).focusBackground);

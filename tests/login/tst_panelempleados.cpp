@@ -13,33 +13,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<FichaPanel> Fichas(int cuantas, const QString& foto = {})
+QList<FichaPanel> cardsOf(int cuantas, const QString& foto = {})
 {
-    QList<FichaPanel> fichas;
+    QList<FichaPanel> cards;
     for (int i = 1; i <= cuantas; ++i)
-        fichas.append({u"%1"_s.arg(255 * i),
-                       i == 1 ? foto : QString(),
-                       u"Empleado %1"_s.arg(i),
-                       QString::number(i),
-                       {},
-                       {}});
-    fichas.append(FichaPanel {});
-    return fichas;
+        cards.append({u"%1"_s.arg(255 * i),
+                      i == 1 ? foto : QString(),
+                      u"Empleado %1"_s.arg(i),
+                      QString::number(i),
+                      {},
+                      {}});
+    cards.append(FichaPanel {});
+    return cards;
 }
 
 // A panel of `ancho` x `alto` pixels showing the tiles, on screen (offscreen platform).
 struct Panel
 {
     PanelEmpleados panel;
-    explicit Panel(const QList<FichaPanel>& fichas, int ancho = 400, int alto = 300)
+    explicit Panel(const QList<FichaPanel>& cards, int ancho = 400, int alto = 300)
     {
         panel.resize(ancho, alto);
         panel.Preparar();
-        panel.CargarFichas(fichas);
+        panel.CargarFichas(cards);
         panel.Dibujar();
         panel.show();
     }
-    QWidget* ficha(int i) const { return panel.fichas().at(i); }
+    QWidget* ficha(int i) const { return panel.cards().at(i); }
 };
 
 } // namespace
@@ -51,35 +51,35 @@ class TestPanelEmpleados : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void fichasDibujadas()
+    void cardsDrawn()
     {
         PanelEmpleados panel;
         QVERIFY(panel.property(WidgetFormScaler::kScalesOwnChildren).toBool());
         panel.Preparar();
-        panel.CargarFichas(Fichas(3));
-        QCOMPARE(panel.fichas().size(), 0); // nothing before Dibujar
+        panel.CargarFichas(cardsOf(3));
+        QCOMPARE(panel.cards().size(), 0); // nothing before Dibujar
         panel.Dibujar();
         // The closing empty record gets no tile.
-        QCOMPARE(panel.fichas().size(), 3);
-        for (QWidget* ficha : panel.fichas())
+        QCOMPARE(panel.cards().size(), 3);
+        for (QWidget* ficha : panel.cards())
             QVERIFY(ficha->height() >= 48 && ficha->width() >= 48);
-        panel.CargarFichas(Fichas(0));
+        panel.CargarFichas(cardsOf(0));
         panel.Dibujar();
-        QCOMPARE(panel.fichas().size(), 0);
+        QCOMPARE(panel.cards().size(), 0);
     }
 
-    void elegirConTeclado_data()
+    void chooseWithKeyboard_data()
     {
         QTest::addColumn<int>("tecla");
         QTest::newRow("Enter") << int(Qt::Key_Return);
         QTest::newRow("Intro del teclado numérico") << int(Qt::Key_Enter);
         QTest::newRow("Espacio") << int(Qt::Key_Space);
     }
-    void elegirConTeclado()
+    void chooseWithKeyboard()
     {
         QFETCH(int, tecla);
         // 400 px hold three tiles per row.
-        Panel p(Fichas(7));
+        Panel p(cardsOf(7));
         QVERIFY(QTest::qWaitForWindowExposed(&p.panel));
         QSignalSpy elegida(&p.panel, &PanelEmpleados::FichaElegida);
         p.ficha(0)->setFocus();
@@ -96,9 +96,9 @@ private Q_SLOTS:
         QCOMPARE(p.panel.IdElegido(), u"5"_s);
     }
 
-    void elegirConRaton()
+    void chooseWithMouse()
     {
-        Panel p(Fichas(2));
+        Panel p(cardsOf(2));
         QSignalSpy elegida(&p.panel, &PanelEmpleados::FichaElegida);
         QTest::mouseClick(p.ficha(1), Qt::LeftButton);
         QCOMPARE(elegida.size(), 1);
@@ -106,50 +106,50 @@ private Q_SLOTS:
         // Preparar forgets the pick.
         p.panel.Preparar();
         QCOMPARE(p.panel.IdElegido(), QString());
-        QCOMPARE(p.panel.fichas().size(), 0);
+        QCOMPARE(p.panel.cards().size(), 0);
     }
 
-    void desplazamiento()
+    void scrolling()
     {
-        Panel pocos(Fichas(2));
-        QCOMPARE(pocos.panel.areaDesplazamiento()->verticalScrollBar()->maximum(), 0);
+        Panel pocos(cardsOf(2));
+        QCOMPARE(pocos.panel.scrollArea()->verticalScrollBar()->maximum(), 0);
 
-        Panel muchos(Fichas(30));
+        Panel muchos(cardsOf(30));
         QVERIFY(QTest::qWaitForWindowExposed(&muchos.panel));
-        QScrollBar* barra = muchos.panel.areaDesplazamiento()->verticalScrollBar();
+        QScrollBar* barra = muchos.panel.scrollArea()->verticalScrollBar();
         QVERIFY(barra->maximum() > 0);
         QCOMPARE(barra->value(), 0);
         // Moving the focus to a tile out of view brings it into view.
         QWidget* ultima = muchos.ficha(29);
         ultima->setFocus();
         QVERIFY(barra->value() > 0);
-        const QRect visible = muchos.panel.areaDesplazamiento()->viewport()->rect();
-        const QRect enVista(ultima->mapTo(muchos.panel.areaDesplazamiento()->viewport(), QPoint(0, 0)),
+        const QRect visible = muchos.panel.scrollArea()->viewport()->rect();
+        const QRect enVista(ultima->mapTo(muchos.panel.scrollArea()->viewport(), QPoint(0, 0)),
                             ultima->size());
         QVERIFY(visible.contains(enVista));
     }
 
     void escalar()
     {
-        Panel p(Fichas(4), 800, 600);
-        QCOMPARE(p.ficha(0)->size(), QSize(PanelEmpleados::kAnchoFicha, PanelEmpleados::kAltoFicha));
+        Panel p(cardsOf(4), 800, 600);
+        QCOMPARE(p.ficha(0)->size(), QSize(PanelEmpleados::kCardWidth, PanelEmpleados::kCardHeight));
         p.panel.Escalar(2.0, 1.5);
         QCOMPARE(p.ficha(0)->size(),
-                 QSize(2 * PanelEmpleados::kAnchoFicha, qRound(1.5 * PanelEmpleados::kAltoFicha)));
+                 QSize(2 * PanelEmpleados::kCardWidth, qRound(1.5 * PanelEmpleados::kCardHeight)));
         // Larger tiles: fewer per row.
         QVERIFY(p.ficha(3)->y() > p.ficha(0)->y());
         p.panel.Escalar(0.5, 0.5);
-        QCOMPARE(p.ficha(0)->size(), QSize(PanelEmpleados::kAnchoFicha / 2, PanelEmpleados::kAltoFicha / 2));
+        QCOMPARE(p.ficha(0)->size(), QSize(PanelEmpleados::kCardWidth / 2, PanelEmpleados::kCardHeight / 2));
         QCOMPARE(p.ficha(3)->y(), p.ficha(0)->y());
         // Tiles drawn after scaling take the scale too.
-        p.panel.CargarFichas(Fichas(1));
+        p.panel.CargarFichas(cardsOf(1));
         p.panel.Dibujar();
-        QCOMPARE(p.ficha(0)->size(), QSize(PanelEmpleados::kAnchoFicha / 2, PanelEmpleados::kAltoFicha / 2));
+        QCOMPARE(p.ficha(0)->size(), QSize(PanelEmpleados::kCardWidth / 2, PanelEmpleados::kCardHeight / 2));
     }
 
     // The tile's colour shows in its caption strip; the photo fills the photo
     // area, and a missing photo gives a drawn picture.
-    void colores()
+    void colours()
     {
         QTemporaryDir carpeta;
         const QString foto = carpeta.path() + u"/verde.png"_s;
@@ -157,10 +157,10 @@ private Q_SLOTS:
         verde.fill(QColor(0, 200, 0));
         QVERIFY(verde.save(foto));
 
-        QList<FichaPanel> fichas = Fichas(2, foto);
-        fichas[0].Color = colourNumberText(QColor(200, 0, 0));
-        fichas[1].Color = colourNumberText(QColor(0, 0, 200));
-        Panel p(fichas);
+        QList<FichaPanel> cards = cardsOf(2, foto);
+        cards[0].Color = colourNumberText(QColor(200, 0, 0));
+        cards[1].Color = colourNumberText(QColor(0, 0, 200));
+        Panel p(cards);
         const QColor comun(240, 200, 0);
         p.panel.setColor1(comun);
         p.panel.setColor2(Qt::white);

@@ -1,12 +1,12 @@
-#include "gui/Imagenes.h"
+#include "gui/Images.h"
 #include "gui/PictureStrip.h"
-#include "gui/Salida.h"
-#include "menu/Entradas.h"
-#include "menu/ui/AvisoMenu.h"
-#include "menu/ui/BotonesDeslizantes.h"
+#include "gui/ProgramExit.h"
+#include "menu/MenuEntries.h"
 #include "menu/ui/FrmPrincipal.h"
 #include "menu/ui/FrmPrincipalKMO.h"
-#include "TestEntorno.h"
+#include "menu/ui/MenuNotice.h"
+#include "menu/ui/SlidingButtons.h"
+#include "TestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,9 +43,9 @@ void enviar(QWidget* control, QEvent::Type tipo)
     QCoreApplication::sendEvent(control, &evento);
 }
 
-template<typename T = QWidget> T* hijo(QWidget& formulario, const QString& nombre)
+template<typename T = QWidget> T* hijo(QWidget& form, const QString& nombre)
 {
-    return formulario.findChild<T*>(nombre);
+    return form.findChild<T*>(nombre);
 }
 
 // Position of a control in 1/1440 inch (the forms load at their design size here).
@@ -68,25 +68,25 @@ QStringList crearFotos(const QString& carpeta, int cuantas)
     return fotos;
 }
 
-int fotoDe(QWidget& formulario, const QString& imagen)
+int fotoDe(QWidget& form, const QString& imagen)
 {
-    return hijo<QLabel>(formulario, imagen)->pixmap().width() - 10;
+    return hijo<QLabel>(form, imagen)->pixmap().width() - 10;
 }
 
 // Ticks the strip until its front frame changes.
-void hastaCambio(PictureStrip& tira)
+void hastaCambio(PictureStrip& strip)
 {
-    const int delante = tira.carrusel().MarcoDelante();
-    for (int i = 0; i < 2000 && tira.carrusel().MarcoDelante() == delante; ++i)
-        tira.tmrImagenes_Timer();
-    QVERIFY(tira.carrusel().MarcoDelante() != delante);
+    const int delante = strip.carousel().MarcoDelante();
+    for (int i = 0; i < 2000 && strip.carousel().MarcoDelante() == delante; ++i)
+        strip.tmrImagenes_Timer();
+    QVERIFY(strip.carousel().MarcoDelante() != delante);
 }
 
 // Notes the area that each watched control repaints.
-class AreaPintada : public QObject
+class PaintedArea : public QObject
 {
 public:
-    explicit AreaPintada(std::initializer_list<QWidget*> controles)
+    explicit PaintedArea(std::initializer_list<QWidget*> controles)
     {
         for (QWidget* control : controles)
             control->installEventFilter(this);
@@ -112,7 +112,7 @@ class TestMenuForms : public QObject
 
 private Q_SLOTS:
     // Expected grid per type: caption button, column (L/R) and row top; "-" = hidden.
-    void rejillaPorTipo_data()
+    void gridByType_data()
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("rejilla");
@@ -150,20 +150,20 @@ private Q_SLOTS:
                u"lblAgenda:- Command1:- lblBonos:- lblComisiones:- Command14:- Command16:-"_s
             << u"SUPERMERCADO - KMO"_s;
     }
-    void rejillaPorTipo()
+    void gridByType()
     {
         QFETCH(QString, tipo);
         QFETCH(QString, rejilla);
         QFETCH(QString, subtitulo);
-        TestEntorno t(Backend::SQLite, tipo);
-        FrmPrincipal menu(t.entorno);
+        TestEnvironment t(Backend::SQLite, tipo);
+        FrmPrincipal menu(t.environment);
         QCOMPARE(hijo<QLabel>(menu, u"Label4"_s)->text(), subtitulo);
         QWidget* grid = hijo(menu, u"Frame7"_s);
         QVERIFY(grid->isVisibleTo(&menu));
         for (const QString& celda : rejilla.split(u' ')) {
             const QString texto = celda.section(u':', 0, 0);
             const QString lugar = celda.section(u':', 1);
-            const EntradaMenu* entrada = BuscarEntrada(Formulario::Principal, texto);
+            const MenuEntry* entrada = findEntry(Form::Principal, texto);
             QVERIFY2(entrada, qPrintable(texto));
             QWidget* imagen = hijo(menu, QString::fromUtf16(entrada->botonImagen));
             QWidget* caption = hijo(menu, texto);
@@ -179,16 +179,16 @@ private Q_SLOTS:
         }
     }
 
-    void etiquetasYTitulos_data() { TestBackends::addColumnAndRows(); }
-    void etiquetasYTitulos()
+    void labelsAndTitles_data() { TestBackends::addColumnAndRows(); }
+    void labelsAndTitles()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        TestEntorno t(backend, u"PELUQUERIA"_s);
+        TestEnvironment t(backend, u"PELUQUERIA"_s);
         t.estado.NombreEmpresa = u"Peluquería Sol"_s;
         t.estado.FechaActualizacion = u"14/05/2026"_s;
         {
             // No terminal row: an empty terminal name.
-            FrmPrincipal menu(t.entorno);
+            FrmPrincipal menu(t.environment);
             QCOMPARE(hijo<QLabel>(menu, u"lblUser"_s)->text(), u"Terminal: "_s);
         }
         t.c().execute(u"insert into opciones_terminal (identificador, terminal) values (?, ?)"_s,
@@ -196,35 +196,35 @@ private Q_SLOTS:
         t.c().execute(u"insert into opciones_terminal (identificador, terminal) values (?, ?)"_s,
                       {t.estado.IdentificadorTerminal, u"3"_s});
         {
-            FrmPrincipal menu(t.entorno);
+            FrmPrincipal menu(t.environment);
             QCOMPARE(hijo<QLabel>(menu, u"lblUser"_s)->text(), u"Terminal: 3"_s);
             QCOMPARE(hijo<QLabel>(menu, u"lblNomEmpresa"_s)->text(), u"Peluquería Sol"_s);
             QCOMPARE(hijo<QLabel>(menu, u"lblUltAct"_s)->text(), u"Ultima Actualizacion: 14/05/2026"_s);
             QCOMPARE(menu.windowTitle(), u"PELUQUERIA 26.5.1"_s);
         }
         t.estado.UsuarioActual = u"Lucía"_s;
-        FrmPrincipal menu(t.entorno);
+        FrmPrincipal menu(t.environment);
         QCOMPARE(hijo<QLabel>(menu, u"lblUser"_s)->text(), u"Terminal: 3 - Usuario: Lucía"_s);
 
         t.estado.TipoPrograma = u"KMO"_s;
-        FrmPrincipalKMO kmo(t.entorno);
+        FrmPrincipalKMO kmo(t.environment);
         QCOMPARE(hijo<QLabel>(kmo, u"lblUser"_s)->text(), u"Apertura: Lucía"_s);
         QCOMPARE(kmo.windowTitle(), u"KMO Punto de Venta 2026 - 26.5.1"_s);
         QCOMPARE(hijo<QLabel>(kmo, u"lblNomPrograma"_s)->text(), kmo.windowTitle());
         QCOMPARE(hijo<QLabel>(kmo, u"lblNomProgramaAux"_s)->text(), u"KMO Punto de Venta"_s);
         t.estado.UsuarioActual.clear();
-        FrmPrincipalKMO director(t.entorno);
+        FrmPrincipalKMO director(t.environment);
         QCOMPARE(hijo<QLabel>(director, u"lblUser"_s)->text(), u"Apertura: Director"_s);
     }
 
-    void logoYBandera()
+    void logoAndFlag()
     {
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         QDir().mkpath(t.estado.CarpetaFotos);
         QImage(40, 20, QImage::Format_RGB32).save(t.estado.CarpetaFotos + u"/logo.png"_s);
         t.estado.LogoEmpresa = u"logo.png"_s;
         {
-            FrmPrincipal menu(t.entorno);
+            FrmPrincipal menu(t.environment);
             QVERIFY(!hijo(menu, u"ImgEmpresa"_s)->isHidden());
             // The default picture goes, as on the login: it would show through a logo's clear parts.
             QVERIFY(hijo(menu, u"Image1"_s)->isHidden());
@@ -233,7 +233,7 @@ private Q_SLOTS:
         // A missing logo or a name leading out of the folder: the default picture stays.
         for (const QString& logo : {u"falta.png"_s, u"../logo.png"_s}) {
             t.estado.LogoEmpresa = logo;
-            FrmPrincipal menu(t.entorno);
+            FrmPrincipal menu(t.environment);
             QVERIFY2(hijo(menu, u"ImgEmpresa"_s)->isHidden(), qPrintable(logo));
             QVERIFY(!hijo(menu, u"Image1"_s)->isHidden());
         }
@@ -241,14 +241,14 @@ private Q_SLOTS:
         QImage(27, 22, QImage::Format_RGB32).save(t.carpeta.path() + u"/chile.png"_s);
         t.estado.BanderaPais = t.carpeta.path() + u"/chile.png"_s;
         t.estado.NombrePais = u"Chile"_s;
-        FrmPrincipal menu(t.entorno);
+        FrmPrincipal menu(t.environment);
         QWidget* bandera = hijo(menu, u"Bandera"_s);
         QVERIFY(!bandera->isHidden());
         QCOMPARE(bandera->toolTip(), u"Chile"_s);
         QCOMPARE(hijo(menu, u"Frame9"_s)->x(), 910 - bandera->width());
     }
 
-    void tiraDeFotos_data()
+    void photoStrip_data()
     {
         QTest::addColumn<int>("fotos");
         // Photo in Image7 (front frame) and Image2 at the start, then after each of four swaps.
@@ -260,15 +260,15 @@ private Q_SLOTS:
         // Each swap loads the next photo into the frame that has just gone behind.
         QTest::newRow("cinco") << 5 << QList<int> {2, 3, 3, 5, 5} << QList<int> {1, 1, 4, 4, 1};
     }
-    void tiraDeFotos()
+    void photoStrip()
     {
         QFETCH(int, fotos);
         QFETCH(QList<int>, image7);
         QFETCH(QList<int>, image2);
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         t.estado.FotosCarrusel = crearFotos(t.carpeta.path(), fotos);
-        FrmPrincipal menu(t.entorno);
-        menu.tira().tmrImagenes().stop();
+        FrmPrincipal menu(t.environment);
+        menu.strip().tmrImagenes().stop();
         const auto foto = [&menu](const QString& imagen) {
             const int n = fotoDe(menu, imagen);
             return n > 0 && n < 10 ? n : -1;
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QList<int> vistos7 {foto(u"Image7"_s)};
         QList<int> vistos2 {foto(u"Image2"_s)};
         for (int cambio = 0; cambio < 4; ++cambio) {
-            hastaCambio(menu.tira());
+            hastaCambio(menu.strip());
             vistos7.append(foto(u"Image7"_s));
             vistos2.append(foto(u"Image2"_s));
         }
@@ -292,9 +292,9 @@ private Q_SLOTS:
 
     // Files of the photos folder that are not pictures (a phone's HEIC photo, a
     // text, an empty file) never stop the menu: the frame keeps what it shows.
-    void fotosQueNoSonImagenes()
+    void photosThatAreNotImages()
     {
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         QStringList fotos = crearFotos(t.carpeta.path(), 5);
         const auto escribir = [&t](const QString& nombre, const QByteArray& contenido) {
             QFile archivo(t.carpeta.path() + u'/' + nombre);
@@ -309,64 +309,64 @@ private Q_SLOTS:
         fotos[2] = escribir(u"leeme.txt"_s, "Fotos de la tienda");
         fotos[3] = escribir(u"vacia.jpg"_s, {});
         t.estado.FotosCarrusel = fotos;
-        FrmPrincipal menu(t.entorno);
-        menu.tira().tmrImagenes().stop();
+        FrmPrincipal menu(t.environment);
+        menu.strip().tmrImagenes().stop();
         // Photo 2 cannot be read: the front frame keeps no photo; photo 1 is behind.
         QCOMPARE(fotoDe(menu, u"Image2"_s), 1);
         QVERIFY(fotoDe(menu, u"Image7"_s) < 1 || fotoDe(menu, u"Image7"_s) > 9);
         // Photos 3 and 4 are skipped the same way; photo 5 and then 1 come on.
         for (int cambio = 0; cambio < 4; ++cambio)
-            hastaCambio(menu.tira());
+            hastaCambio(menu.strip());
         QCOMPARE(fotoDe(menu, u"Image2"_s), 1);
         QCOMPARE(fotoDe(menu, u"Image7"_s), 5);
     }
 
     // The flag's path is matched regardless of letter case, as the login does;
     // a flag file that cannot be read is left out.
-    void banderaComoEnElLogin()
+    void flagAsInTheLogin()
     {
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         QDir().mkpath(t.carpeta.path() + u"/Banderas"_s);
         QImage(27, 22, QImage::Format_RGB32).save(t.carpeta.path() + u"/Banderas/chile.png"_s);
         t.estado.BanderaPais = t.carpeta.path() + u"/BANDERAS/Chile.PNG"_s;
         t.estado.NombrePais = u"Chile"_s;
         {
-            FrmPrincipal menu(t.entorno);
+            FrmPrincipal menu(t.environment);
             QVERIFY(!hijo(menu, u"Bandera"_s)->isHidden());
             QCOMPARE(hijo<QLabel>(menu, u"Bandera"_s)->pixmap().width(), 27);
-            FrmPrincipalKMO kmo(t.entorno);
+            FrmPrincipalKMO kmo(t.environment);
             QCOMPARE(hijo<QLabel>(kmo, u"Bandera"_s)->pixmap().width(), 27);
         }
-        QFile vacia(t.carpeta.path() + u"/vacia.png"_s);
-        QVERIFY(vacia.open(QIODevice::WriteOnly));
-        vacia.close();
-        t.estado.BanderaPais = vacia.fileName();
-        FrmPrincipal menu(t.entorno);
+        QFile isEmpty(t.carpeta.path() + u"/vacia.png"_s);
+        QVERIFY(isEmpty.open(QIODevice::WriteOnly));
+        isEmpty.close();
+        t.estado.BanderaPais = isEmpty.fileName();
+        FrmPrincipal menu(t.environment);
         QVERIFY(hijo(menu, u"Bandera"_s)->isHidden());
         QCOMPARE(hijo(menu, u"Frame9"_s)->x(), 910);
     }
 
-    void punteroSobreLaFotoDetieneLaTira()
+    void pointerOverPhotoStopsTheStrip()
     {
-        TestEntorno t(Backend::SQLite);
-        FrmPrincipal menu(t.entorno);
-        menu.tira().tmrImagenes().stop();
+        TestEnvironment t(Backend::SQLite);
+        FrmPrincipal menu(t.environment);
+        menu.strip().tmrImagenes().stop();
         QWidget* frIMG1 = hijo(menu, u"frIMG1"_s);
         for (int i = 0; i < 520; ++i)
-            menu.tira().tmrImagenes_Timer();
+            menu.strip().tmrImagenes_Timer();
         const int enMarcha = frIMG1->x();
         QVERIFY(enMarcha < 0); // sliding
         enviar(hijo(menu, u"Image7"_s), QEvent::Enter);
         for (int i = 0; i < 1000; ++i)
-            menu.tira().tmrImagenes_Timer();
+            menu.strip().tmrImagenes_Timer();
         QCOMPARE(frIMG1->x(), enMarcha);
         // Once the pointer leaves, the rest of the pause and the slide goes on.
         enviar(hijo(menu, u"Image7"_s), QEvent::Leave);
-        QCOMPARE(menu.tira().carrusel().PausaCarrusel(), 1);
+        QCOMPARE(menu.strip().carousel().PausaCarrusel(), 1);
         for (int i = 0; i < 500; ++i)
-            menu.tira().tmrImagenes_Timer();
+            menu.strip().tmrImagenes_Timer();
         QCOMPARE(frIMG1->x(), enMarcha);
-        menu.tira().tmrImagenes_Timer();
+        menu.strip().tmrImagenes_Timer();
         QCOMPARE(frIMG1->x(), enMarcha - 1);
     }
 
@@ -374,51 +374,51 @@ private Q_SLOTS:
     // covers the whole pause, then ticks while the pair slides; the pointer on
     // a photo brings the tick back, and after it leaves the rest of the pause
     // is again one wait.
-    void tiraEsperaLaPausaDeUnaVez()
+    void stripWaitsThePauseAtOnce()
     {
-        TestEntorno t(Backend::SQLite);
-        FrmPrincipal menu(t.entorno);
-        PictureStrip& tira = menu.tira();
+        TestEnvironment t(Backend::SQLite);
+        FrmPrincipal menu(t.environment);
+        PictureStrip& strip = menu.strip();
         QWidget* frIMG1 = hijo(menu, u"frIMG1"_s);
-        QVERIFY(tira.tmrImagenes().isActive());
-        QCOMPARE(tira.tmrImagenes().interval(), 502 * Carrusel::kIntervaloMs);
+        QVERIFY(strip.tmrImagenes().isActive());
+        QCOMPARE(strip.tmrImagenes().interval(), 502 * Carousel::kIntervalMs);
         const int x = frIMG1->x();
-        tira.onExpiry();
+        strip.onExpiry();
         QCOMPARE(frIMG1->x(), x - 1);
-        QCOMPARE(tira.carrusel().PausaCarrusel(), Carrusel::kPausaMaxima + 1);
-        QCOMPARE(tira.tmrImagenes().interval(), Carrusel::kIntervaloMs);
+        QCOMPARE(strip.carousel().PausaCarrusel(), Carousel::kMaxPause + 1);
+        QCOMPARE(strip.tmrImagenes().interval(), Carousel::kIntervalMs);
 
         enviar(hijo(menu, u"Image7"_s), QEvent::Enter);
-        tira.onExpiry();
+        strip.onExpiry();
         QCOMPARE(frIMG1->x(), x - 1);
-        QCOMPARE(tira.tmrImagenes().interval(), Carrusel::kIntervaloMs);
+        QCOMPARE(strip.tmrImagenes().interval(), Carousel::kIntervalMs);
         enviar(hijo(menu, u"Image7"_s), QEvent::Leave);
-        QCOMPARE(tira.tmrImagenes().interval(), 501 * Carrusel::kIntervaloMs);
-        tira.onExpiry();
+        QCOMPARE(strip.tmrImagenes().interval(), 501 * Carousel::kIntervalMs);
+        strip.onExpiry();
         QCOMPARE(frIMG1->x(), x - 2);
     }
 
     // A step of the strip repaints only the column it uncovers, not the
     // whole strip: the frames keep their pixels as they slide.
-    void tiraRepintaSoloLoQueCambia()
+    void stripRepaintsOnlyWhatChanges()
     {
-        TestEntorno t(Backend::SQLite);
-        FrmPrincipal menu(t.entorno);
-        PictureStrip& tira = menu.tira();
-        tira.tmrImagenes().stop();
+        TestEnvironment t(Backend::SQLite);
+        FrmPrincipal menu(t.environment);
+        PictureStrip& strip = menu.strip();
+        strip.tmrImagenes().stop();
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        for (int i = 0; i <= Carrusel::kPausaMaxima; ++i)
-            tira.tmrImagenes_Timer();
+        for (int i = 0; i <= Carousel::kMaxPause; ++i)
+            strip.tmrImagenes_Timer();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QWidget* frIMG1 = hijo(menu, u"frIMG1"_s);
         QWidget* frIMG2 = hijo(menu, u"frIMG2"_s);
-        AreaPintada pintada(
+        PaintedArea pintada(
             {hijo(menu, u"Frame1"_s), frIMG1, frIMG2, hijo(menu, u"Image2"_s), hijo(menu, u"Image7"_s)});
         const int x = frIMG1->x();
         for (int paso = 1; paso <= 3; ++paso) {
-            tira.tmrImagenes_Timer();
+            strip.tmrImagenes_Timer();
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
         }
@@ -432,43 +432,43 @@ private Q_SLOTS:
         QVERIFY2(total <= 3 * 2 * 2 * frIMG1->height(), qPrintable(u"%1 píxeles repintados"_s.arg(total)));
     }
 
-    void tiraDeLasTiendas()
+    void shopsStrip()
     {
-        TestEntorno t(Backend::SQLite, u"SUPERMERCADO"_s);
-        FrmPrincipal menu(t.entorno);
+        TestEnvironment t(Backend::SQLite, u"SUPERMERCADO"_s);
+        FrmPrincipal menu(t.environment);
         QVERIFY(hijo(menu, u"frIMG1"_s)->isHidden());
         QWidget* kmo1 = hijo(menu, u"frImgKMO1"_s);
         QWidget* kmo2 = hijo(menu, u"frImgKMO2"_s);
         QVERIFY(!kmo1->isHidden() && !kmo2->isHidden());
         QVERIFY(!hijo(menu, u"ImgSUP1"_s)->isHidden());
         QVERIFY(hijo(menu, u"ImgKMO1"_s)->isHidden());
-        menu.tira().tmrImagenes().stop();
+        menu.strip().tmrImagenes().stop();
         // The menu lets earlier paint requests through while it loads, where a
         // slow build may see a tick of the pause go by: the pointer resting on a
         // photo and leaving it starts the pause again.
         enviar(hijo(menu, u"Image2"_s), QEvent::Enter);
         enviar(hijo(menu, u"Image2"_s), QEvent::Leave);
         for (int i = 0; i < 510; ++i)
-            menu.tira().tmrImagenes_Timer();
+            menu.strip().tmrImagenes_Timer();
         QCOMPARE(kmo1->x(), -9);
         QCOMPARE(kmo2->x(), kmo1->width() - 9);
     }
 
-    void botonesDeslizantes()
+    void slidingButtons()
     {
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         t.estado.AnimacionesActivas = true;
-        FrmPrincipal menu(t.entorno);
+        FrmPrincipal menu(t.environment);
         QWidget* caja = hijo(menu, u"cmd_Caja"_s);
         QWidget* stock = hijo(menu, u"cmd_Stock"_s);
         enviar(hijo(menu, u"lblCaja"_s), QEvent::Enter);
-        QTimer& tmrMovBoton = menu.botones().tmrMovBoton();
+        QTimer& tmrMovBoton = menu.buttons().tmrMovBoton();
         QVERIFY(tmrMovBoton.isActive());
         QCOMPARE(tmrMovBoton.interval(), 250);
         // The hovered picture starts over its caption, 400 twips right of its
         // destination (410), and slides back 100 twips a tick: a visible slide.
         QCOMPARE(twips(caja).x(), 810);
-        menu.botones().MoverBoton();
+        menu.buttons().MoverBoton();
         QCOMPARE(twips(caja).x(), 705); // 710 twips, to the nearest pixel
         // The pointer moving over the same caption does not restart the slide.
         QTest::mouseMove(hijo(menu, u"lblCaja"_s));
@@ -476,11 +476,11 @@ private Q_SLOTS:
         // "Caja then Stock": the caja picture is put at its destination at once.
         enviar(hijo(menu, u"lblStock"_s), QEvent::Enter);
         QCOMPARE(twips(caja).x(), 405);
-        QCOMPARE(menu.botones().deslizamiento().BotonDeslizado(), u"cmd_Stock"_s);
+        QCOMPARE(menu.buttons().slide().BotonDeslizado(), u"cmd_Stock"_s);
         QCOMPARE(twips(stock).x(), 810);
         QList<int> pasos;
         for (int i = 0; i < 10 && tmrMovBoton.isActive(); ++i) {
-            menu.botones().MoverBoton();
+            menu.buttons().MoverBoton();
             pasos.append(twips(stock).x());
         }
         QCOMPARE(pasos, (QList<int> {705, 615, 510, 405}));
@@ -489,70 +489,70 @@ private Q_SLOTS:
         QCOMPARE(stock->y(), hijo(menu, u"lblStock"_s)->y());
     }
 
-    void sinAnimacionesNadaSeMueve()
+    void withoutAnimationsNothingMoves()
     {
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         t.estado.AnimacionesActivas = false;
-        FrmPrincipal menu(t.entorno);
+        FrmPrincipal menu(t.environment);
         const QPoint caja = hijo(menu, u"cmd_Caja"_s)->pos();
         enviar(hijo(menu, u"lblCaja"_s), QEvent::Enter);
-        QVERIFY(!menu.botones().tmrMovBoton().isActive());
-        menu.botones().MoverBoton();
+        QVERIFY(!menu.buttons().tmrMovBoton().isActive());
+        menu.buttons().MoverBoton();
         QCOMPARE(hijo(menu, u"cmd_Caja"_s)->pos(), caja);
     }
 
-    void avisoDeslizante()
+    void slidingNotice()
     {
-        TestEntorno t(Backend::SQLite);
-        FrmPrincipal menu(t.entorno);
+        TestEnvironment t(Backend::SQLite);
+        FrmPrincipal menu(t.environment);
         QWidget* frame4 = hijo(menu, u"Frame4"_s);
         auto* panel = new QFrame(frame4);
         panel->setGeometry(0, frame4->height(), 400, 300);
-        menu.DeslizarAviso(*panel, true);
-        QTimer& tmrAvisos = menu.avisos().tmrAvisos();
+        menu.slideNotice(*panel, true);
+        QTimer& tmrAvisos = menu.notices().tmrAvisos();
         QVERIFY(tmrAvisos.isActive());
         for (int i = 0; i < 200 && tmrAvisos.isActive(); ++i)
-            menu.avisos().tmrAvisos_Timer();
+            menu.notices().tmrAvisos_Timer();
         QVERIFY(!tmrAvisos.isActive());
         QCOMPARE(panel->y(), frame4->height() - 300 - 2); // 30 twips above the bottom
         QVERIFY(!panel->isHidden());
-        menu.DeslizarAviso(*panel, false);
+        menu.slideNotice(*panel, false);
         for (int i = 0; i < 200 && tmrAvisos.isActive(); ++i)
-            menu.avisos().tmrAvisos_Timer();
+            menu.notices().tmrAvisos_Timer();
         QVERIFY(!tmrAvisos.isActive());
         QCOMPARE(panel->y(), frame4->height());
         QVERIFY(panel->isHidden());
     }
 
-    void avisoDeMigracion()
+    void migrationNotice()
     {
-        TestEntorno t(Backend::SQLite, u"PELUQUERIA"_s);
+        TestEnvironment t(Backend::SQLite, u"PELUQUERIA"_s);
         t.estado.hayMigracion = true;
-        FrmPrincipal menu(t.entorno);
+        FrmPrincipal menu(t.environment);
         QWidget* frame4 = hijo(menu, u"Frame4"_s);
         QWidget* aviso = hijo(menu, u"frMigracion"_s);
         QCOMPARE(aviso->parentWidget(), frame4);
-        QCOMPARE(menu.avisos().PanelAviso(), aviso);
-        QVERIFY(menu.avisos().tmrAvisos().isActive());
-        for (int i = 0; i < 200 && menu.avisos().tmrAvisos().isActive(); ++i)
-            menu.avisos().tmrAvisos_Timer();
+        QCOMPARE(menu.notices().PanelAviso(), aviso);
+        QVERIFY(menu.notices().tmrAvisos().isActive());
+        for (int i = 0; i < 200 && menu.notices().tmrAvisos().isActive(); ++i)
+            menu.notices().tmrAvisos_Timer();
         QCOMPARE(aviso->y(), frame4->height() - aviso->height() - 2);
         QCOMPARE(aviso->palette().color(QPalette::Window), colourFromNumber(0x000080FF));
 
         hijo<QAbstractButton>(menu, u"Command12"_s)->click(); // "Recordar mas tarde"
-        for (int i = 0; i < 200 && menu.avisos().tmrAvisos().isActive(); ++i)
-            menu.avisos().tmrAvisos_Timer();
+        for (int i = 0; i < 200 && menu.notices().tmrAvisos().isActive(); ++i)
+            menu.notices().tmrAvisos_Timer();
         QCOMPARE(aviso->y(), frame4->height());
         QVERIFY(aviso->isHidden());
         QVERIFY(!t.ventanas.terminado);
     }
 
-    void cuadrosDeColor()
+    void colourSquares()
     {
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         t.suite.nextColourScheme = 3;
         t.suite.nextFontSetting = 2;
-        FrmPrincipal menu(t.entorno);
+        FrmPrincipal menu(t.environment);
         // The squares keep their colours whatever the scheme.
         const QColor zoom1 = hijo(menu, u"fr_Zoom1"_s)->palette().color(QPalette::Window);
         QCOMPARE(zoom1, colourFromNumber(0x00EADBB5));
@@ -582,26 +582,26 @@ private Q_SLOTS:
     // At a scale other than the design's, the size square rescales the menu
     // from its current size and leaves the shared reference size alone, so
     // the next menu (after a change of employee) comes out at the chosen size.
-    void cuadroDeTamanoFueraDeEscala()
+    void sizeSquareOutOfScale()
     {
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         t.estado.AnchoDestino = 15360 * 1.5;
         t.estado.AltoDestino = 11085 * 1.5;
-        FrmPrincipal menu(t.entorno);
+        FrmPrincipal menu(t.environment);
         QCOMPARE(menu.width(), 1536);
         t.suite.nextSize = QSizeF(15360 * 0.75, 11085 * 0.75);
         clic(hijo(menu, u"fr_Zoom1"_s));
         QCOMPARE(menu.width(), 768);
         QCOMPARE(t.estado.AnchoReferencia, 15360.0);
         QCOMPARE(t.estado.AltoReferencia, 11085.0);
-        FrmPrincipal siguiente(t.entorno);
+        FrmPrincipal siguiente(t.environment);
         QCOMPARE(siguiente.width(), 768);
     }
 
-    void enlaces()
+    void links()
     {
-        TestEntorno t(Backend::SQLite);
-        FrmPrincipal menu(t.entorno);
+        TestEnvironment t(Backend::SQLite);
+        FrmPrincipal menu(t.environment);
         QCOMPARE(hijo(menu, u"googlemas"_s)->toolTip(), u"Añada a quorvex a sus circulos de google +"_s);
         clic(hijo(menu, u"youtube"_s));
         clic(hijo(menu, u"web"_s));
@@ -612,11 +612,11 @@ private Q_SLOTS:
         QVERIFY(!t.ventanas.terminado);
     }
 
-    void lanzamientoYPermisos_data() { TestBackends::addColumnAndRows(); }
-    void lanzamientoYPermisos()
+    void launchAndPermissions_data() { TestBackends::addColumnAndRows(); }
+    void launchAndPermissions()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        TestEntorno t(backend, u"SPA"_s);
+        TestEnvironment t(backend, u"SPA"_s);
         // Employee 7 may use the cash register but not the stock.
         t.c().execute(u"insert into Atributos (codigo, Form, boton, Administrar) values (1, 'frmPrincipal', "
                       u"'lblStock', -1)"_s);
@@ -625,7 +625,7 @@ private Q_SLOTS:
         t.c().execute(u"insert into AccesosEmpleados (empleado, Form, boton) values (7, 'frmPrincipal', "
                       u"'lblCaja')"_s);
         t.estado.EmpleadoActual = 7;
-        FrmPrincipal menu(t.entorno);
+        FrmPrincipal menu(t.environment);
         QVERIFY(!hijo(menu, u"lblStock"_s)->isEnabled());
         QVERIFY(hijo(menu, u"cmd_Stock"_s)->isEnabled());
 
@@ -643,11 +643,11 @@ private Q_SLOTS:
         QCOMPARE(t.lanzador.started[1].executable, u"modFichaClinica.exe"_s);
     }
 
-    void lanzamientoKMO()
+    void launchKMO()
     {
-        TestEntorno t(Backend::SQLite, u"KMO"_s);
+        TestEnvironment t(Backend::SQLite, u"KMO"_s);
         t.estado.UsuarioActual = u"Marta"_s;
-        FrmPrincipalKMO menu(t.entorno);
+        FrmPrincipalKMO menu(t.environment);
         hijo(menu, u"lblStock"_s)->setEnabled(false);
         MessageBox::setNextAnswer(MessageAnswer::Ok);
         hijo<QAbstractButton>(menu, u"cmd_Stock"_s)->click();
@@ -664,26 +664,27 @@ private Q_SLOTS:
 
     // Every picture button of the entries shows a picture that fills its
     // square, not a small mark (a theme's "emblem-new" is a dot).
-    void iconosDeLasEntradas_data()
+    void entryIcons_data()
     {
         QTest::addColumn<QString>("tipo");
         QTest::newRow("frmPrincipal") << u"ESTETICA"_s;
         QTest::newRow("frmPrincipalKMO") << u"KMO"_s;
     }
-    void iconosDeLasEntradas()
+    void entryIcons()
     {
         QFETCH(QString, tipo);
         // The offscreen platform names no icon folders; the desktop ones do.
         if (QIcon::themeSearchPaths().filter(u"/usr/share/icons"_s).isEmpty())
             QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << u"/usr/share/icons"_s);
-        UsarCarpetaIconos({});
+        useIconFolder({});
         if (QIcon::fromTheme(u"help-browser"_s).isNull())
             QSKIP("No icon theme installed (scripts/install-deps.sh installs Tango and Adwaita)");
-        TestEntorno t(Backend::SQLite, tipo);
-        QScopedPointer<QWidget> menu(tipo == u"KMO"_s ? static_cast<QWidget*>(new FrmPrincipalKMO(t.entorno))
-                                                      : new FrmPrincipal(t.entorno));
-        const Formulario formulario = tipo == u"KMO"_s ? Formulario::PrincipalKMO : Formulario::Principal;
-        for (const EntradaMenu& entrada : EntradasMenu(formulario)) {
+        TestEnvironment t(Backend::SQLite, tipo);
+        QScopedPointer<QWidget> menu(tipo == u"KMO"_s
+                                         ? static_cast<QWidget*>(new FrmPrincipalKMO(t.environment))
+                                         : new FrmPrincipal(t.environment));
+        const Form form = tipo == u"KMO"_s ? Form::PrincipalKMO : Form::Principal;
+        for (const MenuEntry& entrada : menuEntries(form)) {
             if (*entrada.botonTexto == u'\0')
                 continue; // single buttons carry a caption, not a picture
             const QString nombre = QString::fromUtf16(entrada.botonImagen);
@@ -701,44 +702,45 @@ private Q_SLOTS:
     }
 
     // A control looked up by a name the form lacks is the program's error, naming it.
-    void controlAusente()
+    void absentControl()
     {
-        TestEntorno t(Backend::SQLite);
-        FrmPrincipal menu(t.entorno);
+        TestEnvironment t(Backend::SQLite);
+        FrmPrincipal menu(t.environment);
         try {
-            menu.BotonHabilitado(u"cmd_NoExiste"_s);
+            menu.buttonEnabled(u"cmd_NoExiste"_s);
             QFAIL("a missing control was not reported");
         } catch (const Error& error) {
             QCOMPARE(error.text(), u"El formulario frmPrincipal no tiene el control cmd_NoExiste."_s);
         }
         // A control of another kind is missing too: lblUser is a label, not a button.
-        QVERIFY_THROWS_EXCEPTION(Error, menu.TextoBoton(u"lblUser"_s));
+        QVERIFY_THROWS_EXCEPTION(Error, menu.buttonText(u"lblUser"_s));
     }
 
     // An access component that fails ends the full menu's load; the reduced menu ignores it.
-    void errorDeAcceso()
+    void accessError()
     {
-        TestEntorno t(Backend::SQLite, u"KMO"_s);
+        TestEnvironment t(Backend::SQLite, u"KMO"_s);
         t.c().execute(u"drop table AccesosEmpleados"_s);
         t.c().execute(u"drop table Atributos"_s);
         t.estado.EmpleadoActual = 7;
-        QVERIFY_THROWS_EXCEPTION(Error, FrmPrincipal menu(t.entorno));
-        FrmPrincipalKMO kmo(t.entorno);
+        QVERIFY_THROWS_EXCEPTION(Error, FrmPrincipal menu(t.environment));
+        FrmPrincipalKMO kmo(t.environment);
         QVERIFY(hijo(kmo, u"lblStock"_s)->isEnabled());
     }
 
-    void cierre_data()
+    void closing_data()
     {
         QTest::addColumn<bool>("kmo");
         QTest::newRow("frmPrincipal") << false;
         QTest::newRow("frmPrincipalKMO") << true;
     }
-    void cierre()
+    void closing()
     {
         QFETCH(bool, kmo);
-        TestEntorno t(Backend::SQLite, kmo ? u"KMO"_s : u"PELUQUERIA"_s);
+        TestEnvironment t(Backend::SQLite, kmo ? u"KMO"_s : u"PELUQUERIA"_s);
         const auto crear = [&]() -> QWidget* {
-            return kmo ? static_cast<QWidget*>(new FrmPrincipalKMO(t.entorno)) : new FrmPrincipal(t.entorno);
+            return kmo ? static_cast<QWidget*>(new FrmPrincipalKMO(t.environment))
+                       : new FrmPrincipal(t.environment);
         };
         const auto actualizaciones = [&t] {
             int n = 0;
@@ -751,8 +753,7 @@ private Q_SLOTS:
         menu->show();
         hijo<QAbstractButton>(*menu, u"cmd_NivelesAcceso"_s)->click();
         QVERIFY(!menu->isVisible());
-        QCOMPARE(t.ventanas.mostrados,
-                 QList<Formulario> {kmo ? Formulario::ContrasenaKMO : Formulario::Contrasena});
+        QCOMPARE(t.ventanas.mostrados, QList<Form> {kmo ? Form::ContrasenaKMO : Form::Contrasena});
         QVERIFY(!t.ventanas.terminado);
         QCOMPARE(actualizaciones(), 0);
         // An activation that still reaches the unloading menu hands nothing over
@@ -772,36 +773,36 @@ private Q_SLOTS:
         QCOMPARE(actualizaciones(), 1);
     }
 
-    void indicadorDeActualizaciones()
+    void updatesIndicator()
     {
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         t.estado.BuscarActualizacionesActivo = false;
-        t.ventanas.alConsentimiento = [&t] { t.estado.BuscarActualizacionesActivo = true; };
-        FrmPrincipal menu(t.entorno);
+        t.ventanas.onConsent = [&t] { t.estado.BuscarActualizacionesActivo = true; };
+        FrmPrincipal menu(t.environment);
         QWidget* indicador = hijo(menu, u"Command18"_s);
         QWidget* activa = hijo(menu, u"cmdActiva"_s);
-        QCOMPARE(indicador->palette().color(QPalette::Button), colourFromNumber(kColorActualizacionInactiva));
+        QCOMPARE(indicador->palette().color(QPalette::Button), colourFromNumber(kUpdateInactiveColour));
         QVERIFY(activa->isHidden());
         hijo<QAbstractButton>(menu, u"Command18"_s)->click();
         QVERIFY(!activa->isHidden());
         hijo<QAbstractButton>(menu, u"cmdActiva"_s)->click();
         QCOMPARE(t.ventanas.consentimientos, 1);
         QVERIFY(activa->isHidden());
-        QCOMPARE(indicador->palette().color(QPalette::Button), colourFromNumber(kColorActualizacionActiva));
-        QCOMPARE(activa->palette().color(QPalette::Button), colourFromNumber(kColorActualizacionActiva));
+        QCOMPARE(indicador->palette().color(QPalette::Button), colourFromNumber(kUpdateActiveColour));
+        QCOMPARE(activa->palette().color(QPalette::Button), colourFromNumber(kUpdateActiveColour));
     }
 
     // The receiver is handed over when the menu is first activated and when the
     // user comes back to it from another form of the program; coming back
     // from another application or from a message box hands nothing over.
-    void activacion()
+    void activation()
     {
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         t.estado.Multitienda = true;
-        FrmPrincipal menu(t.entorno);
+        FrmPrincipal menu(t.environment);
         QVERIFY(t.lanzador.started.isEmpty());
-        QWidget formulario;
-        formulario.setObjectName(u"frmAceptarActualizaciones"_s);
+        QWidget form;
+        form.setObjectName(u"frmAceptarActualizaciones"_s);
         QMessageBox caja;
         // The windows stay hidden: the offscreen platform would activate shown
         // windows on its own, in an order of its own.
@@ -823,7 +824,7 @@ private Q_SLOTS:
         activar(&caja);
         activar(&menu);
         QCOMPARE(recepciones(), 1);
-        activar(&formulario);
+        activar(&form);
         activar(&menu);
         QCOMPARE(recepciones(), 2);
     }

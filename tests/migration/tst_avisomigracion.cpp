@@ -1,6 +1,6 @@
 #include "migration/ui/AvisoMigracion.h"
-#include "OrigenesPrueba.h"
-#include "TestEntorno.h"
+#include "TestEnvironment.h"
+#include "TestSources.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +15,7 @@ class TestAvisoMigracion : public QObject
     Q_OBJECT
 
 private:
-    OrigenesPrueba m_origenes;
+    TestSources m_sources;
 
     static QString texto(const AvisoMigracion& aviso, const QString& nombre)
     {
@@ -26,7 +26,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!m_origenes.preparar())
+        if (!m_sources.prepare())
             QSKIP("Qt's ODBC driver is not installed");
     }
 
@@ -48,10 +48,10 @@ private Q_SLOTS:
         QFETCH(int, ventas);
         QFETCH(QString, packs);
         QFETCH(QString, estimacion);
-        m_origenes.crearBratlon({tipo}, ventas);
-        TestEntorno t(Backend::SQLite, tipo);
+        m_sources.createBratlon({tipo}, ventas);
+        TestEnvironment t(Backend::SQLite, tipo);
         t.estado.hayMigracion = true;
-        AvisoMigracion aviso(t.entorno);
+        AvisoMigracion aviso(t.environment);
         QCOMPARE(aviso.objectName(), u"frMigracion"_s);
         QVERIFY(aviso.MostrarMigracion());
 
@@ -63,16 +63,16 @@ private Q_SLOTS:
         QCOMPARE(texto(aviso, u"lblInfo1"_s), u"Productos: 1 registros."_s);
         QCOMPARE(texto(aviso, u"lblInfo6"_s), packs);
         QCOMPARE(texto(aviso, u"lblInfo8"_s), u"Ventas: %1 registros."_s.arg(ventas));
-        QCOMPARE(aviso.Ventas(), qint64(ventas));
+        QCOMPARE(aviso.sales(), qint64(ventas));
         QCOMPARE(texto(aviso, u"Label42"_s), estimacion);
         QCOMPARE(texto(aviso, u"Label52"_s), u"Etc... "_s);
     }
 
     void withoutMigrationStaysHidden()
     {
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         QWidget menu;
-        AvisoMigracion aviso(t.entorno, &menu);
+        AvisoMigracion aviso(t.environment, &menu);
         menu.show();
         QVERIFY(!aviso.MostrarMigracion());
         QVERIFY(aviso.isHidden());
@@ -84,13 +84,13 @@ private Q_SLOTS:
     void buttonsAndReset()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        TestEntorno t(backend);
+        TestEnvironment t(backend);
         t.c().execute(
             u"insert into migraciontablas (tabla, estado) values ('Productos', 1), ('Clientes', 1)"_s);
-        AvisoMigracion aviso(t.entorno);
+        AvisoMigracion aviso(t.environment);
         aviso.show();
-        QSignalSpy migrar(&aviso, &AvisoMigracion::MigrarInformacion);
-        QSignalSpy recordar(&aviso, &AvisoMigracion::RecordarMasTarde);
+        QSignalSpy migrar(&aviso, &AvisoMigracion::migrateInformation);
+        QSignalSpy recordar(&aviso, &AvisoMigracion::remindLater);
 
         aviso.findChild<QPushButton*>(u"Command12"_s)->click();
         QCOMPARE(recordar.count(), 1);

@@ -2,10 +2,10 @@
 #include "common/RunState.h"
 #include "db/DbError.h"
 #include "migration/DetectarMigracion.h"
-#include "migration/OrigenAnterior.h"
-#include "migration/RegistrosMigracion.h"
-#include "OrigenesPrueba.h"
+#include "migration/MigrationRecords.h"
+#include "migration/PreviousSource.h"
 #include "TestShop.h"
+#include "TestSources.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,8 +19,8 @@ class TestDetectarMigracion : public QObject
     Q_OBJECT
 
 private:
-    OrigenesPrueba m_origenes;
-    InstallationSettings m_ajustes;
+    TestSources m_sources;
+    InstallationSettings m_settings;
 
     static void pendientes(Connection& c, const QStringList& tablas, int estado = 0)
     {
@@ -31,14 +31,14 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!m_origenes.preparar())
+        if (!m_sources.prepare())
             QSKIP("Qt's ODBC driver is not installed");
     }
 
     void init()
     {
-        m_origenes.quitar(u"Bratlon"_s);
-        m_origenes.quitar(u"gestion"_s);
+        m_sources.quitar(u"Bratlon"_s);
+        m_sources.quitar(u"gestion"_s);
     }
 
     void detect_data()
@@ -99,14 +99,14 @@ private Q_SLOTS:
         // Tables already migrated never count.
         pendientes(shop.c(), {u"Clientes"_s}, 1);
         if (!tiposBratlon.isEmpty())
-            m_origenes.crearBratlon(tiposBratlon);
+            m_sources.createBratlon(tiposBratlon);
         if (gestion)
-            m_origenes.crear(u"gestion"_s, {u"create table Clientes (id integer)"_s});
+            m_sources.crear(u"gestion"_s, {u"create table Clientes (id integer)"_s});
 
         RunState estado;
         estado.TipoPrograma = tipo;
         estado.hayMigracion = !esperado; // the check always decides afresh
-        DetectarMigracion(shop.c(), estado, m_ajustes);
+        DetectarMigracion(shop.c(), estado, m_settings);
         QCOMPARE(estado.hayMigracion, esperado);
     }
 
@@ -114,11 +114,11 @@ private Q_SLOTS:
     // be reached, counts as absent; one that opens counts as present.
     void presence()
     {
-        m_origenes.crear(u"Presente"_s, {u"create table t (id integer)"_s});
-        QVERIFY(OrigenAnterior::Presente(OrigenAnterior::CadenaConexion(u"Presente"_s, u"BavDun&"_s)));
-        QVERIFY(!OrigenAnterior::Presente(OrigenAnterior::CadenaConexion(u"NoDefinido"_s, u"BavDun&"_s)));
-        m_origenes.quitar(u"Presente"_s);
-        QVERIFY(!OrigenAnterior::Presente(OrigenAnterior::CadenaConexion(u"Presente"_s, u"BavDun&"_s)));
+        m_sources.crear(u"Presente"_s, {u"create table t (id integer)"_s});
+        QVERIFY(PreviousSource::Presente(PreviousSource::connectionString(u"Presente"_s, u"BavDun&"_s)));
+        QVERIFY(!PreviousSource::Presente(PreviousSource::connectionString(u"NoDefinido"_s, u"BavDun&"_s)));
+        m_sources.quitar(u"Presente"_s);
+        QVERIFY(!PreviousSource::Presente(PreviousSource::connectionString(u"Presente"_s, u"BavDun&"_s)));
     }
 
     // A Bratlon source that opens but holds no opciones ends the start-up.
@@ -126,10 +126,10 @@ private Q_SLOTS:
     {
         TestShop shop(Backend::SQLite);
         pendientes(shop.c(), {u"Productos"_s});
-        m_origenes.crear(u"Bratlon"_s, {u"create table otra (id integer)"_s});
+        m_sources.crear(u"Bratlon"_s, {u"create table otra (id integer)"_s});
         RunState estado;
         estado.TipoPrograma = u"PELUQUERIA"_s;
-        QVERIFY_THROWS_EXCEPTION(DbError, DetectarMigracion(shop.c(), estado, m_ajustes));
+        QVERIFY_THROWS_EXCEPTION(DbError, DetectarMigracion(shop.c(), estado, m_settings));
         QVERIFY(!estado.hayMigracion);
     }
 
@@ -149,10 +149,10 @@ private Q_SLOTS:
         const InstallationSettings ajustes(programa.path());
         QCOMPARE(ajustes.secretSharedSourcePassword(), secreto);
 
-        static QStringList avisos;
-        avisos.clear();
+        static QStringList notices;
+        notices.clear();
         const QtMessageHandler anterior = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& texto) { avisos.append(texto); });
+            [](QtMsgType, const QMessageLogContext&, const QString& texto) { notices.append(texto); });
         QStringList errores;
         TestShop shop(Backend::SQLite);
         pendientes(shop.c(), {u"Productos"_s});
@@ -160,23 +160,23 @@ private Q_SLOTS:
         estado.TipoPrograma = u"CLINICAS"_s;
         for (const bool existe : {false, true}) {
             if (existe)
-                m_origenes.crear(u"Bratlon"_s, {u"create table otra (id integer)"_s});
+                m_sources.crear(u"Bratlon"_s, {u"create table otra (id integer)"_s});
             try {
                 DetectarMigracion(shop.c(), estado, ajustes);
-                CargarRegistrosMigracion(estado.TipoPrograma, ajustes);
+                loadMigrationRecords(estado.TipoPrograma, ajustes);
             } catch (const DbError& e) {
                 errores.append(e.text());
             }
         }
         try {
-            OrigenAnterior directo(OrigenAnterior::CadenaConexion(u"NoDefinido"_s, secreto));
+            PreviousSource directo(PreviousSource::connectionString(u"NoDefinido"_s, secreto));
         } catch (const DbError& e) {
             errores.append(e.text());
         }
         qInstallMessageHandler(anterior);
 
         QVERIFY(!errores.isEmpty()); // the broken source and the undefined one
-        for (const QString& texto : errores + avisos)
+        for (const QString& texto : errores + notices)
             QVERIFY2(!texto.contains(u"Compartida"_s), qPrintable(texto));
     }
 
@@ -203,13 +203,13 @@ private Q_SLOTS:
         QFETCH(QString, packs);
         QFETCH(qint64, ventas);
         if (bratlon) {
-            m_origenes.crearBratlon({tipo}, 37000);
+            m_sources.createBratlon({tipo}, 37000);
         } else {
-            m_origenes.crear(u"gestion"_s,
-                             {u"create table Clientes (id integer)"_s,
-                              u"insert into Clientes values (1), (2), (3), (4)"_s});
+            m_sources.crear(u"gestion"_s,
+                            {u"create table Clientes (id integer)"_s,
+                             u"insert into Clientes values (1), (2), (3), (4)"_s});
         }
-        const RegistrosMigracion r = CargarRegistrosMigracion(tipo, m_ajustes);
+        const MigrationRecords r = loadMigrationRecords(tipo, m_settings);
         QCOMPARE(r.lblInfo[0], primera);
         QCOMPARE(r.lblInfo[5], packs);
         QCOMPARE(r.ventas, ventas);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         TestShop shop(backend);
         pendientes(shop.c(), {u"Productos"_s, u"Clientes"_s}, 1);
         pendientes(shop.c(), {u"Servicios"_s}, 0);
-        DeshacerMigracion(shop.c());
+        undoMigration(shop.c());
         QCOMPARE(shop.c().countRows(u"Select * from migraciontablas where estado = 0"_s), qint64(3));
         QCOMPARE(shop.c().countRows(u"Select * from migraciontablas where fecha is null"_s), qint64(0));
     }

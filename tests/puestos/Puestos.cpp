@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kDemoShop = QStringLiteral(PORTALYX_PUESTOS_DEMOSHOP);
-const QString kPrograma = QStringLiteral(PORTALYX_PUESTOS_PROGRAMA);
+const QString kProgram = QStringLiteral(PORTALYX_PUESTOS_PROGRAMA);
 const QString kSonda = QStringLiteral(PORTALYX_PUESTOS_SONDA);
 const QString kTipo = u"PELUQUERIA"_s;
 
@@ -53,40 +53,40 @@ void ejecutarAdmin(const QString& sql)
 
 } // namespace
 
-TiendaCompartida::TiendaCompartida(Backend backend)
+SharedShop::SharedShop(Backend backend)
     : m_backend(backend)
 { }
 
-TiendaCompartida::~TiendaCompartida()
+SharedShop::~SharedShop()
 {
-    for (const QString& base : std::as_const(m_guardadas)) {
+    for (const QString& base : std::as_const(m_saved)) {
         try {
             ejecutarAdmin(u"DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)"_s.arg(base));
         } catch (const DbError&) { }
     }
-    if (m_backend == Backend::PostgreSQL && m_baseDatos)
-        terminarConexionesAjenas(m_parametros.database);
+    if (m_backend == Backend::PostgreSQL && m_database)
+        endForeignConnections(m_params.database);
 }
 
-QString TiendaCompartida::archivoBase() const
+QString SharedShop::archivoBase() const
 {
     return m_backend == Backend::SQLite ? QDir(m_dir.path()).filePath(u"tienda/"_s + kTipo + u".db"_s)
                                         : QString();
 }
 
-QString TiendaCompartida::carpetaPuesto(int puesto) const
+QString SharedShop::carpetaPuesto(int puesto) const
 {
     return QDir(m_dir.path()).filePath(u"puesto-%1"_s.arg(puesto + 1));
 }
 
-QString TiendaCompartida::nombrePuesto(int puesto)
+QString SharedShop::workstationName(int puesto)
 {
     return u"PUESTO-%1"_s.arg(puesto + 1);
 }
 
-bool TiendaCompartida::preparar(int puestos)
+bool SharedShop::prepare(int puestos)
 {
-    m_puestos = puestos;
+    m_workstations = puestos;
     if (!m_dir.isValid()) {
         m_error = u"no temporary folder"_s;
         return false;
@@ -95,15 +95,15 @@ bool TiendaCompartida::preparar(int puestos)
     QProcessEnvironment entornoTienda = QProcessEnvironment::systemEnvironment();
     QStringList argumentos = {tienda, u"--tipo"_s, kTipo};
     if (m_backend == Backend::PostgreSQL) {
-        m_baseDatos = TestDatabase::create(Backend::PostgreSQL);
-        m_parametros = m_baseDatos->params();
-        entornoTienda.insert(u"PGPASSWORD"_s, m_parametros.password);
+        m_database = TestDatabase::create(Backend::PostgreSQL);
+        m_params = m_database->params();
+        entornoTienda.insert(u"PGPASSWORD"_s, m_params.password);
         argumentos << u"--postgres"_s
-                   << u"%1:%2/%3"_s.arg(m_parametros.host).arg(m_parametros.port).arg(m_parametros.database)
-                   << u"--usuario"_s << m_parametros.user;
+                   << u"%1:%2/%3"_s.arg(m_params.host).arg(m_params.port).arg(m_params.database)
+                   << u"--usuario"_s << m_params.user;
     } else {
-        m_parametros.backend = Backend::SQLite;
-        m_parametros.file = archivoBase();
+        m_params.backend = Backend::SQLite;
+        m_params.file = archivoBase();
     }
     QProcess demo;
     demo.setProcessEnvironment(entornoTienda);
@@ -115,7 +115,7 @@ bool TiendaCompartida::preparar(int puestos)
     }
     for (int i = 0; i < puestos; ++i) {
         const QString carpeta = carpetaPuesto(i);
-        if (!QDir().mkpath(carpeta + u"/run"_s) || !QFile::copy(kPrograma, carpeta + u"/portalyx"_s)
+        if (!QDir().mkpath(carpeta + u"/run"_s) || !QFile::copy(kProgram, carpeta + u"/portalyx"_s)
             || !copiarCarpeta(tienda + u"/odbc"_s, carpeta + u"/odbc"_s)) {
             m_error = u"cannot make the folder of workstation "_s + carpeta;
             return false;
@@ -123,7 +123,7 @@ bool TiendaCompartida::preparar(int puestos)
         QFile::setPermissions(carpeta + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile ajustes(carpeta + u"/quorvex.ini"_s);
         if (!ajustes.open(QIODevice::WriteOnly)
-            || ajustes.write(u"[Equipo]\nNombreEquipo=%1\n"_s.arg(nombrePuesto(i)).toUtf8()) < 0) {
+            || ajustes.write(u"[Equipo]\nNombreEquipo=%1\n"_s.arg(workstationName(i)).toUtf8()) < 0) {
             m_error = u"cannot write the settings of workstation "_s + carpeta;
             return false;
         }
@@ -131,19 +131,19 @@ bool TiendaCompartida::preparar(int puestos)
     return true;
 }
 
-void TiendaCompartida::terminarConexionesAjenas(const QString& base)
+void SharedShop::endForeignConnections(const QString& base)
 {
     ejecutarAdmin(u"select pg_terminate_backend(pid) from pg_stat_activity where datname = '%1' "
                   u"and pid <> pg_backend_pid()"_s.arg(base));
 }
 
-void TiendaCompartida::guardar(const QString& nombre)
+void SharedShop::guardar(const QString& nombre)
 {
     if (m_backend == Backend::SQLite) {
         const QString copia = QDir(m_dir.path()).filePath(nombre + u".db"_s);
         QFile::remove(copia);
         Connection conexion;
-        conexion.open(m_parametros);
+        conexion.open(m_params);
         QSqlQuery q(conexion.database());
         q.prepare(u"VACUUM INTO ?"_s);
         q.addBindValue(copia);
@@ -151,15 +151,15 @@ void TiendaCompartida::guardar(const QString& nombre)
             throw DbError(sqlErrorText(q.lastError()));
         return;
     }
-    const QString base = m_parametros.database + u"_"_s + nombre;
-    terminarConexionesAjenas(m_parametros.database);
+    const QString base = m_params.database + u"_"_s + nombre;
+    endForeignConnections(m_params.database);
     ejecutarAdmin(u"DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)"_s.arg(base));
-    ejecutarAdmin(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(base, m_parametros.database));
-    if (!m_guardadas.contains(base))
-        m_guardadas << base;
+    ejecutarAdmin(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(base, m_params.database));
+    if (!m_saved.contains(base))
+        m_saved << base;
 }
 
-void TiendaCompartida::restaurar(const QString& nombre)
+void SharedShop::restaurar(const QString& nombre)
 {
     if (m_backend == Backend::SQLite) {
         const QString archivo = archivoBase();
@@ -169,35 +169,35 @@ void TiendaCompartida::restaurar(const QString& nombre)
             throw DbError(u"cannot restore "_s + archivo);
         return;
     }
-    ejecutarAdmin(u"DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)"_s.arg(m_parametros.database));
-    ejecutarAdmin(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(m_parametros.database,
-                                                                  m_parametros.database + u"_"_s + nombre));
+    ejecutarAdmin(u"DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)"_s.arg(m_params.database));
+    ejecutarAdmin(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(m_params.database,
+                                                                  m_params.database + u"_"_s + nombre));
 }
 
-QProcessEnvironment TiendaCompartida::entorno(int puesto) const
+QProcessEnvironment SharedShop::environment(int puesto) const
 {
     const QDir carpeta(carpetaPuesto(puesto));
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(u"ODBCSYSINI"_s, carpeta.filePath(u"odbc"_s));
-    entorno.insert(u"ODBCINI"_s, carpeta.filePath(u"odbc/user-odbc.ini"_s));
-    entorno.insert(u"PORTALYX_REGIONAL_SETTINGS"_s, carpeta.filePath(u"regional.ini"_s));
-    entorno.insert(u"XDG_RUNTIME_DIR"_s, carpeta.filePath(u"run"_s));
-    entorno.insert(u"QT_PLUGIN_PATH"_s, kSonda);
-    entorno.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-sonda"_s);
-    entorno.insert(u"PORTALYX_E2E_SONDA"_s, carpeta.filePath(u"sonda.log"_s));
-    entorno.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    entorno.remove(u"DISPLAY"_s);
-    entorno.remove(u"WAYLAND_DISPLAY"_s);
-    entorno.remove(u"PGPASSWORD"_s);
-    return entorno;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ODBCSYSINI"_s, carpeta.filePath(u"odbc"_s));
+    environment.insert(u"ODBCINI"_s, carpeta.filePath(u"odbc/user-odbc.ini"_s));
+    environment.insert(u"PORTALYX_REGIONAL_SETTINGS"_s, carpeta.filePath(u"regional.ini"_s));
+    environment.insert(u"XDG_RUNTIME_DIR"_s, carpeta.filePath(u"run"_s));
+    environment.insert(u"QT_PLUGIN_PATH"_s, kSonda);
+    environment.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-sonda"_s);
+    environment.insert(u"PORTALYX_E2E_SONDA"_s, carpeta.filePath(u"sonda.log"_s));
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.remove(u"PGPASSWORD"_s);
+    return environment;
 }
 
-std::unique_ptr<QProcess> TiendaCompartida::arrancar(int puesto, const QStringList& argumentos) const
+std::unique_ptr<QProcess> SharedShop::launchProgram(int puesto, const QStringList& argumentos) const
 {
     const QDir carpeta(carpetaPuesto(puesto));
     QFile::remove(carpeta.filePath(u"sonda.log"_s));
     auto proceso = std::make_unique<QProcess>();
-    proceso->setProcessEnvironment(entorno(puesto));
+    proceso->setProcessEnvironment(environment(puesto));
     proceso->setWorkingDirectory(carpeta.path());
     proceso->setStandardOutputFile(carpeta.filePath(u"portalyx.out"_s));
     proceso->setStandardErrorFile(carpeta.filePath(u"portalyx.err"_s));
@@ -208,7 +208,7 @@ std::unique_ptr<QProcess> TiendaCompartida::arrancar(int puesto, const QStringLi
 
 // The windows the probe saw the workstation's program show, in order: a form
 // by its object name, a message box as "QMessageBox: <text>".
-QStringList TiendaCompartida::ventanas(int puesto) const
+QStringList SharedShop::ventanas(int puesto) const
 {
     const QString registro = leer(QDir(carpetaPuesto(puesto)).filePath(u"sonda.log"_s));
     QStringList vistas;
@@ -222,13 +222,13 @@ QStringList TiendaCompartida::ventanas(int puesto) const
     return vistas;
 }
 
-QString TiendaCompartida::primeraVentana(int puesto) const
+QString SharedShop::firstWindow(int puesto) const
 {
     const QStringList vistas = ventanas(puesto);
     return vistas.isEmpty() ? QString() : vistas.first();
 }
 
-QString TiendaCompartida::mensajeTrasFormulario(int puesto) const
+QString SharedShop::messageAfterForm(int puesto) const
 {
     for (const QString& vista : ventanas(puesto)) {
         if (vista.startsWith(u"QMessageBox: "_s))
@@ -237,14 +237,14 @@ QString TiendaCompartida::mensajeTrasFormulario(int puesto) const
     return {};
 }
 
-QString TiendaCompartida::errores(int puesto) const
+QString SharedShop::errores(int puesto) const
 {
     return leer(QDir(carpetaPuesto(puesto)).filePath(u"portalyx.err"_s));
 }
 
 // The threads' stacks of a running process, from gdb when it is installed;
 // bounded, for a failure's report only.
-QString TiendaCompartida::pilas(qint64 pid)
+QString SharedShop::pilas(qint64 pid)
 {
     QProcess gdb;
     gdb.start(u"gdb"_s,
@@ -263,14 +263,14 @@ QString TiendaCompartida::pilas(qint64 pid)
     return lineas.join(u'\n');
 }
 
-std::vector<TiendaCompartida::Resultado>
-TiendaCompartida::arrancarJuntos(int n, int ms, const std::function<bool()>& terminado)
+std::vector<SharedShop::Result> SharedShop::launchTogether(int n, int ms,
+                                                           const std::function<bool()>& terminado)
 {
     std::vector<std::unique_ptr<QProcess>> procesos;
     for (int i = 0; i < n; ++i)
-        procesos.push_back(arrancar(i));
+        procesos.push_back(launchProgram(i));
 
-    std::vector<Resultado> resultados(n);
+    std::vector<Result> resultados(n);
     std::vector<bool> listo(n, false);
     QDeadlineTimer plazo(ms);
     int pendientes = n;
@@ -279,12 +279,12 @@ TiendaCompartida::arrancarJuntos(int n, int ms, const std::function<bool()>& ter
         for (int i = 0; i < n; ++i) {
             if (listo[i])
                 continue;
-            const QString ventana = primeraVentana(i);
+            const QString ventana = firstWindow(i);
             if (!ventana.isEmpty()) {
                 if (ventana.startsWith(u"QMessageBox"_s))
                     resultados[i].fallo = ventana;
                 else
-                    resultados[i].formulario = ventana;
+                    resultados[i].form = ventana;
             } else if (procesos[i]->state() == QProcess::NotRunning) {
                 resultados[i].fallo
                     = u"ended with status %1 before any form: %2"_s.arg(procesos[i]->exitCode())
@@ -297,7 +297,7 @@ TiendaCompartida::arrancarJuntos(int n, int ms, const std::function<bool()>& ter
         }
     }
     bool todosConFormulario = pendientes == 0;
-    for (const Resultado& r : resultados)
+    for (const Result& r : resultados)
         todosConFormulario = todosConFormulario && r.fallo.isEmpty();
     if (todosConFormulario && terminado) {
         // A copy that shows a message or ends after its first form will never
@@ -305,7 +305,7 @@ TiendaCompartida::arrancarJuntos(int n, int ms, const std::function<bool()>& ter
         auto tropiezos = [&] {
             QStringList lista;
             for (int i = 0; i < n; ++i) {
-                const QString mensaje = mensajeTrasFormulario(i);
+                const QString mensaje = messageAfterForm(i);
                 if (!mensaje.isEmpty())
                     lista << u"workstation %1 showed %2"_s.arg(i + 1).arg(mensaje);
                 else if (procesos[i]->state() == QProcess::NotRunning)

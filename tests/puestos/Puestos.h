@@ -17,64 +17,64 @@ class TestDatabase;
 // on the computers of a shop. The program runs offscreen; a reading probe
 // loaded into it (the end-to-end tests' probe) tells when its first form is
 // shown. Every wait is bounded.
-class TiendaCompartida
+class SharedShop
 {
 public:
-    explicit TiendaCompartida(Backend backend);
-    ~TiendaCompartida();
-    TiendaCompartida(const TiendaCompartida&) = delete;
-    TiendaCompartida& operator=(const TiendaCompartida&) = delete;
+    explicit SharedShop(Backend backend);
+    ~SharedShop();
+    SharedShop(const SharedShop&) = delete;
+    SharedShop& operator=(const SharedShop&) = delete;
 
     // Makes the shop and `puestos` workstation folders. False with error() when not.
-    bool preparar(int puestos);
+    bool prepare(int puestos);
     QString error() const { return m_error; }
 
     Backend backend() const { return m_backend; }
-    const ConnectionParams& parametros() const { return m_parametros; }
+    const ConnectionParams& params() const { return m_params; }
     // The SQLite shop file ("" on PostgreSQL).
     QString archivoBase() const;
     QString carpetaPuesto(int puesto) const;
     // The name the workstation's installation setting gives it.
-    static QString nombrePuesto(int puesto);
+    static QString workstationName(int puesto);
 
     // Keeps the database's present state under `nombre`, and puts it back.
     void guardar(const QString& nombre);
     void restaurar(const QString& nombre);
 
     // Starts the program on a workstation; the process is the caller's.
-    std::unique_ptr<QProcess> arrancar(int puesto, const QStringList& argumentos = {}) const;
+    std::unique_ptr<QProcess> launchProgram(int puesto, const QStringList& argumentos = {}) const;
 
     // How one start went.
-    struct Resultado
+    struct Result
     {
-        QString formulario; // the first form shown ("" when none)
+        QString form; // the first form shown ("" when none)
         QString fallo; // why the start failed ("" when the first form came up)
     };
     // Starts workstations 0..n-1 at the same moment and waits, at most `ms`,
     // until each has shown its first form, shown a message or ended, and then
     // until `terminado` holds (the forms' own writes done). Every copy is
     // stopped afterwards.
-    std::vector<Resultado> arrancarJuntos(int n, int ms, const std::function<bool()>& terminado = {});
+    std::vector<Result> launchTogether(int n, int ms, const std::function<bool()>& terminado = {});
 
     // The first form that the workstation's program showed, "" while none; a
     // message box counts as "QMessageBox: <text>".
-    QString primeraVentana(int puesto) const;
+    QString firstWindow(int puesto) const;
     // The first message box the workstation's program showed, "" while none.
-    QString mensajeTrasFormulario(int puesto) const;
+    QString messageAfterForm(int puesto) const;
     // What the workstation's program wrote on standard error.
     QString errores(int puesto) const;
 
 private:
     QStringList ventanas(int puesto) const;
     static QString pilas(qint64 pid);
-    QProcessEnvironment entorno(int puesto) const;
-    void terminarConexionesAjenas(const QString& base);
+    QProcessEnvironment environment(int puesto) const;
+    void endForeignConnections(const QString& base);
 
     Backend m_backend;
     QTemporaryDir m_dir;
-    std::unique_ptr<TestDatabase> m_baseDatos;
-    ConnectionParams m_parametros;
-    QStringList m_guardadas; // PostgreSQL databases made by guardar()
+    std::unique_ptr<TestDatabase> m_database;
+    ConnectionParams m_params;
+    QStringList m_saved; // PostgreSQL databases made by guardar()
     QString m_error;
-    int m_puestos = 0;
+    int m_workstations = 0;
 };

@@ -3,8 +3,8 @@
 // upgrade leaves; a database held by another writer ends the start with a
 // clear message after a bounded wait and leaves the data as it was; a file
 // that is not a sound database gives the connection notice.
+#include "DatabaseState.h"
 #include "db/Connection.h"
-#include "EstadoBaseDatos.h"
 #include "Puestos.h"
 #include "TestDatabases.h"
 #include "upkeep/ActualizarEstructura.h"
@@ -20,9 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kMuertes = 8;
+constexpr int kKills = 8;
 
-QString salidaPrograma(const TiendaCompartida& tienda)
+QString salidaPrograma(const SharedShop& tienda)
 {
     QFile salida(tienda.carpetaPuesto(0) + u"/portalyx.out"_s);
     return salida.open(QIODevice::ReadOnly) ? QString::fromUtf8(salida.readAll()) : QString();
@@ -34,11 +34,11 @@ int pasosAplicados(const QString& salida)
 }
 
 // Runs `--upgrade` on the workstation to its end; false with the reason when it fails.
-QString actualizar(TiendaCompartida& tienda, qint64* ms = nullptr)
+QString actualizar(SharedShop& tienda, qint64* ms = nullptr)
 {
     QElapsedTimer reloj;
     reloj.start();
-    const auto proceso = tienda.arrancar(0, {u"--upgrade"_s});
+    const auto proceso = tienda.launchProgram(0, {u"--upgrade"_s});
     if (!proceso->waitForFinished(120000))
         return u"--upgrade did not end within 120 s"_s;
     if (ms)
@@ -48,7 +48,7 @@ QString actualizar(TiendaCompartida& tienda, qint64* ms = nullptr)
     return {};
 }
 
-void anadirAjuste(TiendaCompartida& tienda, const QByteArray& texto)
+void anadirAjuste(SharedShop& tienda, const QByteArray& texto)
 {
     QFile ajustes(tienda.carpetaPuesto(0) + u"/quorvex.ini"_s);
     QVERIFY(ajustes.open(QIODevice::Append));
@@ -56,11 +56,11 @@ void anadirAjuste(TiendaCompartida& tienda, const QByteArray& texto)
 }
 
 // Waits at most `ms` for the workstation's first window.
-QString esperarVentana(const TiendaCompartida& tienda, QProcess& proceso, int ms)
+QString esperarVentana(const SharedShop& tienda, QProcess& proceso, int ms)
 {
     QDeadlineTimer plazo(ms);
     while (!plazo.hasExpired()) {
-        const QString ventana = tienda.primeraVentana(0);
+        const QString ventana = tienda.firstWindow(0);
         if (!ventana.isEmpty())
             return ventana;
         if (proceso.state() == QProcess::NotRunning)
@@ -87,14 +87,14 @@ private Q_SLOTS:
 void TestFallosArranque::muerteDuranteActualizacion()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    TiendaCompartida tienda(backend);
-    QVERIFY2(tienda.preparar(1), qPrintable(tienda.error()));
+    SharedShop tienda(backend);
+    QVERIFY2(tienda.prepare(1), qPrintable(tienda.error()));
     tienda.guardar(u"inicial"_s);
 
     qint64 duracion = 0;
     const QString fallo = actualizar(tienda, &duracion);
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
-    const EstadoBaseDatos referencia = EstadoBaseDatos::leer(tienda.parametros());
+    const DatabaseState referencia = DatabaseState::leer(tienda.params());
 
     tienda.restaurar(u"inicial"_s);
     QRandomGenerator azar(20261215);
@@ -104,22 +104,22 @@ void TestFallosArranque::muerteDuranteActualizacion()
     QStringList puntos;
     // A loaded machine may let a copy finish before its kill lands: the shop
     // then goes back to the base schema and the kills go on, a bounded number of times.
-    for (int intento = 0; puntos.size() < kMuertes && intento < 3 * kMuertes; ++intento) {
+    for (int intento = 0; puntos.size() < kKills && intento < 3 * kKills; ++intento) {
         // A point inside what is still pending (on PostgreSQL each step commits on its own).
         qsizetype pendientes = 0;
         {
             Connection c;
-            c.open(tienda.parametros());
-            pendientes = PasosPendientes(c, u"PELUQUERIA"_s).size();
+            c.open(tienda.params());
+            pendientes = pendingSteps(c, u"PELUQUERIA"_s).size();
         }
         if (pendientes < 2) {
             tienda.restaurar(u"inicial"_s);
             continue;
         }
-        const int objetivo = 1 + int(azar.bounded(quint32(pendientes - 1)));
-        const auto proceso = tienda.arrancar(0, {u"--upgrade"_s});
+        const int target = 1 + int(azar.bounded(quint32(pendientes - 1)));
+        const auto proceso = tienda.launchProgram(0, {u"--upgrade"_s});
         QDeadlineTimer plazo(60000);
-        while (!plazo.hasExpired() && pasosAplicados(salidaPrograma(tienda)) < objetivo) {
+        while (!plazo.hasExpired() && pasosAplicados(salidaPrograma(tienda)) < target) {
             if (proceso->waitForFinished(1))
                 break;
         }
@@ -134,8 +134,7 @@ void TestFallosArranque::muerteDuranteActualizacion()
     }
     const QString ultimo = actualizar(tienda);
     QVERIFY2(ultimo.isEmpty(), qPrintable(ultimo));
-    const QString diferencia
-        = EstadoBaseDatos::diferencia(referencia, EstadoBaseDatos::leer(tienda.parametros()));
+    const QString diferencia = DatabaseState::diferencia(referencia, DatabaseState::leer(tienda.params()));
     QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
     qInfo("%d kills, %d of them after some steps were applied (steps applied at each kill: %s; one whole "
           "upgrade: %lld ms)",
@@ -144,7 +143,7 @@ void TestFallosArranque::muerteDuranteActualizacion()
 
     if (backend == Backend::SQLite) {
         Connection c;
-        c.open(tienda.parametros());
+        c.open(tienda.params());
         QSqlQuery q(c.database());
         QVERIFY(q.exec(u"pragma integrity_check"_s) && q.next());
         QCOMPARE(q.value(0).toString(), u"ok"_s);
@@ -156,19 +155,19 @@ void TestFallosArranque::muerteDuranteActualizacion()
 // nothing of the shop changed.
 void TestFallosArranque::baseOcupadaPorOtro()
 {
-    TiendaCompartida tienda(Backend::SQLite);
-    QVERIFY2(tienda.preparar(1), qPrintable(tienda.error()));
+    SharedShop tienda(Backend::SQLite);
+    QVERIFY2(tienda.prepare(1), qPrintable(tienda.error()));
     anadirAjuste(tienda, "[BaseDatos]\nEsperaBloqueo=2\n");
-    const EstadoBaseDatos antes = EstadoBaseDatos::leer(tienda.parametros());
+    const DatabaseState antes = DatabaseState::leer(tienda.params());
 
     Connection otro;
-    otro.open(tienda.parametros());
+    otro.open(tienda.params());
     QSqlQuery q(otro.database());
     QVERIFY(q.exec(u"BEGIN IMMEDIATE"_s));
 
     QElapsedTimer reloj;
     reloj.start();
-    const auto proceso = tienda.arrancar(0);
+    const auto proceso = tienda.launchProgram(0);
     const QString ventana = esperarVentana(tienda, *proceso, 60000);
     proceso->kill();
     proceso->waitForFinished(5000);
@@ -180,7 +179,7 @@ void TestFallosArranque::baseOcupadaPorOtro()
     QVERIFY(q.exec(u"ROLLBACK"_s));
     otro.close();
 
-    const QString diferencia = EstadoBaseDatos::diferencia(antes, EstadoBaseDatos::leer(tienda.parametros()));
+    const QString diferencia = DatabaseState::diferencia(antes, DatabaseState::leer(tienda.params()));
     QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
 }
 
@@ -198,12 +197,12 @@ void TestFallosArranque::archivoQueNoEsBase()
 {
     QFETCH(QByteArray, contenido);
     QFETCH(int, bytesReales);
-    TiendaCompartida tienda(Backend::SQLite);
-    QVERIFY2(tienda.preparar(1), qPrintable(tienda.error()));
+    SharedShop tienda(Backend::SQLite);
+    QVERIFY2(tienda.prepare(1), qPrintable(tienda.error()));
     const QString archivo = tienda.archivoBase();
     {
         Connection c; // everything in the main file, no journal beside it
-        c.open(tienda.parametros());
+        c.open(tienda.params());
         QSqlQuery q(c.database());
         QVERIFY(q.exec(u"pragma wal_checkpoint(TRUNCATE)"_s));
     }
@@ -219,7 +218,7 @@ void TestFallosArranque::archivoQueNoEsBase()
     for (const QString& sufijo : {u"-wal"_s, u"-shm"_s})
         QFile::remove(archivo + sufijo);
 
-    const auto proceso = tienda.arrancar(0);
+    const auto proceso = tienda.launchProgram(0);
     const QString ventana = esperarVentana(tienda, *proceso, 60000);
     proceso->kill();
     proceso->waitForFinished(5000);

@@ -3,8 +3,8 @@
 // up-to-date database: every copy reaches its first form, each new terminal
 // gets its own number, and the schema and reference rows are those that one
 // start alone leaves.
+#include "DatabaseState.h"
 #include "db/Connection.h"
-#include "EstadoBaseDatos.h"
 #include "Puestos.h"
 #include "TestDatabases.h"
 
@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kPuestos = 10;
+constexpr int kWorkstations = 10;
 // Twenty rounds; PORTALYX_PUESTOS_RONDAS sets fewer for slow builds (the
 // sanitizer run), where each start costs several times as much.
 int rondas()
@@ -23,10 +23,10 @@ int rondas()
     const int n = qEnvironmentVariableIntValue("PORTALYX_PUESTOS_RONDAS", &ok);
     return ok && n > 0 ? n : 20;
 }
-constexpr int kEsperaRonda = 180000;
+constexpr int kRoundWait = 180000;
 
 // Rows that belong to a terminal: compared terminal by terminal below.
-const QStringList kTablasTerminal
+const QStringList kTerminalTables
     = {u"opciones_terminal"_s, u"agenda_terminal_empleados"_s, u"navegacionventanas"_s};
 
 // The rows of a table keyed by the workstation's name that ten workstations
@@ -34,12 +34,12 @@ const QStringList kTablasTerminal
 QStringList filasDeCadaPuesto(const QStringList& filasPuesto1)
 {
     QStringList filas;
-    for (int i = 0; i < kPuestos; ++i) {
+    for (int i = 0; i < kWorkstations; ++i) {
         for (const QString& fila : filasPuesto1) {
             QStringList campos = fila.split(u" | "_s);
             for (QString& campo : campos) {
-                if (campo == TiendaCompartida::nombrePuesto(0))
-                    campo = TiendaCompartida::nombrePuesto(i);
+                if (campo == SharedShop::workstationName(0))
+                    campo = SharedShop::workstationName(i);
             }
             filas << campos.join(u" | "_s);
         }
@@ -65,11 +65,11 @@ QString g_listadas;
 
 // True once `n` workstations have listed the program's window: the login's
 // last write when it loads.
-std::function<bool()> ventanasListadas(const TiendaCompartida& tienda, int n)
+std::function<bool()> ventanasListadas(const SharedShop& tienda, int n)
 {
     return [&tienda, n] {
         Connection c;
-        c.open(tienda.parametros());
+        c.open(tienda.params());
         const QueryResult r = c.query(
             u"select identificador from navegacionventanas where nomwind = 'Portalyx' order by identificador"_s);
         QStringList puestos;
@@ -105,13 +105,13 @@ void TestVariosPuestos::arranquesSimultaneos()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(bool, actualizada);
-    TiendaCompartida tienda(backend);
-    QVERIFY2(tienda.preparar(kPuestos), qPrintable(tienda.error()));
+    SharedShop tienda(backend);
+    QVERIFY2(tienda.prepare(kWorkstations), qPrintable(tienda.error()));
     tienda.guardar(u"inicial"_s);
 
     QString origen = u"inicial"_s;
     if (actualizada) {
-        const auto proceso = tienda.arrancar(0, {u"--upgrade"_s});
+        const auto proceso = tienda.launchProgram(0, {u"--upgrade"_s});
         QVERIFY(proceso->waitForFinished(120000));
         QVERIFY2(proceso->exitCode() == 0, qPrintable(tienda.errores(0)));
         tienda.guardar(u"aldia"_s);
@@ -119,22 +119,22 @@ void TestVariosPuestos::arranquesSimultaneos()
     }
 
     // What one workstation starting alone leaves.
-    const auto solo = tienda.arrancarJuntos(1, kEsperaRonda, ventanasListadas(tienda, 1));
+    const auto solo = tienda.launchTogether(1, kRoundWait, ventanasListadas(tienda, 1));
     QVERIFY2(solo[0].fallo.isEmpty(), qPrintable(solo[0].fallo));
-    const EstadoBaseDatos referencia = EstadoBaseDatos::leer(tienda.parametros());
+    const DatabaseState referencia = DatabaseState::leer(tienda.params());
     QStringList agendaReferencia;
     {
         Connection c;
-        c.open(tienda.parametros());
+        c.open(tienda.params());
         agendaReferencia = agendaDe(c, 1);
     }
 
     int arranques = 0, fallos = 0, filasComparadas = 0;
-    const int kRondas = rondas();
-    for (int ronda = 0; ronda < kRondas; ++ronda) {
+    const int kRounds = rondas();
+    for (int ronda = 0; ronda < kRounds; ++ronda) {
         tienda.restaurar(origen);
         const auto resultados
-            = tienda.arrancarJuntos(kPuestos, kEsperaRonda, ventanasListadas(tienda, kPuestos));
+            = tienda.launchTogether(kWorkstations, kRoundWait, ventanasListadas(tienda, kWorkstations));
         QStringList textosFallo;
         for (const auto& r : resultados) {
             ++arranques;
@@ -147,40 +147,40 @@ void TestVariosPuestos::arranquesSimultaneos()
                  qPrintable(u"round %1: "_s.arg(ronda + 1) + textosFallo.join(u"\n"_s)
                             + u"\nwindows listed: "_s + g_listadas));
 
-        const EstadoBaseDatos estado = EstadoBaseDatos::leer(tienda.parametros());
-        const QString diferencia = EstadoBaseDatos::diferencia(referencia, estado, kTablasTerminal);
+        const DatabaseState estado = DatabaseState::leer(tienda.params());
+        const QString diferencia = DatabaseState::diferencia(referencia, estado, kTerminalTables);
         QVERIFY2(diferencia.isEmpty(), qPrintable(u"round %1: "_s.arg(ronda + 1) + diferencia));
         QCOMPARE(estado.filas.value(u"navegacionventanas"_s),
                  filasDeCadaPuesto(referencia.filas.value(u"navegacionventanas"_s)));
         for (auto it = estado.filas.cbegin(); it != estado.filas.cend(); ++it) {
-            if (!kTablasTerminal.contains(it.key()))
+            if (!kTerminalTables.contains(it.key()))
                 filasComparadas += it.value().size();
         }
 
         // One row per workstation, numbered 1 to 10 without repeats, each
         // with the appointment book of a new terminal.
         Connection c;
-        c.open(tienda.parametros());
+        c.open(tienda.params());
         const QueryResult terminales = c.query(u"select identificador, terminal from opciones_terminal"_s);
-        QCOMPARE(terminales.rowCount(), kPuestos);
+        QCOMPARE(terminales.rowCount(), kWorkstations);
         QSet<QString> identificadores;
         QList<qint64> numeros;
-        for (int i = 0; i < kPuestos; ++i) {
+        for (int i = 0; i < kWorkstations; ++i) {
             numeros << terminales.value(i, u"terminal"_s).toLongLong();
             identificadores.insert(terminales.value(i, u"identificador"_s).toString());
             QCOMPARE(agendaDe(c, numeros.last()), agendaReferencia);
         }
         std::sort(numeros.begin(), numeros.end());
         QList<qint64> esperados;
-        for (int i = 1; i <= kPuestos; ++i)
+        for (int i = 1; i <= kWorkstations; ++i)
             esperados << i;
         QCOMPARE(numeros, esperados);
-        QCOMPARE(identificadores.size(), kPuestos);
+        QCOMPARE(identificadores.size(), kWorkstations);
     }
     qInfo().noquote() << u"%1 %2: %3 rounds, %4 starts, %5 failures, %6 reference rows compared"_s
                              .arg(TestBackends::name(backend),
                                   actualizada ? u"up to date"_s : u"first schema"_s)
-                             .arg(kRondas)
+                             .arg(kRounds)
                              .arg(arranques)
                              .arg(fallos)
                              .arg(filasComparadas);

@@ -1,7 +1,7 @@
-#include "startup/Actualizaciones.h"
-#include "startup/ui/AvisoControles.h"
+#include "startup/ui/ControlsNotice.h"
 #include "startup/ui/FrmAceptarActualizaciones.h"
-#include "TestEntorno.h"
+#include "startup/UpdateSearch.h"
+#include "TestEnvironment.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -41,15 +41,15 @@ class TestAceptarActualizaciones : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void leerConsentimiento_data() { TestBackends::addColumnAndRows(); }
-    void leerConsentimiento()
+    void readConsent_data() { TestBackends::addColumnAndRows(); }
+    void readConsent()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        TestEntorno t(backend);
+        TestEnvironment t(backend);
         t.estado.IdentificadorTerminal = u"Caja 'uno'"_s;
         t.estado.CodigoEquipo = u"PC'7"_s;
         const QString dato = u"Caja 'uno'PC'7"_s;
-        QCOMPARE(DatoConsentimientoActualizaciones(t.estado), dato);
+        QCOMPARE(updateConsentValue(t.estado), dato);
 
         // Rows of other computers, or of this one under another indice, do not count.
         insertarFila(t.c(), u"Caja 'uno'"_s);
@@ -57,12 +57,12 @@ private Q_SLOTS:
         t.c().execute(u"insert into relaciones_fijas (indice, datoa) values ('Idioma', ?)"_s, {dato});
         QVERIFY(!LeerBusquedaActualizaciones(t.c(), t.estado));
 
-        InsertarConsentimientoActualizaciones(t.c(), t.estado);
+        insertUpdateConsent(t.c(), t.estado);
         QCOMPARE(filasConsentimiento(t.c(), dato), qint64(1));
         QVERIFY(LeerBusquedaActualizaciones(t.c(), t.estado));
 
-        InsertarConsentimientoActualizaciones(t.c(), t.estado);
-        BorrarConsentimientoActualizaciones(t.c(), t.estado);
+        insertUpdateConsent(t.c(), t.estado);
+        deleteUpdateConsent(t.c(), t.estado);
         QVERIFY(!LeerBusquedaActualizaciones(t.c(), t.estado));
         QCOMPARE(filasConsentimiento(t.c(), u"otro equipo"_s), qint64(1));
         QCOMPARE(t.c().countRows(u"select * from relaciones_fijas"_s), qint64(3));
@@ -73,32 +73,32 @@ private Q_SLOTS:
     void abrir()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        TestEntorno t(backend);
-        const QString dato = DatoConsentimientoActualizaciones(t.estado);
+        TestEnvironment t(backend);
+        const QString dato = updateConsentValue(t.estado);
         for (const bool activo : {false, true}) {
             if (activo)
                 insertarFila(t.c(), dato);
             t.estado.BuscarActualizacionesActivo = activo;
             t.c().resetStatistics();
-            FrmAceptarActualizaciones formulario(t.entorno);
-            QCOMPARE(control<QCheckBox>(formulario, u"chkActualizaciones"_s)->isChecked(), activo);
+            FrmAceptarActualizaciones form(t.environment);
+            QCOMPARE(control<QCheckBox>(form, u"chkActualizaciones"_s)->isChecked(), activo);
             QCOMPARE(t.c().statistics().writes, std::uint64_t(0));
             QCOMPARE(t.estado.BuscarActualizacionesActivo, activo);
         }
         QCOMPARE(filasConsentimiento(t.c(), dato), qint64(1));
     }
 
-    void marcarYDesmarcar_data() { TestBackends::addColumnAndRows(); }
-    void marcarYDesmarcar()
+    void checkAndUncheck_data() { TestBackends::addColumnAndRows(); }
+    void checkAndUncheck()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        TestEntorno t(backend);
-        const QString dato = DatoConsentimientoActualizaciones(t.estado);
+        TestEnvironment t(backend);
+        const QString dato = updateConsentValue(t.estado);
         insertarFila(t.c(), u"otro equipo"_s);
-        FrmAceptarActualizaciones formulario(t.entorno);
-        formulario.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&formulario));
-        auto* casilla = control<QCheckBox>(formulario, u"chkActualizaciones"_s);
+        FrmAceptarActualizaciones form(t.environment);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* casilla = control<QCheckBox>(form, u"chkActualizaciones"_s);
 
         QTest::mouseClick(casilla, Qt::LeftButton, {}, casilla->rect().center());
         QVERIFY(t.estado.BuscarActualizacionesActivo);
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(t.lanzador.started.isEmpty());
     }
 
-    void aceptar_data()
+    void accept_data()
     {
         QTest::addColumn<Backend>("backend");
         QTest::addColumn<bool>("activo");
@@ -129,21 +129,21 @@ private Q_SLOTS:
             QTest::addRow("%s activado", nombre.constData()) << backend << true;
         }
     }
-    void aceptar()
+    void accept()
     {
         PORTALYX_FETCH_BACKEND(backend);
         QFETCH(bool, activo);
-        TestEntorno t(backend);
-        const QString dato = DatoConsentimientoActualizaciones(t.estado);
+        TestEnvironment t(backend);
+        const QString dato = updateConsentValue(t.estado);
         if (activo)
             insertarFila(t.c(), dato);
         t.estado.BuscarActualizacionesActivo = activo;
-        FrmAceptarActualizaciones formulario(t.entorno);
-        formulario.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&formulario));
+        FrmAceptarActualizaciones form(t.environment);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        control<QPushButton>(formulario, u"Command4"_s)->click();
-        QVERIFY(!formulario.isVisible());
+        control<QPushButton>(form, u"Command4"_s)->click();
+        QVERIFY(!form.isVisible());
         QVERIFY(t.estado.BuscarActualizacionesActivo);
         QCOMPARE(filasConsentimiento(t.c(), dato), qint64(1));
         if (activo) {
@@ -157,39 +157,39 @@ private Q_SLOTS:
 
     // An update search that is not installed is reported; the consent is kept
     // and the program goes on.
-    void aceptarSinBuscador()
+    void acceptWithoutSearcher()
     {
-        TestEntorno t(Backend::SQLite);
+        TestEnvironment t(Backend::SQLite);
         t.lanzador.missingExecutables = {u"modBuscaVersiones.exe"_s};
         t.estado.BuscarActualizacionesActivo = false;
-        FrmAceptarActualizaciones formulario(t.entorno);
-        formulario.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&formulario));
+        FrmAceptarActualizaciones form(t.environment);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        control<QPushButton>(formulario, u"Command4"_s)->click();
+        control<QPushButton>(form, u"Command4"_s)->click();
 
         QCOMPARE(t.lanzador.menuFailures, QStringList {u"modBuscaVersiones.exe"_s});
-        QVERIFY(!formulario.isVisible());
+        QVERIFY(!form.isVisible());
         QVERIFY(t.estado.BuscarActualizacionesActivo);
-        QCOMPARE(filasConsentimiento(t.c(), DatoConsentimientoActualizaciones(t.estado)), qint64(1));
+        QCOMPARE(filasConsentimiento(t.c(), updateConsentValue(t.estado)), qint64(1));
         QVERIFY(!t.ventanas.terminado.has_value());
     }
 
-    void cerrar()
+    void closing()
     {
-        TestEntorno t(Backend::SQLite);
-        FrmAceptarActualizaciones formulario(t.entorno);
-        formulario.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&formulario));
+        TestEnvironment t(Backend::SQLite);
+        FrmAceptarActualizaciones form(t.environment);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
         t.c().resetStatistics();
-        control<QPushButton>(formulario, u"Command1"_s)->click();
-        QVERIFY(!formulario.isVisible());
+        control<QPushButton>(form, u"Command1"_s)->click();
+        QVERIFY(!form.isVisible());
         QVERIFY(!t.estado.BuscarActualizacionesActivo);
         QCOMPARE(t.c().statistics().statements, std::uint64_t(0));
         QVERIFY(t.lanzador.started.isEmpty());
     }
 
-    void presentacion_data()
+    void presentation_data()
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("programa");
@@ -198,25 +198,25 @@ private Q_SLOTS:
         QTest::newRow("KMOTALLACOLOR") << u"KMOTALLACOLOR"_s << u"KMOTALLACOLOR"_s << false;
         QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << u"PELUQUERIA"_s << false;
     }
-    void presentacion()
+    void presentation()
     {
         QFETCH(QString, tipo);
         QFETCH(QString, programa);
         QFETCH(bool, edicion);
-        TestEntorno t(Backend::SQLite, tipo);
+        TestEnvironment t(Backend::SQLite, tipo);
         t.estado.EsquemaColor = 1;
-        FrmAceptarActualizaciones formulario(t.entorno);
-        QCOMPARE(control<QLabel>(formulario, u"lblPrograma"_s)->text(), programa);
-        auto* frame8 = control<QWidget>(formulario, u"Frame8"_s);
-        auto* frame1 = control<QWidget>(formulario, u"Frame1"_s);
-        QCOMPARE(frame8->isVisibleTo(&formulario), !edicion);
-        QCOMPARE(frame1->isVisibleTo(&formulario), edicion);
+        FrmAceptarActualizaciones form(t.environment);
+        QCOMPARE(control<QLabel>(form, u"lblPrograma"_s)->text(), programa);
+        auto* frame8 = control<QWidget>(form, u"Frame8"_s);
+        auto* frame1 = control<QWidget>(form, u"Frame1"_s);
+        QCOMPARE(frame8->isVisibleTo(&form), !edicion);
+        QCOMPARE(frame1->isVisibleTo(&form), edicion);
         if (edicion)
             QCOMPARE(frame1->geometry(), frame8->geometry());
 
         // The two text panels stay white whatever the colour scheme.
-        QCOMPARE(ColorDeFondo(*control<QWidget>(formulario, u"Frame3"_s)), QColor(Qt::white));
-        QCOMPARE(ColorDeFondo(*control<QWidget>(formulario, u"Frame4"_s)), QColor(Qt::white));
+        QCOMPARE(backgroundColour(*control<QWidget>(form, u"Frame3"_s)), QColor(Qt::white));
+        QCOMPARE(backgroundColour(*control<QWidget>(form, u"Frame4"_s)), QColor(Qt::white));
     }
 };
 

@@ -1,8 +1,8 @@
 #include "components/ColourScheme.h"
-#include "startup/ui/AvisoControles.h"
+#include "startup/ui/ControlsNotice.h"
 #include "startup/ui/FrmAvisoConexion.h"
 #include "startup/ui/FrmAvisoConexionKMO.h"
-#include "TestEntorno.h"
+#include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::unique_ptr<QDialog> crearAviso(Entorno& e, bool kmo)
+std::unique_ptr<QDialog> crearAviso(Environment& e, bool kmo)
 {
     if (kmo)
         return std::make_unique<FrmAvisoConexionKMO>(e);
@@ -37,43 +37,43 @@ class TestAvisoConexion : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void parpadeo_data()
+    void blinking_data()
     {
         QTest::addColumn<bool>("kmo");
         QTest::addColumn<QColor>("alterno");
         QTest::newRow("frmAvisoConexion") << false << colourFromNumber(0x0000C0);
         QTest::newRow("frmAvisoConexionKMO") << true << QColor(255, 0, 0);
     }
-    void parpadeo()
+    void blinking()
     {
         QFETCH(bool, kmo);
         QFETCH(QColor, alterno);
-        TestEntorno t(Backend::SQLite);
-        auto aviso = crearAviso(t.entorno, kmo);
+        TestEnvironment t(Backend::SQLite);
+        auto aviso = crearAviso(t.environment, kmo);
         auto* titular = control<QLabel>(*aviso, u"Label3"_s);
         auto* tmrAlerta2 = control<QTimer>(*aviso, u"tmrAlerta2"_s);
         QVERIFY(tmrAlerta2->isActive());
         QCOMPARE(tmrAlerta2->interval(), 300);
         if (!kmo)
-            QCOMPARE(ColorDeFondo(*control<QWidget>(*aviso, u"fr_SeparacionH1"_s)), alterno);
+            QCOMPARE(backgroundColour(*control<QWidget>(*aviso, u"fr_SeparacionH1"_s)), alterno);
 
         QList<QColor> colores;
         for (int tic = 0; tic < 4; ++tic) {
             QVERIFY(QMetaObject::invokeMethod(tmrAlerta2, "timeout"));
-            colores.append(ColorDeTexto(*titular));
+            colores.append(textColour(*titular));
         }
         const QColor negro(Qt::black);
         QCOMPARE(colores, (QList<QColor> {negro, alterno, negro, alterno}));
 
         // The real timer keeps it going.
-        const QColor antes = ColorDeTexto(*titular);
-        QTRY_VERIFY_WITH_TIMEOUT(ColorDeTexto(*titular) != antes, 5000);
+        const QColor antes = textColour(*titular);
+        QTRY_VERIFY_WITH_TIMEOUT(textColour(*titular) != antes, 5000);
     }
 
-    void textos()
+    void texts()
     {
-        TestEntorno t(Backend::SQLite);
-        FrmAvisoConexion aviso(t.entorno);
+        TestEnvironment t(Backend::SQLite);
+        FrmAvisoConexion aviso(t.environment);
         QCOMPARE(aviso.objectName(), u"frmAvisoConexion"_s);
         QVERIFY(control<QLabel>(aviso, u"Label8"_s)
                     ->text()
@@ -81,17 +81,17 @@ private Q_SLOTS:
         QVERIFY(control<QPushButton>(aviso, u"Command1"_s)->isHidden());
         QCOMPARE(control<QLabel>(aviso, u"Label3"_s)->geometry(), QRect(163, 20, 708, 63));
 
-        FrmAvisoConexionKMO kmo(t.entorno);
+        FrmAvisoConexionKMO kmo(t.environment);
         QCOMPARE(kmo.objectName(), u"frmAvisoConexionKMO"_s);
         QCOMPARE(control<QLabel>(kmo, u"Label2"_s)->text(),
                  u"Nota: Si no soluciona este problema consulte a su tecnico o, si tiene la asistencia "
                  "contratada con la empresa fabricante del software, pongase en contacto al correo "_s
                      + t.ajustes.supportEmail());
-        QCOMPARE(ColorDeFondo(kmo), QColor(Qt::white));
+        QCOMPARE(backgroundColour(kmo), QColor(Qt::white));
         QVERIFY(!kmo.findChild<QWidget*>(u"Label6"_s));
     }
 
-    void enlaces_data()
+    void links_data()
     {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<bool>("antivirus");
@@ -102,12 +102,12 @@ private Q_SLOTS:
         QTest::newRow("Label9") << u"Label9"_s << true;
         QTest::newRow("imgMasInfo_4") << u"imgMasInfo_4"_s << true;
     }
-    void enlaces()
+    void links()
     {
         QFETCH(QString, nombre);
         QFETCH(bool, antivirus);
-        TestEntorno t(Backend::SQLite);
-        FrmAvisoConexion aviso(t.entorno);
+        TestEnvironment t(Backend::SQLite);
+        FrmAvisoConexion aviso(t.environment);
         aviso.show();
         QVERIFY(QTest::qWaitForWindowExposed(&aviso));
 
@@ -128,10 +128,10 @@ private Q_SLOTS:
         QVERIFY(!t.ventanas.terminado);
     }
 
-    void otrosTextosNoAbren()
+    void otherTextsOpenNothing()
     {
-        TestEntorno t(Backend::SQLite);
-        FrmAvisoConexion aviso(t.entorno);
+        TestEnvironment t(Backend::SQLite);
+        FrmAvisoConexion aviso(t.environment);
         aviso.show();
         QVERIFY(QTest::qWaitForWindowExposed(&aviso));
         for (const QString& nombre : {u"Label8"_s, u"Label5"_s, u"Label4"_s}) {
@@ -144,17 +144,17 @@ private Q_SLOTS:
         QVERIFY(t.fake.shell.opened.isEmpty());
     }
 
-    void salida_data()
+    void exit_data()
     {
         QTest::addColumn<bool>("kmo");
         QTest::newRow("frmAvisoConexion") << false;
         QTest::newRow("frmAvisoConexionKMO") << true;
     }
-    void salida()
+    void exit()
     {
         QFETCH(bool, kmo);
-        TestEntorno t(Backend::SQLite);
-        auto aviso = crearAviso(t.entorno, kmo);
+        TestEnvironment t(Backend::SQLite);
+        auto aviso = crearAviso(t.environment, kmo);
         t.c().resetStatistics();
         control<QPushButton>(*aviso, u"Command3"_s)->click();
         QCOMPARE(t.ventanas.terminado, std::optional<int>(0));
@@ -163,10 +163,10 @@ private Q_SLOTS:
     }
 
     // The hidden developer button stores the texts only when a database is open.
-    void recogerTextos()
+    void collectTexts()
     {
-        TestEntorno t(Backend::SQLite);
-        FrmAvisoConexion aviso(t.entorno);
+        TestEnvironment t(Backend::SQLite);
+        FrmAvisoConexion aviso(t.environment);
         auto* command1 = control<QPushButton>(aviso, u"Command1"_s);
         const QString cuenta = u"select * from Traducciones where Form = 'frmAvisoConexion'"_s;
         QCOMPARE(t.c().countRows(cuenta), qint64(0));
@@ -179,18 +179,18 @@ private Q_SLOTS:
     }
 
     // Shown modally; any close other than the exit button hands back to the caller.
-    void mostrarModal_data()
+    void showModal_data()
     {
         QTest::addColumn<bool>("kmo");
-        QTest::addColumn<QString>("formulario");
+        QTest::addColumn<QString>("form");
         QTest::newRow("otros tipos") << false << u"frmAvisoConexion"_s;
         QTest::newRow("KMO") << true << u"frmAvisoConexionKMO"_s;
     }
-    void mostrarModal()
+    void showModal()
     {
         QFETCH(bool, kmo);
-        QFETCH(QString, formulario);
-        TestEntorno t(Backend::SQLite);
+        QFETCH(QString, form);
+        TestEnvironment t(Backend::SQLite);
         QStringList cerrados;
         QTimer cerrar;
         QObject::connect(&cerrar, &QTimer::timeout, [&] {
@@ -200,8 +200,8 @@ private Q_SLOTS:
             }
         });
         cerrar.start(20);
-        MostrarAvisoConexion(t.entorno, kmo);
-        QCOMPARE(cerrados, QStringList {formulario});
+        showConnectionNotice(t.environment, kmo);
+        QCOMPARE(cerrados, QStringList {form});
         QVERIFY(!t.ventanas.terminado);
     }
 };

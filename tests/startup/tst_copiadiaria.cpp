@@ -105,10 +105,10 @@ private:
     // The shop database in its own folder, the program folder with "fotos".
     std::unique_ptr<TestDatabase> m_database;
     QTemporaryDir m_program;
-    QString m_fotos;
+    QString m_photos;
     FakePlatform m_fake;
     LinuxProcessLauncher m_processes; // pg_dump runs for real
-    RunState m_estado;
+    RunState m_state;
     FixedConnector m_connector;
 
     Platform platform()
@@ -124,11 +124,11 @@ private:
 void TestCopiaDiaria::init()
 {
     QVERIFY(m_program.isValid());
-    m_fotos = m_program.filePath(u"Fotos"_s);
-    QDir(m_fotos).removeRecursively();
-    QVERIFY(QDir().mkpath(m_fotos));
+    m_photos = m_program.filePath(u"Fotos"_s);
+    QDir(m_photos).removeRecursively();
+    QVERIFY(QDir().mkpath(m_photos));
     m_fake.product.folder = m_program.path();
-    m_estado.TipoPrograma = u"PELUQUERIA"_s;
+    m_state.TipoPrograma = u"PELUQUERIA"_s;
     m_connector = FixedConnector();
 }
 
@@ -164,8 +164,8 @@ void TestCopiaDiaria::copiesOfTheDay()
     setUpDatabase(backend);
     m_fake.clock.current = QDateTime(QDate(2026, 5, 14), QTime(8, 0));
     // Copies of other days, and an old copy of today's number that is replaced.
-    writeCopy(m_fotos + u"/PELUQUERIA13.db"_s, u"ayer"_s);
-    writeCopy(m_fotos + u"/PELUQUERIA14.db"_s, u"mes pasado"_s);
+    writeCopy(m_photos + u"/PELUQUERIA13.db"_s, u"ayer"_s);
+    writeCopy(m_photos + u"/PELUQUERIA14.db"_s, u"mes pasado"_s);
     if (backend == Backend::SQLite) {
         writeCopy(beside(u"13.db"_s), u"ayer"_s);
         writeCopy(beside(u"12.db"_s), u"anteayer"_s);
@@ -173,12 +173,12 @@ void TestCopiaDiaria::copiesOfTheDay()
 
     Connection connection;
     Platform p = platform();
-    CopiaDiaria(m_estado, p, connection, m_connector);
+    CopiaDiaria(m_state, p, connection, m_connector);
 
     QCOMPARE(m_connector.calls, 1);
     QVERIFY(!connection.isOpen());
-    QCOMPARE(marker(m_fotos + u"/PELUQUERIA13.db"_s), u"ayer"_s);
-    const QString today = m_fotos + u"/PELUQUERIA14.db"_s;
+    QCOMPARE(marker(m_photos + u"/PELUQUERIA13.db"_s), u"ayer"_s);
+    const QString today = m_photos + u"/PELUQUERIA14.db"_s;
     if (backend == Backend::SQLite) {
         QCOMPARE(marker(beside(u"14.db"_s)), u"hoy"_s);
         QCOMPARE(marker(today), u"hoy"_s);
@@ -188,7 +188,7 @@ void TestCopiaDiaria::copiesOfTheDay()
     } else {
         // A pg_dump archive in custom format; nothing else is written.
         QVERIFY(readFile(today).startsWith("PGDMP"));
-        QCOMPARE(QDir(m_fotos).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(m_photos).entryList(QDir::Files).size(), 2);
     }
 }
 
@@ -200,10 +200,10 @@ void TestCopiaDiaria::firstOfTheMonthKeepsLastMonthsCopy()
 
     Connection connection;
     Platform p = platform();
-    CopiaDiaria(m_estado, p, connection, m_connector);
+    CopiaDiaria(m_state, p, connection, m_connector);
 
     QCOMPARE(marker(beside(u"1.db"_s)), u"hoy"_s);
-    QCOMPARE(marker(m_fotos + u"/PELUQUERIA1.db"_s), u"hoy"_s);
+    QCOMPARE(marker(m_photos + u"/PELUQUERIA1.db"_s), u"hoy"_s);
     QCOMPARE(marker(beside(u"31.db"_s)), u"31 de mayo"_s);
 }
 
@@ -247,7 +247,7 @@ void TestCopiaDiaria::copyBesideDatabaseImpossible()
         limit.rlim_cur = 64 * 1024;
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     }
-    const bool copied = CopiaDiaria(m_estado, p, connection, m_connector);
+    const bool copied = CopiaDiaria(m_state, p, connection, m_connector);
     ::setrlimit(RLIMIT_FSIZE, &before);
     ::signal(SIGXFSZ, signal);
 
@@ -258,11 +258,11 @@ void TestCopiaDiaria::copyBesideDatabaseImpossible()
         QVERIFY(!QFile::exists(beside(u"20.db"_s)));
     } else {
         QVERIFY(QFileInfo(beside(u"20.db"_s)).isDir());
-        QCOMPARE(marker(m_fotos + u"/PELUQUERIA20.db"_s), u"hoy"_s);
+        QCOMPARE(marker(m_photos + u"/PELUQUERIA20.db"_s), u"hoy"_s);
         inFotos.append(u"PELUQUERIA20.db"_s);
     }
     // No temporary file is left beside the database or in fotos.
-    QCOMPARE(QDir(m_fotos).entryList(QDir::Files | QDir::Hidden), inFotos);
+    QCOMPARE(QDir(m_photos).entryList(QDir::Files | QDir::Hidden), inFotos);
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden),
              (QStringList {u"Peluqueria.db"_s, u"Peluqueria19.db"_s}));
 }
@@ -297,16 +297,16 @@ void TestCopiaDiaria::notAShopsDatabase()
         connection.open(m_connector.params);
         connection.execute(u"create table notas (texto text(20))"_s);
     }
-    writeCopy(m_fotos + u"/PELUQUERIA14.db"_s, u"esta mañana"_s);
+    writeCopy(m_photos + u"/PELUQUERIA14.db"_s, u"esta mañana"_s);
     m_fake.clock.current = QDateTime(QDate(2026, 5, 14), QTime(12, 0));
 
     Connection connection;
     Platform p = platform();
-    QVERIFY(!CopiaDiaria(m_estado, p, connection, m_connector));
+    QVERIFY(!CopiaDiaria(m_state, p, connection, m_connector));
     QObject owner;
-    QCOMPARE(IniciarCopiaDiaria(m_estado, p, connection, m_connector, &owner), nullptr);
+    QCOMPARE(startDailyCopy(m_state, p, connection, m_connector, &owner), nullptr);
 
-    QCOMPARE(marker(m_fotos + u"/PELUQUERIA14.db"_s), u"esta mañana"_s);
+    QCOMPARE(marker(m_photos + u"/PELUQUERIA14.db"_s), u"esta mañana"_s);
     if (backend == Backend::SQLite) {
         QCOMPARE(marker(beside(u"13.db"_s)), u"ayer"_s);
         QCOMPARE(marker(beside(u"14.db"_s)), u"esta mañana"_s);
@@ -322,22 +322,22 @@ void TestCopiaDiaria::onlyOwnCopiesAreTouched()
     m_fake.clock.current = QDateTime(QDate(2026, 5, 16), QTime(8, 0));
     writeFile(beside(u"15.db"_s), "el salón del día 15");
     writeFile(beside(u"16.db"_s), "el salón del día 16");
-    writeFile(m_fotos + u"/PELUQUERIA16.db"_s, "una foto");
+    writeFile(m_photos + u"/PELUQUERIA16.db"_s, "una foto");
 
     Connection connection;
     Platform p = platform();
-    CopiaDiaria(m_estado, p, connection, m_connector);
+    CopiaDiaria(m_state, p, connection, m_connector);
 
     QCOMPARE(readFile(beside(u"15.db"_s)), QByteArray("el salón del día 15"));
     QCOMPARE(readFile(beside(u"16.db"_s)), QByteArray("el salón del día 16"));
     // Today's beside copy could not take its name: the program folder's copy
     // is taken from the database itself, where the name is not taken either.
-    QCOMPARE(readFile(m_fotos + u"/PELUQUERIA16.db"_s), QByteArray("una foto"));
-    QCOMPARE(QDir(m_fotos).entryList(QDir::Files | QDir::Hidden), QStringList {u"PELUQUERIA16.db"_s});
+    QCOMPARE(readFile(m_photos + u"/PELUQUERIA16.db"_s), QByteArray("una foto"));
+    QCOMPARE(QDir(m_photos).entryList(QDir::Files | QDir::Hidden), QStringList {u"PELUQUERIA16.db"_s});
 
-    QVERIFY(QFile::remove(m_fotos + u"/PELUQUERIA16.db"_s));
-    QVERIFY(CopiaDiaria(m_estado, p, connection, m_connector));
-    QCOMPARE(marker(m_fotos + u"/PELUQUERIA16.db"_s), u"hoy"_s);
+    QVERIFY(QFile::remove(m_photos + u"/PELUQUERIA16.db"_s));
+    QVERIFY(CopiaDiaria(m_state, p, connection, m_connector));
+    QCOMPARE(marker(m_photos + u"/PELUQUERIA16.db"_s), u"hoy"_s);
     QCOMPARE(readFile(beside(u"15.db"_s)), QByteArray("el salón del día 15"));
 }
 
@@ -350,11 +350,11 @@ void TestCopiaDiaria::failedConnectCopiesNothing()
 
     Connection connection;
     Platform p = platform();
-    CopiaDiaria(m_estado, p, connection, m_connector);
+    CopiaDiaria(m_state, p, connection, m_connector);
 
     QVERIFY(!QFile::exists(beside(u"14.db"_s)));
     QVERIFY(QFile::exists(beside(u"13.db"_s)));
-    QVERIFY(QDir(m_fotos).isEmpty());
+    QVERIFY(QDir(m_photos).isEmpty());
 }
 
 void TestCopiaDiaria::copiesInTheBackground_data()
@@ -378,15 +378,15 @@ void TestCopiaDiaria::copiesInTheBackground()
     Platform p = platform();
     {
         QObject owner;
-        CopiaDiariaEnMarcha* copia = IniciarCopiaDiaria(m_estado, p, connection, m_connector, &owner);
+        DailyCopyRun* copia = startDailyCopy(m_state, p, connection, m_connector, &owner);
         QVERIFY(copia != nullptr);
         QCOMPARE(copia->parent(), &owner);
         QCOMPARE(m_connector.calls, 1);
         QVERIFY(!connection.isOpen());
-        QVERIFY(copia->Esperar());
-        QVERIFY(copia->Esperar());
+        QVERIFY(copia->waitFor());
+        QVERIFY(copia->waitFor());
     }
-    const QString today = m_fotos + u"/PELUQUERIA14.db"_s;
+    const QString today = m_photos + u"/PELUQUERIA14.db"_s;
     if (backend == Backend::SQLite) {
         QCOMPARE(marker(beside(u"14.db"_s)), u"hoy"_s);
         QCOMPARE(marker(today), u"hoy"_s);
@@ -396,26 +396,26 @@ void TestCopiaDiaria::copiesInTheBackground()
     } else {
         QVERIFY(readFile(today).startsWith("PGDMP"));
     }
-    QCOMPARE(QDir(m_fotos).entryList(QDir::Files | QDir::Hidden), QStringList({u"PELUQUERIA14.db"_s}));
+    QCOMPARE(QDir(m_photos).entryList(QDir::Files | QDir::Hidden), QStringList({u"PELUQUERIA14.db"_s}));
 
     m_fake.clock.current = QDateTime(QDate(2026, 5, 15), QTime(8, 0));
     {
         QObject owner;
-        QVERIFY(IniciarCopiaDiaria(m_estado, p, connection, m_connector, &owner) != nullptr);
+        QVERIFY(startDailyCopy(m_state, p, connection, m_connector, &owner) != nullptr);
     }
-    QVERIFY(QFile::exists(m_fotos + u"/PELUQUERIA15.db"_s));
+    QVERIFY(QFile::exists(m_photos + u"/PELUQUERIA15.db"_s));
 
     // Prepared, the copies wait to be started (the start does so after its
     // first window, or before the upgrade changes the structure).
     m_fake.clock.current = QDateTime(QDate(2026, 5, 17), QTime(8, 0));
     {
         QObject owner;
-        CopiaDiariaEnMarcha* copia = PrepararCopiaDiaria(m_estado, p, connection, m_connector, &owner);
+        DailyCopyRun* copia = prepareDailyCopy(m_state, p, connection, m_connector, &owner);
         QVERIFY(copia != nullptr);
         QTest::qWait(50);
-        QVERIFY(!QFile::exists(m_fotos + u"/PELUQUERIA17.db"_s));
-        QVERIFY(copia->Esperar());
-        QVERIFY(QFile::exists(m_fotos + u"/PELUQUERIA17.db"_s));
+        QVERIFY(!QFile::exists(m_photos + u"/PELUQUERIA17.db"_s));
+        QVERIFY(copia->waitFor());
+        QVERIFY(QFile::exists(m_photos + u"/PELUQUERIA17.db"_s));
     }
 
     m_connector.fail = true;
@@ -427,21 +427,21 @@ void TestCopiaDiaria::copiesInTheBackground()
         abierta.open(m_connector.params);
         const int llamadas = m_connector.calls;
         QObject owner;
-        CopiaDiariaEnMarcha* copia = PrepararCopiaDiaria(m_estado, p, abierta, m_connector, &owner);
+        DailyCopyRun* copia = prepareDailyCopy(m_state, p, abierta, m_connector, &owner);
         QVERIFY(copia != nullptr);
         QCOMPARE(m_connector.calls, llamadas);
         QVERIFY(abierta.isOpen());
-        QVERIFY(copia->Esperar());
-        QVERIFY(QFile::exists(m_fotos + u"/PELUQUERIA18.db"_s));
+        QVERIFY(copia->waitFor());
+        QVERIFY(QFile::exists(m_photos + u"/PELUQUERIA18.db"_s));
         QCOMPARE(abierta.countRows(u"select texto from marca"_s), 1);
     }
 
     m_fake.clock.current = QDateTime(QDate(2026, 5, 16), QTime(8, 0));
     QObject owner;
-    QCOMPARE(IniciarCopiaDiaria(m_estado, p, connection, m_connector, &owner), nullptr);
-    QCOMPARE(PrepararCopiaDiaria(m_estado, p, connection, m_connector, &owner), nullptr);
+    QCOMPARE(startDailyCopy(m_state, p, connection, m_connector, &owner), nullptr);
+    QCOMPARE(prepareDailyCopy(m_state, p, connection, m_connector, &owner), nullptr);
     QVERIFY(owner.children().isEmpty());
-    QVERIFY(!QFile::exists(m_fotos + u"/PELUQUERIA16.db"_s));
+    QVERIFY(!QFile::exists(m_photos + u"/PELUQUERIA16.db"_s));
 }
 
 QTEST_GUILESS_MAIN(TestCopiaDiaria)

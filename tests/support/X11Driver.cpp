@@ -13,7 +13,7 @@ namespace {
 // Longest a single xdotool call may take (a --sync wait included).
 constexpr int kCallTimeoutMs = 10000;
 
-QString windowId(X11Driver::Ventana window)
+QString windowId(X11Driver::Window window)
 {
     return QString::number(window);
 }
@@ -29,7 +29,7 @@ bool X11Driver::installed()
     return QFileInfo(program()).isExecutable();
 }
 
-QString X11Driver::run(const QStringList& arguments, bool* ok, Errores errores) const
+QString X11Driver::run(const QStringList& arguments, bool* ok, Errors errores) const
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -42,7 +42,7 @@ QString X11Driver::run(const QStringList& arguments, bool* ok, Errores errores) 
         process.waitForFinished(2000);
     }
     const bool success = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!success && errores == Errores::Anotar) {
+    if (!success && errores == Errors::Record) {
         m_error = u"xdotool "_s + arguments.join(u' ')
             + (finished ? u" failed: "_s + QString::fromUtf8(process.readAllStandardError()).trimmed()
                         : u" did not answer within %1 ms"_s.arg(kCallTimeoutMs));
@@ -52,34 +52,34 @@ QString X11Driver::run(const QStringList& arguments, bool* ok, Errores errores) 
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QList<X11Driver::Ventana> X11Driver::windows() const
+QList<X11Driver::Window> X11Driver::windows() const
 {
     // An empty pattern matches every window; search answers 1 when none is visible.
     const QString output = run({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u""_s});
-    QList<Ventana> found;
+    QList<Window> found;
     for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
         bool number = false;
-        const Ventana window = line.trimmed().toULongLong(&number);
+        const Window window = line.trimmed().toULongLong(&number);
         if (number)
             found.append(window);
     }
     return found;
 }
 
-QList<X11Driver::Ventana> X11Driver::windowsTitled(const QString& wanted) const
+QList<X11Driver::Window> X11Driver::windowsTitled(const QString& wanted) const
 {
-    QList<Ventana> found;
-    for (Ventana window : windows()) {
+    QList<Window> found;
+    for (Window window : windows()) {
         if (title(window) == wanted)
             found.append(window);
     }
     return found;
 }
 
-QList<X11Driver::Ventana> X11Driver::windowsOf(qint64 pid) const
+QList<X11Driver::Window> X11Driver::windowsOf(qint64 pid) const
 {
-    QList<Ventana> found;
-    for (Ventana window : windows()) {
+    QList<Window> found;
+    for (Window window : windows()) {
         bool ok = false;
         const QString owner = run({u"getwindowpid"_s, windowId(window)}, &ok).trimmed();
         if (ok && owner.toLongLong() == pid)
@@ -88,7 +88,7 @@ QList<X11Driver::Ventana> X11Driver::windowsOf(qint64 pid) const
     return found;
 }
 
-QString X11Driver::title(Ventana window) const
+QString X11Driver::title(Window window) const
 {
     bool ok = false;
     QString name = run({u"getwindowname"_s, windowId(window)}, &ok);
@@ -99,7 +99,7 @@ QString X11Driver::title(Ventana window) const
     return name;
 }
 
-QRect X11Driver::geometry(Ventana window) const
+QRect X11Driver::geometry(Window window) const
 {
     bool ok = false;
     const QString output = run({u"getwindowgeometry"_s, u"--shell"_s, windowId(window)}, &ok);
@@ -121,17 +121,17 @@ QRect X11Driver::geometry(Ventana window) const
     return QRect(x, y, width, height);
 }
 
-bool X11Driver::raise(Ventana window)
+bool X11Driver::raise(Window window)
 {
     bool ok = false;
-    run({u"windowraise"_s, windowId(window)}, &ok, Errores::Anotar);
+    run({u"windowraise"_s, windowId(window)}, &ok, Errors::Record);
     return ok;
 }
 
-bool X11Driver::focus(Ventana window)
+bool X11Driver::focus(Window window)
 {
     bool ok = false;
-    run({u"windowfocus"_s, u"--sync"_s, windowId(window)}, &ok, Errores::Anotar);
+    run({u"windowfocus"_s, u"--sync"_s, windowId(window)}, &ok, Errors::Record);
     return ok;
 }
 
@@ -142,25 +142,25 @@ bool X11Driver::click(QPoint point)
     // (--sync would wait forever when the pointer is already there).
     run({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()), u"sleep"_s, u"0.1"_s,
          u"click"_s, u"1"_s},
-        &ok, Errores::Anotar);
+        &ok, Errors::Record);
     return ok;
 }
 
 bool X11Driver::type(const QString& text)
 {
     bool ok = false;
-    run({u"type"_s, u"--delay"_s, u"30"_s, u"--"_s, text}, &ok, Errores::Anotar);
+    run({u"type"_s, u"--delay"_s, u"30"_s, u"--"_s, text}, &ok, Errors::Record);
     return ok;
 }
 
 bool X11Driver::key(const QString& keys)
 {
     bool ok = false;
-    run({u"key"_s, u"--clearmodifiers"_s, keys}, &ok, Errores::Anotar);
+    run({u"key"_s, u"--clearmodifiers"_s, keys}, &ok, Errors::Record);
     return ok;
 }
 
-bool esperarHasta(const std::function<bool()>& condition, int timeoutMs)
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     QElapsedTimer waited;
     waited.start();

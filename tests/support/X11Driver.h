@@ -17,7 +17,7 @@
 class X11Driver
 {
 public:
-    using Ventana = quint64; // an X window id
+    using Window = quint64; // an X window id
 
     // `display` is the server's ":<n>".
     explicit X11Driver(QString display);
@@ -26,20 +26,20 @@ public:
     static bool installed();
 
     // Visible top-level windows, oldest first.
-    QList<Ventana> windows() const;
+    QList<Window> windows() const;
     // Those whose title is exactly `title` (letter case included).
-    QList<Ventana> windowsTitled(const QString& title) const;
+    QList<Window> windowsTitled(const QString& title) const;
     // Those of the process `pid` (the _NET_WM_PID that Qt sets on its windows).
-    QList<Ventana> windowsOf(qint64 pid) const;
+    QList<Window> windowsOf(qint64 pid) const;
     // The window's title; empty when it is gone.
-    QString title(Ventana window) const;
+    QString title(Window window) const;
     // The window's place on the screen, in pixels; empty when it is gone.
-    QRect geometry(Ventana window) const;
+    QRect geometry(Window window) const;
 
     // Puts the window above the others.
-    bool raise(Ventana window);
+    bool raise(Window window);
     // Gives the window the keyboard.
-    bool focus(Ventana window);
+    bool focus(Window window);
     // Moves the pointer to a point of the screen and clicks the left button.
     bool click(QPoint screenPoint);
     // Types text into the window that has the keyboard.
@@ -52,12 +52,12 @@ public:
 private:
     // Only the actions note their failures: a window that is gone is an
     // ordinary answer to a query.
-    enum class Errores
+    enum class Errors
     {
-        Ignorar,
-        Anotar
+        Ignore,
+        Record
     };
-    QString run(const QStringList& arguments, bool* ok = nullptr, Errores errores = Errores::Ignorar) const;
+    QString run(const QStringList& arguments, bool* ok = nullptr, Errors errores = Errors::Ignore) const;
 
     QString m_display;
     mutable QString m_error;
@@ -65,4 +65,4 @@ private:
 
 // Polls `condition` every 100 ms until it holds or `timeoutMs` has passed,
 // letting the test's own events through meanwhile. True when it held.
-bool esperarHasta(const std::function<bool()>& condition, int timeoutMs);
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs);

@@ -30,7 +30,7 @@ QString procedureName(UpgradeProcedure procedure)
         return u"A3"_s;
     case UpgradeProcedure::AsegurarAtributoA4:
         return u"A4"_s;
-    case UpgradeProcedure::AtributosCaja:
+    case UpgradeProcedure::TillAttributes:
         return u"AtributosCaja"_s;
     case UpgradeProcedure::AsegurarAtributoA5:
         return u"A5"_s;
@@ -38,7 +38,7 @@ QString procedureName(UpgradeProcedure procedure)
         return u"OcultarAtributosKMO"_s;
     case UpgradeProcedure::CargarAgendaTerminales:
         return u"CargarAgendaTerminales"_s;
-    case UpgradeProcedure::AtributoCambioEmpleado:
+    case UpgradeProcedure::ChangeEmployee:
         return u"AtributoCambioEmpleado"_s;
     case UpgradeProcedure::RenombrarFormulariosKMO:
         return u"RenombrarFormulariosKMO"_s;
@@ -195,7 +195,7 @@ void TestActualizarEstructura::programTypes()
     std::uint64_t probes = 0;
     for (const UpgradeStep& step : upgradeCatalogue()) {
         const bool holds = step.condition == StepCondition::Always || selectsProgramType(step, tipo);
-        if (step.condition == StepCondition::ComprobacionQuintrel)
+        if (step.condition == StepCondition::QuintrelCheck)
             ++probes;
         else if (holds && step.kind != StepKind::Procedure)
             ++probes;
@@ -444,7 +444,7 @@ void TestActualizarEstructura::beforeSchemaChangeOnlyWhenStepsAct()
     PORTALYX_FETCH_BACKEND(backend);
     Shop shop(backend);
     Connection& c = shop.c();
-    const std::vector<int> pending = PasosPendientes(c, u"PELUQUERIA"_s);
+    const std::vector<int> pending = pendingSteps(c, u"PELUQUERIA"_s);
     QVERIFY(!pending.empty());
 
     int calls = 0;
@@ -459,7 +459,7 @@ void TestActualizarEstructura::beforeSchemaChangeOnlyWhenStepsAct()
         },
         [&] {
             if (calls++ == 0)
-                pendingAtFirstCall = PasosPendientes(c, u"PELUQUERIA"_s);
+                pendingAtFirstCall = pendingSteps(c, u"PELUQUERIA"_s);
         });
     QCOMPARE(pendingAtFirstCall, pending);
     // Every step that acted was announced (a step whose main action then
@@ -489,7 +489,7 @@ void TestActualizarEstructura::machineFaultEndsUpgrade()
                              {i, QString(90, QChar(u'a' + i % 26))});
         tr.commit();
     }
-    const std::vector<int> pending = PasosPendientes(shop.c(), u"PELUQUERIA"_s);
+    const std::vector<int> pending = pendingSteps(shop.c(), u"PELUQUERIA"_s);
     QVERIFY(pending.size() > 10);
 
     RecordingProcedures procedures;
@@ -558,13 +558,13 @@ void TestActualizarEstructura::machineFaultEndsUpgrade()
     // The next start.
     shop.c().close();
     shop.c().open(shop.database->params());
-    QVERIFY(!PasosPendientes(shop.c(), u"PELUQUERIA"_s).empty());
+    QVERIFY(!pendingSteps(shop.c(), u"PELUQUERIA"_s).empty());
     {
         WorkstationLock lock(shop.c(), std::chrono::seconds(10));
         ActualizarEstructura(shop.c(), u"PELUQUERIA"_s, procedures);
         lock.release();
     }
-    QCOMPARE(PasosPendientes(shop.c(), u"PELUQUERIA"_s), std::vector<int> {});
+    QCOMPARE(pendingSteps(shop.c(), u"PELUQUERIA"_s), std::vector<int> {});
     QVERIFY(shop.hasColumn(u"Cabecera_Factura_1"_s, u"PagoDinDeposito"_s));
     QCOMPARE(shop.c().countRows(u"Select * from PRODUCTOS"_s), 300);
 }
@@ -574,12 +574,12 @@ void TestActualizarEstructura::machineFaultEndsUpgrade()
 void TestActualizarEstructura::beforeSchemaChangeCanStopUpgrade()
 {
     Shop shop(Backend::SQLite);
-    const std::vector<int> pending = PasosPendientes(shop.c(), u"PELUQUERIA"_s);
+    const std::vector<int> pending = pendingSteps(shop.c(), u"PELUQUERIA"_s);
     RecordingProcedures procedures;
     QVERIFY_THROWS_EXCEPTION(Error, ActualizarEstructura(shop.c(), u"PELUQUERIA"_s, procedures, {}, [] {
                                  throw Error(u"sin copia"_s);
                              }));
-    QCOMPARE(PasosPendientes(shop.c(), u"PELUQUERIA"_s), pending);
+    QCOMPARE(pendingSteps(shop.c(), u"PELUQUERIA"_s), pending);
 }
 
 QTEST_GUILESS_MAIN(TestActualizarEstructura)

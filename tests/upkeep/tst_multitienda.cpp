@@ -118,19 +118,19 @@ class TestMultitienda : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void tablasServidor_data() { TestBackends::addColumnAndRows(); }
-    void tablasServidor();
-    void tablasSoloEnServidor_data();
-    void tablasSoloEnServidor();
-    void tablasSinTiendas_data() { TestBackends::addColumnAndRows(); }
-    void tablasSinTiendas();
-    void solicitud_data();
-    void solicitud();
-    void solicitudExistenteSeConserva();
-    void carpetaIntercambioAusente();
+    void serverTables_data() { TestBackends::addColumnAndRows(); }
+    void serverTables();
+    void tablesOnlyOnServer_data();
+    void tablesOnlyOnServer();
+    void tablesWithoutShops_data() { TestBackends::addColumnAndRows(); }
+    void tablesWithoutShops();
+    void request_data();
+    void request();
+    void existingRequestIsKept();
+    void exchangeFolderMissing();
 };
 
-void TestMultitienda::tablasServidor()
+void TestMultitienda::serverTables()
 {
     PORTALYX_FETCH_BACKEND(backend);
     const QStringList tiendas = {u"Servidor"_s, u"Centro"_s, u"O'Donnell"_s};
@@ -166,7 +166,7 @@ void TestMultitienda::tablasServidor()
     QCOMPARE(shop.count(u"select * from Servicios_Tiendas"_s), 21);
 }
 
-void TestMultitienda::tablasSoloEnServidor_data()
+void TestMultitienda::tablesOnlyOnServer_data()
 {
     QTest::addColumn<Backend>("backend");
     QTest::addColumn<bool>("multitienda");
@@ -179,7 +179,7 @@ void TestMultitienda::tablasSoloEnServidor_data()
     }
 }
 
-void TestMultitienda::tablasSoloEnServidor()
+void TestMultitienda::tablesOnlyOnServer()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(bool, multitienda);
@@ -192,7 +192,7 @@ void TestMultitienda::tablasSoloEnServidor()
     QVERIFY(!shop.connection.tableExists(u"Servicios_Tiendas"_s));
 }
 
-void TestMultitienda::tablasSinTiendas()
+void TestMultitienda::tablesWithoutShops()
 {
     // The stores cannot be read: both tables are created, empty, and nothing is thrown.
     PORTALYX_FETCH_BACKEND(backend);
@@ -207,7 +207,7 @@ void TestMultitienda::tablasSinTiendas()
     QCOMPARE(shop.count(u"select * from Servicios_Tiendas"_s), 0);
 }
 
-void TestMultitienda::solicitud_data()
+void TestMultitienda::request_data()
 {
     QTest::addColumn<bool>("multitienda");
     QTest::addColumn<QString>("tienda");
@@ -256,7 +256,7 @@ void TestMultitienda::solicitud_data()
         << true << u"a/b"_s << QStringList {u"t_a_b_100101_101010.sql"_s} << QStringList();
 }
 
-void TestMultitienda::solicitud()
+void TestMultitienda::request()
 {
     QFETCH(bool, multitienda);
     QFETCH(QString, tienda);
@@ -273,7 +273,7 @@ void TestMultitienda::solicitud()
         QCOMPARE(QFileInfo(folders.parent.filePath(name)).size(), 0);
 }
 
-void TestMultitienda::solicitudExistenteSeConserva()
+void TestMultitienda::existingRequestIsKept()
 {
     // Same moment, same name: the file is opened for appending, its content stays.
     Folders folders;
@@ -289,7 +289,7 @@ void TestMultitienda::solicitudExistenteSeConserva()
              QStringList {u"bratlon/PELUQUERIAUlm/t_Centro_100305_090702.sql"_s});
 }
 
-void TestMultitienda::carpetaIntercambioAusente()
+void TestMultitienda::exchangeFolderMissing()
 {
     Folders folders;
     folders.writeSettings(folders.parent.filePath(u"no-existe/"_s));

@@ -6,7 +6,7 @@
 #include "db/SqlScript.h"
 #include "DemoPictures.h"
 #include "DemoVolume.h"
-#include "startup/TiendaNueva.h"
+#include "startup/NewShop.h"
 
 #include <QColor>
 #include <QDir>
@@ -206,7 +206,7 @@ void create(const DemoShopOptions& o)
     }
     Connection db;
     db.open(params);
-    SqlScript::runScript(db, EsquemaTiendaBase());
+    SqlScript::runScript(db, baseShopSchema());
     drawPictures(o, fotos);
     fillData(db, o, fotos);
     if (o.products > 0 || o.invoiceLines > 0)

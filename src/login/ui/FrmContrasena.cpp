@@ -4,20 +4,20 @@
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
-#include "components/Entorno.h"
+#include "components/Environment.h"
 #include "components/FormFont.h"
 #include "components/FormScaler.h"
-#include "gui/CuadrosZoom.h"
-#include "gui/Imagenes.h"
+#include "gui/Images.h"
 #include "gui/PictureStrip.h"
-#include "gui/TiraImagenes.h"
-#include "login/PantallaLogin.h"
+#include "gui/StripLayout.h"
+#include "gui/ZoomSquares.h"
+#include "login/LoginScreen.h"
 #include "ui_FrmContrasena.h"
 
 using namespace Qt::StringLiterals;
 
-FrmContrasena::FrmContrasena(Entorno& e)
-    : FormularioLogin(e, u"frmContraseña"_s)
+FrmContrasena::FrmContrasena(Environment& e)
+    : LoginForm(e, u"frmContraseña"_s)
     , m_ui(new Ui::FrmContrasena)
 {
     m_ui->setupUi(this);
@@ -31,30 +31,30 @@ FrmContrasena::FrmContrasena(Entorno& e)
     m_ui->lblWeb->setText(ajustes.makerWeb());
 
     // The size, font and colour squares.
-    new CuadrosZoom(
+    new ZoomSquares(
         e, *this, {m_ui->fr_Zoom1, m_ui->fr_Zoom2, m_ui->fr_Zoom3, m_ui->fr_Zoom4},
-        [this](double anchoActual, double altoActual) { Reescalar(anchoActual, altoActual); },
+        [this](double anchoActual, double altoActual) { Rescaling(anchoActual, altoActual); },
         [this] { ColorearMe(); });
 
-    Enlazar({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
-             m_ui->txtPW, m_ui->cmdAceptarEmp, m_ui->cmdAdministrador, m_ui->cmd_Salir, m_ui->cmd_Ayuda,
-             m_ui->fr_SeparacionH1, m_ui->lblNomEmpresa, m_ui->Bandera},
-            DisposicionAyuda::Contrasena(*m_ui->fr_SeparacionV, *m_ui->Frame4));
+    link({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
+          m_ui->txtPW, m_ui->cmdAceptarEmp, m_ui->cmdAdministrador, m_ui->cmd_Salir, m_ui->cmd_Ayuda,
+          m_ui->fr_SeparacionH1, m_ui->lblNomEmpresa, m_ui->Bandera},
+         HelpLayout::Contrasena(*m_ui->fr_SeparacionV, *m_ui->Frame4));
 
-    Cargar();
+    load();
 }
 
 FrmContrasena::~FrmContrasena() = default;
 
-void FrmContrasena::PonerImagenesDiseno()
+void FrmContrasena::setDesignPictures()
 {
-    struct Diseno
+    struct Design
     {
         QLabel* imagen;
         const char16_t* texto;
         QRgb fondo;
     };
-    const Diseno disenos[] = {
+    const Design disenos[] = {
         {m_ui->Image1, u"Portalyx", 0x3A6EA5},
         {m_ui->Image7, u"Siempre a punto", 0x8C3B2E},
         {m_ui->Image2, u"Citas, caja y clientes", 0x7A3E65},
@@ -68,11 +68,11 @@ void FrmContrasena::PonerImagenesDiseno()
         {m_ui->ImgTALLACOLOR2, u"Moda y complementos", 0xA04A5E},
         {m_ui->imgZapateria, u"Zapatería", 0x6E4B3A},
     };
-    for (const Diseno& d : disenos)
-        PonerImagenDibujada(*d.imagen, QString::fromUtf16(d.texto), QColor::fromRgb(d.fondo));
+    for (const Design& d : disenos)
+        setDrawnImage(*d.imagen, QString::fromUtf16(d.texto), QColor::fromRgb(d.fondo));
 }
 
-TiraImagenes FrmContrasena::TiraDelFormulario() const
+StripLayout FrmContrasena::formStrip() const
 {
     const Ui::FrmContrasena& ui = *m_ui;
     return {ui.frIMG1,         ui.frIMG2,      ui.Image7,           ui.Image2,           ui.frImgKMO1,
@@ -87,43 +87,43 @@ void FrmContrasena::PantallaInicial()
     const ProgramTypeInfo& tipo = programTypeInfo(estado.TipoPrograma);
     Ui::FrmContrasena& ui = *m_ui;
 
-    m_marcos = TiraDelFormulario().Disponer(estado.TipoPrograma, estado.FotosCarrusel);
+    m_marcos = formStrip().layOut(estado.TipoPrograma, estado.FotosCarrusel);
     QFrame* delante = m_marcos[0];
     QFrame* detras = m_marcos[1];
-    m_factorCarrusel = 1.0;
-    delete m_tira;
-    m_tira = new PictureStrip(*this, {delante, detras}, estado.FotosCarrusel, [this](int marco) -> QLabel& {
-        return TiraDelFormulario().ImagenDelMarco(m_marcos.at(marco));
+    m_carouselFactor = 1.0;
+    delete m_strip;
+    m_strip = new PictureStrip(*this, {delante, detras}, estado.FotosCarrusel, [this](int marco) -> QLabel& {
+        return formStrip().framePicture(m_marcos.at(marco));
     });
 
-    PonerBandera(ui.Frame9);
-    PonerTituloYEmpresa();
+    setFlag(ui.Frame9);
+    setTitleAndCompany();
 
-    const QString titulo = TituloTipoLogin(estado.TipoPrograma);
+    const QString titulo = loginTypeTitle(estado.TipoPrograma);
     if (!titulo.isEmpty())
         ui.Label12->setText(titulo);
     if (tipo.kmoEdition) {
         ui.lblTelefono->clear();
         ui.lblWeb->setText(m_e.ajustes.kmoWebAddress());
     }
-    CargarLogo(*ui.ImgEmpresa, *ui.Image1, estado.CarpetaFotos, estado.LogoEmpresa);
-    PonerImagenesDiseno();
+    loadLogo(*ui.ImgEmpresa, *ui.Image1, estado.CarpetaFotos, estado.LogoEmpresa);
+    setDesignPictures();
 }
 
-void FrmContrasena::AplicarFuenteAlCargar()
+void FrmContrasena::applyFontOnLoad()
 {
     m_e.componentes.fuente.Apply(m_e.conexion, *this, m_e.estado.TipoLetra);
 }
 
-void FrmContrasena::TrasEscalar(double factorHorizontal)
+void FrmContrasena::afterScaling(double factorHorizontal)
 {
     // The scaler put the frames back at their design places: the strip goes on
     // from where it was, at the new scale.
-    m_tira->rescale(factorHorizontal / m_factorCarrusel);
-    m_factorCarrusel = factorHorizontal;
+    m_strip->rescale(factorHorizontal / m_carouselFactor);
+    m_carouselFactor = factorHorizontal;
 }
 
-QWidget* CrearFrmContrasena(Entorno& e)
+QWidget* createFrmContrasena(Environment& e)
 {
     return new FrmContrasena(e);
 }

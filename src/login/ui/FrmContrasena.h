@@ -1,6 +1,6 @@
 #pragma once
 
-#include "login/ui/FormularioLogin.h"
+#include "login/ui/LoginForm.h"
 
 #include <QScopedPointer>
 
@@ -12,42 +12,42 @@ class FrmContrasena;
 class QFrame;
 class QLabel;
 class PictureStrip;
-struct TiraImagenes;
+struct StripLayout;
 
 // frmContraseña, the full login: the company's logo, the program type's title
 // and the sliding pictures on the left, the employee panel and the password
 // area on the right, the size, font and colour squares at the top right.
-class FrmContrasena : public FormularioLogin
+class FrmContrasena : public LoginForm
 {
     Q_OBJECT
 
 public:
     // Builds the form and runs its load sequence; the caller shows it.
-    explicit FrmContrasena(Entorno& e);
+    explicit FrmContrasena(Environment& e);
     ~FrmContrasena() override;
 
     Ui::FrmContrasena& ui() { return *m_ui; }
 
     // The picture strip (tmrImagenes).
-    PictureStrip& tira() { return *m_tira; }
+    PictureStrip& strip() { return *m_strip; }
     // The frames of the strip: [0] in front at the start, [1] behind it.
-    const std::array<QFrame*, 2>& marcosCarrusel() const { return m_marcos; }
+    const std::array<QFrame*, 2>& carouselFrames() const { return m_marcos; }
 
 protected:
     void PantallaInicial() override;
-    void AplicarFuenteAlCargar() override;
-    void TrasEscalar(double factorHorizontal) override;
+    void applyFontOnLoad() override;
+    void afterScaling(double factorHorizontal) override;
 
 private:
     // The picture strip's controls.
-    TiraImagenes TiraDelFormulario() const;
-    void PonerImagenesDiseno();
+    StripLayout formStrip() const;
+    void setDesignPictures();
 
     QScopedPointer<Ui::FrmContrasena> m_ui;
-    PictureStrip* m_tira = nullptr;
+    PictureStrip* m_strip = nullptr;
     std::array<QFrame*, 2> m_marcos {};
-    double m_factorCarrusel = 1.0;
+    double m_carouselFactor = 1.0;
 };
 
 // The factory that the application registers for frmContraseña.
-QWidget* CrearFrmContrasena(Entorno& e);
+QWidget* createFrmContrasena(Environment& e);

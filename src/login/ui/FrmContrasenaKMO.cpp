@@ -8,13 +8,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The header and the footer keep a dark band under every scheme; the texts on
-// them take the light colour of the middle area (ColorearPropio).
-constexpr QRgb kColorBandasContrasena = 0x1F3F66;
+// them take the light colour of the middle area (colourOwn).
+constexpr QRgb kPasswordBandColour = 0x1F3F66;
 
 } // namespace
 
-FrmContrasenaKMO::FrmContrasenaKMO(Entorno& e)
-    : FormularioLogin(e, u"frmContraseñaKMO"_s)
+FrmContrasenaKMO::FrmContrasenaKMO(Environment& e)
+    : LoginForm(e, u"frmContraseñaKMO"_s)
     , m_ui(new Ui::FrmContrasenaKMO)
 {
     m_ui->setupUi(this);
@@ -25,27 +25,27 @@ FrmContrasenaKMO::FrmContrasenaKMO(Entorno& e)
     for (QFrame* banda : {m_ui->fr_SeparacionH1, m_ui->fr_SeparacionH2}) {
         banda->setProperty(WidgetColourScheme::kKeepColours, true);
         QPalette paleta = banda->palette();
-        paleta.setColor(QPalette::Window, QColor::fromRgb(kColorBandasContrasena));
+        paleta.setColor(QPalette::Window, QColor::fromRgb(kPasswordBandColour));
         banda->setPalette(paleta);
         banda->setAutoFillBackground(true);
     }
 
-    Enlazar({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
-             m_ui->txtPW, m_ui->cmdAceptarEmp, m_ui->cmdAdministrador, m_ui->cmd_Salir, m_ui->cmd_Ayuda,
-             m_ui->fr_SeparacionH1, m_ui->lblNomEmpresa, m_ui->Bandera},
-            DisposicionAyuda::ContrasenaKMO(*m_ui->fr_Empleados));
-    Cargar();
+    link({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
+          m_ui->txtPW, m_ui->cmdAceptarEmp, m_ui->cmdAdministrador, m_ui->cmd_Salir, m_ui->cmd_Ayuda,
+          m_ui->fr_SeparacionH1, m_ui->lblNomEmpresa, m_ui->Bandera},
+         HelpLayout::ContrasenaKMO(*m_ui->fr_Empleados));
+    load();
 }
 
 FrmContrasenaKMO::~FrmContrasenaKMO() = default;
 
 void FrmContrasenaKMO::PantallaInicial()
 {
-    PonerBandera(nullptr);
-    PonerTituloYEmpresa();
+    setFlag(nullptr);
+    setTitleAndCompany();
 }
 
-void FrmContrasenaKMO::ColorearPropio()
+void FrmContrasenaKMO::colourOwn()
 {
     const QColor fondo = m_ui->Frame1->palette().color(QPalette::Window);
     for (QLabel* etiqueta : {m_ui->lblNomEmpresa, m_ui->Label7, m_ui->Label8}) {
@@ -55,7 +55,7 @@ void FrmContrasenaKMO::ColorearPropio()
     }
 }
 
-QWidget* CrearFrmContrasenaKMO(Entorno& e)
+QWidget* createFrmContrasenaKMO(Environment& e)
 {
     return new FrmContrasenaKMO(e);
 }

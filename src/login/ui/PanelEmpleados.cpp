@@ -2,7 +2,7 @@
 
 #include "components/ColourScheme.h"
 #include "components/WidgetFormScaler.h"
-#include "gui/Imagenes.h"
+#include "gui/Images.h"
 
 #include <QAbstractButton>
 #include <QImageReader>
@@ -20,14 +20,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Black or white, whichever reads better on `fondo`.
-QColor TextoLegible(const QColor& fondo)
+QColor readableText(const QColor& fondo)
 {
     const QColor negro(Qt::black);
     const QColor blanco(Qt::white);
     return contrastRatio(negro, fondo) >= contrastRatio(blanco, fondo) ? negro : blanco;
 }
 
-QColor ColorValido(const QColor& color, const QColor& alternativa)
+QColor validColour(const QColor& color, const QColor& alternativa)
 {
     return color.isValid() ? color : alternativa;
 }
@@ -36,13 +36,13 @@ QColor ColorValido(const QColor& color, const QColor& alternativa)
 
 // One tile: the photo above, the caption below on the tile's colour. A click,
 // Enter or Space picks it; the arrow keys move to the neighbouring tiles.
-class FichaEmpleado : public QAbstractButton
+class EmployeeCard : public QAbstractButton
 {
 public:
-    FichaEmpleado(PanelEmpleados& panel, const FichaPanel& ficha, QWidget* parent)
+    EmployeeCard(PanelEmpleados& panel, const FichaPanel& ficha, QWidget* parent)
         : QAbstractButton(parent)
         , m_panel(panel)
-        , m_ficha(ficha)
+        , m_card(ficha)
     {
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
@@ -53,21 +53,21 @@ public:
         if (!ficha.Imagen.isEmpty()) {
             QImageReader lector(ficha.Imagen);
             lector.setAutoTransform(true);
-            m_foto = QPixmap::fromImage(lector.read());
+            m_photo = QPixmap::fromImage(lector.read());
         }
-        connect(this, &QAbstractButton::clicked, this, [this] { m_panel.elegir(m_ficha); });
+        connect(this, &QAbstractButton::clicked, this, [this] { m_panel.elegir(m_card); });
     }
 
-    const FichaPanel& ficha() const { return m_ficha; }
-    bool tieneFoto() const { return !m_foto.isNull(); }
+    const FichaPanel& ficha() const { return m_card; }
+    bool tieneFoto() const { return !m_photo.isNull(); }
 
     // The tile colour: the employee's own when the panel uses them, else Color1.
     QColor colorFicha() const
     {
-        const QColor comun = ColorValido(m_panel.Color1(), palette().color(QPalette::Button));
+        const QColor comun = validColour(m_panel.Color1(), palette().color(QPalette::Button));
         if (!m_panel.UsarColores())
             return comun;
-        return ColorValido(colourFromNumberText(m_ficha.Color), comun);
+        return validColour(colourFromNumberText(m_card.Color), comun);
     }
 
 protected:
@@ -77,7 +77,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
 
-        const QColor fondoPanel = ColorValido(m_panel.Color2(), palette().color(QPalette::Window));
+        const QColor fondoPanel = validColour(m_panel.Color2(), palette().color(QPalette::Window));
         const QColor color = colorFicha();
         const QRectF marco = QRectF(rect()).adjusted(3, 3, -3, -3);
         const qreal radio = qMax<qreal>(4, marco.height() / 16);
@@ -90,24 +90,24 @@ protected:
         const qreal altoTexto = std::round(marco.height() * 0.26);
         const qreal borde = qMax<qreal>(3, std::round(marco.width() / 28));
         const QRectF zonaFoto = marco.adjusted(borde, borde, -borde, -altoTexto);
-        p.fillRect(zonaFoto, ColorValido(m_panel.Color3(), fondoPanel));
+        p.fillRect(zonaFoto, validColour(m_panel.Color3(), fondoPanel));
         const QSize tamanoFoto = zonaFoto.size().toSize();
         if (tamanoFoto.width() > 0 && tamanoFoto.height() > 0) {
-            if (m_escalada.size() != tamanoFoto)
-                m_escalada = fotoEscalada(tamanoFoto);
-            p.drawPixmap(zonaFoto.topLeft(), m_escalada);
+            if (m_scaled.size() != tamanoFoto)
+                m_scaled = fotoEscalada(tamanoFoto);
+            p.drawPixmap(zonaFoto.topLeft(), m_scaled);
         }
 
         QFont letra = font();
         letra.setPixelSize(qMax(8, qRound(altoTexto * 0.5)));
         p.setFont(letra);
-        p.setPen(TextoLegible(color));
+        p.setPen(readableText(color));
         const QRectF zonaTexto(marco.left() + borde, zonaFoto.bottom(), marco.width() - 2 * borde,
                                marco.bottom() - zonaFoto.bottom());
         p.drawText(zonaTexto, Qt::AlignCenter | Qt::TextSingleLine,
-                   QFontMetrics(letra).elidedText(m_ficha.Texto, Qt::ElideRight, qRound(zonaTexto.width())));
+                   QFontMetrics(letra).elidedText(m_card.Texto, Qt::ElideRight, qRound(zonaTexto.width())));
 
-        const QColor contorno = ColorValido(m_panel.Color4(), color.darker(130));
+        const QColor contorno = validColour(m_panel.Color4(), color.darker(130));
         p.setPen(QPen(contorno, 1));
         p.drawPath(forma);
 
@@ -115,7 +115,7 @@ protected:
             // The focus ring must stand out against the panel's background.
             QColor anillo = m_panel.Color5();
             if (!anillo.isValid() || contrastRatio(anillo, fondoPanel) < 3.0)
-                anillo = TextoLegible(fondoPanel);
+                anillo = readableText(fondoPanel);
             p.setPen(QPen(anillo, 3));
             p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radio + 2, radio + 2);
         }
@@ -130,16 +130,16 @@ protected:
                 click();
             return;
         case Qt::Key_Left:
-            m_panel.moverFoco(this, -1, 0);
+            m_panel.moveFocus(this, -1, 0);
             return;
         case Qt::Key_Right:
-            m_panel.moverFoco(this, 1, 0);
+            m_panel.moveFocus(this, 1, 0);
             return;
         case Qt::Key_Up:
-            m_panel.moverFoco(this, 0, -1);
+            m_panel.moveFocus(this, 0, -1);
             return;
         case Qt::Key_Down:
-            m_panel.moverFoco(this, 0, 1);
+            m_panel.moveFocus(this, 0, 1);
             return;
         default:
             QAbstractButton::keyPressEvent(evento);
@@ -158,20 +158,20 @@ private:
     // drawn picture with the caption's first letter.
     QPixmap fotoEscalada(const QSize& tamano) const
     {
-        if (m_foto.isNull()) {
-            const QColor fondo = ColorValido(m_panel.Color3(), colorFicha()).lighter(110);
-            return ImagenDibujada(m_ficha.Texto.left(1).toUpper(), fondo, tamano);
+        if (m_photo.isNull()) {
+            const QColor fondo = validColour(m_panel.Color3(), colorFicha()).lighter(110);
+            return drawnImage(m_card.Texto.left(1).toUpper(), fondo, tamano);
         }
         const QPixmap cubierta
-            = m_foto.scaled(tamano, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            = m_photo.scaled(tamano, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         return cubierta.copy((cubierta.width() - tamano.width()) / 2,
                              (cubierta.height() - tamano.height()) / 2, tamano.width(), tamano.height());
     }
 
     PanelEmpleados& m_panel;
-    FichaPanel m_ficha;
-    QPixmap m_foto;
-    mutable QPixmap m_escalada;
+    FichaPanel m_card;
+    QPixmap m_photo;
+    mutable QPixmap m_scaled;
 };
 
 PanelEmpleados::PanelEmpleados(QWidget* parent)
@@ -186,8 +186,8 @@ PanelEmpleados::PanelEmpleados(QWidget* parent)
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setWidgetResizable(false);
     m_area->setFocusPolicy(Qt::NoFocus);
-    m_contenido = new QWidget;
-    m_area->setWidget(m_contenido);
+    m_content = new QWidget;
+    m_area->setWidget(m_content);
     m_area->viewport()->setAutoFillBackground(true);
     m_area->setGeometry(rect());
 }
@@ -196,57 +196,57 @@ PanelEmpleados::~PanelEmpleados() = default;
 
 void PanelEmpleados::Preparar()
 {
-    qDeleteAll(m_fichas);
-    m_fichas.clear();
-    m_registros.clear();
+    qDeleteAll(m_cards);
+    m_cards.clear();
+    m_records.clear();
     m_textoElegido.clear();
     m_idElegido.clear();
-    colocarFichas();
+    placeCards();
 }
 
-void PanelEmpleados::CargarFichas(const QList<FichaPanel>& fichas)
+void PanelEmpleados::CargarFichas(const QList<FichaPanel>& cards)
 {
-    m_registros = fichas;
+    m_records = cards;
 }
 
 void PanelEmpleados::Dibujar()
 {
-    qDeleteAll(m_fichas);
-    m_fichas.clear();
+    qDeleteAll(m_cards);
+    m_cards.clear();
     QWidget* anterior = nullptr;
-    for (const FichaPanel& registro : std::as_const(m_registros)) {
-        if (registro.vacia())
+    for (const FichaPanel& registro : std::as_const(m_records)) {
+        if (registro.isEmpty())
             continue;
-        auto* ficha = new FichaEmpleado(*this, registro, m_contenido);
+        auto* ficha = new EmployeeCard(*this, registro, m_content);
         if (anterior)
             setTabOrder(anterior, ficha);
         anterior = ficha;
         ficha->show();
-        m_fichas.append(ficha);
+        m_cards.append(ficha);
     }
-    colocarFichas();
+    placeCards();
 }
 
 void PanelEmpleados::Escalar(double horizontal, double vertical)
 {
     if (!(horizontal > 0) || !(vertical > 0))
         return;
-    m_escalaH = horizontal;
-    m_escalaV = vertical;
-    colocarFichas();
+    m_scaleH = horizontal;
+    m_scaleV = vertical;
+    placeCards();
 }
 
 void PanelEmpleados::setUsarColores(bool usar)
 {
     m_usarColores = usar;
-    for (FichaEmpleado* ficha : std::as_const(m_fichas))
+    for (EmployeeCard* ficha : std::as_const(m_cards))
         ficha->update();
 }
 
-QList<QWidget*> PanelEmpleados::fichas() const
+QList<QWidget*> PanelEmpleados::cards() const
 {
     QList<QWidget*> lista;
-    for (FichaEmpleado* ficha : m_fichas)
+    for (EmployeeCard* ficha : m_cards)
         lista.append(ficha);
     return lista;
 }
@@ -255,19 +255,19 @@ void PanelEmpleados::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
     m_area->setGeometry(rect());
-    colocarFichas();
+    placeCards();
 }
 
 void PanelEmpleados::setColor(int indice, const QColor& color)
 {
-    m_colores[indice] = color;
+    m_colours[indice] = color;
     if (indice == 1) {
-        QPalette paleta = m_contenido->palette();
+        QPalette paleta = m_content->palette();
         paleta.setColor(QPalette::Window, color);
-        m_contenido->setPalette(paleta);
+        m_content->setPalette(paleta);
         m_area->viewport()->setPalette(paleta);
     }
-    for (FichaEmpleado* ficha : std::as_const(m_fichas))
+    for (EmployeeCard* ficha : std::as_const(m_cards))
         ficha->update();
 }
 
@@ -278,46 +278,45 @@ void PanelEmpleados::elegir(const FichaPanel& ficha)
     Q_EMIT FichaElegida();
 }
 
-QSize PanelEmpleados::tamanoFicha() const
+QSize PanelEmpleados::cardSize() const
 {
-    return {qMax(1, qRound(kAnchoFicha * m_escalaH)), qMax(1, qRound(kAltoFicha * m_escalaV))};
+    return {qMax(1, qRound(kCardWidth * m_scaleH)), qMax(1, qRound(kCardHeight * m_scaleV))};
 }
 
-int PanelEmpleados::columnas() const
+int PanelEmpleados::columns() const
 {
-    const int separacion = qRound(kSeparacion * m_escalaH);
+    const int separacion = qRound(kSpacing * m_scaleH);
     int ancho = m_area->width();
     // Leave room for the scroll bar, which appears when the tiles do not fit.
     if (m_area->verticalScrollBar())
         ancho -= m_area->verticalScrollBar()->sizeHint().width();
-    return qMax(1, (ancho - separacion) / (tamanoFicha().width() + separacion));
+    return qMax(1, (ancho - separacion) / (cardSize().width() + separacion));
 }
 
-void PanelEmpleados::colocarFichas()
+void PanelEmpleados::placeCards()
 {
-    const QSize tamano = tamanoFicha();
-    const int sepH = qRound(kSeparacion * m_escalaH);
-    const int sepV = qRound(kSeparacion * m_escalaV);
-    const int porFila = columnas();
-    for (qsizetype i = 0; i < m_fichas.size(); ++i) {
+    const QSize tamano = cardSize();
+    const int sepH = qRound(kSpacing * m_scaleH);
+    const int sepV = qRound(kSpacing * m_scaleV);
+    const int porFila = columns();
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
         const int fila = int(i / porFila);
         const int columna = int(i % porFila);
-        m_fichas[i]->setGeometry(sepH + columna * (tamano.width() + sepH),
-                                 sepV + fila * (tamano.height() + sepV), tamano.width(), tamano.height());
+        m_cards[i]->setGeometry(sepH + columna * (tamano.width() + sepH),
+                                sepV + fila * (tamano.height() + sepV), tamano.width(), tamano.height());
     }
-    const int filas = m_fichas.isEmpty() ? 0 : int((m_fichas.size() + porFila - 1) / porFila);
+    const int filas = m_cards.isEmpty() ? 0 : int((m_cards.size() + porFila - 1) / porFila);
     // Only as tall as the tiles need, so that the scroll bar shows only when they do not fit.
     const int anchoUsado = sepH + porFila * (tamano.width() + sepH);
-    m_contenido->resize(qMax(anchoUsado, m_area->viewport()->width()),
-                        sepV + filas * (tamano.height() + sepV));
+    m_content->resize(qMax(anchoUsado, m_area->viewport()->width()), sepV + filas * (tamano.height() + sepV));
 }
 
-void PanelEmpleados::moverFoco(FichaEmpleado* desde, int dx, int dy)
+void PanelEmpleados::moveFocus(EmployeeCard* desde, int dx, int dy)
 {
-    const qsizetype indice = m_fichas.indexOf(desde);
+    const qsizetype indice = m_cards.indexOf(desde);
     if (indice < 0)
         return;
-    const qsizetype destino = indice + dx + qsizetype(dy) * columnas();
-    if (destino >= 0 && destino < m_fichas.size())
-        m_fichas[destino]->setFocus(Qt::OtherFocusReason);
+    const qsizetype destino = indice + dx + qsizetype(dy) * columns();
+    if (destino >= 0 && destino < m_cards.size())
+        m_cards[destino]->setFocus(Qt::OtherFocusReason);
 }

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class QScrollArea;
-class FichaEmpleado;
+class EmployeeCard;
 
 // The employee panel of the login forms: one tile per employee with the
 // photo (a drawn figure when the photo is missing), the caption and the
@@ -39,9 +39,9 @@ class PanelEmpleados : public QWidget
 
 public:
     // Tile size in pixels at scale 1: large enough for a finger.
-    static constexpr int kAnchoFicha = 112;
-    static constexpr int kAltoFicha = 124;
-    static constexpr int kSeparacion = 8;
+    static constexpr int kCardWidth = 112;
+    static constexpr int kCardHeight = 124;
+    static constexpr int kSpacing = 8;
 
     explicit PanelEmpleados(QWidget* parent = nullptr);
     ~PanelEmpleados() override;
@@ -51,17 +51,17 @@ public:
     void Preparar();
     // Takes the tiles to show. The empty records (the list's closing one) are
     // not shown. Nothing is drawn before Dibujar.
-    void CargarFichas(const QList<FichaPanel>& fichas);
+    void CargarFichas(const QList<FichaPanel>& cards);
     // Builds the tiles of the records given by CargarFichas.
     void Dibujar();
     // Rescales the tiles by the horizontal and vertical factors of the form.
     void Escalar(double horizontal, double vertical);
 
-    QColor Color1() const { return m_colores[0]; }
-    QColor Color2() const { return m_colores[1]; }
-    QColor Color3() const { return m_colores[2]; }
-    QColor Color4() const { return m_colores[3]; }
-    QColor Color5() const { return m_colores[4]; }
+    QColor Color1() const { return m_colours[0]; }
+    QColor Color2() const { return m_colours[1]; }
+    QColor Color3() const { return m_colours[2]; }
+    QColor Color4() const { return m_colours[3]; }
+    QColor Color5() const { return m_colours[4]; }
     void setColor1(const QColor& color) { setColor(0, color); }
     void setColor2(const QColor& color) { setColor(1, color); }
     void setColor3(const QColor& color) { setColor(2, color); }
@@ -77,8 +77,8 @@ public:
     QString IdElegido() const { return m_idElegido; }
 
     // The tiles shown, in order (for the form and for tests).
-    QList<QWidget*> fichas() const;
-    QScrollArea* areaDesplazamiento() const { return m_area; }
+    QList<QWidget*> cards() const;
+    QScrollArea* scrollArea() const { return m_area; }
 
 Q_SIGNALS:
     // The user picked a tile; TextoElegido and IdElegido name it.
@@ -89,22 +89,22 @@ protected:
 
 private:
     void setColor(int indice, const QColor& color);
-    QSize tamanoFicha() const;
+    QSize cardSize() const;
     void elegir(const FichaPanel& ficha);
-    void colocarFichas();
-    void moverFoco(FichaEmpleado* desde, int dx, int dy);
-    int columnas() const;
+    void placeCards();
+    void moveFocus(EmployeeCard* desde, int dx, int dy);
+    int columns() const;
 
-    friend class FichaEmpleado;
+    friend class EmployeeCard;
 
     QScrollArea* m_area = nullptr;
-    QWidget* m_contenido = nullptr;
-    QList<FichaPanel> m_registros;
-    QList<FichaEmpleado*> m_fichas;
-    QColor m_colores[5];
+    QWidget* m_content = nullptr;
+    QList<FichaPanel> m_records;
+    QList<EmployeeCard*> m_cards;
+    QColor m_colours[5];
     bool m_usarColores = false;
-    double m_escalaH = 1.0;
-    double m_escalaV = 1.0;
+    double m_scaleH = 1.0;
+    double m_scaleV = 1.0;
     QString m_textoElegido;
     QString m_idElegido;
 };

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "menu/ui/FormularioMenu.h"
+#include "menu/ui/MenuForm.h"
 
 #include <QScopedPointer>
 
 #include <optional>
 
-class AvisoMenu;
+class MenuNotice;
 class AvisoMigracion;
-class AyudaDeslizante;
-class BotonesDeslizantes;
+class SlidingHelp;
+class SlidingButtons;
 class QLabel;
 class PictureStrip;
 namespace Ui {
@@ -22,12 +22,12 @@ class frmPrincipal;
 // panel of Frame4, and offers the colour squares and the maker's links.
 // The load sequence runs in the constructor; an error of the access
 // component ends it (and the program).
-class FrmPrincipal : public FormularioMenu
+class FrmPrincipal : public MenuForm
 {
     Q_OBJECT
 
 public:
-    explicit FrmPrincipal(Entorno& e);
+    explicit FrmPrincipal(Environment& e);
     ~FrmPrincipal() override;
 
     void PantallaInicial();
@@ -37,34 +37,34 @@ public:
     // The migration notice, the last step of the load: slides in while a
     // migration is on offer.
     void MostrarMigracion();
-    AvisoMigracion& migracion() { return *m_migracion; }
+    AvisoMigracion& migration() { return *m_migration; }
 
     // Starts sliding a notice panel of Frame4 in (`mostrando`) or out.
-    void DeslizarAviso(QWidget& panel, bool mostrando);
+    void slideNotice(QWidget& panel, bool mostrando);
 
-    PictureStrip& tira() { return *m_tira; }
-    BotonesDeslizantes& botones() { return *m_botones; }
-    AvisoMenu& avisos() { return *m_avisos; }
-    AyudaDeslizante& ayuda() { return *m_ayuda; }
+    PictureStrip& strip() { return *m_strip; }
+    SlidingButtons& buttons() { return *m_buttons; }
+    MenuNotice& notices() { return *m_notices; }
+    SlidingHelp& slidingHelp() { return *m_help; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void PrepararTira();
-    void DibujarImagenesDiseno();
-    void Reescalar(double ancho, double alto, double anchoReferencia, double altoReferencia);
-    void AbrirEnlace(QObject* icono);
+    void prepareStrip();
+    void drawDesignPictures();
+    void Rescaling(double ancho, double alto, double anchoReferencia, double altoReferencia);
+    void openLink(QObject* icono);
 
     QScopedPointer<Ui::frmPrincipal> m_ui;
-    PictureStrip* m_tira = nullptr;
-    BotonesDeslizantes* m_botones = nullptr;
-    AvisoMenu* m_avisos = nullptr;
-    AyudaDeslizante* m_ayuda = nullptr;
-    AvisoMigracion* m_migracion = nullptr;
+    PictureStrip* m_strip = nullptr;
+    SlidingButtons* m_buttons = nullptr;
+    MenuNotice* m_notices = nullptr;
+    SlidingHelp* m_help = nullptr;
+    AvisoMigracion* m_migration = nullptr;
     // Horizontal factor of the last rescale, from the layout PantallaInicial made.
     double m_factor = 1.0;
 };
 
-// The factory registered for Formulario::Principal.
-QWidget* CrearFrmPrincipal(Entorno& e);
+// The factory registered for Form::Principal.
+QWidget* createFrmPrincipal(Environment& e);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "menu/ui/FormularioMenu.h"
+#include "menu/ui/MenuForm.h"
 
 #include <QScopedPointer>
 
-class AyudaDeslizante;
+class SlidingHelp;
 namespace Ui {
 class frmPrincipalKMO;
 }
@@ -12,23 +12,23 @@ class frmPrincipalKMO;
 // frmPrincipalKMO: the reduced main menu of the point-of-sale type KMO.
 // Its grid is fixed; an error of the access component is ignored and the
 // menu shows with the access state its buttons already have.
-class FrmPrincipalKMO : public FormularioMenu
+class FrmPrincipalKMO : public MenuForm
 {
     Q_OBJECT
 
 public:
-    explicit FrmPrincipalKMO(Entorno& e);
+    explicit FrmPrincipalKMO(Environment& e);
     ~FrmPrincipalKMO() override;
 
     void PantallaInicial();
     void ColorearMe();
 
-    AyudaDeslizante& ayuda() { return *m_ayuda; }
+    SlidingHelp& slidingHelp() { return *m_help; }
 
 private:
     QScopedPointer<Ui::frmPrincipalKMO> m_ui;
-    AyudaDeslizante* m_ayuda = nullptr;
+    SlidingHelp* m_help = nullptr;
 };
 
-// The factory registered for Formulario::PrincipalKMO.
-QWidget* CrearFrmPrincipalKMO(Entorno& e);
+// The factory registered for Form::PrincipalKMO.
+QWidget* createFrmPrincipalKMO(Environment& e);

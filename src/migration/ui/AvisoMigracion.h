@@ -1,11 +1,11 @@
 #pragma once
 
-#include "migration/RegistrosMigracion.h"
+#include "migration/MigrationRecords.h"
 
 #include <QFrame>
 #include <QScopedPointer>
 
-struct Entorno;
+struct Environment;
 
 namespace Ui {
 class AvisoMigracion;
@@ -21,7 +21,7 @@ class AvisoMigracion : public QFrame
     Q_OBJECT
 
 public:
-    AvisoMigracion(Entorno& e, QWidget* parent = nullptr);
+    AvisoMigracion(Environment& e, QWidget* parent = nullptr);
     ~AvisoMigracion() override;
 
     // Without a pending migration hides the frame and returns false. Otherwise
@@ -33,22 +33,22 @@ public:
     // Counts the earlier program's data and shows the lines.
     void cargarRegistrosMigracion();
     // Shows counted lines (lblInfo1 to lblInfo8) and keeps the sales count.
-    void MostrarRegistros(const RegistrosMigracion& registros);
+    void showRecords(const MigrationRecords& registros);
 
     // Sales rows of the earlier program, 0 until counted.
-    qint64 Ventas() const { return m_ventas; }
+    qint64 sales() const { return m_sales; }
 
 Q_SIGNALS:
     // Command13 "Migrar Informacion".
-    void MigrarInformacion();
+    void migrateInformation();
     // Command12 "Recordar mas tarde".
-    void RecordarMasTarde();
+    void remindLater();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    Entorno& m_e;
+    Environment& m_e;
     QScopedPointer<Ui::AvisoMigracion> m_ui;
-    qint64 m_ventas = 0;
+    qint64 m_sales = 0;
 };

@@ -4,17 +4,17 @@
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
-#include "components/Entorno.h"
+#include "components/Environment.h"
 #include "components/FormScaler.h"
-#include "gui/Imagenes.h"
-#include "startup/Actualizaciones.h"
-#include "startup/Ajustes.h"
-#include "startup/ui/AvisoControles.h"
+#include "gui/Images.h"
+#include "startup/TerminalSettings.h"
+#include "startup/ui/ControlsNotice.h"
+#include "startup/UpdateSearch.h"
 #include "ui_FrmAceptarActualizaciones.h"
 
 using namespace Qt::StringLiterals;
 
-FrmAceptarActualizaciones::FrmAceptarActualizaciones(Entorno& e, QWidget* parent)
+FrmAceptarActualizaciones::FrmAceptarActualizaciones(Environment& e, QWidget* parent)
     : QDialog(parent)
     , m_e(e)
     , m_ui(std::make_unique<Ui::frmAceptarActualizaciones>())
@@ -22,21 +22,21 @@ FrmAceptarActualizaciones::FrmAceptarActualizaciones(Entorno& e, QWidget* parent
     m_ui->setupUi(this);
 
     // Design colours; the colour scheme applied at load has the last word.
-    PonerColorDeTexto(*m_ui->lb_titulo, Qt::white);
-    PonerColorDeFondo(*m_ui->frMto, colourFromNumber(0x808080));
-    PonerColorDeFondo(*m_ui->Frame8, colourFromNumber(0xE0E0E0));
-    PonerColorDeFondo(*m_ui->Frame9, colourFromNumber(0xF7E7D9));
-    PonerColorDeFondo(*m_ui->Frame2, colourFromNumber(0xF7E7D9));
-    PonerColorDeTexto(*m_ui->Label32, colourFromNumber(0x000080));
-    PonerColorDeFondo(*m_ui->Command1, colourFromNumber(0xFFF5EC));
+    setTextColour(*m_ui->lb_titulo, Qt::white);
+    setBackgroundColour(*m_ui->frMto, colourFromNumber(0x808080));
+    setBackgroundColour(*m_ui->Frame8, colourFromNumber(0xE0E0E0));
+    setBackgroundColour(*m_ui->Frame9, colourFromNumber(0xF7E7D9));
+    setBackgroundColour(*m_ui->Frame2, colourFromNumber(0xF7E7D9));
+    setTextColour(*m_ui->Label32, colourFromNumber(0x000080));
+    setBackgroundColour(*m_ui->Command1, colourFromNumber(0xFFF5EC));
 
     // Branding: the maker's panel and the edition's panel.
-    m_ui->Image2->setPixmap(IconoTema(u"software-update-available"_s, m_ui->Image2->size(), u"Q"_s));
+    m_ui->Image2->setPixmap(themeIcon(u"software-update-available"_s, m_ui->Image2->size(), u"Q"_s));
     m_ui->Label20->setText(m_e.ajustes.makerWeb());
     const QString edicion = TituloEdicion(m_e.estado.TipoPrograma);
-    m_ui->Image4->setPixmap(ImagenDibujada(edicion, colourFromNumber(0xF7E7D9), m_ui->Image4->size()));
+    m_ui->Image4->setPixmap(drawnImage(edicion, colourFromNumber(0xF7E7D9), m_ui->Image4->size()));
     m_ui->Label1->setText(edicion);
-    m_ui->Command1->setIcon(IconoTema(u"window-close"_s, QSize(64, 64), u"Cerrar"_s));
+    m_ui->Command1->setIcon(themeIcon(u"window-close"_s, QSize(64, 64), u"Cerrar"_s));
     m_ui->Command1->setIconSize(QSize(64, 64));
 
     connect(m_ui->chkActualizaciones, &QCheckBox::clicked, this,
@@ -65,8 +65,8 @@ void FrmAceptarActualizaciones::Form_Load()
     m_e.componentes.escalador.Rescale(m_e.conexion, *this, estado.AnchoDestino, estado.AltoDestino,
                                       estado.AnchoReferencia, estado.AltoReferencia);
 
-    PonerColorDeFondo(*m_ui->Frame3, Qt::white);
-    PonerColorDeFondo(*m_ui->Frame4, ColorDeFondo(*m_ui->Frame3));
+    setBackgroundColour(*m_ui->Frame3, Qt::white);
+    setBackgroundColour(*m_ui->Frame4, backgroundColour(*m_ui->Frame3));
 
     // Only the user's click records a change: showing the state writes nothing.
     m_ui->chkActualizaciones->setChecked(estado.BuscarActualizacionesActivo);
@@ -74,17 +74,17 @@ void FrmAceptarActualizaciones::Form_Load()
 
 void FrmAceptarActualizaciones::chkActualizaciones_Click(bool marcado)
 {
-    CambiarBusquedaActualizaciones(m_e.conexion, m_e.estado, marcado);
+    changeUpdateSearch(m_e.conexion, m_e.estado, marcado);
 }
 
 void FrmAceptarActualizaciones::Command4_Click()
 {
-    AceptarBusquedaActualizaciones(m_e.conexion, m_e.estado, m_e.componentes.lanzador);
+    acceptUpdateSearch(m_e.conexion, m_e.estado, m_e.componentes.lanzador);
     close();
 }
 
-void MostrarAceptarActualizaciones(Entorno& e)
+void showAcceptUpdates(Environment& e)
 {
-    FrmAceptarActualizaciones formulario(e);
-    formulario.exec();
+    FrmAceptarActualizaciones form(e);
+    form.exec();
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-struct Entorno;
+struct Environment;
 
 namespace Ui {
 class frmAceptarActualizaciones;
@@ -18,7 +18,7 @@ class FrmAceptarActualizaciones : public QDialog
     Q_OBJECT
 
 public:
-    explicit FrmAceptarActualizaciones(Entorno& e, QWidget* parent = nullptr);
+    explicit FrmAceptarActualizaciones(Environment& e, QWidget* parent = nullptr);
     ~FrmAceptarActualizaciones() override;
 
 private:
@@ -26,10 +26,10 @@ private:
     void chkActualizaciones_Click(bool marcado);
     void Command4_Click();
 
-    Entorno& m_e;
+    Environment& m_e;
     std::unique_ptr<Ui::frmAceptarActualizaciones> m_ui;
 };
 
 // Shows the consent form modally; returns when it closed.
 // BuscarActualizacionesActivo then holds the consent.
-void MostrarAceptarActualizaciones(Entorno& e);
+void showAcceptUpdates(Environment& e);

@@ -1,13 +1,13 @@
 #include "startup/ui/FrmAvisoConexion.h"
 
-#include "common/Formularios.h"
+#include "common/Forms.h"
 #include "common/InstallationSettings.h"
 #include "components/ColourScheme.h"
-#include "components/Entorno.h"
+#include "components/Environment.h"
 #include "components/FormTranslator.h"
 #include "db/Connection.h"
-#include "gui/Imagenes.h"
-#include "startup/ui/AvisoControles.h"
+#include "gui/Images.h"
+#include "startup/ui/ControlsNotice.h"
 #include "startup/ui/FrmAvisoConexionKMO.h"
 #include "ui_FrmAvisoConexion.h"
 
@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-FrmAvisoConexion::FrmAvisoConexion(Entorno& e, QWidget* parent)
+FrmAvisoConexion::FrmAvisoConexion(Environment& e, QWidget* parent)
     : QDialog(parent)
     , m_e(e)
     , m_ui(std::make_unique<Ui::frmAvisoConexion>())
@@ -24,24 +24,24 @@ FrmAvisoConexion::FrmAvisoConexion(Entorno& e, QWidget* parent)
     m_ui->setupUi(this);
     setFixedSize(size());
 
-    PonerColorDeFondo(*m_ui->fr_SeparacionH1, colourFromNumber(0x0000C0));
-    PonerColorDeFondo(*m_ui->Frame4, Qt::white);
-    PonerColorDeFondo(*m_ui->Frame3, Qt::white);
-    PonerColorDeTexto(*m_ui->Label3, ColorDeFondo(*m_ui->fr_SeparacionH1));
-    PonerColorDeTexto(*m_ui->Label7, colourFromNumber(0xC00000));
-    PonerColorDeTexto(*m_ui->Label9, colourFromNumber(0xC00000));
-    PonerColorDeFondo(*m_ui->Command3, Qt::white);
+    setBackgroundColour(*m_ui->fr_SeparacionH1, colourFromNumber(0x0000C0));
+    setBackgroundColour(*m_ui->Frame4, Qt::white);
+    setBackgroundColour(*m_ui->Frame3, Qt::white);
+    setTextColour(*m_ui->Label3, backgroundColour(*m_ui->fr_SeparacionH1));
+    setTextColour(*m_ui->Label7, colourFromNumber(0xC00000));
+    setTextColour(*m_ui->Label9, colourFromNumber(0xC00000));
+    setBackgroundColour(*m_ui->Command3, Qt::white);
 
-    m_ui->Image1->setPixmap(IconoTema(u"dialog-warning"_s, m_ui->Image1->size(), u"!"_s));
-    m_ui->imgMasInfo_3->setPixmap(IconoTema(u"help-browser"_s, m_ui->imgMasInfo_3->size(), u"?"_s));
-    m_ui->imgMasInfo_4->setPixmap(IconoTema(u"help-browser"_s, m_ui->imgMasInfo_4->size(), u"?"_s));
-    m_ui->Command3->setIcon(IconoTema(u"application-exit"_s, QSize(48, 48), u"Salir"_s));
+    m_ui->Image1->setPixmap(themeIcon(u"dialog-warning"_s, m_ui->Image1->size(), u"!"_s));
+    m_ui->imgMasInfo_3->setPixmap(themeIcon(u"help-browser"_s, m_ui->imgMasInfo_3->size(), u"?"_s));
+    m_ui->imgMasInfo_4->setPixmap(themeIcon(u"help-browser"_s, m_ui->imgMasInfo_4->size(), u"?"_s));
+    m_ui->Command3->setIcon(themeIcon(u"application-exit"_s, QSize(48, 48), u"Salir"_s));
     m_ui->Command3->setIconSize(QSize(48, 48));
 
-    AlPulsar({m_ui->Label6, m_ui->Label7, m_ui->imgMasInfo_3}, *this,
-             [this] { AbrirAyuda(m_e.ajustes.smartScreenHelpAddress()); });
-    AlPulsar({m_ui->Label2, m_ui->Label9, m_ui->imgMasInfo_4}, *this,
-             [this] { AbrirAyuda(m_e.ajustes.antivirusHelpAddress()); });
+    onPressed({m_ui->Label6, m_ui->Label7, m_ui->imgMasInfo_3}, *this,
+              [this] { openHelp(m_e.ajustes.smartScreenHelpAddress()); });
+    onPressed({m_ui->Label2, m_ui->Label9, m_ui->imgMasInfo_4}, *this,
+              [this] { openHelp(m_e.ajustes.antivirusHelpAddress()); });
     connect(m_ui->Command1, &QPushButton::clicked, this, &FrmAvisoConexion::Command1_Click);
     connect(m_ui->Command3, &QPushButton::clicked, this, &FrmAvisoConexion::Command3_Click);
 
@@ -55,9 +55,8 @@ FrmAvisoConexion::~FrmAvisoConexion() = default;
 
 void FrmAvisoConexion::tmrAlerta2_Timer()
 {
-    PonerColorDeTexto(
-        *m_ui->Label3,
-        SiguienteColorParpadeo(ColorDeTexto(*m_ui->Label3), ColorDeFondo(*m_ui->fr_SeparacionH1)));
+    setTextColour(*m_ui->Label3,
+                  nextBlinkColour(textColour(*m_ui->Label3), backgroundColour(*m_ui->fr_SeparacionH1)));
 }
 
 // Developer button, never visible: stores the form's texts for translation.
@@ -70,17 +69,17 @@ void FrmAvisoConexion::Command1_Click()
 
 void FrmAvisoConexion::Command3_Click()
 {
-    m_e.ventanas.Terminar(0);
+    m_e.ventanas.endProgram(0);
 }
 
 // The page opens in the default browser and the notice stays; a page that
 // cannot be opened is ignored.
-void FrmAvisoConexion::AbrirAyuda(const QString& direccion)
+void FrmAvisoConexion::openHelp(const QString& direccion)
 {
     m_e.platform.shell.open(direccion);
 }
 
-void MostrarAvisoConexion(Entorno& e, bool kmo)
+void showConnectionNotice(Environment& e, bool kmo)
 {
     if (kmo) {
         FrmAvisoConexionKMO aviso(e);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-struct Entorno;
+struct Environment;
 class QTimer;
 
 namespace Ui {
@@ -20,16 +20,16 @@ class FrmAvisoConexion : public QDialog
     Q_OBJECT
 
 public:
-    explicit FrmAvisoConexion(Entorno& e, QWidget* parent = nullptr);
+    explicit FrmAvisoConexion(Environment& e, QWidget* parent = nullptr);
     ~FrmAvisoConexion() override;
 
 private:
     void tmrAlerta2_Timer();
     void Command1_Click();
     void Command3_Click();
-    void AbrirAyuda(const QString& direccion);
+    void openHelp(const QString& direccion);
 
-    Entorno& m_e;
+    Environment& m_e;
     std::unique_ptr<Ui::frmAvisoConexion> m_ui;
     QTimer* m_tmrAlerta2;
 };
@@ -37,4 +37,4 @@ private:
 // Shows the connection failure notice modally: frmAvisoConexionKMO when `kmo`,
 // otherwise frmAvisoConexion. Returns when the notice was closed by any means
 // other than its exit button (which ends the program).
-void MostrarAvisoConexion(Entorno& e, bool kmo);
+void showConnectionNotice(Environment& e, bool kmo);

@@ -1,11 +1,11 @@
 #include "startup/ui/FrmAvisoConexionKMO.h"
 
-#include "common/Formularios.h"
+#include "common/Forms.h"
 #include "common/InstallationSettings.h"
 #include "components/ColourScheme.h"
-#include "components/Entorno.h"
-#include "gui/Imagenes.h"
-#include "startup/ui/AvisoControles.h"
+#include "components/Environment.h"
+#include "gui/Images.h"
+#include "startup/ui/ControlsNotice.h"
 #include "ui_FrmAvisoConexionKMO.h"
 
 #include <QTimer>
@@ -14,11 +14,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kRojo = colourFromNumber(0x0000FF);
+const QColor kRed = colourFromNumber(0x0000FF);
 
 } // namespace
 
-FrmAvisoConexionKMO::FrmAvisoConexionKMO(Entorno& e, QWidget* parent)
+FrmAvisoConexionKMO::FrmAvisoConexionKMO(Environment& e, QWidget* parent)
     : QDialog(parent)
     , m_e(e)
     , m_ui(std::make_unique<Ui::frmAvisoConexionKMO>())
@@ -27,19 +27,19 @@ FrmAvisoConexionKMO::FrmAvisoConexionKMO(Entorno& e, QWidget* parent)
     m_ui->setupUi(this);
     setFixedSize(size());
 
-    PonerColorDeFondo(*this, Qt::white);
-    PonerColorDeFondo(*m_ui->fr_SeparacionH1, colourFromNumber(0x94E2E7));
-    PonerColorDeFondo(*m_ui->Frame1, colourFromNumber(0xE0E0E0));
-    PonerColorDeFondo(*m_ui->Frame3, colourFromNumber(0x97D2A9));
-    PonerColorDeFondo(*m_ui->Frame4, Qt::white);
-    PonerColorDeFondo(*m_ui->fr_SeparacionH2, colourFromNumber(0x94E2E7));
-    PonerColorDeFondo(*m_ui->Command3, Qt::white);
-    PonerColorDeTexto(*m_ui->Label3, kRojo);
+    setBackgroundColour(*this, Qt::white);
+    setBackgroundColour(*m_ui->fr_SeparacionH1, colourFromNumber(0x94E2E7));
+    setBackgroundColour(*m_ui->Frame1, colourFromNumber(0xE0E0E0));
+    setBackgroundColour(*m_ui->Frame3, colourFromNumber(0x97D2A9));
+    setBackgroundColour(*m_ui->Frame4, Qt::white);
+    setBackgroundColour(*m_ui->fr_SeparacionH2, colourFromNumber(0x94E2E7));
+    setBackgroundColour(*m_ui->Command3, Qt::white);
+    setTextColour(*m_ui->Label3, kRed);
 
     m_ui->Label2->setText(m_ui->Label2->text() + m_e.ajustes.supportEmail());
 
-    m_ui->Image1->setPixmap(IconoTema(u"dialog-warning"_s, m_ui->Image1->size(), u"!"_s));
-    m_ui->Command3->setIcon(IconoTema(u"application-exit"_s, QSize(64, 64), u"Salir"_s));
+    m_ui->Image1->setPixmap(themeIcon(u"dialog-warning"_s, m_ui->Image1->size(), u"!"_s));
+    m_ui->Command3->setIcon(themeIcon(u"application-exit"_s, QSize(64, 64), u"Salir"_s));
     m_ui->Command3->setIconSize(QSize(64, 64));
     connect(m_ui->Command3, &QPushButton::clicked, this, &FrmAvisoConexionKMO::Command3_Click);
 
@@ -53,10 +53,10 @@ FrmAvisoConexionKMO::~FrmAvisoConexionKMO() = default;
 
 void FrmAvisoConexionKMO::tmrAlerta2_Timer()
 {
-    PonerColorDeTexto(*m_ui->Label3, SiguienteColorParpadeo(ColorDeTexto(*m_ui->Label3), kRojo));
+    setTextColour(*m_ui->Label3, nextBlinkColour(textColour(*m_ui->Label3), kRed));
 }
 
 void FrmAvisoConexionKMO::Command3_Click()
 {
-    m_e.ventanas.Terminar(0);
+    m_e.ventanas.endProgram(0);
 }

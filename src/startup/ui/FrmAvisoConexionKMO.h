@@ -4,7 +4,7 @@
 
 #include <memory>
 
-struct Entorno;
+struct Environment;
 class QTimer;
 
 namespace Ui {
@@ -19,14 +19,14 @@ class FrmAvisoConexionKMO : public QDialog
     Q_OBJECT
 
 public:
-    explicit FrmAvisoConexionKMO(Entorno& e, QWidget* parent = nullptr);
+    explicit FrmAvisoConexionKMO(Environment& e, QWidget* parent = nullptr);
     ~FrmAvisoConexionKMO() override;
 
 private:
     void tmrAlerta2_Timer();
     void Command3_Click();
 
-    Entorno& m_e;
+    Environment& m_e;
     std::unique_ptr<Ui::frmAvisoConexionKMO> m_ui;
     QTimer* m_tmrAlerta2;
 };

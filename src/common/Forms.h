@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The program's four main windows. Exactly one of them is open at a time; each
+// one hands over to the next by asking Windows to show it.
+enum class Form
+{
+    Contrasena, // frmContraseña: the full login
+    ContrasenaKMO, // frmContraseñaKMO: the plain login of the point-of-sale menu
+    Principal, // frmPrincipal: the full menu
+    PrincipalKMO, // frmPrincipalKMO: the reduced menu of the type KMO
+};
+
+// The object name of the form ("frmContraseña", ...).
+QString formName(Form form);
+
+// The window name under which the program registers itself with the module
+// launcher, and which the exit never closes.
+inline constexpr const char16_t* kProgramWindowName = u"Portalyx";
+
+// The menu opened after a successful login: frmPrincipalKMO for the types
+// whose ProgramTypeInfo::reducedMenuAfterLogin is set (KMO), else frmPrincipal.
+Form menuAfterLogin(const QString& tipoPrograma);
+// The menu opened by the start-up when no password is asked: frmPrincipalKMO
+// for the types whose reducedMenuWithoutPassword is set (every code with KMO in it).
+Form menuWithoutPassword(const QString& tipoPrograma);
+// The login shown by a menu's change of employee: frmPrincipal always shows
+// frmContraseña; frmPrincipalKMO shows frmContraseñaKMO only for the types
+// with reducedMenuAfterLogin.
+Form loginFromMenu(Form menu, const QString& tipoPrograma);
+
+// Shows the program's windows. The application implements it with the real
+// forms; tests record what was asked.
+class Windows
+{
+public:
+    virtual ~Windows() = default;
+    // Creates the form and shows it modeless. The form deletes itself when it
+    // unloads.
+    virtual void showForm(Form form) = 0;
+    // The connection failure notice, modal: frmAvisoConexionKMO when `kmo`,
+    // else frmAvisoConexion. Returns when the notice was closed by any means
+    // other than its exit button (which ends the program).
+    virtual void showConnectionNotice(bool kmo) = 0;
+    // The automatic updates consent form, modal; returns when it closed.
+    virtual void showAcceptUpdates() = 0;
+    // Ends the program at once with this exit status: no further form events,
+    // no database work. Callers return right after calling it. Work handed to
+    // waitBeforeExit is waited for first, a bounded time.
+    virtual void endProgram(int codigo) = 0;
+    // Work of the run that endProgram must not cut short (the day's copies):
+    // `iniciar` starts it if it has not begun, `esperar` blocks until it is
+    // done. Nothing by default.
+    virtual void waitBeforeExit(std::function<void()> iniciar, std::function<void()> esperar)
+    {
+        (void)iniciar;
+        (void)esperar;
+    }
+};

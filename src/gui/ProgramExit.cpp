@@ -1,0 +1,97 @@
+#include "gui/ProgramExit.h"
+
+#include "common/ProgramPaths.h"
+#include "common/RunState.h"
+#include "components/CerrarVentana.h"
+#include "components/Environment.h"
+#include "components/ModuleLauncher.h"
+#include "db/Connection.h"
+#include "platform/PlatformError.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Closes the module windows, releases and frees the terminal: the part of
+// leaving that every way out shares.
+void releaseTerminal(Environment& e)
+{
+    closeModuleWindows(e);
+    e.componentes.lanzador.ReleaseTerminal(e.conexion, e.estado.IdentificadorTerminal);
+    // A terminal without its row has nothing to free.
+    e.conexion.execute(u"update opciones_terminal set empleado = -1 where identificador = ?"_s,
+                       {e.estado.IdentificadorTerminal});
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void closeModuleWindows(Environment& e)
+{
+    const QueryResult ventanas = e.conexion.query(
+        u"Select nomwind from navegacionventanas where identificador = ? and nomwind <> ?"_s,
+        {e.estado.IdentificadorTerminal, QString::fromUtf16(kProgramWindowName)});
+    for (qsizetype i = 0; i < ventanas.rowCount(); ++i)
+        CerrarVentana(e.platform, ventanas.value(i, u"nomwind"_s).toString());
+}
+
+void closeTerminalSession(Environment& e, bool subirDatos)
+{
+    if (subirDatos && e.estado.Multitienda)
+        e.componentes.lanzador.StartFromMenu(u"modEnvioTiendas.exe"_s, u"Sube Datos"_s, e.conexion);
+    releaseTerminal(e);
+}
+
+void SubirPrograma(Environment& e, const QString& nombre)
+{
+    try {
+        e.platform.processes.startDetached(nombre, {}, ProgramPaths::modulesFolder(e.platform.product));
+    } catch (const PlatformError&) {
+        // A missing update or upload program must not keep the user from working.
+    }
+    QCoreApplication::processEvents();
+}
+
+void exitProgram(Environment& e)
+{
+    closeTerminalSession(e, true);
+    SubirPrograma(e, u"modBuscaVersiones.exe"_s);
+    e.ventanas.endProgram(0);
+}
+
+void acceptMigration(Environment& e)
+{
+    QCoreApplication::processEvents();
+    SubirPrograma(e, u"modMigrador.exe"_s);
+    releaseTerminal(e);
+    e.ventanas.endProgram(0);
+}
+
+void SubirActualizador(Environment& e, Form menu)
+{
+    if (menu == Form::Principal) {
+        const ProductVersion v = e.platform.product.version();
+        if (v.major == 25 && v.minor == 4 && v.revision == 1)
+            return;
+    }
+    if (e.estado.ActualizadorPendiente)
+        SubirPrograma(e, u"modInstalaVersion.exe"_s);
+    e.estado.ActualizadorPendiente = false;
+}
+
+void activateMenu(Environment& e, Form menu)
+{
+    // The migration notice takes over the menu while a migration is on offer.
+    if (e.estado.hayMigracion)
+        return;
+    SubirActualizador(e, menu);
+    if (e.estado.Multitienda)
+        e.componentes.lanzador.StartUnlessRunning(u"modRecepcionTiendas.exe"_s, u"Migracion"_s, e.conexion);
+}
+
+qint64 updateIndicatorColour(bool busquedaActiva)
+{
+    return busquedaActiva ? kUpdateActiveColour : kUpdateInactiveColour;
+}

@@ -1,0 +1,63 @@
+#include "gui/ProgramWindows.h"
+
+#include "common/Error.h"
+#include "gui/ExitWait.h"
+
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+void ProgramWindows::showForm(Form shown)
+{
+    const auto fabrica = m_factories.find(shown);
+    if (fabrica == m_factories.end())
+        throw Error(u"El formulario %1 no está disponible en este programa."_s.arg(formName(shown)));
+    prepareFirstWindow();
+    QWidget* form = fabrica->second();
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+}
+
+void ProgramWindows::showConnectionNotice(bool kmo)
+{
+    if (!m_notice)
+        throw Error(u"No se puede conectar con la base de datos."_s);
+    prepareFirstWindow();
+    m_notice(kmo);
+}
+
+void ProgramWindows::showAcceptUpdates()
+{
+    if (!m_consent)
+        return;
+    prepareFirstWindow();
+    m_consent();
+}
+
+void ProgramWindows::prepareFirstWindow()
+{
+    if (const std::function<void()> prepare = std::exchange(m_beforeFirstWindow, nullptr))
+        prepare();
+}
+
+void ProgramWindows::waitBeforeExit(std::function<void()> iniciar, std::function<void()> esperar)
+{
+    m_startPending = std::move(iniciar);
+    m_waitPending = std::move(esperar);
+}
+
+void ProgramWindows::endProgram(int codigo)
+{
+    if (m_waitPending) {
+        if (m_startPending)
+            m_startPending();
+        waitAtExit(m_clock, m_waitPending, 5min, 1s);
+    }
+    std::fflush(nullptr);
+    std::_Exit(codigo);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+// The icon themes in use, read on the application's thread (QIcon is not to be
+// used elsewhere) and handed to the functions below, which any thread may call.
+struct IconThemes
+{
+    QString tema;
+    QString alternativo;
+    QStringList paths;
+};
+
+IconThemes currentIconThemes();
+
+// The picture file that Qt's theme look-up draws the icon `nombre` from at
+// `lado` pixels (scale 1): the same themes in the same order, the same
+// shortening of the name at its dashes, bitmaps of a matching size before
+// scalable pictures (SVG). Empty when no picture matches the size exactly
+// (Qt then takes the nearest, by rules not followed here) or when two
+// different ones do (the choice then depends on the order of the folders):
+// the icon is then left to Qt.
+struct IconFile
+{
+    QString ruta;
+    bool escalable = false;
+};
+IconFile themeIconFile(const IconThemes& temas, const QString& nombre, int lado);
+
+// Reads the themes that look-ups go through and lists their folders, so that
+// later look-ups cost almost nothing; stops early once `parar` is set.
+void prepareIconThemes(const IconThemes& temas, const std::atomic_bool& parar);
+
+// The picture drawn at `tamaño` as Qt's icon engines draw it: a bitmap at its
+// own size or scaled down to fit, an SVG keeping its proportions. Null when
+// the file cannot be read.
+QImage drawThemeIcon(const IconFile& archivo, const QSize& tamano);

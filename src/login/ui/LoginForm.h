@@ -1,0 +1,110 @@
+#pragma once
+
+#include "help/ui/SlidingHelp.h"
+#include "login/PasswordCheck.h"
+
+#include <QWidget>
+
+struct Environment;
+class PanelEmpleados;
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// What the two login forms share: the load sequence, the employee panel and
+// the password area, the colouring and rescaling, the help page, and the way
+// out. Closing the window for any reason other than the program's own unload
+// (after a login or the last wrong password) runs the exit: the terminal is
+// released and freed and the program ends.
+class LoginForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~LoginForm() override;
+
+    // Colours the form by the scheme in force and reloads the employee tiles.
+    void ColorearMe();
+    // Rescales the form from the shared reference size to the target size, and
+    // the employee panel by the same factors.
+    void modificarTamano();
+
+    // The controls' actions (tests drive the form through them).
+    void cmd_Salir_Click();
+    void cmdAdministrador_Click();
+    void PanelEmpleados_FichaElegida();
+    void cmdAceptarEmp_Click();
+
+    const PasswordCheck& passwordCheck() const { return m_password; }
+    // Colour number text of the focused password box.
+    const QString& ColorFoco() const { return m_colorFoco; }
+    // The window name registered with the module launcher.
+    const QString& NombreVentana() const { return m_nombreVentana; }
+    SlidingHelp& slidingHelp() { return *m_help; }
+
+protected:
+    // The controls both forms have, by their names in the designs.
+    struct Controls
+    {
+        PanelEmpleados* panel = nullptr;
+        QWidget* fr_Empleados = nullptr;
+        QWidget* Frame5 = nullptr;
+        QLabel* lblEmpInfo = nullptr;
+        QLabel* lblClave = nullptr;
+        QLineEdit* txtPW = nullptr;
+        QPushButton* cmdAceptarEmp = nullptr;
+        QPushButton* cmdAdministrador = nullptr;
+        QPushButton* cmd_Salir = nullptr;
+        QPushButton* cmd_Ayuda = nullptr;
+        QWidget* fr_SeparacionH1 = nullptr;
+        QLabel* lblNomEmpresa = nullptr;
+        QLabel* Bandera = nullptr;
+    };
+
+    LoginForm(Environment& e, const QString& formName);
+
+    // Called by the derived form once its controls exist: connects them, sets
+    // the pictures of the buttons and creates the help page.
+    void link(const Controls& controles, HelpLayout disposicion);
+    // The load sequence; the derived form calls it at the end of its constructor.
+    void load();
+
+    // Lays the screen out for the program type.
+    virtual void PantallaInicial() = 0;
+    // The terminal's font, at load (only the full form has one).
+    virtual void applyFontOnLoad() { }
+    // The form's own colours after the scheme's.
+    virtual void colourOwn() { }
+    // After each rescale, with the horizontal factor now in force.
+    virtual void afterScaling(double) { }
+
+    // Rescales from `anchoReferencia` x `altoReferencia` to the shared target size.
+    void Rescaling(double anchoReferencia, double altoReferencia);
+
+    // Shared steps of PantallaInicial: the flag with the country's name as tool
+    // tip (moving `frameAMover`, when given, left by the flag's width), the
+    // window name and title, and the company name.
+    void setFlag(QWidget* frameAMover);
+    void setTitleAndCompany();
+
+    // The program's own unload: the form closes without the exit.
+    void unload();
+
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+    Environment& m_e;
+
+private:
+    void showPasswordArea();
+    void leave();
+
+    Controls m_c;
+    PasswordCheck m_password;
+    SlidingHelp* m_help = nullptr;
+    QString m_colorFoco;
+    QString m_nombreVentana;
+    bool m_ownUnload = false;
+    bool m_exiting = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class DataConnector;
+class InstallationSettings;
+class QTextStream;
+struct Platform;
+
+// The technician's command line of the program, in Spanish:
+//   --version   product name, program type and version;
+//   --check     the data source "Quorvex" and its attributes (secrets hidden),
+//               whether the database opens, and which upgrade steps would act
+//               now (probes only: nothing is written); status 0 when it opens;
+//   --upgrade   the start-up up to the schema upgrade, without any window:
+//               program type, daily copy, connection with the data-source
+//               repair, upgrade; a line per step that acted; status 0 on
+//               success, 1 with the error's text otherwise;
+//   --importar-access ARCHIVO [--reemplazar]
+//               copies an Access file into the shop database, then the
+//               upgrade (see importAccessCommand);
+//   --nueva-tienda [--tipo T]
+//               the embedded shop of the program type in the data folder
+//               (createBuiltInShop), never over an existing database, then
+//               the same as --upgrade;
+//   --conectar-servidor HOST[:PUERTO] BASE USUARIO
+//               the data source "Quorvex" for a PostgreSQL shop database, the
+//               password from `leerClave` (never the command line), then a
+//               check that it opens; status 0 when it does;
+//   --help      this list.
+// Returns the exit status, or nullopt when the arguments hold no command (the
+// program then starts normally). An unknown option is an error (status 2).
+std::optional<int> runCommandLine(const QStringList& argumentos, Platform& platform,
+                                  const InstallationSettings& ajustes, DataConnector& conector,
+                                  QTextStream& salida, QTextStream& errores,
+                                  const std::function<std::optional<QString>()>& leerClave = {});

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+class ModuleLauncher;
+struct RunState;
+
+// The consent of this computer to automatic update searches: while at least
+// one row of relaciones_fijas with indice 'ActivadoBuscarActualizaciones' and
+// datoa = IdentificadorTerminal + CodigoEquipo exists. Every statement binds
+// the identity texts; every failure throws DbError.
+
+// The datoa of this computer's consent rows: the two identity texts joined.
+QString updateConsentValue(const RunState& estado);
+
+// True when this computer has at least one consent row.
+bool LeerBusquedaActualizaciones(Connection& conexion, const RunState& estado);
+
+// Adds one consent row for this computer (a row already there is not checked for).
+void insertUpdateConsent(Connection& conexion, const RunState& estado);
+// Removes every consent row of this computer, duplicates included.
+void deleteUpdateConsent(Connection& conexion, const RunState& estado);
+
+// The user switched the consent on or off: adds or removes the rows and sets
+// BuscarActualizacionesActivo.
+void changeUpdateSearch(Connection& conexion, RunState& estado, bool activar);
+
+// "Aceptar Actualizaciones Automaticas": when the consent is off, records it,
+// starts the update search "modBuscaVersiones.exe" and sets
+// BuscarActualizacionesActivo; when it is on, does nothing.
+void acceptUpdateSearch(Connection& conexion, RunState& estado, ModuleLauncher& lanzador);

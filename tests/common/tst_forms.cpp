@@ -1,0 +1,54 @@
+#include "common/Forms.h"
+#include "TestEnvironment.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Which main window follows which, by program type.
+class TestForms : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nextForm_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<Form>("trasLogin");
+        QTest::addColumn<Form>("sinContrasena");
+        QTest::addColumn<Form>("loginDesdeKMO");
+
+        QTest::newRow("KMO") << u"KMO"_s << Form::PrincipalKMO << Form::PrincipalKMO << Form::ContrasenaKMO;
+        // Types that merely contain "KMO": the reduced menu only when no password is asked.
+        QTest::newRow("KMOTALLACOLOR")
+            << u"KMOTALLACOLOR"_s << Form::Principal << Form::PrincipalKMO << Form::Contrasena;
+        QTest::newRow("KMOPELUQUERIA")
+            << u"KMOPELUQUERIA"_s << Form::Principal << Form::PrincipalKMO << Form::Contrasena;
+        QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << Form::Principal << Form::Principal
+                                    << Form::Contrasena;
+        QTest::newRow("minúsculas") << u"kmo"_s << Form::Principal << Form::Principal << Form::Contrasena;
+    }
+    void nextForm()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(Form, trasLogin);
+        QFETCH(Form, sinContrasena);
+        QFETCH(Form, loginDesdeKMO);
+        QCOMPARE(menuAfterLogin(tipo), trasLogin);
+        QCOMPARE(menuWithoutPassword(tipo), sinContrasena);
+        QCOMPARE(loginFromMenu(Form::PrincipalKMO, tipo), loginDesdeKMO);
+        // The full menu always goes back to the full login.
+        QCOMPARE(loginFromMenu(Form::Principal, tipo), Form::Contrasena);
+    }
+
+    void testEnvironment()
+    {
+        TestEnvironment t(Backend::SQLite, u"KMO"_s);
+        QVERIFY(t.environment.conexion.isOpen());
+        QCOMPARE(t.environment.platform.product.productName(), u"_KMO"_s);
+        QCOMPARE(formName(Form::ContrasenaKMO), u"frmContraseñaKMO"_s);
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "tst_forms.moc"

@@ -1,0 +1,231 @@
+// Theme icons: drawn once, then kept for the run and in the cache folder
+// between runs; a changed theme, a damaged stored picture or a folder that
+// cannot be written never gives a wrong or missing icon.
+#include "gui/Images.h"
+#include "gui/ThemeIconFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <future>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The stored pictures under the cache folder.
+QStringList guardados(const QString& carpeta)
+{
+    QStringList archivos;
+    QDirIterator it(carpeta, {u"*.png"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        archivos << it.next();
+    archivos.sort();
+    return archivos;
+}
+
+QImage argb(const QImage& imagen)
+{
+    return imagen.convertToFormat(QImage::Format_ARGB32);
+}
+
+QRgb centro(const QPixmap& pixmap)
+{
+    const QImage imagen = pixmap.toImage();
+    return imagen.pixel(imagen.width() / 2, imagen.height() / 2);
+}
+
+} // namespace
+
+class TestThemeIcons : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The offscreen platform names no icon folders; the desktop ones do.
+        if (QIcon::themeSearchPaths().filter(u"/usr/share/icons"_s).isEmpty())
+            QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << u"/usr/share/icons"_s);
+    }
+
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_folder = m_dir.path() + u"/iconos"_s;
+        useIconFolder(m_folder);
+        if (QIcon::fromTheme(u"help-browser"_s).isNull())
+            QSKIP("No icon theme installed (scripts/install-deps.sh installs Tango and Adwaita)");
+    }
+
+    void cleanup()
+    {
+        useIconFolder({});
+        QDir(m_folder).removeRecursively();
+    }
+
+    // The first request draws the theme's picture and stores it; a later run
+    // (the run's pictures forgotten) reads the stored one, and only that.
+    void savesAndReuses()
+    {
+        const QPixmap primero = themeIcon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
+        QCOMPARE(primero.size(), QSize(45, 45));
+        const QStringList archivos = guardados(m_folder);
+        QCOMPARE(archivos.size(), 1);
+        QVERIFY(archivos.first().endsWith(u"/help-browser-45x45@1.png"_s));
+        QCOMPARE(QImage(archivos.first()).convertToFormat(QImage::Format_ARGB32),
+                 primero.toImage().convertToFormat(QImage::Format_ARGB32));
+
+        // What is stored is what the next run shows: a stand-in picture proves it is read.
+        QImage marca(45, 45, QImage::Format_ARGB32);
+        marca.fill(Qt::red);
+        QVERIFY(marca.save(archivos.first(), "PNG"));
+        useIconFolder(m_folder);
+        QCOMPARE(centro(themeIcon(u"help-browser"_s, QSize(45, 45))), QColor(Qt::red).rgb());
+        // Another size is another picture.
+        QCOMPARE(themeIcon(u"help-browser"_s, QSize(30, 30)).size(), QSize(30, 30));
+        QCOMPARE(guardados(m_folder).size(), 2);
+    }
+
+    // A stored picture that cannot be read is drawn again and stored anew.
+    void brokenFile()
+    {
+        themeIcon(u"system-log-out"_s, QSize(40, 40));
+        const QStringList archivos = guardados(m_folder);
+        QCOMPARE(archivos.size(), 1);
+        QFile archivo(archivos.first());
+        QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archivo.write("no es una imagen");
+        archivo.close();
+
+        useIconFolder(m_folder);
+        const QPixmap icono = themeIcon(u"system-log-out"_s, QSize(40, 40));
+        QCOMPARE(icono.size(), QSize(40, 40));
+        QVERIFY(!QImage(archivos.first()).isNull());
+    }
+
+    // Another theme (or the same one updated) has another fingerprint: its
+    // pictures are drawn afresh and the old ones go.
+    void otherTheme()
+    {
+        themeIcon(u"help-browser"_s, QSize(45, 45));
+        const QStringList antes = guardados(m_folder);
+        QCOMPARE(antes.size(), 1);
+
+        const QString tema = QIcon::themeName();
+        QIcon::setThemeName(tema == u"Tango"_s ? u"Adwaita"_s : u"Tango"_s);
+        useIconFolder(m_folder);
+        QCOMPARE(themeIcon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
+        QIcon::setThemeName(tema);
+
+        const QStringList despues = guardados(m_folder);
+        QCOMPARE(despues.size(), 1);
+        QVERIFY(despues.first() != antes.first());
+        QVERIFY(!QFile::exists(antes.first()));
+    }
+
+    // Icons drawn ahead in a thread are the very pictures Qt draws on the
+    // application's thread: the menus' and the login's icons at the sizes
+    // they use and at the themes' bitmap sizes, from bitmaps and from
+    // scalable pictures.
+    void drawnInThreadAsInTheWindow()
+    {
+        const QStringList nombres = {u"accessories-calculator"_s,
+                                     u"accessories-text-editor"_s,
+                                     u"applications-other"_s,
+                                     u"applications-utilities"_s,
+                                     u"contact-new"_s,
+                                     u"document-edit"_s,
+                                     u"document-properties"_s,
+                                     u"emblem-default"_s,
+                                     u"emblem-favorite"_s,
+                                     u"emblem-important"_s,
+                                     u"help-about"_s,
+                                     u"help-browser"_s,
+                                     u"list-add"_s,
+                                     u"mail-send"_s,
+                                     u"network-workgroup"_s,
+                                     u"package-x-generic"_s,
+                                     u"preferences-system"_s,
+                                     u"starred"_s,
+                                     u"system-log-out"_s,
+                                     u"system-users"_s,
+                                     u"video-x-generic"_s,
+                                     u"web-browser"_s,
+                                     u"x-office-address-book"_s,
+                                     u"x-office-calendar"_s,
+                                     u"x-office-document"_s};
+        const IconThemes temas = currentIconThemes();
+        int enHiloSvg = 0;
+        int enHiloBitmap = 0;
+        for (const QString& nombre : nombres) {
+            for (int lado : {16, 22, 32, 33, 34, 40, 48, 62}) {
+                const QSize tamano(lado, lado);
+                IconFile archivo;
+                const QImage dibujada = std::async(std::launch::async, [&] {
+                                            archivo = themeIconFile(temas, nombre, lado);
+                                            return drawThemeIcon(archivo, tamano);
+                                        }).get();
+                if (dibujada.isNull())
+                    continue;
+                ++(archivo.escalable ? enHiloSvg : enHiloBitmap);
+                // themeIcon hands it over as a pixmap, as Qt draws it.
+                QVERIFY2(argb(QPixmap::fromImage(dibujada).toImage())
+                             == argb(QIcon::fromTheme(nombre).pixmap(tamano).toImage()),
+                         qPrintable(u"%1 a %2 px"_s.arg(nombre).arg(lado)));
+            }
+        }
+        QVERIFY(enHiloSvg > 50);
+        QVERIFY(enHiloBitmap > 20);
+        // Tango has help-browser as a 32-pixel bitmap and as a scalable picture.
+        QVERIFY(!themeIconFile(temas, u"help-browser"_s, 32).escalable);
+        QVERIFY(themeIconFile(temas, u"help-browser"_s, 32).ruta.endsWith(u"/32x32/apps/help-browser.png"_s));
+        QVERIFY(themeIconFile(temas, u"help-browser"_s, 34).escalable);
+        QVERIFY(themeIconFile(temas, u"no-existe-en-ningun-tema"_s, 34).ruta.isEmpty());
+    }
+
+    // An icon drawn ahead is stored by its thread and is what themeIcon gives.
+    void preloadedIsSavedAndUsed()
+    {
+        preloadThemeIcon(u"help-browser"_s, QSize(45, 45));
+        // The thread stores the picture without the application's thread drawing anything.
+        QTRY_COMPARE_WITH_TIMEOUT(guardados(m_folder).size(), 1, 10000);
+        const QImage guardada(guardados(m_folder).first());
+        const QPixmap icono = themeIcon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
+        const QImage esperada = QIcon::fromTheme(u"help-browser"_s).pixmap(QSize(45, 45)).toImage();
+        QCOMPARE(argb(icono.toImage()), argb(esperada));
+        QCOMPARE(argb(guardada), argb(esperada));
+        // Already drawn: nothing more is drawn ahead.
+        preloadThemeIcon(u"help-browser"_s, QSize(45, 45));
+        QCOMPARE(guardados(m_folder).size(), 1);
+    }
+
+    // A name no theme has gives the drawn letter and stores nothing; a cache
+    // folder that cannot be made costs only the drawing.
+    void withoutThemeOrFolder()
+    {
+        const QPixmap letra = themeIcon(u"no-existe-en-ningun-tema"_s, QSize(32, 32), u"Zeta"_s);
+        QCOMPARE(letra.size(), QSize(32, 32));
+        QVERIFY(guardados(m_folder).isEmpty());
+
+        QFile bloqueo(m_dir.path() + u"/archivo"_s);
+        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+        bloqueo.close();
+        useIconFolder(bloqueo.fileName() + u"/iconos"_s);
+        QCOMPARE(themeIcon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
+        QCOMPARE(themeIcon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+};
+
+QTEST_MAIN(TestThemeIcons)
+#include "tst_themeicons.moc"

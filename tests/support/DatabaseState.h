@@ -1,0 +1,23 @@
+#pragma once
+
+#include "db/ConnectionParams.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// What a shop database holds, to compare two databases: each table's columns
+// with their declared types, and its rows as sorted texts (so row order and
+// physical layout do not count). Read through a short connection of its own.
+struct DatabaseState
+{
+    QMap<QString, QStringList> columns; // table (lower case) -> "column type" in column order
+    QMap<QString, QStringList> filas; // table (lower case) -> rows, fields separated by " | ", sorted
+
+    static DatabaseState leer(const ConnectionParams& params);
+
+    // The first difference found, in words, or "" when the two are equal.
+    // Tables in `aparte` are left out of the row comparison.
+    static QString diferencia(const DatabaseState& esperado, const DatabaseState& obtenido,
+                              const QStringList& aparte = {});
+};
