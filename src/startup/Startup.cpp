@@ -37,6 +37,8 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -89,11 +91,16 @@ namespace {
 // upgrades it, and the start shows the connection notice.
 ConnectionResult siEsDeTienda(Connection& conexion, ConnectionResult resultado, QString* ultimoError)
 {
+    QString fallo;
     try {
         if (isShopDatabase(conexion))
             return resultado;
-    } catch (const Error&) { }
-    if (ultimoError) {
+    } catch (const Error& e) {
+        fallo = e.text();
+    }
+    if (ultimoError && !fallo.isEmpty()) {
+        *ultimoError = fallo;
+    } else if (ultimoError) {
         *ultimoError = u"La base de datos que indica el origen de datos «"_s
             + QString::fromUtf16(OdbcDataConnector::dataSourceName)
             + u"» no es la de una tienda: no tiene sus tablas."_s;
@@ -143,9 +150,19 @@ ConnectionResult connectWithRepair(DataConnector& conector, Connection& conexion
 
 bool connectWithRepair(Environment& e)
 {
-    return connectWithRepair(e.componentes.conector, e.conexion, e.estado.TipoPrograma, e.platform, e.ajustes,
-                             e.mensajes)
-        != ConnectionResult::Impossible;
+    QString motivo;
+    if (connectWithRepair(e.componentes.conector, e.conexion, e.estado.TipoPrograma, e.platform, e.ajustes,
+                          e.mensajes, &motivo)
+        != ConnectionResult::Impossible)
+        return true;
+    // The notice speaks to the shop's staff; why the database was not reached
+    // is for the technician, on standard error.
+    if (!motivo.isEmpty()) {
+        std::fputs(qUtf8Printable(u"No se ha podido conectar con la base de datos: "_s + motivo + u'\n'),
+                   stderr);
+        std::fflush(stderr);
+    }
+    return false;
 }
 
 bool showCover(Environment& e)
