@@ -7,18 +7,25 @@
 #include "db/SqliteTableRebuild.h"
 #include "db/SqliteText.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <atomic>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// How long opening a SQLite file goes on trying to switch it to write-ahead
+// logging while another connection is writing to it, and the pause between tries.
+constexpr qint64 kWalSwitchWaitMs = 10000;
+constexpr unsigned long kWalSwitchPauseMs = 50;
 
 std::atomic<int> connectionCounter {0};
 
@@ -117,6 +124,27 @@ struct Connection::Private
         QSqlQuery q(db);
         if (!q.exec(sql))
             throw dbErrorFrom(q.lastError());
+    }
+
+    // Switching a file to write-ahead logging needs it to oneself for a
+    // moment. While another workstation is writing to a file still in the
+    // old journal mode (a new shop, a copy put back), SQLite refuses the
+    // switch at once instead of waiting, as waiting could lock both: the
+    // switch is tried again for a while before the open fails.
+    void useWriteAheadLog()
+    {
+        const QString sql = u"PRAGMA journal_mode = WAL"_s;
+        observe(sql);
+        QElapsedTimer reloj;
+        reloj.start();
+        for (;;) {
+            QSqlQuery q(db);
+            if (q.exec(sql))
+                return;
+            if (q.lastError().nativeErrorCode() != u"5"_s || reloj.hasExpired(kWalSwitchWaitMs))
+                throw dbErrorFrom(q.lastError());
+            QThread::msleep(kWalSwitchPauseMs);
+        }
     }
 
     void runQuietly(const QString& sql) noexcept
@@ -328,7 +356,7 @@ void Connection::open(const ConnectionParams& params)
     try {
         if (params.backend == Backend::SQLite) {
             SqliteText::install(d->db);
-            d->run(u"PRAGMA journal_mode = WAL"_s);
+            d->useWriteAheadLog();
         } else
             d->run(u"SET DateStyle TO 'ISO, DMY'"_s);
     } catch (const DbError&) {

@@ -4,8 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +121,36 @@ private Q_SLOTS:
         QCOMPARE(c.defaultDatabase(), folder + u"/PELUQUERIA"_s);
         QCOMPARE(QDir(folder).entryList({u"*.db"_s}, QDir::Files), QStringList {u"PELUQUERIA.db"_s});
         QVERIFY(QFileInfo(file).size() > 0);
+    }
+
+    // A file still in the old journal mode (a new shop, a copy put back) that
+    // another workstation is writing to: SQLite refuses the switch to
+    // write-ahead logging at once rather than waiting; the open waits its turn.
+    void sqliteOpensWhileAnotherWritesTheOldJournal()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"PELUQUERIA.db"_s);
+        sqlite3* otro = nullptr;
+        QCOMPARE(sqlite3_open(file.toUtf8().constData(), &otro), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(otro, "create table t (a integer); begin immediate; insert into t values (1)",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        std::thread escritor([otro] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(otro, "commit", nullptr, nullptr, nullptr);
+        });
+        const auto fin = qScopeGuard([&] {
+            escritor.join();
+            sqlite3_close(otro);
+        });
+        ConnectionParams params;
+        params.file = file;
+        Connection c;
+        c.open(params);
+        QSqlQuery modo(c.database());
+        QVERIFY(modo.exec(u"PRAGMA journal_mode"_s) && modo.next());
+        QCOMPARE(modo.value(0).toString(), u"wal"_s);
+        QCOMPARE(c.countRows(u"select a from t"_s), 1);
     }
 
     void sqliteNotADatabase()
