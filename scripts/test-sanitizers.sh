@@ -35,6 +35,13 @@ mkdir -p "$reports"
 export ASAN_OPTIONS="log_path=$reports/report:detect_leaks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="log_path=$reports/report:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+# Without a session bus, Qt's D-Bus thread starts the bus on its own (libdbus
+# forks to run dbus-launch). AddressSanitizer's allocator is not safe across a
+# fork made while another thread allocates (the program reads its fonts on a
+# second thread at that moment): the child then hangs before its exec, and so
+# does the program waiting on it. A bus address that does not exist makes
+# libdbus give up at once instead; a desktop session always has a bus.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/portalyx-sin-bus}
 # Two rounds of the several-workstations suite are enough here: the normal run does twenty.
 export PORTALYX_PUESTOS_RONDAS=${PORTALYX_PUESTOS_RONDAS:-2}
 
