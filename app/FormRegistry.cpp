@@ -9,13 +9,13 @@
 #include "startup/ui/FrmAceptarActualizaciones.h"
 #include "startup/ui/FrmAvisoConexion.h"
 
-void registerForms(ProgramWindows& ventanas, Environment& environment)
+void registerForms(ProgramWindows& windows, Environment& environment)
 {
     Environment* e = &environment;
-    ventanas.registrar(Form::Contrasena, [e] { return createFrmContrasena(*e); });
-    ventanas.registrar(Form::ContrasenaKMO, [e] { return createFrmContrasenaKMO(*e); });
-    ventanas.registrar(Form::Principal, [e] { return createFrmPrincipal(*e); });
-    ventanas.registrar(Form::PrincipalKMO, [e] { return createFrmPrincipalKMO(*e); });
-    ventanas.registerConnectionNotice([e](bool kmo) { showConnectionNotice(*e, kmo); });
-    ventanas.registerAcceptUpdates([e] { showAcceptUpdates(*e); });
+    windows.registerWith(Form::Contrasena, [e] { return createFrmContrasena(*e); });
+    windows.registerWith(Form::ContrasenaKMO, [e] { return createFrmContrasenaKMO(*e); });
+    windows.registerWith(Form::Principal, [e] { return createFrmPrincipal(*e); });
+    windows.registerWith(Form::PrincipalKMO, [e] { return createFrmPrincipalKMO(*e); });
+    windows.registerConnectionNotice([e](bool kmo) { showConnectionNotice(*e, kmo); });
+    windows.registerAcceptUpdates([e] { showAcceptUpdates(*e); });
 }

@@ -5,4 +5,4 @@ struct Environment;
 
 // Registers the program's forms (logins, menus, notices, consent) with the
 // windows service, each built over the run's environment.
-void registerForms(ProgramWindows& ventanas, Environment& environment);
+void registerForms(ProgramWindows& windows, Environment& environment);

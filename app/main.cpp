@@ -45,7 +45,7 @@ using namespace Qt::StringLiterals;
 
 // Blocks from this size up are mapped apart from the heap (glibc's default
 // threshold before it starts moving it).
-constexpr int kBloqueMapeado = 128 * 1024;
+constexpr int kMappedBlock = 128 * 1024;
 
 // Stamped at build time into each executable (see app/CMakeLists.txt).
 extern const char kProductName[];
@@ -54,7 +54,7 @@ namespace {
 
 // An option on the command line: the technician's commands run without any
 // window, so they also work on a machine without a display.
-bool pideOrden(int argc, char** argv)
+bool asksOrder(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '-')
@@ -67,99 +67,99 @@ bool pideOrden(int argc, char** argv)
 // that the installation settings give.
 struct Installation
 {
-    explicit Installation(const QString& nombreProducto)
-        : carpetaPrograma(QCoreApplication::applicationDirPath())
-        , ajustes(carpetaPrograma)
-        , linux(nombreProducto, carpetaPrograma,
-                ProgramPaths::dataFolder(carpetaPrograma, ajustes.dataFolderSetting()))
+    explicit Installation(const QString& productName)
+        : programFolder(QCoreApplication::applicationDirPath())
+        , settings(programFolder)
+        , linux(productName, programFolder,
+                ProgramPaths::dataFolder(programFolder, settings.dataFolderSetting()))
     {
         // A data folder of its own is shared by the shop's users through its
         // group: what the program creates there is writable by that group.
-        if (linux.product.dataFolder() != carpetaPrograma) {
+        if (linux.product.dataFolder() != programFolder) {
             const mode_t mascara = ::umask(0);
             ::umask(mascara & ~mode_t(S_IRGRP | S_IWGRP));
         }
     }
 
-    QString carpetaPrograma;
-    InstallationSettings ajustes;
+    QString programFolder;
+    InstallationSettings settings;
     LinuxPlatform linux;
 };
 
 // A password from standard input: one line; at a terminal, asked for without
 // showing what is typed.
-std::optional<QString> leerClave()
+std::optional<QString> readPassword()
 {
     const bool terminal = ::isatty(STDIN_FILENO);
     termios antes {};
     if (terminal) {
         std::cerr << "Contraseña: " << std::flush;
         if (::tcgetattr(STDIN_FILENO, &antes) == 0) {
-            termios sinEco = antes;
-            sinEco.c_lflag &= ~tcflag_t(ECHO);
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &sinEco);
+            termios withoutEcho = antes;
+            withoutEcho.c_lflag &= ~tcflag_t(ECHO);
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &withoutEcho);
         }
     }
-    std::string linea;
-    const bool leida = static_cast<bool>(std::getline(std::cin, linea));
+    std::string line;
+    const bool readOne = static_cast<bool>(std::getline(std::cin, line));
     if (terminal) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
         std::cerr << std::endl;
     }
-    if (!leida && linea.empty())
+    if (!readOne && line.empty())
         return std::nullopt;
-    if (!linea.empty() && linea.back() == '\r')
-        linea.pop_back();
-    return QString::fromStdString(linea);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
 }
 
-int lineaOrdenes(int argc, char** argv, const QString& nombreProducto)
+int commandLine(int argc, char** argv, const QString& productName)
 {
     QCoreApplication app(argc, argv);
-    Installation instalacion(nombreProducto);
-    Platform platform = instalacion.linux.platform();
-    const InstallationSettings& ajustes = instalacion.ajustes;
-    OdbcDataConnector conector;
-    QTextStream salida(stdout);
-    QTextStream errores(stderr);
-    const auto estado = runCommandLine(QCoreApplication::arguments(), platform, ajustes, conector, salida,
-                                       errores, leerClave);
-    return estado.value_or(0);
+    Installation installation(productName);
+    Platform platform = installation.linux.platform();
+    const InstallationSettings& settings = installation.settings;
+    OdbcDataConnector connector;
+    QTextStream output(stdout);
+    QTextStream errors(stderr);
+    const auto state = runCommandLine(QCoreApplication::arguments(), platform, settings, connector, output,
+                                      errors, readPassword);
+    return state.value_or(0);
 }
 
 // The shop's program type, chosen by --tipo or by the installation settings
 // ([Programa] Tipo), when it is not this executable's: the program folder's
 // executable of that type takes over with the same arguments. Without it this
 // executable goes on (and the command line says what is missing).
-void pasarAlTipoElegido(int argc, char** argv, const QString& nombreProducto)
+void switchToChosenType(int argc, char** argv, const QString& productName)
 {
-    const QFileInfo propio(u"/proc/self/exe"_s);
-    const QString carpeta = propio.canonicalPath();
-    QString tipo;
+    const QFileInfo ownValue(u"/proc/self/exe"_s);
+    const QString folder = ownValue.canonicalPath();
+    QString type;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string_view(argv[i]) == "--tipo")
-            tipo = QString::fromLocal8Bit(argv[i + 1]);
+            type = QString::fromLocal8Bit(argv[i + 1]);
     }
-    if (tipo.isEmpty())
-        tipo = InstallationSettings(carpeta).programTypeSetting();
-    tipo = tipo.trimmed().toUpper();
-    static const QRegularExpression nombreTipo(u"^[A-Z]+$"_s);
-    if (!nombreTipo.match(tipo).hasMatch() || tipo == typeFromProductName(nombreProducto))
+    if (type.isEmpty())
+        type = InstallationSettings(folder).programTypeSetting();
+    type = type.trimmed().toUpper();
+    static const QRegularExpression typeName(u"^[A-Z]+$"_s);
+    if (!typeName.match(type).hasMatch() || type == typeFromProductName(productName))
         return;
-    const QFileInfo otro(ProgramPaths::typeExecutable(carpeta, tipo));
-    if (!otro.isExecutable() || otro.canonicalFilePath() == propio.canonicalFilePath())
+    const QFileInfo another(ProgramPaths::typeExecutable(folder, type));
+    if (!another.isExecutable() || another.canonicalFilePath() == ownValue.canonicalFilePath())
         return;
-    ::execv(QFile::encodeName(otro.filePath()).constData(), argv);
+    ::execv(QFile::encodeName(another.filePath()).constData(), argv);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const QString nombreProducto = QString::fromUtf8(kProductName);
-    pasarAlTipoElegido(argc, argv, nombreProducto);
-    if (pideOrden(argc, argv))
-        return lineaOrdenes(argc, argv, nombreProducto);
+    const QString productName = QString::fromUtf8(kProductName);
+    switchToChosenType(argc, argv, productName);
+    if (asksOrder(argc, argv))
+        return commandLine(argc, argv, productName);
 
     // Under X the picture strips repaint a small area some sixty times a
     // second while they slide, all day long. Through shared memory (MIT-SHM)
@@ -172,45 +172,45 @@ int main(int argc, char** argv)
     // threshold after the first such block is freed, and from then on every
     // photo the strip swaps in is decoded on the heap, whose pages stay
     // resident: the idle menu's memory crept up over its first swaps.
-    mallopt(M_MMAP_THRESHOLD, kBloqueMapeado);
+    mallopt(M_MMAP_THRESHOLD, kMappedBlock);
     // Fontconfig loads its configuration and font list on a thread of its own
     // while Qt sets itself up and the start reads the database; the first
     // window waits for it, a bounded time, before it builds anything with text.
-    FontWarmUp fuentes;
+    FontWarmUp fontWarmUp;
     Application app(argc, argv);
     // Qt destroys fontconfig's configuration with the application object:
     // the thread is done before that.
-    const auto esperarFuentes = qScopeGuard([&fuentes] { fuentes.wait(); });
-    MessageBox mensajes;
-    app.setMessageService(&mensajes);
-    Installation instalacion(nombreProducto);
-    Platform platform = instalacion.linux.platform();
+    const auto waitForFonts = qScopeGuard([&fontWarmUp] { fontWarmUp.wait(); });
+    MessageBox messages;
+    app.setMessageService(&messages);
+    Installation installation(productName);
+    Platform platform = installation.linux.platform();
     // Theme icons drawn once are kept in the user's cache folder (~/.cache).
     if (const QString cache = platform.workstation.cacheFolder(); !cache.isEmpty())
         useIconFolder(cache + u"/iconos"_s);
-    const InstallationSettings& ajustes = instalacion.ajustes;
+    const InstallationSettings& settings = installation.settings;
 
     // The suite components, created once for the run.
-    OdbcDataConnector conector;
-    SuiteModuleLauncher lanzador(platform, QString::fromUtf16(OdbcDataConnector::dataSourceName), mensajes);
-    WidgetChoicePresenter elecciones;
-    TerminalSuiteUtil suite(platform, ajustes, elecciones);
-    WidgetFormTranslator traductor;
-    WidgetFormScaler escalador;
-    WidgetFormFont fuente;
-    WidgetFormAccess acceso;
-    WidgetColourScheme colores;
-    Components componentes {
-        conector,  lanzador,  suite,
-        traductor, escalador, fuente,
-        acceso,    colores,   [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
+    OdbcDataConnector connector;
+    SuiteModuleLauncher launcher(platform, QString::fromUtf16(OdbcDataConnector::dataSourceName), messages);
+    WidgetChoicePresenter choices;
+    TerminalSuiteUtil suite(platform, settings, choices);
+    WidgetFormTranslator translator;
+    WidgetFormScaler scaler;
+    WidgetFormFont font;
+    WidgetFormAccess access;
+    WidgetColourScheme colours;
+    Components components {
+        connector,  launcher, suite,
+        translator, scaler,   font,
+        access,     colours,  [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
 
-    RunState estado;
-    Connection conexion;
-    ProgramWindows ventanas(platform.clock);
-    Environment environment {estado, conexion, platform, ajustes, mensajes, componentes, ventanas};
-    registerForms(ventanas, environment);
-    ventanas.setBeforeFirstWindow([&fuentes] { fuentes.waitUntilReady(std::chrono::seconds(2)); });
+    RunState state;
+    Connection conn;
+    ProgramWindows windows(platform.clock);
+    Environment environment {state, conn, platform, settings, messages, components, windows};
+    registerForms(windows, environment);
+    windows.setBeforeFirstWindow([&fontWarmUp] { fontWarmUp.waitUntilReady(std::chrono::seconds(2)); });
 
     try {
         if (Main(environment) == StartupResult::OtherCopyRunning)

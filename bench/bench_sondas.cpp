@@ -27,14 +27,14 @@ namespace {
 
 struct Valor
 {
-    char tipo = 'N';
-    std::string texto;
+    char type = 'N';
+    std::string text;
 };
 
 struct Sentencia
 {
     std::string sql;
-    std::vector<Valor> valores;
+    std::vector<Valor> values;
 };
 
 std::string desescapar(const std::string& s)
@@ -51,38 +51,38 @@ std::string desescapar(const std::string& s)
     return r;
 }
 
-std::vector<Sentencia> leer(const char* ruta)
+std::vector<Sentencia> read(const char* path)
 {
-    std::vector<Sentencia> sentencias;
-    std::ifstream in(ruta);
-    std::string linea;
-    while (std::getline(in, linea)) {
-        if (linea.rfind("S ", 0) == 0) {
-            sentencias.push_back({desescapar(linea.substr(2)), {}});
-        } else if (linea.rfind("P ", 0) == 0 && !sentencias.empty() && linea.size() >= 3) {
+    std::vector<Sentencia> statements;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("S ", 0) == 0) {
+            statements.push_back({desescapar(line.substr(2)), {}});
+        } else if (line.rfind("P ", 0) == 0 && !statements.empty() && line.size() >= 3) {
             Valor v;
-            v.tipo = linea[2];
-            if (linea.size() > 4)
-                v.texto = desescapar(linea.substr(4));
-            sentencias.back().valores.push_back(v);
+            v.type = line[2];
+            if (line.size() > 4)
+                v.text = desescapar(line.substr(4));
+            statements.back().values.push_back(v);
         }
     }
-    return sentencias;
+    return statements;
 }
 
 // "?" placeholders outside quotes become $1, $2, ... for libpq.
-std::string numerarParametros(const std::string& sql)
+std::string numberParameters(const std::string& sql)
 {
     std::string r;
-    char comilla = 0;
+    char quote = 0;
     int n = 0;
     for (char c : sql) {
-        if (comilla) {
-            if (c == comilla)
-                comilla = 0;
+        if (quote) {
+            if (c == quote)
+                quote = 0;
             r += c;
         } else if (c == '\'' || c == '"') {
-            comilla = c;
+            quote = c;
             r += c;
         } else if (c == '?') {
             r += '$' + std::to_string(++n);
@@ -95,63 +95,63 @@ std::string numerarParametros(const std::string& sql)
 
 struct Cuenta
 {
-    long sentencias = 0;
-    long escrituras = 0;
-    long filas = 0;
+    long statements = 0;
+    long writes = 0;
+    long rows = 0;
 };
 
-Cuenta enviarSqlite(sqlite3* db, const std::vector<Sentencia>& lista)
+Cuenta sendSqlite(sqlite3* db, const std::vector<Sentencia>& list)
 {
     Cuenta c;
-    for (const Sentencia& s : lista) {
+    for (const Sentencia& s : list) {
         sqlite3_stmt* st = nullptr;
-        ++c.sentencias;
+        ++c.statements;
         if (sqlite3_prepare_v2(db, s.sql.c_str(), int(s.sql.size()), &st, nullptr) != SQLITE_OK
             || st == nullptr) {
             sqlite3_finalize(st);
             continue; // a probe that does not prepare: the answer the upgrade looked for
         }
-        for (std::size_t i = 0; i < s.valores.size(); ++i) {
-            const Valor& v = s.valores[i];
+        for (std::size_t i = 0; i < s.values.size(); ++i) {
+            const Valor& v = s.values[i];
             const int p = int(i) + 1;
-            if (v.tipo == 'I')
-                sqlite3_bind_int64(st, p, std::strtoll(v.texto.c_str(), nullptr, 10));
-            else if (v.tipo == 'D')
-                sqlite3_bind_double(st, p, std::strtod(v.texto.c_str(), nullptr));
-            else if (v.tipo == 'T')
-                sqlite3_bind_text(st, p, v.texto.c_str(), int(v.texto.size()), SQLITE_TRANSIENT);
+            if (v.type == 'I')
+                sqlite3_bind_int64(st, p, std::strtoll(v.text.c_str(), nullptr, 10));
+            else if (v.type == 'D')
+                sqlite3_bind_double(st, p, std::strtod(v.text.c_str(), nullptr));
+            else if (v.type == 'T')
+                sqlite3_bind_text(st, p, v.text.c_str(), int(v.text.size()), SQLITE_TRANSIENT);
             else
                 sqlite3_bind_null(st, p);
         }
-        const bool lectura = sqlite3_stmt_readonly(st) != 0;
+        const bool reading = sqlite3_stmt_readonly(st) != 0;
         const int antes = sqlite3_total_changes(db);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) { }
-        if (rc == SQLITE_DONE && !lectura) {
-            ++c.escrituras;
-            c.filas += sqlite3_total_changes(db) - antes;
+        if (rc == SQLITE_DONE && !reading) {
+            ++c.writes;
+            c.rows += sqlite3_total_changes(db) - antes;
         }
         sqlite3_finalize(st);
     }
     return c;
 }
 
-Cuenta enviarPostgres(PGconn* db, const std::vector<Sentencia>& lista)
+Cuenta sendPostgres(PGconn* db, const std::vector<Sentencia>& list)
 {
     Cuenta c;
-    for (const Sentencia& s : lista) {
-        ++c.sentencias;
-        const std::string sql = numerarParametros(s.sql);
-        std::vector<const char*> valores;
-        for (const Valor& v : s.valores)
-            valores.push_back(v.tipo == 'N' ? nullptr : v.texto.c_str());
-        PGresult* r = PQexecParams(db, sql.c_str(), int(valores.size()), nullptr,
-                                   valores.empty() ? nullptr : valores.data(), nullptr, nullptr, 0);
+    for (const Sentencia& s : list) {
+        ++c.statements;
+        const std::string sql = numberParameters(s.sql);
+        std::vector<const char*> values;
+        for (const Valor& v : s.values)
+            values.push_back(v.type == 'N' ? nullptr : v.text.c_str());
+        PGresult* r = PQexecParams(db, sql.c_str(), int(values.size()), nullptr,
+                                   values.empty() ? nullptr : values.data(), nullptr, nullptr, 0);
         if (PQresultStatus(r) == PGRES_COMMAND_OK) {
-            const char* filas = PQcmdTuples(r);
-            if (filas != nullptr && *filas != '\0') {
-                ++c.escrituras;
-                c.filas += std::atol(filas);
+            const char* rows = PQcmdTuples(r);
+            if (rows != nullptr && *rows != '\0') {
+                ++c.writes;
+                c.rows += std::atol(rows);
             }
         }
         PQclear(r);
@@ -163,28 +163,28 @@ Cuenta enviarPostgres(PGconn* db, const std::vector<Sentencia>& lista)
 
 int main(int argc, char** argv)
 {
-    const char* registro = nullptr;
-    const char* archivo = nullptr;
+    const char* record = nullptr;
+    const char* file = nullptr;
     bool postgres = false;
     int runs = 10;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--registro") && i + 1 < argc)
-            registro = argv[++i];
+            record = argv[++i];
         else if (!std::strcmp(argv[i], "--sqlite") && i + 1 < argc)
-            archivo = argv[++i];
+            file = argv[++i];
         else if (!std::strcmp(argv[i], "--postgres"))
             postgres = true;
         else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
     }
-    if (registro == nullptr || (archivo == nullptr && !postgres)) {
+    if (record == nullptr || (file == nullptr && !postgres)) {
         std::fprintf(stderr,
                      "uso: bench_sondas --registro <log> (--sqlite <archivo> | --postgres) [--runs N]\n");
         return 2;
     }
-    const std::vector<Sentencia> lista = leer(registro);
-    if (lista.empty()) {
-        std::fprintf(stderr, "bench_sondas: %s no tiene sentencias\n", registro);
+    const std::vector<Sentencia> list = read(record);
+    if (list.empty()) {
+        std::fprintf(stderr, "bench_sondas: %s no tiene sentencias\n", record);
         return 1;
     }
 
@@ -198,7 +198,7 @@ int main(int argc, char** argv)
         }
         PQclear(PQexec(pg, "SET DateStyle = 'ISO, DMY'"));
     } else {
-        const std::string uri = std::string("file:") + archivo + "?mode=rw";
+        const std::string uri = std::string("file:") + file + "?mode=rw";
         if (sqlite3_open_v2(uri.c_str(), &lite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr)
             != SQLITE_OK) {
             std::fprintf(stderr, "bench_sondas: %s\n", sqlite3_errmsg(lite));
@@ -209,21 +209,20 @@ int main(int argc, char** argv)
     }
 
     std::printf("%-5s %12s %12s %8s %14s\n", "run", "time (ms)", "statements", "writes", "rows written");
-    std::vector<double> tiempos;
-    Cuenta ultima;
+    std::vector<double> times;
+    Cuenta last;
     for (int run = 1; run <= runs; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
-        ultima = postgres ? enviarPostgres(pg, lista) : enviarSqlite(lite, lista);
+        last = postgres ? sendPostgres(pg, list) : sendSqlite(lite, list);
         const double ms
             = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        tiempos.push_back(ms);
-        std::printf("%-5d %12.2f %12ld %8ld %14ld\n", run, ms, ultima.sentencias, ultima.escrituras,
-                    ultima.filas);
+        times.push_back(ms);
+        std::printf("%-5d %12.2f %12ld %8ld %14ld\n", run, ms, last.statements, last.writes, last.rows);
     }
-    std::sort(tiempos.begin(), tiempos.end());
+    std::sort(times.begin(), times.end());
     std::printf("RESULT backend=%s median_ms=%.3f min_ms=%.3f statements=%ld writes=%ld rows=%ld\n",
-                postgres ? "postgresql" : "sqlite", tiempos[tiempos.size() / 2], tiempos.front(),
-                ultima.sentencias, ultima.escrituras, ultima.filas);
+                postgres ? "postgresql" : "sqlite", times[times.size() / 2], times.front(), last.statements,
+                last.writes, last.rows);
     if (pg)
         PQfinish(pg);
     if (lite)

@@ -42,7 +42,7 @@ struct Options
     int products = 100000;
     int invoices = 1000000;
     int runs = 10;
-    QString tipo = u"PELUQUERIA"_s;
+    QString type = u"PELUQUERIA"_s;
     QString existingFile;
     QString existingPg;
     QString log;
@@ -63,7 +63,7 @@ Options parse(const QStringList& args)
         else if (key == u"--runs")
             o.runs = value.toInt();
         else if (key == u"--tipo")
-            o.tipo = value;
+            o.type = value;
         else if (key == u"--sqlite")
             o.existingFile = value;
         else if (key == u"--pgdatabase") {
@@ -169,10 +169,10 @@ int main(int argc, char** argv)
                         double(fillTime.elapsed()) / 1000.0);
         }
 
-        UpgradeProcedureSet procedures(db, o.tipo);
+        UpgradeProcedureSet procedures(db, o.type);
         QElapsedTimer first;
         first.start();
-        ActualizarEstructura(db, o.tipo, procedures);
+        ActualizarEstructura(db, o.type, procedures);
         std::printf("first upgrade (base schema -> up to date): %.1f ms\n",
                     double(first.nsecsElapsed()) / 1e6);
 
@@ -189,7 +189,7 @@ int main(int argc, char** argv)
                 });
             QElapsedTimer t;
             t.start();
-            ActualizarEstructura(db, o.tipo, procedures);
+            ActualizarEstructura(db, o.type, procedures);
             const double ms = double(t.nsecsElapsed()) / 1e6;
             times.push_back(ms);
             const DbStatistics& s = db.statistics();
@@ -207,7 +207,7 @@ int main(int argc, char** argv)
         std::sort(times.begin(), times.end());
         std::printf(
             "\nup-to-date upgrade, %s, type %s: median %.2f ms, min %.2f ms, max %.2f ms over %d runs\n",
-            o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL", qUtf8Printable(o.tipo),
+            o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL", qUtf8Printable(o.type),
             times[times.size() / 2], times.front(), times.back(), o.runs);
         std::printf("RESULT backend=%s median_ms=%.3f min_ms=%.3f statements=%llu writes=%llu rows=%lld\n",
                     o.backend == Backend::SQLite ? "sqlite" : "postgresql", times[times.size() / 2],

@@ -11,10 +11,10 @@ int main()
 {
     timespec t {};
     clock_gettime(CLOCK_REALTIME, &t);
-    const char* salida = std::getenv("PORTALYX_BENCH_SALIDA");
-    if (salida == nullptr)
+    const char* output = std::getenv("PORTALYX_BENCH_SALIDA");
+    if (output == nullptr)
         return 1;
-    std::FILE* f = std::fopen(salida, "a");
+    std::FILE* f = std::fopen(output, "a");
     if (f == nullptr)
         return 1;
     std::fprintf(f, "modulo|%lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);

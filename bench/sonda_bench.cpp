@@ -40,21 +40,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 ahoraNs()
+qint64 nowNs()
 {
     timespec t {};
     clock_gettime(CLOCK_REALTIME, &t);
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-qint64 residenteKb()
+qint64 residentKb()
 {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    for (const QByteArray& linea : status.readAll().split('\n')) {
-        if (linea.startsWith("VmRSS:"))
-            return linea.mid(6).trimmed().split(' ').value(0).toLongLong();
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
 }
@@ -64,40 +64,38 @@ class SondaBench : public QObject
 public:
     SondaBench()
         : m_output(qEnvironmentVariable("PORTALYX_BENCH_SALIDA"))
-        , m_modo(qEnvironmentVariable("PORTALYX_BENCH_MODO", u"primera"_s))
+        , m_mode(qEnvironmentVariable("PORTALYX_BENCH_MODO", u"primera"_s))
         , m_window(qEnvironmentVariable("PORTALYX_BENCH_VENTANA"))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
+    bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (m_seen || evento->type() != QEvent::Paint || !objeto->isWidgetType())
+        if (m_seen || event->type() != QEvent::Paint || !object->isWidgetType())
             return false;
-        auto* ventana = static_cast<QWidget*>(objeto);
-        if (!ventana->isWindow())
+        auto* window = static_cast<QWidget*>(object);
+        if (!window->isWindow())
             return false;
-        if (m_modo == u"primera") {
+        if (m_mode == u"primera") {
             m_seen = true;
-            anotar(u"primera|"_s + ventana->objectName());
+            note(u"primera|"_s + window->objectName());
             // Queued: runs once this paint has been flushed to the screen.
             QMetaObject::invokeMethod(
                 this, [] { ::_exit(0); }, Qt::QueuedConnection);
-        } else if (m_window.isEmpty() || ventana->objectName() == m_window) {
+        } else if (m_window.isEmpty() || window->objectName() == m_window) {
             m_seen = true;
-            m_goal = ventana;
+            m_goal = window;
             // Noted once this paint is done: the paint itself fills the window's
             // backing store (width x height x 4 bytes), which belongs to the start.
             QMetaObject::invokeMethod(
                 this,
-                [this] {
-                    anotar(u"listo|%1|%2"_s.arg(QCoreApplication::applicationPid()).arg(residenteKb()));
-                },
+                [this] { note(u"listo|%1|%2"_s.arg(QCoreApplication::applicationPid()).arg(residentKb())); },
                 Qt::QueuedConnection);
-            if (m_modo == u"tira")
-                esperarSeguir();
-            else if (m_modo == u"clic")
+            if (m_mode == u"tira")
+                waitContinue();
+            else if (m_mode == u"clic")
                 QTimer::singleShot(qMax(1500, qEnvironmentVariableIntValue("PORTALYX_BENCH_REPOSO") * 1000),
                                    this, [this] { pulsar(); });
         }
@@ -105,88 +103,88 @@ protected:
     }
 
 private:
-    void anotar(const QString& linea)
+    void note(const QString& line)
     {
-        QFile archivo(m_output);
-        if (archivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-            archivo.write((linea + u'\n').toUtf8());
+        QFile file(m_output);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            file.write((line + u'\n').toUtf8());
     }
 
-    void terminar(const QString& error = {})
+    void finish(const QString& error = {})
     {
         if (!error.isEmpty())
-            anotar(u"error|"_s + error);
-        anotar(u"fin"_s);
+            note(u"error|"_s + error);
+        note(u"fin"_s);
         ::_exit(error.isEmpty() ? 0 : 1);
     }
 
-    void esperarSeguir()
+    void waitContinue()
     {
-        const QString seguir = m_output + u".seguir"_s;
-        auto* vigia = new QFileSystemWatcher({QFileInfo(seguir).absolutePath()}, this);
-        connect(vigia, &QFileSystemWatcher::directoryChanged, this, [this, vigia, seguir] {
-            if (!QFileInfo::exists(seguir))
+        const QString proceed = m_output + u".seguir"_s;
+        auto* watcher = new QFileSystemWatcher({QFileInfo(proceed).absolutePath()}, this);
+        connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this, watcher, proceed] {
+            if (!QFileInfo::exists(proceed))
                 return;
-            QObject::disconnect(vigia, nullptr, this, nullptr);
-            vigia->deleteLater();
-            moverTira();
+            QObject::disconnect(watcher, nullptr, this, nullptr);
+            watcher->deleteLater();
+            moveStrip();
         });
     }
 
-    void moverTira()
+    void moveStrip()
     {
-        anotar(u"rss_reposo|%1"_s.arg(residenteKb()));
+        note(u"rss_reposo|%1"_s.arg(residentKb()));
         if (!m_goal)
-            return terminar(u"la ventana se ha cerrado"_s);
-        auto* temporizador = m_goal->findChild<QTimer*>(u"tmrImagenes"_s);
+            return finish(u"la ventana se ha cerrado"_s);
+        auto* timer = m_goal->findChild<QTimer*>(u"tmrImagenes"_s);
         QWidget* marcos[2]
             = {m_goal->findChild<QWidget*>(u"frIMG1"_s), m_goal->findChild<QWidget*>(u"frIMG2"_s)};
-        if (!temporizador || !marcos[0] || !marcos[1])
-            return terminar(u"no se encuentra la tira de fotos"_s);
-        const int cambios = qMax(1, qEnvironmentVariableIntValue("PORTALYX_BENCH_CAMBIOS"));
-        int hechos = 0;
-        qint64 disparos = 0;
+        if (!timer || !marcos[0] || !marcos[1])
+            return finish(u"no se encuentra la tira de fotos"_s);
+        const int changes = qMax(1, qEnvironmentVariableIntValue("PORTALYX_BENCH_CAMBIOS"));
+        int doneItems = 0;
+        qint64 shots = 0;
         int x[2] = {marcos[0]->x(), marcos[1]->x()};
-        while (hechos < cambios) {
-            if (!temporizador->isActive())
-                return terminar(u"el temporizador de la tira está parado"_s);
-            QTimerEvent expiracion(temporizador->timerId());
-            QCoreApplication::sendEvent(temporizador, &expiracion);
-            ++disparos;
-            bool cambio = false;
+        while (doneItems < changes) {
+            if (!timer->isActive())
+                return finish(u"el temporizador de la tira está parado"_s);
+            QTimerEvent expiry(timer->timerId());
+            QCoreApplication::sendEvent(timer, &expiry);
+            ++shots;
+            bool change = false;
             for (int i = 0; i < 2; ++i) {
                 // A frame that goes back to the right has gone behind the other one.
-                cambio = cambio || marcos[i]->x() > x[i];
+                change = change || marcos[i]->x() > x[i];
                 x[i] = marcos[i]->x();
             }
-            if (cambio)
-                ++hechos;
+            if (change)
+                ++doneItems;
             // Paint now and then, and at every swap, as the screen would.
-            if (cambio || disparos % 16 == 0)
+            if (change || shots % 16 == 0)
                 QCoreApplication::processEvents();
         }
-        anotar(u"disparos|%1"_s.arg(disparos));
-        anotar(u"rss_tira|%1"_s.arg(residenteKb()));
-        terminar();
+        note(u"disparos|%1"_s.arg(shots));
+        note(u"rss_tira|%1"_s.arg(residentKb()));
+        finish();
     }
 
     void pulsar()
     {
-        auto* boton = m_goal
+        auto* button = m_goal
             ? m_goal->findChild<QAbstractButton*>(qEnvironmentVariable("PORTALYX_BENCH_BOTON"))
             : nullptr;
-        if (!boton)
-            return terminar(u"no se encuentra el botón"_s);
-        anotar(u"clic|%1"_s.arg(ahoraNs()));
-        boton->click();
+        if (!button)
+            return finish(u"no se encuentra el botón"_s);
+        note(u"clic|%1"_s.arg(nowNs()));
+        button->click();
         if (++m_clicks >= qMax(1, qEnvironmentVariableIntValue("PORTALYX_BENCH_CLICS")))
-            QTimer::singleShot(1500, this, [this] { terminar(); });
+            QTimer::singleShot(1500, this, [this] { finish(); });
         else
             QTimer::singleShot(1500, this, [this] { pulsar(); });
     }
 
     QString m_output;
-    QString m_modo;
+    QString m_mode;
     QString m_window;
     bool m_seen = false;
     QPointer<QWidget> m_goal;

@@ -67,11 +67,11 @@ QString decodeLine(QByteArray bytes)
 
 } // namespace
 
-const QString& FileList::at(int numero) const
+const QString& FileList::at(int number) const
 {
-    if (numero < 1 || numero > count())
-        throw Error(u"No existe el archivo número "_s + QString::number(numero) + u" de la lista."_s);
-    return m_paths.at(numero - 1);
+    if (number < 1 || number > count())
+        throw Error(u"No existe el archivo número "_s + QString::number(number) + u" de la lista."_s);
+    return m_paths.at(number - 1);
 }
 
 int ExisteArchivo(const QString& path)

@@ -21,9 +21,9 @@ public:
     { }
 
     int count() const { return int(m_paths.size()); }
-    // The full path of file number `numero`, from 1 to count(); any other
+    // The full path of file number `number`, from 1 to count(); any other
     // number throws Error.
-    const QString& at(int numero) const;
+    const QString& at(int number) const;
     // The same paths as a plain list (indexed from 0).
     const QStringList& paths() const { return m_paths; }
 

@@ -50,13 +50,13 @@ public:
     // Ends the program at once with this exit status: no further form events,
     // no database work. Callers return right after calling it. Work handed to
     // waitBeforeExit is waited for first, a bounded time.
-    virtual void endProgram(int codigo) = 0;
+    virtual void endProgram(int code) = 0;
     // Work of the run that endProgram must not cut short (the day's copies):
-    // `iniciar` starts it if it has not begun, `esperar` blocks until it is
+    // `startNow` starts it if it has not begun, `wait` blocks until it is
     // done. Nothing by default.
-    virtual void waitBeforeExit(std::function<void()> iniciar, std::function<void()> esperar)
+    virtual void waitBeforeExit(std::function<void()> startNow, std::function<void()> wait)
     {
-        (void)iniciar;
-        (void)esperar;
+        (void)startNow;
+        (void)wait;
     }
 };

@@ -81,15 +81,15 @@ void InstallationSettings::read(const QString& path)
     // Longer waits overflow the engines' own timers (PostgreSQL's lock
     // timeout is in milliseconds in a 32-bit integer): a value out of range
     // is reported when the wait is needed, never used.
-    const QString espera = readValue(file, u"BaseDatos/EsperaBloqueo"_s, QString()).trimmed();
-    if (!espera.isEmpty()) {
+    const QString pause = readValue(file, u"BaseDatos/EsperaBloqueo"_s, QString()).trimmed();
+    if (!pause.isEmpty()) {
         bool ok = false;
-        const qint64 segundos = espera.toLongLong(&ok);
-        if (ok && segundos >= 1 && segundos <= kMaxSharedLockWait.count()) {
-            m_sharedLockWait = std::chrono::seconds(segundos);
+        const qint64 seconds = pause.toLongLong(&ok);
+        if (ok && seconds >= 1 && seconds <= kMaxSharedLockWait.count()) {
+            m_sharedLockWait = std::chrono::seconds(seconds);
             m_sharedLockWaitError.clear();
         } else {
-            m_sharedLockWaitError = u"El valor «"_s + espera
+            m_sharedLockWaitError = u"El valor «"_s + pause
                 + u"» de [BaseDatos] EsperaBloqueo en quorvex.ini no es válido: debe ser un número de "
                   u"segundos "
                   u"entre 1 y "_s

@@ -8,46 +8,46 @@
 
 namespace {
 
-QHash<QString, std::shared_future<QImage>>& anticipadas()
+QHash<QString, std::shared_future<QImage>>& aheadImages()
 {
-    static QHash<QString, std::shared_future<QImage>> imagenes;
-    return imagenes;
+    static QHash<QString, std::shared_future<QImage>> images;
+    return images;
 }
 
 } // namespace
 
-void preloadImage(const QString& ruta)
+void preloadImage(const QString& path)
 {
-    if (ruta.isEmpty() || anticipadas().contains(ruta))
+    if (path.isEmpty() || aheadImages().contains(path))
         return;
     try {
-        anticipadas().insert(ruta, std::async(std::launch::async, [ruta] {
-                                       QImage imagen;
-                                       imagen.load(ruta);
-                                       return imagen;
+        aheadImages().insert(path, std::async(std::launch::async, [path] {
+                                       QImage image;
+                                       image.load(path);
+                                       return image;
                                    }).share());
     } catch (const std::system_error&) {
         // No thread to spare: the form reads the file itself.
     }
 }
 
-QPixmap loadImage(const QString& ruta)
+QPixmap loadImage(const QString& path)
 {
-    const auto it = anticipadas().find(ruta);
-    if (it == anticipadas().end()) {
+    const auto it = aheadImages().find(path);
+    if (it == aheadImages().end()) {
         // Read past Qt's pixmap cache: the strip's photos come round again
         // and again, and each one kept decoded there would make an idle
         // form's memory grow with the number of photos.
-        return QPixmap::fromImage(QImage(ruta));
+        return QPixmap::fromImage(QImage(path));
     }
-    const QImage imagen = it->get();
-    anticipadas().erase(it);
-    return QPixmap::fromImage(imagen);
+    const QImage image = it->get();
+    aheadImages().erase(it);
+    return QPixmap::fromImage(image);
 }
 
 void forgetPreloadedImages()
 {
-    for (const std::shared_future<QImage>& imagen : std::as_const(anticipadas()))
-        imagen.wait();
-    anticipadas().clear();
+    for (const std::shared_future<QImage>& image : std::as_const(aheadImages()))
+        image.wait();
+    aheadImages().clear();
 }

@@ -13,13 +13,13 @@
 // Used from the application's main thread only; the reading threads only read
 // their file.
 
-// Starts reading the picture in `ruta` in a thread of its own (once per file).
-void preloadImage(const QString& ruta);
+// Starts reading the picture in `path` in a thread of its own (once per file).
+void preloadImage(const QString& path);
 
-// The picture in `ruta`: the one read ahead (waiting for it if it is still
+// The picture in `path`: the one read ahead (waiting for it if it is still
 // being read; it is then forgotten, so a later call reads the file anew) or,
 // when it was not, read now. Null when the file is not a picture.
-QPixmap loadImage(const QString& ruta);
+QPixmap loadImage(const QString& path);
 
 // Forgets the pictures read ahead and not taken, once they are read.
 void forgetPreloadedImages();

@@ -114,14 +114,14 @@ QString dataFolder(const QString& programFolder, const QString& configured)
     return programFolder;
 }
 
-QString typeExecutable(const QString& programFolder, const QString& tipo)
+QString typeExecutable(const QString& programFolder, const QString& type)
 {
-    return resolve(programFolder, u"portalyx-"_s + tipo);
+    return resolve(programFolder, u"portalyx-"_s + type);
 }
 
-QString shopDatabase(const ProductInfo& product, const QString& tipo)
+QString shopDatabase(const ProductInfo& product, const QString& type)
 {
-    return resolve(product.dataFolder(), tipo + u".db"_s);
+    return resolve(product.dataFolder(), type + u".db"_s);
 }
 
 QString reportsDatabase(const ProductInfo& product)
@@ -139,9 +139,9 @@ QString photoStripFolder(const ProductInfo& product)
     return resolve(product.dataFolder(), u"\\fotos\\fotos1"_s);
 }
 
-QString dailyCopy(const ProductInfo& product, const QString& tipo, int day)
+QString dailyCopy(const ProductInfo& product, const QString& type, int day)
 {
-    return resolve(product.dataFolder(), u"\\fotos\\"_s + tipo + QString::number(day) + u".db"_s);
+    return resolve(product.dataFolder(), u"\\fotos\\"_s + type + QString::number(day) + u".db"_s);
 }
 
 QString cashMessagesFolder(const QString& dataFolder)

@@ -200,13 +200,13 @@ static_assert(std::size_t(ProgramType::OtherKmo) + 1 == kTypes.size());
 
 } // namespace
 
-QString typeFromProductName(const QString& nombreProducto)
+QString typeFromProductName(const QString& productName)
 {
-    if (nombreProducto.startsWith(u'_')) {
-        QString tipo = nombreProducto;
-        return tipo.remove(u'_');
+    if (productName.startsWith(u'_')) {
+        QString type = productName;
+        return type.remove(u'_');
     }
-    return nombreProducto;
+    return productName;
 }
 
 ProgramType programTypeFromCode(const QString& code)

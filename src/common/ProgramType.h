@@ -30,7 +30,7 @@ enum class ProgramType
 // The program type code carried by the product name stamped into the
 // executable: a name that starts with "_" loses every "_" ("_KMO_TALLA" gives
 // "KMOTALLA"); any other is kept as it is.
-QString typeFromProductName(const QString& nombreProducto);
+QString typeFromProductName(const QString& productName);
 
 // The type of a code; codes are compared exactly (case matters).
 ProgramType programTypeFromCode(const QString& code);

@@ -13,9 +13,9 @@ class DataConnector
 public:
     virtual ~DataConnector() = default;
 
-    // Opens `connection` on the shared database of the program type `tipo`;
+    // Opens `connection` on the shared database of the program type `type`;
     // throws DbError when the database cannot be opened.
-    virtual void Connect(const QString& tipo, Connection& connection) = 0;
+    virtual void Connect(const QString& type, Connection& connection) = 0;
 };
 
 // Connects through the suite's ODBC data source "Quorvex" (odbc.ini, through
@@ -33,7 +33,7 @@ class OdbcDataConnector : public DataConnector
 public:
     static constexpr const char16_t* dataSourceName = u"Quorvex";
 
-    void Connect(const QString& tipo, Connection& connection) override;
+    void Connect(const QString& type, Connection& connection) override;
 
     // What a data source's attributes (keys in lower case, as OdbcDataSources
     // reads them) say to open. Throws DbError when the driver is not one of

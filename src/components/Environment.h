@@ -23,16 +23,16 @@ struct RunState;
 // The suite components the program works with, created once for the run.
 struct Components
 {
-    DataConnector& conector;
-    ModuleLauncher& lanzador;
+    DataConnector& connector;
+    ModuleLauncher& launcher;
     SuiteUtil& suite;
-    FormTranslator& traductor;
-    FormScaler& escalador;
-    FormFont& fuente;
-    FormAccess& acceso;
-    ColourScheme& colores;
+    FormTranslator& translator;
+    FormScaler& scaler;
+    FormFont& font;
+    FormAccess& access;
+    ColourScheme& colours;
     // The record writer is created anew for each use.
-    std::function<std::unique_ptr<RecordWriter>(Connection&)> nuevoEscritor;
+    std::function<std::unique_ptr<RecordWriter>(Connection&)> newWriter;
 };
 
 // Everything a form or a start-up procedure works with, handed in by the
@@ -40,11 +40,11 @@ struct Components
 // objects that live for the whole run.
 struct Environment
 {
-    RunState& estado;
-    Connection& conexion;
+    RunState& state;
+    Connection& conn;
     Platform platform;
-    const InstallationSettings& ajustes;
-    MessageService& mensajes;
-    Components& componentes;
-    Windows& ventanas;
+    const InstallationSettings& settings;
+    MessageService& messages;
+    Components& components;
+    Windows& windows;
 };

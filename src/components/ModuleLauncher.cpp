@@ -58,10 +58,10 @@ qint64 SuiteModuleLauncher::start(const QString& executable, const QString& capt
 
 bool SuiteModuleLauncher::report(const QString& error)
 {
-    const QString texto = error + u" Compruebe que el programa está en la carpeta "_s
+    const QString text = error + u" Compruebe que el programa está en la carpeta "_s
         + ProgramPaths::modulesFolder(m_platform.product) + u"."_s;
-    qWarning().noquote() << texto;
-    m_messages.show(u"Portalyx"_s, texto, MessageIcon::Critical);
+    qWarning().noquote() << text;
+    m_messages.show(u"Portalyx"_s, text, MessageIcon::Critical);
     return false;
 }
 

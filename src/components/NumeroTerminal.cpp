@@ -5,10 +5,10 @@
 
 using namespace Qt::StringLiterals;
 
-QString NumeroTerminal(Connection& connection, const RunState& estado)
+QString NumeroTerminal(Connection& connection, const RunState& state)
 {
     const QueryResult r = connection.query(
-        u"Select terminal from opciones_terminal where identificador = ?"_s, {estado.IdentificadorTerminal});
+        u"Select terminal from opciones_terminal where identificador = ?"_s, {state.IdentificadorTerminal});
     if (r.isEmpty())
         return {};
     return r.value(0, u"terminal"_s).toString();

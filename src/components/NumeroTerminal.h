@@ -7,4 +7,4 @@ struct RunState;
 
 // This workstation's terminal number (opciones_terminal.terminal of its row),
 // "" when it has no row. The menu shows it; the start numbers new terminals.
-QString NumeroTerminal(Connection& connection, const RunState& estado);
+QString NumeroTerminal(Connection& connection, const RunState& state);

@@ -135,13 +135,13 @@ struct Connection::Private
     {
         const QString sql = u"PRAGMA journal_mode = WAL"_s;
         observe(sql);
-        QElapsedTimer reloj;
-        reloj.start();
+        QElapsedTimer clock;
+        clock.start();
         for (;;) {
             QSqlQuery q(db);
             if (q.exec(sql))
                 return;
-            if (q.lastError().nativeErrorCode() != u"5"_s || reloj.hasExpired(kWalSwitchWaitMs))
+            if (q.lastError().nativeErrorCode() != u"5"_s || clock.hasExpired(kWalSwitchWaitMs))
                 throw dbErrorFrom(q.lastError());
             QThread::msleep(kWalSwitchPauseMs);
         }

@@ -18,25 +18,25 @@ constexpr qint64 kLockKey = 0x506F7274616C7978;
 constexpr int kSqliteBusyWait = 5000;
 
 // SQLITE_BUSY and PostgreSQL's lock_not_available.
-bool esEsperaAgotada(const QSqlError& error)
+bool isTimeout(const QSqlError& error)
 {
-    const QString codigo = error.nativeErrorCode();
-    return codigo == u"5"_s || codigo == u"55P03"_s;
+    const QString code = error.nativeErrorCode();
+    return code == u"5"_s || code == u"55P03"_s;
 }
 
-QString textoEsperaAgotada(std::chrono::milliseconds espera)
+QString timeoutText(std::chrono::milliseconds pause)
 {
-    const auto segundos = std::chrono::ceil<std::chrono::seconds>(espera).count();
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(pause).count();
     return u"Otro puesto está actualizando la base de datos y no ha terminado en %1 segundos. "
-           u"Vuelva a abrir el programa dentro de unos minutos."_s.arg(segundos);
+           u"Vuelva a abrir el programa dentro de unos minutos."_s.arg(seconds);
 }
 
-void ejecutar(QSqlQuery& q, const QString& sql, std::chrono::milliseconds espera)
+void run(QSqlQuery& q, const QString& sql, std::chrono::milliseconds pause)
 {
     if (q.exec(sql))
         return;
-    if (esEsperaAgotada(q.lastError()))
-        throw Error(textoEsperaAgotada(espera));
+    if (isTimeout(q.lastError()))
+        throw Error(timeoutText(pause));
     throw dbErrorFrom(q.lastError());
 }
 
@@ -50,26 +50,26 @@ WorkstationLock::WorkstationLock(Connection& connection, std::chrono::millisecon
     const qint64 ms = std::max<qint64>(1, maxWait.count());
     QSqlQuery q(connection.database());
     if (connection.backend() == Backend::SQLite) {
-        ejecutar(q, u"PRAGMA busy_timeout = %1"_s.arg(ms), maxWait);
+        run(q, u"PRAGMA busy_timeout = %1"_s.arg(ms), maxWait);
         try {
             connection.beginTransaction();
         } catch (const DbError&) {
-            QSqlQuery restaurar(connection.database());
-            restaurar.exec(u"PRAGMA busy_timeout = %1"_s.arg(kSqliteBusyWait));
+            QSqlQuery restore(connection.database());
+            restore.exec(u"PRAGMA busy_timeout = %1"_s.arg(kSqliteBusyWait));
             // BEGIN IMMEDIATE only fails this way when the wait ran out.
-            throw Error(textoEsperaAgotada(maxWait));
+            throw Error(timeoutText(maxWait));
         }
-        ejecutar(q, u"PRAGMA busy_timeout = %1"_s.arg(kSqliteBusyWait), maxWait);
+        run(q, u"PRAGMA busy_timeout = %1"_s.arg(kSqliteBusyWait), maxWait);
     } else {
-        ejecutar(q, u"SET lock_timeout = %1"_s.arg(ms), maxWait);
+        run(q, u"SET lock_timeout = %1"_s.arg(ms), maxWait);
         try {
-            ejecutar(q, u"select pg_advisory_lock(%1)"_s.arg(kLockKey), maxWait);
+            run(q, u"select pg_advisory_lock(%1)"_s.arg(kLockKey), maxWait);
         } catch (...) {
-            QSqlQuery restaurar(connection.database());
-            restaurar.exec(u"RESET lock_timeout"_s);
+            QSqlQuery restore(connection.database());
+            restore.exec(u"RESET lock_timeout"_s);
             throw;
         }
-        ejecutar(q, u"RESET lock_timeout"_s, maxWait);
+        run(q, u"RESET lock_timeout"_s, maxWait);
     }
     m_held = true;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-Carousel::Carousel(Marco primero, Marco segundo, int numeroFotos)
-    : m_marcos {primero, segundo}
-    , m_photoCount(numeroFotos)
+Carousel::Carousel(Marco firstValue, Marco second, int photoCount)
+    : m_marcos {firstValue, second}
+    , m_photoCount(photoCount)
 { }
 
 Carousel::Step Carousel::Tick()
@@ -15,15 +15,15 @@ Carousel::Step Carousel::Tick()
     }
     for (Marco& marco : m_marcos)
         marco.left -= kStep;
-    const Marco& delante = m_marcos.at(m_front);
-    if (delante.left + delante.width <= 0) {
-        Step paso = CambiarPanel();
-        paso.movido = true;
-        return paso;
+    const Marco& front = m_marcos.at(m_front);
+    if (front.left + front.width <= 0) {
+        Step step = CambiarPanel();
+        step.moved = true;
+        return step;
     }
-    Step paso;
-    paso.movido = true;
-    return paso;
+    Step step;
+    step.moved = true;
+    return step;
 }
 
 void Carousel::countPause(int ticks)
@@ -34,21 +34,21 @@ void Carousel::countPause(int ticks)
 
 Carousel::Step Carousel::CambiarPanel()
 {
-    const Marco& detras = m_marcos.at(MarcoDetras());
-    m_marcos.at(m_front).left = detras.left + detras.width;
+    const Marco& behind = m_marcos.at(MarcoDetras());
+    m_marcos.at(m_front).left = behind.left + behind.width;
     m_front = MarcoDetras();
 
-    Step paso;
-    paso.cambio = true;
+    Step step;
+    step.change = true;
     if (m_photoCount > 2) {
-        paso.foto = m_siguienteFoto;
-        paso.marcoFoto = MarcoDetras();
-        ++m_siguienteFoto;
-        if (m_siguienteFoto > m_photoCount)
-            m_siguienteFoto = 1;
+        step.photo = m_nextPhoto;
+        step.photoFrame = MarcoDetras();
+        ++m_nextPhoto;
+        if (m_nextPhoto > m_photoCount)
+            m_nextPhoto = 1;
     }
     m_pause = 0;
-    return paso;
+    return step;
 }
 
 void Carousel::Escalar(double factor)

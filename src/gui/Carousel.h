@@ -35,17 +35,17 @@ public:
     // What a tick did.
     struct Step
     {
-        bool movido = false; // the pair moved kStep to the left
-        bool cambio = false; // the front frame went behind the other one
+        bool moved = false; // the pair moved kStep to the left
+        bool change = false; // the front frame went behind the other one
         // After a swap with more than two photos: the 1-based photo to load
-        // into frame `marcoFoto` (the frame now behind). 0: load nothing.
-        int foto = 0;
-        int marcoFoto = -1;
+        // into frame `photoFrame` (the frame now behind). 0: load nothing.
+        int photo = 0;
+        int photoFrame = -1;
     };
 
     // A new strip: frame 0 in front, frame 1 behind, the pause starting,
     // photo 3 next.
-    Carousel(Marco primero, Marco segundo, int numeroFotos);
+    Carousel(Marco firstValue, Marco second, int photoCount);
 
     Step Tick();
     // How many ticks the strip's clock may let pass in one wait: the rest of
@@ -66,25 +66,25 @@ public:
     // The width of a frame changed (the form laid it out anew).
     void setFixedWidthTwips(int marco, double width) { m_marcos.at(marco).width = width; }
 
-    const Marco& marco(int indice) const { return m_marcos.at(indice); }
+    const Marco& marco(int index) const { return m_marcos.at(index); }
     int MarcoDelante() const { return m_front; }
     int MarcoDetras() const { return 1 - m_front; }
     int PausaCarrusel() const { return m_pause; }
-    int SiguienteFoto() const { return m_siguienteFoto; }
+    int SiguienteFoto() const { return m_nextPhoto; }
     int photoCount() const { return m_photoCount; }
 
     // The photos given to the two frames before the first tick: with more than
     // one photo, frame 1 shows photo 1 and frame 0 (in front) photo 2; 0 means
     // the frame keeps its design picture.
-    static constexpr int firstPhoto(int marco, int numeroFotos)
+    static constexpr int firstPhoto(int marco, int photoCount)
     {
-        return numeroFotos > 1 ? (marco == 0 ? 2 : 1) : 0;
+        return photoCount > 1 ? (marco == 0 ? 2 : 1) : 0;
     }
 
 private:
     std::array<Marco, 2> m_marcos;
     int m_front = 0;
     int m_pause = 0;
-    int m_siguienteFoto = 3;
+    int m_nextPhoto = 3;
     int m_photoCount = 0;
 };

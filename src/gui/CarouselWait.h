@@ -13,8 +13,8 @@
 class CarouselWait
 {
 public:
-    explicit CarouselWait(QTimer& temporizador)
-        : m_timer(temporizador)
+    explicit CarouselWait(QTimer& timer)
+        : m_timer(timer)
     { }
 
     // The next wait: `ticks` ticks of the strip. The interval is set only when

@@ -12,35 +12,35 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-bool waitAtExit(Clock& reloj, const std::function<void()>& esperar, std::chrono::milliseconds limite,
-                std::chrono::milliseconds antesDeMostrar)
+bool waitAtExit(Clock& clock, const std::function<void()>& wait, std::chrono::milliseconds limit,
+                std::chrono::milliseconds beforeShow)
 {
-    constexpr auto paso = 20ms;
-    auto hecho = std::make_shared<std::atomic<bool>>(false);
-    std::thread hilo([esperar, hecho] {
-        esperar();
-        hecho->store(true);
+    constexpr auto step = 20ms;
+    auto doneValue = std::make_shared<std::atomic<bool>>(false);
+    std::thread worker([wait, doneValue] {
+        wait();
+        doneValue->store(true);
     });
-    std::unique_ptr<QProgressDialog> progreso;
-    std::chrono::milliseconds esperado {0};
-    while (!hecho->load() && esperado < limite) {
-        if (!progreso && esperado >= antesDeMostrar) {
-            progreso = std::make_unique<QProgressDialog>(
+    std::unique_ptr<QProgressDialog> progress;
+    std::chrono::milliseconds expectedValue {0};
+    while (!doneValue->load() && expectedValue < limit) {
+        if (!progress && expectedValue >= beforeShow) {
+            progress = std::make_unique<QProgressDialog>(
                 u"Terminando la copia de seguridad del día. Espere, por favor..."_s, QString(), 0, 0);
-            progreso->setWindowTitle(u"Portalyx"_s);
-            progreso->setWindowModality(Qt::ApplicationModal);
-            progreso->setMinimumDuration(0);
-            progreso->show();
+            progress->setWindowTitle(u"Portalyx"_s);
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            progress->show();
         }
         QCoreApplication::processEvents();
-        reloj.sleep(paso);
-        esperado += paso;
+        clock.sleep(step);
+        expectedValue += step;
     }
-    if (hecho->load()) {
-        hilo.join();
+    if (doneValue->load()) {
+        worker.join();
         return true;
     }
     // The process ends right after: the thread goes with it.
-    hilo.detach();
+    worker.detach();
     return false;
 }

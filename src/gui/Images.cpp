@@ -30,67 +30,66 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPixmap letra(const QString& texto, const QSize& tamano)
+QPixmap letter(const QString& text, const QSize& size)
 {
-    QPixmap pixmap(tamano);
+    QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    const QRectF rect(QPointF(1, 1), QSizeF(tamano) - QSizeF(2, 2));
+    const QRectF rect(QPointF(1, 1), QSizeF(size) - QSizeF(2, 2));
     path.addRoundedRect(rect, rect.width() / 6, rect.height() / 6);
     painter.fillPath(path, QColor(0x3d, 0x6e, 0xa8));
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(qMax(6, tamano.height() / 2));
+    font.setPixelSize(qMax(6, size.height() / 2));
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(rect, Qt::AlignCenter, texto.left(1).toUpper());
+    painter.drawText(rect, Qt::AlignCenter, text.left(1).toUpper());
     return pixmap;
 }
 
 // Without a desktop session Qt names no icon theme (or only "hicolor", which
 // holds application icons): the coloured Tango theme then gives the pictures,
 // with Adwaita for names it lacks.
-void elegirTema()
+void chooseTheme()
 {
-    static const bool elegido = [] {
-        const QString tema = QIcon::themeName();
-        if (tema.isEmpty() || tema == u"hicolor") {
+    static const bool chosenValue = [] {
+        const QString theme = QIcon::themeName();
+        if (theme.isEmpty() || theme == u"hicolor") {
             QIcon::setThemeName(QStringLiteral("Tango"));
             QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
         }
         return true;
     }();
-    Q_UNUSED(elegido);
+    Q_UNUSED(chosenValue);
 }
 
-void guardarPng(const QImage& imagen, const QString& archivo)
+void savePng(const QImage& image, const QString& file)
 {
     // A folder that cannot be written only costs the next run the drawing.
-    QSaveFile destino(archivo);
-    if (destino.open(QIODevice::WriteOnly) && imagen.save(&destino, "PNG"))
-        destino.commit();
+    QSaveFile target(file);
+    if (target.open(QIODevice::WriteOnly) && image.save(&target, "PNG"))
+        target.commit();
 }
 
 // An icon to draw ahead, drawn once by whichever comes first: the thread
 // that draws icons ahead or the form that asks for it.
 struct Preloaded
 {
-    IconThemes temas;
-    QString nombre;
-    QSize tamano;
-    QString archivo; // where to store it; "" keeps it for the run only
-    QImage imagen; // null: left to Qt
-    std::once_flag hecho;
+    IconThemes themes;
+    QString name;
+    QSize size;
+    QString file; // where to store it; "" keeps it for the run only
+    QImage image; // null: left to Qt
+    std::once_flag doneValue;
 
     void Dibujar()
     {
-        std::call_once(hecho, [this] {
-            imagen = drawThemeIcon(themeIconFile(temas, nombre, std::min(tamano.width(), tamano.height())),
-                                   tamano);
-            if (!imagen.isNull() && !archivo.isEmpty())
-                guardarPng(imagen, archivo);
+        std::call_once(doneValue, [this] {
+            image = drawThemeIcon(themeIconFile(themes, name, std::min(size.width(), size.height())), size);
+            if (!image.isNull() && !file.isEmpty())
+                savePng(image, file);
         });
     }
 };
@@ -107,91 +106,91 @@ class IconCache
 public:
     IconCache() { m_thread.setMaxThreadCount(1); }
 
-    void useFolder(const QString& carpeta)
+    void useFolder(const QString& folder)
     {
         forgetPreloaded();
-        m_folder = carpeta;
+        m_folder = folder;
         m_memory.clear();
         m_fingerprint.clear();
         // Nothing stored for these themes: icons will be drawn, and looking
         // them up in the themes is most of that work.
-        const QString muestra = rutaArchivo(u"x"_s);
-        if (!muestra.isEmpty() && QDir(QFileInfo(muestra).path()).isEmpty()) {
+        const QString sample = filePath(u"x"_s);
+        if (!sample.isEmpty() && QDir(QFileInfo(sample).path()).isEmpty()) {
             m_stop = false;
-            m_thread.start([this, temas = currentIconThemes()] { prepareIconThemes(temas, m_stop); });
+            m_thread.start([this, themes = currentIconThemes()] { prepareIconThemes(themes, m_stop); });
         }
     }
 
-    bool contains(const QString& clave)
+    bool contains(const QString& key)
     {
-        if (m_memory.contains(clave) || m_preloaded.contains(clave))
+        if (m_memory.contains(key) || m_preloaded.contains(key))
             return true;
-        const QString archivo = rutaArchivo(clave);
-        return !archivo.isEmpty() && QFileInfo::exists(archivo);
+        const QString file = filePath(key);
+        return !file.isEmpty() && QFileInfo::exists(file);
     }
 
     // Finds and draws the icon in the thread that draws icons ahead, which
     // also stores it in the folder; only thread-safe classes (QImage,
     // QSvgRenderer, QSettings, QSaveFile) are used there.
-    void preload(const QString& clave, const QString& nombre, const QSize& tamano)
+    void preload(const QString& key, const QString& name, const QSize& size)
     {
-        auto icono = std::make_shared<Preloaded>();
-        icono->temas = currentIconThemes();
-        icono->nombre = nombre;
-        icono->tamano = tamano;
-        icono->archivo = rutaArchivo(clave);
-        m_preloaded.insert(clave, icono);
-        m_thread.start([this, icono] {
+        auto icon = std::make_shared<Preloaded>();
+        icon->themes = currentIconThemes();
+        icon->name = name;
+        icon->size = size;
+        icon->file = filePath(key);
+        m_preloaded.insert(key, icon);
+        m_thread.start([this, icon] {
             if (!m_stop)
-                icono->Dibujar();
+                icon->Dibujar();
         });
     }
 
-    // The icon drawn ahead for `clave`, kept for the run; none when it was
+    // The icon drawn ahead for `key`, kept for the run; none when it was
     // not drawn ahead or its picture could not be named for certain. One the
     // thread has not begun yet is drawn here and now, the same way: the form
     // never waits behind a busy thread.
-    std::optional<QPixmap> takePreloaded(const QString& clave)
+    std::optional<QPixmap> takePreloaded(const QString& key)
     {
-        const auto it = m_preloaded.find(clave);
+        const auto it = m_preloaded.find(key);
         if (it == m_preloaded.end())
             return std::nullopt;
-        const std::shared_ptr<Preloaded> icono = *it;
+        const std::shared_ptr<Preloaded> icon = *it;
         m_preloaded.erase(it);
-        icono->Dibujar();
-        if (icono->imagen.isNull())
+        icon->Dibujar();
+        if (icon->image.isNull())
             return std::nullopt;
-        QPixmap pixmap = QPixmap::fromImage(icono->imagen);
-        m_memory.insert(clave, pixmap);
+        QPixmap pixmap = QPixmap::fromImage(icon->image);
+        m_memory.insert(key, pixmap);
         return pixmap;
     }
 
-    std::optional<QPixmap> find(const QString& clave)
+    std::optional<QPixmap> find(const QString& key)
     {
-        if (const auto it = m_memory.constFind(clave); it != m_memory.cend())
+        if (const auto it = m_memory.constFind(key); it != m_memory.cend())
             return *it;
-        const QString archivo = rutaArchivo(clave);
-        if (archivo.isEmpty())
+        const QString file = filePath(key);
+        if (file.isEmpty())
             return std::nullopt;
-        QImage imagen;
-        if (!imagen.load(archivo, "PNG"))
+        QImage image;
+        if (!image.load(file, "PNG"))
             return std::nullopt;
-        QPixmap pixmap = QPixmap::fromImage(std::move(imagen));
-        pixmap.setDevicePixelRatio(proporcion());
-        m_memory.insert(clave, pixmap);
+        QPixmap pixmap = QPixmap::fromImage(std::move(image));
+        pixmap.setDevicePixelRatio(ratio());
+        m_memory.insert(key, pixmap);
         return pixmap;
     }
 
-    void store(const QString& clave, const QPixmap& pixmap)
+    void store(const QString& key, const QPixmap& pixmap)
     {
-        m_memory.insert(clave, pixmap);
-        const QString archivo = rutaArchivo(clave);
-        if (archivo.isEmpty())
+        m_memory.insert(key, pixmap);
+        const QString file = filePath(key);
+        if (file.isEmpty())
             return;
-        guardarPng(pixmap.toImage(), archivo);
+        savePng(pixmap.toImage(), file);
     }
 
-    static qreal proporcion() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
+    static qreal ratio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 private:
     // The thread's work only saves later requests time: a run that ends (or
@@ -205,35 +204,35 @@ private:
 
     // <folder>/<fingerprint>/<key>.png, the fingerprint's folder made (and
     // the others removed) on first use; "" without a usable folder.
-    QString rutaArchivo(const QString& clave)
+    QString filePath(const QString& key)
     {
         if (m_folder.isEmpty())
             return {};
         if (m_fingerprint.isEmpty()) {
-            m_fingerprint = huellaTemas();
-            QDir carpeta(m_folder);
-            if (!carpeta.exists(m_fingerprint)) {
-                for (const QString& vieja : carpeta.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-                    QDir(carpeta.filePath(vieja)).removeRecursively();
+            m_fingerprint = themesFingerprint();
+            QDir folder(m_folder);
+            if (!folder.exists(m_fingerprint)) {
+                for (const QString& old : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                    QDir(folder.filePath(old)).removeRecursively();
             }
-            if (!carpeta.mkpath(m_fingerprint)) {
+            if (!folder.mkpath(m_fingerprint)) {
                 m_folder.clear();
                 return {};
             }
         }
-        return m_folder + u'/' + m_fingerprint + u'/' + clave + u".png"_s;
+        return m_folder + u'/' + m_fingerprint + u'/' + key + u".png"_s;
     }
 
-    static QString huellaTemas()
+    static QString themesFingerprint()
     {
-        QByteArray datos = QByteArray(qVersion());
-        for (const QString& tema : {QIcon::themeName(), QIcon::fallbackThemeName(), u"hicolor"_s}) {
-            datos += '|' + tema.toUtf8();
-            for (const QString& ruta : QIcon::themeSearchPaths()) {
-                for (const QString& nombre : {u"index.theme"_s, u"icon-theme.cache"_s}) {
-                    const QFileInfo info(ruta + u'/' + tema + u'/' + nombre);
+        QByteArray data = QByteArray(qVersion());
+        for (const QString& theme : {QIcon::themeName(), QIcon::fallbackThemeName(), u"hicolor"_s}) {
+            data += '|' + theme.toUtf8();
+            for (const QString& path : QIcon::themeSearchPaths()) {
+                for (const QString& name : {u"index.theme"_s, u"icon-theme.cache"_s}) {
+                    const QFileInfo info(path + u'/' + theme + u'/' + name);
                     if (info.exists()) {
-                        datos += '|' + info.filePath().toUtf8() + '|'
+                        data += '|' + info.filePath().toUtf8() + '|'
                             + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '|'
                             + QByteArray::number(info.size());
                     }
@@ -241,7 +240,7 @@ private:
             }
         }
         return QString::fromLatin1(
-            QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex().left(16));
+            QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(16));
     }
 
     QString m_folder;
@@ -254,118 +253,118 @@ private:
     QThreadPool m_thread;
 };
 
-IconCache& cacheIconos()
+IconCache& iconCache()
 {
     static IconCache cache;
     // Pictures must not outlive the application object: the run's ones go with it.
-    static const bool limpieza = [] {
-        qAddPostRoutine([] { cacheIconos().useFolder({}); });
+    static const bool cleanUp = [] {
+        qAddPostRoutine([] { iconCache().useFolder({}); });
         return true;
     }();
-    Q_UNUSED(limpieza);
+    Q_UNUSED(cleanUp);
     return cache;
 }
 
 } // namespace
 
-void useIconFolder(const QString& carpeta)
+void useIconFolder(const QString& folder)
 {
-    elegirTema();
-    cacheIconos().useFolder(carpeta);
+    chooseTheme();
+    iconCache().useFolder(folder);
 }
 
 namespace {
 
-QString claveIcono(const QString& nombre, const QSize& tamano)
+QString iconKey(const QString& name, const QSize& size)
 {
-    return u"%1-%2x%3@%4"_s.arg(nombre).arg(tamano.width()).arg(tamano.height()).arg(IconCache::proporcion());
+    return u"%1-%2x%3@%4"_s.arg(name).arg(size.width()).arg(size.height()).arg(IconCache::ratio());
 }
 
 } // namespace
 
-void preloadThemeIcon(const QString& nombre, const QSize& tamano)
+void preloadThemeIcon(const QString& name, const QSize& size)
 {
-    elegirTema();
+    chooseTheme();
     // Drawn ahead only at scale 1, where the theme's choice of picture is
     // the plain one themeIconFile follows.
-    if (IconCache::proporcion() != 1.0 || tamano.isEmpty())
+    if (IconCache::ratio() != 1.0 || size.isEmpty())
         return;
-    const QString clave = claveIcono(nombre, tamano);
-    if (!cacheIconos().contains(clave))
-        cacheIconos().preload(clave, nombre, tamano);
+    const QString key = iconKey(name, size);
+    if (!iconCache().contains(key))
+        iconCache().preload(key, name, size);
 }
 
-QPixmap themeIcon(const QString& nombre, const QSize& tamano, const QString& alternativa)
+QPixmap themeIcon(const QString& name, const QSize& size, const QString& fallback)
 {
-    elegirTema();
-    const QString clave = claveIcono(nombre, tamano);
-    if (std::optional<QPixmap> anticipado = cacheIconos().takePreloaded(clave))
-        return *anticipado;
-    if (std::optional<QPixmap> guardado = cacheIconos().find(clave))
-        return *guardado;
-    const QIcon icono = QIcon::fromTheme(nombre);
-    if (!icono.isNull()) {
-        const QPixmap pixmap = icono.pixmap(tamano);
+    chooseTheme();
+    const QString key = iconKey(name, size);
+    if (std::optional<QPixmap> ahead = iconCache().takePreloaded(key))
+        return *ahead;
+    if (std::optional<QPixmap> savedValue = iconCache().find(key))
+        return *savedValue;
+    const QIcon icon = QIcon::fromTheme(name);
+    if (!icon.isNull()) {
+        const QPixmap pixmap = icon.pixmap(size);
         if (!pixmap.isNull()) {
-            cacheIconos().store(clave, pixmap);
+            iconCache().store(key, pixmap);
             return pixmap;
         }
     }
-    return letra(alternativa.isEmpty() ? nombre : alternativa, tamano);
+    return letter(fallback.isEmpty() ? name : fallback, size);
 }
 
-QPixmap drawnImage(const QString& texto, const QColor& fondo, const QSize& tamano)
+QPixmap drawnImage(const QString& text, const QColor& background, const QSize& size)
 {
-    QPixmap pixmap(tamano);
+    QPixmap pixmap(size);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 0, tamano.height());
-    gradient.setColorAt(0, fondo.lighter(125));
-    gradient.setColorAt(1, fondo.darker(115));
+    QLinearGradient gradient(0, 0, 0, size.height());
+    gradient.setColorAt(0, background.lighter(125));
+    gradient.setColorAt(1, background.darker(115));
     painter.fillRect(pixmap.rect(), gradient);
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(qMax(8, tamano.height() / 5));
+    font.setPixelSize(qMax(8, size.height() / 5));
     painter.setFont(font);
-    painter.setPen(fondo.lightness() > 140 ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white));
-    painter.drawText(pixmap.rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, texto);
+    painter.setPen(background.lightness() > 140 ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white));
+    painter.drawText(pixmap.rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, text);
     return pixmap;
 }
 
-void setDrawnImage(QLabel& imagen, const QString& texto, const QColor& fondo)
+void setDrawnImage(QLabel& image, const QString& text, const QColor& background)
 {
-    if (imagen.isVisibleTo(imagen.window()) && imagen.pixmap().isNull())
-        imagen.setPixmap(drawnImage(texto, fondo, imagen.size()));
+    if (image.isVisibleTo(image.window()) && image.pixmap().isNull())
+        image.setPixmap(drawnImage(text, background, image.size()));
 }
 
-bool setPhoto(QLabel& imagen, const QString& ruta)
+bool setPhoto(QLabel& image, const QString& path)
 {
-    const QPixmap foto = loadImage(ruta);
-    if (foto.isNull())
+    const QPixmap photo = loadImage(path);
+    if (photo.isNull())
         return false;
-    imagen.setPixmap(foto);
+    image.setPixmap(photo);
     return true;
 }
 
-void loadLogo(QLabel& logo, QWidget& porDefecto, const QString& carpetaFotos, const QString& nombre)
+void loadLogo(QLabel& logo, QWidget& byDefault, const QString& carpetaFotos, const QString& name)
 {
-    if (nombre.isEmpty())
+    if (name.isEmpty())
         return;
-    QPixmap imagen;
+    QPixmap image;
     try {
-        imagen = loadImage(ProgramPaths::resolve(carpetaFotos, nombre));
+        image = loadImage(ProgramPaths::resolve(carpetaFotos, name));
     } catch (const Error&) {
         // A name that leads out of the photos folder is a logo that cannot be loaded.
     }
-    if (!imagen.isNull())
-        logo.setPixmap(imagen);
+    if (!image.isNull())
+        logo.setPixmap(image);
     // The default picture goes away under a logo: one with clear parts would
     // show it through.
-    logo.setVisible(!imagen.isNull());
-    porDefecto.setVisible(imagen.isNull());
+    logo.setVisible(!image.isNull());
+    byDefault.setVisible(image.isNull());
 }
 
-QPixmap flagImage(const QString& ruta)
+QPixmap flagImage(const QString& path)
 {
-    return loadImage(ProgramPaths::resolveExisting(ruta));
+    return loadImage(ProgramPaths::resolveExisting(path));
 }

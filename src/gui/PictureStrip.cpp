@@ -69,9 +69,9 @@ void PictureStrip::rescale(double factor)
 
 void PictureStrip::apply(const Carousel::Step& step)
 {
-    if (step.foto > 0)
-        setPhoto(m_image(step.marcoFoto), m_photos.value(step.foto - 1));
-    if (step.movido || step.cambio)
+    if (step.photo > 0)
+        setPhoto(m_image(step.photoFrame), m_photos.value(step.photo - 1));
+    if (step.moved || step.change)
         placeFrames();
 }
 

@@ -19,10 +19,10 @@ namespace {
 void releaseTerminal(Environment& e)
 {
     closeModuleWindows(e);
-    e.componentes.lanzador.ReleaseTerminal(e.conexion, e.estado.IdentificadorTerminal);
+    e.components.launcher.ReleaseTerminal(e.conn, e.state.IdentificadorTerminal);
     // A terminal without its row has nothing to free.
-    e.conexion.execute(u"update opciones_terminal set empleado = -1 where identificador = ?"_s,
-                       {e.estado.IdentificadorTerminal});
+    e.conn.execute(u"update opciones_terminal set empleado = -1 where identificador = ?"_s,
+                   {e.state.IdentificadorTerminal});
     QCoreApplication::processEvents();
 }
 
@@ -30,24 +30,24 @@ void releaseTerminal(Environment& e)
 
 void closeModuleWindows(Environment& e)
 {
-    const QueryResult ventanas = e.conexion.query(
-        u"Select nomwind from navegacionventanas where identificador = ? and nomwind <> ?"_s,
-        {e.estado.IdentificadorTerminal, QString::fromUtf16(kProgramWindowName)});
-    for (qsizetype i = 0; i < ventanas.rowCount(); ++i)
-        CerrarVentana(e.platform, ventanas.value(i, u"nomwind"_s).toString());
+    const QueryResult windows
+        = e.conn.query(u"Select nomwind from navegacionventanas where identificador = ? and nomwind <> ?"_s,
+                       {e.state.IdentificadorTerminal, QString::fromUtf16(kProgramWindowName)});
+    for (qsizetype i = 0; i < windows.rowCount(); ++i)
+        CerrarVentana(e.platform, windows.value(i, u"nomwind"_s).toString());
 }
 
-void closeTerminalSession(Environment& e, bool subirDatos)
+void closeTerminalSession(Environment& e, bool uploadData)
 {
-    if (subirDatos && e.estado.Multitienda)
-        e.componentes.lanzador.StartFromMenu(u"modEnvioTiendas.exe"_s, u"Sube Datos"_s, e.conexion);
+    if (uploadData && e.state.Multitienda)
+        e.components.launcher.StartFromMenu(u"modEnvioTiendas.exe"_s, u"Sube Datos"_s, e.conn);
     releaseTerminal(e);
 }
 
-void SubirPrograma(Environment& e, const QString& nombre)
+void SubirPrograma(Environment& e, const QString& name)
 {
     try {
-        e.platform.processes.startDetached(nombre, {}, ProgramPaths::modulesFolder(e.platform.product));
+        e.platform.processes.startDetached(name, {}, ProgramPaths::modulesFolder(e.platform.product));
     } catch (const PlatformError&) {
         // A missing update or upload program must not keep the user from working.
     }
@@ -58,7 +58,7 @@ void exitProgram(Environment& e)
 {
     closeTerminalSession(e, true);
     SubirPrograma(e, u"modBuscaVersiones.exe"_s);
-    e.ventanas.endProgram(0);
+    e.windows.endProgram(0);
 }
 
 void acceptMigration(Environment& e)
@@ -66,7 +66,7 @@ void acceptMigration(Environment& e)
     QCoreApplication::processEvents();
     SubirPrograma(e, u"modMigrador.exe"_s);
     releaseTerminal(e);
-    e.ventanas.endProgram(0);
+    e.windows.endProgram(0);
 }
 
 void SubirActualizador(Environment& e, Form menu)
@@ -76,22 +76,22 @@ void SubirActualizador(Environment& e, Form menu)
         if (v.major == 25 && v.minor == 4 && v.revision == 1)
             return;
     }
-    if (e.estado.ActualizadorPendiente)
+    if (e.state.ActualizadorPendiente)
         SubirPrograma(e, u"modInstalaVersion.exe"_s);
-    e.estado.ActualizadorPendiente = false;
+    e.state.ActualizadorPendiente = false;
 }
 
 void activateMenu(Environment& e, Form menu)
 {
     // The migration notice takes over the menu while a migration is on offer.
-    if (e.estado.hayMigracion)
+    if (e.state.hayMigracion)
         return;
     SubirActualizador(e, menu);
-    if (e.estado.Multitienda)
-        e.componentes.lanzador.StartUnlessRunning(u"modRecepcionTiendas.exe"_s, u"Migracion"_s, e.conexion);
+    if (e.state.Multitienda)
+        e.components.launcher.StartUnlessRunning(u"modRecepcionTiendas.exe"_s, u"Migracion"_s, e.conn);
 }
 
-qint64 updateIndicatorColour(bool busquedaActiva)
+qint64 updateIndicatorColour(bool searchActive)
 {
-    return busquedaActiva ? kUpdateActiveColour : kUpdateInactiveColour;
+    return searchActive ? kUpdateActiveColour : kUpdateInactiveColour;
 }

@@ -13,8 +13,8 @@ struct Environment;
 // The first part of leaving the program: in multi-store mode start
 // "modEnvioTiendas.exe" with "Sube Datos"; close the terminal's module windows;
 // release the terminal in the launcher; mark the terminal as having no employee;
-// let pending window messages through. Without `subirDatos` nothing is uploaded.
-void closeTerminalSession(Environment& e, bool subirDatos = true);
+// let pending window messages through. Without `uploadData` nothing is uploaded.
+void closeTerminalSession(Environment& e, bool uploadData = true);
 
 // Closes, by title, the windows listed for this terminal in navegacionventanas,
 // except the program's own window ("Portalyx"). Windows of other terminals and
@@ -24,7 +24,7 @@ void closeModuleWindows(Environment& e);
 // Starts an executable of the program folder (file name without path) without
 // waiting, then lets pending window messages through. A program that cannot be
 // started is ignored.
-void SubirPrograma(Environment& e, const QString& nombre);
+void SubirPrograma(Environment& e, const QString& name);
 
 // The menu's whole exit: closeTerminalSession with the upload, the update
 // search "modBuscaVersiones.exe" (at every exit), then the program ends at once.
@@ -53,4 +53,4 @@ void SubirActualizador(Environment& e, Form menu);
 // &H00C0FFC0& (light green) when the search is on, &H00C0C0FF& (light red) off.
 inline constexpr qint64 kUpdateActiveColour = 0x00C0FFC0;
 inline constexpr qint64 kUpdateInactiveColour = 0x00C0C0FF;
-qint64 updateIndicatorColour(bool busquedaActiva);
+qint64 updateIndicatorColour(bool searchActive);

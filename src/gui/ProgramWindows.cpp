@@ -14,11 +14,11 @@ using namespace std::chrono_literals;
 
 void ProgramWindows::showForm(Form shown)
 {
-    const auto fabrica = m_factories.find(shown);
-    if (fabrica == m_factories.end())
+    const auto factory = m_factories.find(shown);
+    if (factory == m_factories.end())
         throw Error(u"El formulario %1 no está disponible en este programa."_s.arg(formName(shown)));
     prepareFirstWindow();
-    QWidget* form = fabrica->second();
+    QWidget* form = factory->second();
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
 }
@@ -45,13 +45,13 @@ void ProgramWindows::prepareFirstWindow()
         prepare();
 }
 
-void ProgramWindows::waitBeforeExit(std::function<void()> iniciar, std::function<void()> esperar)
+void ProgramWindows::waitBeforeExit(std::function<void()> startNow, std::function<void()> wait)
 {
-    m_startPending = std::move(iniciar);
-    m_waitPending = std::move(esperar);
+    m_startPending = std::move(startNow);
+    m_waitPending = std::move(wait);
 }
 
-void ProgramWindows::endProgram(int codigo)
+void ProgramWindows::endProgram(int code)
 {
     if (m_waitPending) {
         if (m_startPending)
@@ -59,5 +59,5 @@ void ProgramWindows::endProgram(int codigo)
         waitAtExit(m_clock, m_waitPending, 5min, 1s);
     }
     std::fflush(nullptr);
-    std::_Exit(codigo);
+    std::_Exit(code);
 }

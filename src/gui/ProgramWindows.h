@@ -17,14 +17,14 @@ public:
     using Factory = std::function<QWidget*()>;
     using Dialog = std::function<void()>;
 
-    explicit ProgramWindows(Clock& reloj)
-        : m_clock(reloj)
+    explicit ProgramWindows(Clock& clock)
+        : m_clock(clock)
     { }
 
-    void registrar(Form form, Factory fabrica) { m_factories[form] = std::move(fabrica); }
+    void registerWith(Form form, Factory factory) { m_factories[form] = std::move(factory); }
     // The modal notice of a connection failure (argument: KMO form or not).
-    void registerConnectionNotice(std::function<void(bool)> mostrar) { m_notice = std::move(mostrar); }
-    void registerAcceptUpdates(Dialog mostrar) { m_consent = std::move(mostrar); }
+    void registerConnectionNotice(std::function<void(bool)> show) { m_notice = std::move(show); }
+    void registerAcceptUpdates(Dialog show) { m_consent = std::move(show); }
     // Runs once, just before the first form or notice is built (the first
     // thing that needs fonts).
     void setBeforeFirstWindow(std::function<void()> prepare) { m_beforeFirstWindow = std::move(prepare); }
@@ -34,8 +34,8 @@ public:
     void showAcceptUpdates() override;
     // Waits for the work handed over (showing it after a moment, at most a
     // few minutes), flushes the standard streams and ends the process.
-    [[noreturn]] void endProgram(int codigo) override;
-    void waitBeforeExit(std::function<void()> iniciar, std::function<void()> esperar) override;
+    [[noreturn]] void endProgram(int code) override;
+    void waitBeforeExit(std::function<void()> startNow, std::function<void()> wait) override;
 
 private:
     void prepareFirstWindow();

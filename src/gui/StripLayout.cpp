@@ -7,13 +7,13 @@
 #include <QFrame>
 #include <QLabel>
 
-std::array<QFrame*, 2> StripLayout::layOut(const QString& tipoPrograma, const QStringList& fotos) const
+std::array<QFrame*, 2> StripLayout::layOut(const QString& tipoPrograma, const QStringList& photos) const
 {
-    const ProgramTypeInfo& tipo = programTypeInfo(tipoPrograma);
-    const int numeroFotos = int(fotos.size());
-    if (numeroFotos > 1) {
-        setPhoto(*Image2, fotos.at(Carousel::firstPhoto(1, numeroFotos) - 1));
-        setPhoto(*Image7, fotos.at(Carousel::firstPhoto(0, numeroFotos) - 1));
+    const ProgramTypeInfo& type = programTypeInfo(tipoPrograma);
+    const int photoCount = int(photos.size());
+    if (photoCount > 1) {
+        setPhoto(*Image2, photos.at(Carousel::firstPhoto(1, photoCount) - 1));
+        setPhoto(*Image7, photos.at(Carousel::firstPhoto(0, photoCount) - 1));
     }
 
     frIMG1->move(0, frIMG1->y());
@@ -22,42 +22,41 @@ std::array<QFrame*, 2> StripLayout::layOut(const QString& tipoPrograma, const QS
     frImgKMO2->hide();
     std::array<QFrame*, 2> par {frIMG1, frIMG2};
     // Another pair takes the place of frIMG1 / frIMG2.
-    const auto ponerPar = [this, &par](QFrame* primero, QFrame* segundo) {
+    const auto setPair = [this, &par](QFrame* firstValue, QFrame* second) {
         frIMG1->hide();
         frIMG2->hide();
-        primero->move(frIMG1->pos());
-        segundo->move(primero->x() + primero->width(), frIMG1->y());
-        primero->show();
-        segundo->show();
-        par = {primero, segundo};
+        firstValue->move(frIMG1->pos());
+        second->move(firstValue->x() + firstValue->width(), frIMG1->y());
+        firstValue->show();
+        second->show();
+        par = {firstValue, second};
     };
-    const auto mostrarSolo
-        = [](std::initializer_list<QLabel*> mostrar, std::initializer_list<QLabel*> ocultar) {
-              for (QLabel* imagen : mostrar) {
-                  imagen->move(0, 0);
-                  imagen->show();
-              }
-              for (QLabel* imagen : ocultar)
-                  imagen->hide();
-          };
+    const auto showOnly = [](std::initializer_list<QLabel*> show, std::initializer_list<QLabel*> hide) {
+        for (QLabel* image : show) {
+            image->move(0, 0);
+            image->show();
+        }
+        for (QLabel* image : hide)
+            image->hide();
+    };
 
-    switch (tipo.stripFrames) {
+    switch (type.stripFrames) {
     case StripFrames::Retail:
-        ponerPar(frImgKMO1, frImgKMO2);
-        if (tipo.stripPictures == StripPictures::Supermarket)
-            mostrarSolo({ImgSUP1, ImgSUP2}, {ImgKMO1, ImgKMO2, imgPana1, imgPana2});
-        else if (tipo.stripPictures == StripPictures::Bakery)
-            mostrarSolo({imgPana1, imgPana2}, {ImgSUP1, ImgSUP2, ImgKMO1, ImgKMO2});
+        setPair(frImgKMO1, frImgKMO2);
+        if (type.stripPictures == StripPictures::Supermarket)
+            showOnly({ImgSUP1, ImgSUP2}, {ImgKMO1, ImgKMO2, imgPana1, imgPana2});
+        else if (type.stripPictures == StripPictures::Bakery)
+            showOnly({imgPana1, imgPana2}, {ImgSUP1, ImgSUP2, ImgKMO1, ImgKMO2});
         else
-            mostrarSolo({ImgKMO1, ImgKMO2}, {ImgSUP1, ImgSUP2, imgPana1, imgPana2});
+            showOnly({ImgKMO1, ImgKMO2}, {ImgSUP1, ImgSUP2, imgPana1, imgPana2});
         break;
     case StripFrames::SizesColours:
-        ponerPar(frImgTALLACOLOR1, frImgTALLACOLOR2);
+        setPair(frImgTALLACOLOR1, frImgTALLACOLOR2);
         // The shoe shop's picture replaces the first sizes-and-colours one.
-        if (tipo.stripPictures == StripPictures::ShoeShop)
-            mostrarSolo({zapateria, ImgTALLACOLOR2}, {ImgTALLACOLOR1});
+        if (type.stripPictures == StripPictures::ShoeShop)
+            showOnly({shoeShop, ImgTALLACOLOR2}, {ImgTALLACOLOR1});
         else
-            mostrarSolo({ImgTALLACOLOR1, ImgTALLACOLOR2}, {zapateria});
+            showOnly({ImgTALLACOLOR1, ImgTALLACOLOR2}, {shoeShop});
         break;
     case StripFrames::Photos:
         break;

@@ -12,7 +12,7 @@ class QLabel;
 // one clipping frame: frIMG1 / frIMG2 with the shop's photos over the design
 // pictures, frImgKMO1 / frImgKMO2 with the retail pictures, and
 // frImgTALLACOLOR1 / frImgTALLACOLOR2 with the sizes-and-colours ones.
-// `zapateria` is the shoe shop's picture: imgZapateria on the login,
+// `shoeShop` is the shoe shop's picture: imgZapateria on the login,
 // ImgZAPATERIA1 on the menu.
 struct StripLayout
 {
@@ -32,7 +32,7 @@ struct StripLayout
     QFrame* frImgTALLACOLOR2 = nullptr;
     QLabel* ImgTALLACOLOR1 = nullptr;
     QLabel* ImgTALLACOLOR2 = nullptr;
-    QLabel* zapateria = nullptr;
+    QLabel* shoeShop = nullptr;
 
     // Lays the strip out for the program type, as the type table's
     // stripFrames and stripPictures say: the type's pair side by side at the
@@ -40,7 +40,7 @@ struct StripLayout
     // pair's left edge and the others hidden. With more than one photo, the
     // first two go to Image7 (photo 2, in front) and Image2 (photo 1, behind).
     // Returns the pair: [0] in front at the start, [1] behind it.
-    std::array<QFrame*, 2> layOut(const QString& tipoPrograma, const QStringList& fotos) const;
+    std::array<QFrame*, 2> layOut(const QString& tipoPrograma, const QStringList& photos) const;
 
     // The label that receives the photos of `marco`: Image2 in frIMG2, Image7
     // for every other frame.

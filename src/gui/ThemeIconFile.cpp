@@ -21,31 +21,31 @@ namespace {
 // A folder of a theme, as its index.theme describes it.
 struct ThemeFolder
 {
-    QString ruta;
+    QString path;
     enum Tipo
     {
         Fija,
         Scalable,
         Umbral
     };
-    Tipo tipo = Umbral;
-    int tamano = 0;
-    int minimo = 0;
-    int maximo = 0;
-    int umbral = 2;
-    int escala = 1;
+    Tipo type = Umbral;
+    int size = 0;
+    int minimum = 0;
+    int maximum = 0;
+    int threshold = 2;
+    int scale = 1;
 
-    bool matches(int lado) const
+    bool matches(int side) const
     {
-        if (escala != 1)
+        if (scale != 1)
             return false;
-        switch (tipo) {
+        switch (type) {
         case Fija:
-            return lado == tamano;
+            return side == size;
         case Scalable:
-            return lado >= minimo && lado <= maximo;
+            return side >= minimum && side <= maximum;
         case Umbral:
-            return lado >= tamano - umbral && lado <= tamano + umbral;
+            return side >= size - threshold && side <= size + threshold;
         }
         return false;
     }
@@ -53,105 +53,105 @@ struct ThemeFolder
 
 struct Theme
 {
-    bool valido = false;
-    QStringList contenido; // <search path>/<theme> folders that exist
-    QList<ThemeFolder> carpetas;
+    bool valid = false;
+    QStringList content; // <search path>/<theme> folders that exist
+    QList<ThemeFolder> folders;
     QStringList padres;
 };
 
-Theme leerTemaDeDisco(const IconThemes& temas, const QString& nombre)
+Theme readThemeFromDisk(const IconThemes& themes, const QString& name)
 {
-    Theme tema;
-    QString indice;
-    for (const QString& ruta : temas.paths) {
-        const QString carpeta = QDir(ruta).path() + u'/' + nombre;
-        if (QFileInfo(carpeta).isDir())
-            tema.contenido << carpeta;
-        if (indice.isEmpty() && QFileInfo::exists(carpeta + u"/index.theme"_s))
-            indice = carpeta + u"/index.theme"_s;
+    Theme theme;
+    QString index;
+    for (const QString& path : themes.paths) {
+        const QString folder = QDir(path).path() + u'/' + name;
+        if (QFileInfo(folder).isDir())
+            theme.content << folder;
+        if (index.isEmpty() && QFileInfo::exists(folder + u"/index.theme"_s))
+            index = folder + u"/index.theme"_s;
     }
-    tema.valido = !indice.isEmpty();
-    if (!tema.valido)
-        return tema;
-    const QSettings lector(indice, QSettings::IniFormat);
-    for (const QString& clave : lector.allKeys()) {
-        if (!clave.endsWith(u"/Size"_s))
+    theme.valid = !index.isEmpty();
+    if (!theme.valid)
+        return theme;
+    const QSettings reader(index, QSettings::IniFormat);
+    for (const QString& key : reader.allKeys()) {
+        if (!key.endsWith(u"/Size"_s))
             continue;
-        const int tamano = lector.value(clave).toInt();
-        if (tamano == 0)
+        const int size = reader.value(key).toInt();
+        if (size == 0)
             continue;
         ThemeFolder c;
-        c.ruta = clave.left(clave.size() - 5);
-        c.tamano = tamano;
-        const QString tipo = lector.value(c.ruta + u"/Type"_s).toString();
-        c.tipo = tipo == u"Fixed"_s ? ThemeFolder::Fija
-            : tipo == u"Scalable"_s ? ThemeFolder::Scalable
+        c.path = key.left(key.size() - 5);
+        c.size = size;
+        const QString type = reader.value(c.path + u"/Type"_s).toString();
+        c.type = type == u"Fixed"_s ? ThemeFolder::Fija
+            : type == u"Scalable"_s ? ThemeFolder::Scalable
                                     : ThemeFolder::Umbral;
-        c.umbral = lector.value(c.ruta + u"/Threshold"_s, 2).toInt();
-        c.minimo = lector.value(c.ruta + u"/MinSize"_s, tamano).toInt();
-        c.maximo = lector.value(c.ruta + u"/MaxSize"_s, tamano).toInt();
-        c.escala = lector.value(c.ruta + u"/Scale"_s, 1).toInt();
-        tema.carpetas << c;
+        c.threshold = reader.value(c.path + u"/Threshold"_s, 2).toInt();
+        c.minimum = reader.value(c.path + u"/MinSize"_s, size).toInt();
+        c.maximum = reader.value(c.path + u"/MaxSize"_s, size).toInt();
+        c.scale = reader.value(c.path + u"/Scale"_s, 1).toInt();
+        theme.folders << c;
     }
-    tema.padres = lector.value(u"Icon Theme/Inherits"_s).toStringList();
-    tema.padres.removeAll(QString());
-    if (tema.padres.isEmpty() && !temas.alternativo.isEmpty())
-        tema.padres << temas.alternativo;
-    if (!tema.padres.contains(u"hicolor"_s))
-        tema.padres << u"hicolor"_s;
-    return tema;
+    theme.padres = reader.value(u"Icon Theme/Inherits"_s).toStringList();
+    theme.padres.removeAll(QString());
+    if (theme.padres.isEmpty() && !themes.alternative.isEmpty())
+        theme.padres << themes.alternative;
+    if (!theme.padres.contains(u"hicolor"_s))
+        theme.padres << u"hicolor"_s;
+    return theme;
 }
 
 // Themes read once per run: the threads that draw icons ahead look up the same
 // two or three themes.
-Theme leerTema(const IconThemes& temas, const QString& nombre)
+Theme readTheme(const IconThemes& themes, const QString& name)
 {
-    static QMutex cerrojo;
-    static QHash<QString, Theme> leidos;
-    const QString clave = nombre + u'|' + temas.alternativo + u'|' + temas.paths.join(u'|');
+    static QMutex latch;
+    static QHash<QString, Theme> readValues;
+    const QString key = name + u'|' + themes.alternative + u'|' + themes.paths.join(u'|');
     {
-        const QMutexLocker bloqueo(&cerrojo);
-        if (const auto it = leidos.constFind(clave); it != leidos.cend())
+        const QMutexLocker lock(&latch);
+        if (const auto it = readValues.constFind(key); it != readValues.cend())
             return *it;
     }
-    Theme tema = leerTemaDeDisco(temas, nombre);
-    const QMutexLocker bloqueo(&cerrojo);
-    leidos.insert(clave, tema);
-    return tema;
+    Theme theme = readThemeFromDisk(themes, name);
+    const QMutexLocker lock(&latch);
+    readValues.insert(key, theme);
+    return theme;
 }
 
 // Whether the folder holds the file: each folder is listed once per run, since
 // a look-up tries each name in every folder of up to three themes (hundreds).
-// An empty `archivo` only lists the folder.
-bool existe(const QString& carpeta, const QString& archivo)
+// An empty `file` only lists the folder.
+bool exists(const QString& folder, const QString& file)
 {
-    static QMutex cerrojo;
-    static QHash<QString, QSet<QString>> listadas;
-    const QMutexLocker bloqueo(&cerrojo);
-    auto it = listadas.find(carpeta);
-    if (it == listadas.end()) {
+    static QMutex latch;
+    static QHash<QString, QSet<QString>> listed;
+    const QMutexLocker lock(&latch);
+    auto it = listed.find(folder);
+    if (it == listed.end()) {
         // Read straight from the directory: most of a theme's folders are
         // missing or small, and QDir's listing costs far more than the
         // reading itself.
-        QSet<QString> archivos;
-        if (DIR* dir = opendir(QFile::encodeName(carpeta).constData())) {
-            while (const dirent* entrada = readdir(dir)) {
-                if (entrada->d_name[0] != '.')
-                    archivos.insert(QFile::decodeName(entrada->d_name));
+        QSet<QString> files;
+        if (DIR* dir = opendir(QFile::encodeName(folder).constData())) {
+            while (const dirent* entry = readdir(dir)) {
+                if (entry->d_name[0] != '.')
+                    files.insert(QFile::decodeName(entry->d_name));
             }
             closedir(dir);
         }
-        it = listadas.insert(carpeta, archivos);
+        it = listed.insert(folder, files);
     }
-    return it->contains(archivo);
+    return it->contains(file);
 }
 
 // The pictures a theme has for a name, with the folder each is in. Qt puts
 // the bitmaps first, each found one before those found earlier.
 struct Found
 {
-    ThemeFolder carpeta;
-    QString ruta;
+    ThemeFolder folder;
+    QString path;
 };
 struct FoundFiles
 {
@@ -160,84 +160,83 @@ struct FoundFiles
     bool empty() const { return bitmaps.isEmpty() && svgs.isEmpty(); }
 };
 
-// The theme `nombreTema` as Qt takes it: itself, or the fallback theme when
+// The theme `themeName` as Qt takes it: itself, or the fallback theme when
 // it has no index.
-Theme temaEfectivo(const IconThemes& temas, const QString& nombreTema)
+Theme effectiveTheme(const IconThemes& themes, const QString& themeName)
 {
-    Theme tema = leerTema(temas, nombreTema);
-    if (!tema.valido && !temas.alternativo.isEmpty())
-        tema = leerTema(temas, temas.alternativo);
-    return tema;
+    Theme theme = readTheme(themes, themeName);
+    if (!theme.valid && !themes.alternative.isEmpty())
+        theme = readTheme(themes, themes.alternative);
+    return theme;
 }
 
-FoundFiles buscar(const IconThemes& temas, const QString& nombreTema, const QString& icono,
-                  QStringList& vistos)
+FoundFiles search(const IconThemes& themes, const QString& themeName, const QString& icon, QStringList& seen)
 {
-    vistos << nombreTema;
-    const Theme tema = temaEfectivo(temas, nombreTema);
-    if (!tema.valido)
+    seen << themeName;
+    const Theme theme = effectiveTheme(themes, themeName);
+    if (!theme.valid)
         return {};
-    FoundFiles encontrados;
-    QString nombre = icono;
-    while (encontrados.empty()) {
-        for (const QString& contenido : std::as_const(tema.contenido)) {
-            for (const ThemeFolder& carpeta : std::as_const(tema.carpetas)) {
-                const QString ruta = contenido + u'/' + carpeta.ruta + u'/';
-                if (existe(ruta, nombre + u".png"_s))
-                    encontrados.bitmaps.prepend({carpeta, ruta + nombre + u".png"_s});
-                else if (existe(ruta, nombre + u".svg"_s))
-                    encontrados.svgs.append({carpeta, ruta + nombre + u".svg"_s});
+    FoundFiles foundOnes;
+    QString name = icon;
+    while (foundOnes.empty()) {
+        for (const QString& content : std::as_const(theme.content)) {
+            for (const ThemeFolder& folder : std::as_const(theme.folders)) {
+                const QString path = content + u'/' + folder.path + u'/';
+                if (exists(path, name + u".png"_s))
+                    foundOnes.bitmaps.prepend({folder, path + name + u".png"_s});
+                else if (exists(path, name + u".svg"_s))
+                    foundOnes.svgs.append({folder, path + name + u".svg"_s});
             }
         }
-        const qsizetype guion = nombre.lastIndexOf(u'-');
-        if (!encontrados.empty() || guion < 0)
+        const qsizetype script = name.lastIndexOf(u'-');
+        if (!foundOnes.empty() || script < 0)
             break;
-        nombre.truncate(guion);
+        name.truncate(script);
     }
-    if (encontrados.empty()) {
-        for (const QString& padre : tema.padres) {
+    if (foundOnes.empty()) {
+        for (const QString& padre : theme.padres) {
             const QString p = padre.trimmed();
-            if (!vistos.contains(p))
-                encontrados = buscar(temas, p, icono, vistos);
-            if (!encontrados.empty())
+            if (!seen.contains(p))
+                foundOnes = search(themes, p, icon, seen);
+            if (!foundOnes.empty())
                 break;
         }
     }
-    return encontrados;
+    return foundOnes;
 }
 
 // Reads the themes of the look-up and lists their folders.
-void prepare(const IconThemes& temas, const QString& nombreTema, QStringList& vistos,
-             const std::atomic_bool& parar)
+void prepare(const IconThemes& themes, const QString& themeName, QStringList& seen,
+             const std::atomic_bool& stop)
 {
-    vistos << nombreTema;
-    const Theme tema = temaEfectivo(temas, nombreTema);
-    for (const QString& contenido : tema.contenido) {
-        for (const ThemeFolder& carpeta : tema.carpetas) {
-            if (parar)
+    seen << themeName;
+    const Theme theme = effectiveTheme(themes, themeName);
+    for (const QString& content : theme.content) {
+        for (const ThemeFolder& folder : theme.folders) {
+            if (stop)
                 return;
-            existe(contenido + u'/' + carpeta.ruta + u'/', QString());
+            exists(content + u'/' + folder.path + u'/', QString());
         }
     }
-    for (const QString& padre : tema.padres) {
-        if (!vistos.contains(padre.trimmed()))
-            prepare(temas, padre.trimmed(), vistos, parar);
+    for (const QString& padre : theme.padres) {
+        if (!seen.contains(padre.trimmed()))
+            prepare(themes, padre.trimmed(), seen, stop);
     }
 }
 
-// The one picture of `lista` whose folder matches the size exactly; empty
+// The one picture of `list` whose folder matches the size exactly; empty
 // when none does or several different ones do.
-QString unico(const QList<Found>& lista, int lado)
+QString unique(const QList<Found>& list, int side)
 {
-    QString ruta;
-    for (const Found& e : lista) {
-        if (!e.carpeta.matches(lado))
+    QString path;
+    for (const Found& e : list) {
+        if (!e.folder.matches(side))
             continue;
-        if (!ruta.isEmpty() && ruta != e.ruta)
+        if (!path.isEmpty() && path != e.path)
             return {};
-        ruta = e.ruta;
+        path = e.path;
     }
-    return ruta;
+    return path;
 }
 
 } // namespace
@@ -247,60 +246,60 @@ IconThemes currentIconThemes()
     return {QIcon::themeName(), QIcon::fallbackThemeName(), QIcon::themeSearchPaths()};
 }
 
-void prepareIconThemes(const IconThemes& temas, const std::atomic_bool& parar)
+void prepareIconThemes(const IconThemes& themes, const std::atomic_bool& stop)
 {
-    if (temas.tema.isEmpty())
+    if (themes.theme.isEmpty())
         return;
-    QStringList vistos;
-    prepare(temas, temas.tema, vistos, parar);
+    QStringList seen;
+    prepare(themes, themes.theme, seen, stop);
 }
 
-IconFile themeIconFile(const IconThemes& temas, const QString& nombre, int lado)
+IconFile themeIconFile(const IconThemes& themes, const QString& name, int side)
 {
-    if (temas.tema.isEmpty() || nombre.isEmpty())
+    if (themes.theme.isEmpty() || name.isEmpty())
         return {};
-    QStringList vistos;
-    const FoundFiles encontrados = buscar(temas, temas.tema, nombre, vistos);
+    QStringList seen;
+    const FoundFiles foundOnes = search(themes, themes.theme, name, seen);
     // Qt takes a bitmap of an exactly matching size before any scalable picture.
-    const bool algunBitmap = std::any_of(encontrados.bitmaps.cbegin(), encontrados.bitmaps.cend(),
-                                         [lado](const Found& e) { return e.carpeta.matches(lado); });
-    if (algunBitmap) {
-        const QString ruta = unico(encontrados.bitmaps, lado);
-        return {ruta, false};
+    const bool someBitmap = std::any_of(foundOnes.bitmaps.cbegin(), foundOnes.bitmaps.cend(),
+                                        [side](const Found& e) { return e.folder.matches(side); });
+    if (someBitmap) {
+        const QString path = unique(foundOnes.bitmaps, side);
+        return {path, false};
     }
-    return {unico(encontrados.svgs, lado), true};
+    return {unique(foundOnes.svgs, side), true};
 }
 
-QImage drawThemeIcon(const IconFile& archivo, const QSize& tamano)
+QImage drawThemeIcon(const IconFile& file, const QSize& size)
 {
-    if (archivo.ruta.isEmpty())
+    if (file.path.isEmpty())
         return {};
-    if (!archivo.escalable) {
+    if (!file.scalable) {
         // A bitmap is shown at its size, or made smaller to fit. Qt's pixmaps
         // hold it premultiplied before scaling it: the same roundings here.
-        QImage imagen(archivo.ruta);
-        if (imagen.isNull())
+        QImage image(file.path);
+        if (image.isNull())
             return {};
-        if (imagen.hasAlphaChannel())
-            imagen.convertTo(QImage::Format_ARGB32_Premultiplied);
-        QSize real = imagen.size();
-        if (real.width() > tamano.width() || real.height() > tamano.height())
-            real.scale(tamano, Qt::KeepAspectRatio);
-        return real == imagen.size() ? imagen
-                                     : imagen.scaled(real, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (image.hasAlphaChannel())
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        QSize real = image.size();
+        if (real.width() > size.width() || real.height() > size.height())
+            real.scale(size, Qt::KeepAspectRatio);
+        return real == image.size() ? image
+                                    : image.scaled(real, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    QSvgRenderer dibujo(archivo.ruta);
-    if (!dibujo.isValid())
+    QSvgRenderer drawing(file.path);
+    if (!drawing.isValid())
         return {};
-    QSize real = dibujo.defaultSize();
+    QSize real = drawing.defaultSize();
     if (!real.isNull())
-        real.scale(tamano, Qt::KeepAspectRatio);
+        real.scale(size, Qt::KeepAspectRatio);
     if (real.isEmpty())
         return {};
-    QImage imagen(real, QImage::Format_ARGB32_Premultiplied);
-    imagen.fill(Qt::transparent);
-    QPainter pintor(&imagen);
-    dibujo.render(&pintor);
-    pintor.end();
-    return imagen;
+    QImage image(real, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    drawing.render(&painter);
+    painter.end();
+    return image;
 }

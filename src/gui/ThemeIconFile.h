@@ -11,15 +11,15 @@
 // used elsewhere) and handed to the functions below, which any thread may call.
 struct IconThemes
 {
-    QString tema;
-    QString alternativo;
+    QString theme;
+    QString alternative;
     QStringList paths;
 };
 
 IconThemes currentIconThemes();
 
-// The picture file that Qt's theme look-up draws the icon `nombre` from at
-// `lado` pixels (scale 1): the same themes in the same order, the same
+// The picture file that Qt's theme look-up draws the icon `name` from at
+// `side` pixels (scale 1): the same themes in the same order, the same
 // shortening of the name at its dashes, bitmaps of a matching size before
 // scalable pictures (SVG). Empty when no picture matches the size exactly
 // (Qt then takes the nearest, by rules not followed here) or when two
@@ -27,16 +27,16 @@ IconThemes currentIconThemes();
 // the icon is then left to Qt.
 struct IconFile
 {
-    QString ruta;
-    bool escalable = false;
+    QString path;
+    bool scalable = false;
 };
-IconFile themeIconFile(const IconThemes& temas, const QString& nombre, int lado);
+IconFile themeIconFile(const IconThemes& themes, const QString& name, int side);
 
 // Reads the themes that look-ups go through and lists their folders, so that
-// later look-ups cost almost nothing; stops early once `parar` is set.
-void prepareIconThemes(const IconThemes& temas, const std::atomic_bool& parar);
+// later look-ups cost almost nothing; stops early once `stop` is set.
+void prepareIconThemes(const IconThemes& themes, const std::atomic_bool& stop);
 
 // The picture drawn at `tamaño` as Qt's icon engines draw it: a bitmap at its
 // own size or scaled down to fit, an SVG keeping its proportions. Null when
 // the file cannot be read.
-QImage drawThemeIcon(const IconFile& archivo, const QSize& tamano);
+QImage drawThemeIcon(const IconFile& file, const QSize& size);

@@ -17,64 +17,64 @@ constexpr QRgb kColours[] = {0xB5DBEA, 0x88B0C8, 0xA7C5D6, 0xC6D9E3};
 
 } // namespace
 
-ZoomSquares::ZoomSquares(Environment& e, QWidget& form, const std::array<QFrame*, 4>& cuadros,
-                         Rescaling reescalar, Colouring colorear)
+ZoomSquares::ZoomSquares(Environment& e, QWidget& form, const std::array<QFrame*, 4>& squares,
+                         Rescaling rescale, Colouring colouring)
     : QObject(&form)
     , m_e(e)
     , m_form(form)
-    , m_squares(cuadros)
-    , m_rescale(std::move(reescalar))
-    , m_colouring(std::move(colorear))
+    , m_squares(squares)
+    , m_rescale(std::move(rescale))
+    , m_colouring(std::move(colouring))
 {
     for (std::size_t i = 0; i < m_squares.size(); ++i) {
-        QFrame& cuadro = *m_squares.at(i);
-        cuadro.setProperty(WidgetColourScheme::kKeepColours, true);
-        QPalette paleta = cuadro.palette();
-        paleta.setColor(QPalette::Window, QColor::fromRgb(kColours[i]));
-        cuadro.setPalette(paleta);
-        cuadro.setAutoFillBackground(true);
+        QFrame& square = *m_squares.at(i);
+        square.setProperty(WidgetColourScheme::kKeepColours, true);
+        QPalette palette = square.palette();
+        palette.setColor(QPalette::Window, QColor::fromRgb(kColours[i]));
+        square.setPalette(palette);
+        square.setAutoFillBackground(true);
         if (i < 3) {
-            cuadro.setCursor(Qt::PointingHandCursor);
-            cuadro.installEventFilter(this);
+            square.setCursor(Qt::PointingHandCursor);
+            square.installEventFilter(this);
         }
     }
 }
 
 void ZoomSquares::fr_Zoom1_Click()
 {
-    RunState& estado = m_e.estado;
-    const double anchoActual = pixelsToTwips(m_form.width());
-    const double altoActual = pixelsToTwips(m_form.height());
-    if (m_e.componentes.suite.ChooseSize(m_e.conexion, estado.AnchoDestino, estado.AltoDestino))
-        m_rescale(anchoActual, altoActual);
+    RunState& state = m_e.state;
+    const double currentWidth = pixelsToTwips(m_form.width());
+    const double currentHeight = pixelsToTwips(m_form.height());
+    if (m_e.components.suite.ChooseSize(m_e.conn, state.AnchoDestino, state.AltoDestino))
+        m_rescale(currentWidth, currentHeight);
 }
 
 void ZoomSquares::fr_Zoom2_Click()
 {
-    RunState& estado = m_e.estado;
-    estado.TipoLetra = m_e.componentes.suite.ChooseFont(m_e.conexion);
-    m_e.componentes.fuente.Apply(m_e.conexion, m_form, estado.TipoLetra);
+    RunState& state = m_e.state;
+    state.TipoLetra = m_e.components.suite.ChooseFont(m_e.conn);
+    m_e.components.font.Apply(m_e.conn, m_form, state.TipoLetra);
 }
 
 void ZoomSquares::fr_Zoom3_Click()
 {
-    RunState& estado = m_e.estado;
-    estado.EsquemaColor = m_e.componentes.suite.ChooseColourScheme(m_e.conexion);
+    RunState& state = m_e.state;
+    state.EsquemaColor = m_e.components.suite.ChooseColourScheme(m_e.conn);
     m_colouring();
 }
 
-bool ZoomSquares::eventFilter(QObject* objeto, QEvent* evento)
+bool ZoomSquares::eventFilter(QObject* object, QEvent* event)
 {
-    if (evento->type() != QEvent::MouseButtonRelease
-        || static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton)
-        return QObject::eventFilter(objeto, evento);
-    if (objeto == m_squares[0])
+    if (event->type() != QEvent::MouseButtonRelease
+        || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return QObject::eventFilter(object, event);
+    if (object == m_squares[0])
         fr_Zoom1_Click();
-    else if (objeto == m_squares[1])
+    else if (object == m_squares[1])
         fr_Zoom2_Click();
-    else if (objeto == m_squares[2])
+    else if (object == m_squares[2])
         fr_Zoom3_Click();
     else
-        return QObject::eventFilter(objeto, evento);
+        return QObject::eventFilter(object, event);
     return true;
 }

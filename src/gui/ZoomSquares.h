@@ -24,21 +24,21 @@ class ZoomSquares : public QObject
     Q_OBJECT
 
 public:
-    // Rescales the form to the run's target size from `anchoActual` x
-    // `altoActual` (twips, the size the form has now).
-    using Rescaling = std::function<void(double anchoActual, double altoActual)>;
+    // Rescales the form to the run's target size from `currentWidth` x
+    // `currentHeight` (twips, the size the form has now).
+    using Rescaling = std::function<void(double currentWidth, double currentHeight)>;
     // Colours the form by the run's colour scheme.
     using Colouring = std::function<void()>;
 
-    ZoomSquares(Environment& e, QWidget& form, const std::array<QFrame*, 4>& cuadros, Rescaling reescalar,
-                Colouring colorear);
+    ZoomSquares(Environment& e, QWidget& form, const std::array<QFrame*, 4>& squares, Rescaling rescale,
+                Colouring colouring);
 
     void fr_Zoom1_Click();
     void fr_Zoom2_Click();
     void fr_Zoom3_Click();
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     Environment& m_e;

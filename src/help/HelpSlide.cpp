@@ -1,34 +1,33 @@
 #include "help/HelpSlide.h"
 
-void HelpSlide::place(double altoAparcado, double referenciaIzquierda, double anchoFormulario, bool restar30)
+void HelpSlide::place(double parkedHeight, double leftReference, double formWidth, bool minus30)
 {
-    m_position.Top = altoAparcado;
-    m_position.Left = restar30 ? referenciaIzquierda - 30 : referenciaIzquierda;
-    m_position.Width = anchoFormulario - m_position.Left - 150;
+    m_position.Top = parkedHeight;
+    m_position.Left = minus30 ? leftReference - 30 : leftReference;
+    m_position.Width = formWidth - m_position.Left - 150;
 }
 
-void HelpSlide::showForm(double anchoFormulario, double altoFormulario, double referenciaIzquierda,
-                         double referenciaAlto)
+void HelpSlide::showForm(double formWidth, double formHeight, double leftReference, double heightReference)
 {
     m_visible = true;
-    m_position.Width = anchoFormulario - referenciaIzquierda;
-    m_position.Height = altoFormulario - referenciaAlto;
-    m_position.Left = anchoFormulario - m_position.Width - 100;
-    m_position.Top = altoFormulario;
+    m_position.Width = formWidth - leftReference;
+    m_position.Height = formHeight - heightReference;
+    m_position.Left = formWidth - m_position.Width - 100;
+    m_position.Top = formHeight;
     m_timer = true;
 }
 
-void HelpSlide::adjust(double anchoFormulario, double altoFormulario, double referenciaIzquierda,
-                       double referenciaAlto, double target)
+void HelpSlide::adjust(double formWidth, double formHeight, double leftReference, double heightReference,
+                       double target)
 {
-    m_position.Width = anchoFormulario - referenciaIzquierda;
-    m_position.Height = altoFormulario - referenciaAlto;
-    m_position.Left = anchoFormulario - m_position.Width - 100;
+    m_position.Width = formWidth - leftReference;
+    m_position.Height = formHeight - heightReference;
+    m_position.Left = formWidth - m_position.Width - 100;
     if (m_visible && !m_timer)
         m_position.Top = target;
 }
 
-void HelpSlide::Tick(double target, double altoFormulario)
+void HelpSlide::Tick(double target, double formHeight)
 {
     if (!m_timer)
         return;
@@ -40,8 +39,8 @@ void HelpSlide::Tick(double target, double altoFormulario)
             m_timer = false;
         }
     } else {
-        if (m_position.Top >= altoFormulario) {
-            m_position.Top = altoFormulario;
+        if (m_position.Top >= formHeight) {
+            m_position.Top = formHeight;
             m_timer = false;
         } else {
             m_position.Top += kStep;
@@ -49,9 +48,9 @@ void HelpSlide::Tick(double target, double altoFormulario)
     }
 }
 
-void HelpSlide::Aviso(bool cerrado)
+void HelpSlide::Aviso(bool closed)
 {
-    if (!cerrado)
+    if (!closed)
         return;
     m_visible = false;
     m_timer = true;

@@ -4,12 +4,12 @@
 #include "components/ColourScheme.h"
 #include "components/SuiteUtil.h"
 
-void CargarColoresEmpleados(Connection& conexion, RunState& estado, SuiteUtil& suite, ColourScheme& colores)
+void CargarColoresEmpleados(Connection& conn, RunState& state, SuiteUtil& suite, ColourScheme& colours)
 {
     // Each slot asks for the scheme in force, as the scheme may be changed
     // by the suite between the calls.
-    estado.ColoresEmpleados[0] = colores.TileColour1(conexion, suite.ColourSchemeNumber(conexion));
-    estado.ColoresEmpleados[1] = colores.TileColour2(conexion, suite.ColourSchemeNumber(conexion));
-    estado.ColoresEmpleados[2] = colores.TileColour3(conexion, suite.ColourSchemeNumber(conexion));
-    estado.ColoresEmpleados[3] = colores.TileColour4(conexion, suite.ColourSchemeNumber(conexion));
+    state.ColoresEmpleados[0] = colours.TileColour1(conn, suite.ColourSchemeNumber(conn));
+    state.ColoresEmpleados[1] = colours.TileColour2(conn, suite.ColourSchemeNumber(conn));
+    state.ColoresEmpleados[2] = colours.TileColour3(conn, suite.ColourSchemeNumber(conn));
+    state.ColoresEmpleados[3] = colours.TileColour4(conn, suite.ColourSchemeNumber(conn));
 }

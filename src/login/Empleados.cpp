@@ -14,11 +14,11 @@ namespace {
 
 // The employee rows, or none when the query cannot be run: building the tiles
 // never stops the form.
-QueryResult activeEmployees(Connection& conexion)
+QueryResult activeEmployees(Connection& conn)
 {
     try {
-        return conexion.query(u"SELECT Empleados.Nombre, Empleados.Apellidos, Empleados.Codigo, imagen, "
-                              u"clave,emp_color FROM Empleados where baja = 0 order by posicion"_s);
+        return conn.query(u"SELECT Empleados.Nombre, Empleados.Apellidos, Empleados.Codigo, imagen, "
+                          u"clave,emp_color FROM Empleados where baja = 0 order by posicion"_s);
     } catch (const DbError&) {
         return {};
     }
@@ -29,20 +29,20 @@ bool SinColor(const QVariant& valor)
 {
     if (valor.isNull())
         return true;
-    const QString texto = valor.toString().trimmed();
-    if (texto.isEmpty())
+    const QString text = valor.toString().trimmed();
+    if (text.isEmpty())
         return true;
-    bool esNumero = false;
-    const double numero = texto.toDouble(&esNumero);
-    return esNumero && numero == 0;
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    return isNumber && number == 0;
 }
 
 // The photo inside the photos folder. The name comes from the database, so a
 // name that would lead out of the folder gives no photo at all.
-QString photoPath(const QString& carpetaFotos, const QString& imagen)
+QString photoPath(const QString& carpetaFotos, const QString& image)
 {
     try {
-        return ProgramPaths::resolve(carpetaFotos, imagen);
+        return ProgramPaths::resolve(carpetaFotos, image);
     } catch (const Error&) {
         return {};
     }
@@ -50,65 +50,64 @@ QString photoPath(const QString& carpetaFotos, const QString& imagen)
 
 } // namespace
 
-QList<FichaPanel> CargarEmpleados(Connection& conexion, const RunState& estado)
+QList<FichaPanel> CargarEmpleados(Connection& conn, const RunState& state)
 {
-    const QueryResult filas = activeEmployees(conexion);
-    const qsizetype nombre = filas.fieldIndex(u"Nombre"_s);
-    const qsizetype apellidos = filas.fieldIndex(u"Apellidos"_s);
-    const qsizetype codigo = filas.fieldIndex(u"Codigo"_s);
-    const qsizetype imagen = filas.fieldIndex(u"imagen"_s);
-    const qsizetype color = filas.fieldIndex(u"emp_color"_s);
-    const auto campo = [&](qsizetype fila, qsizetype indice) {
-        return indice < 0 ? QVariant() : filas.row(fila).value(indice);
-    };
+    const QueryResult rows = activeEmployees(conn);
+    const qsizetype name = rows.fieldIndex(u"Nombre"_s);
+    const qsizetype surnames = rows.fieldIndex(u"Apellidos"_s);
+    const qsizetype code = rows.fieldIndex(u"Codigo"_s);
+    const qsizetype image = rows.fieldIndex(u"imagen"_s);
+    const qsizetype color = rows.fieldIndex(u"emp_color"_s);
+    const auto field
+        = [&](qsizetype row, qsizetype index) { return index < 0 ? QVariant() : rows.row(row).value(index); };
 
     QList<FichaPanel> cards;
-    cards.reserve(filas.rowCount() + 1);
-    std::size_t siguienteColor = 0;
-    for (qsizetype fila = 0; fila < filas.rowCount(); ++fila) {
-        FichaPanel ficha;
-        const QVariant colorPropio = campo(fila, color);
-        if (SinColor(colorPropio)) {
-            if (siguienteColor >= estado.ColoresEmpleados.size())
-                siguienteColor = 0;
-            ficha.Color = estado.ColoresEmpleados[siguienteColor++];
+    cards.reserve(rows.rowCount() + 1);
+    std::size_t nextColour = 0;
+    for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+        FichaPanel card;
+        const QVariant ownColour = field(row, color);
+        if (SinColor(ownColour)) {
+            if (nextColour >= state.ColoresEmpleados.size())
+                nextColour = 0;
+            card.Color = state.ColoresEmpleados[nextColour++];
         } else {
-            ficha.Color = colorPropio.toString().trimmed();
+            card.Color = ownColour.toString().trimmed();
         }
-        ficha.Id = campo(fila, codigo).toString();
-        ficha.Texto = campo(fila, nombre).toString() + u' ' + campo(fila, apellidos).toString().left(1);
-        ficha.Imagen = photoPath(estado.CarpetaFotos, campo(fila, imagen).toString());
-        cards.append(ficha);
+        card.Id = field(row, code).toString();
+        card.Texto = field(row, name).toString() + u' ' + field(row, surnames).toString().left(1);
+        card.Imagen = photoPath(state.CarpetaFotos, field(row, image).toString());
+        cards.append(card);
     }
     // The panel's list always ends with one empty record.
     cards.append(FichaPanel {});
     return cards;
 }
 
-std::optional<QString> ClaveEmpleado(Connection& conexion, const QString& codigo)
+std::optional<QString> ClaveEmpleado(Connection& conn, const QString& code)
 {
-    bool esNumero = false;
-    const int numero = codigo.trimmed().toInt(&esNumero);
-    if (!esNumero)
+    bool isNumber = false;
+    const int number = code.trimmed().toInt(&isNumber);
+    if (!isNumber)
         return std::nullopt;
     try {
-        const QueryResult filas = conexion.query(u"SELECT clave FROM Empleados where codigo = ?"_s, {numero});
-        if (filas.isEmpty())
+        const QueryResult rows = conn.query(u"SELECT clave FROM Empleados where codigo = ?"_s, {number});
+        if (rows.isEmpty())
             return QString();
-        return filas.value(0, u"clave"_s).toString();
+        return rows.value(0, u"clave"_s).toString();
     } catch (const DbError&) {
         return std::nullopt;
     }
 }
 
-std::optional<QString> ClaveDirector(Connection& conexion)
+std::optional<QString> ClaveDirector(Connection& conn)
 {
     try {
-        const QueryResult filas
-            = conexion.query(u"SELECT DatoA FROM Relaciones_Fijas where indice = 'Director'"_s);
-        if (filas.isEmpty())
+        const QueryResult rows
+            = conn.query(u"SELECT DatoA FROM Relaciones_Fijas where indice = 'Director'"_s);
+        if (rows.isEmpty())
             return QString();
-        return filas.value(0, u"datoa"_s).toString();
+        return rows.value(0, u"datoa"_s).toString();
     } catch (const DbError&) {
         return std::nullopt;
     }

@@ -29,13 +29,13 @@ struct FichaPanel
 // 0, 1, 2, 3, 0, ... The photo is the employee's imagen inside the photos
 // folder; an imagen that would lead out of it ("..") gives an empty path.
 // A database error gives no employee rows; it never stops the caller.
-QList<FichaPanel> CargarEmpleados(Connection& conexion, const RunState& estado);
+QList<FichaPanel> CargarEmpleados(Connection& conn, const RunState& state);
 
 // The stored password of the employee with this code: empty text when the
 // employee has none (Null) or does not exist. nullopt when it could not be read
 // (database error, or a code that is not a number).
-std::optional<QString> ClaveEmpleado(Connection& conexion, const QString& codigo);
+std::optional<QString> ClaveEmpleado(Connection& conn, const QString& code);
 
 // The director password (relaciones_fijas row 'Director', datoa): empty text
 // when Null or when the row is missing; nullopt when it could not be read.
-std::optional<QString> ClaveDirector(Connection& conexion);
+std::optional<QString> ClaveDirector(Connection& conn);

@@ -27,7 +27,7 @@ public:
 
     struct Answer
     {
-        Result resultado = Result::Wrong;
+        Result result = Result::Wrong;
         Form menu = Form::Principal; // the menu to open after LogIn
     };
 
@@ -41,7 +41,7 @@ public:
     // The user picked the tile with this caption and key: reads that
     // employee's password. When it cannot be read nothing matches until the
     // next choice.
-    void chooseCard(const QString& texto, const QString& id);
+    void chooseCard(const QString& text, const QString& id);
     // The director button: "Director", the director password.
     void directionMode();
 
@@ -53,9 +53,9 @@ public:
     // towards the limit (across choices) and, below it, shows the message
     // "Clave de empleado incorrecta, por favor verifique su clave." through the
     // message service. Without a choice nothing matches.
-    Answer confirm(const QString& tecleado);
+    Answer confirm(const QString& typedText);
 
-    bool ModoDirector() const { return m_modoDirector; }
+    bool ModoDirector() const { return m_directorMode; }
     bool hasChoice() const { return m_hasChoice; }
     // What lblEmpInfo shows (the tile caption or "Director") and its tag (the
     // key of the last tile picked; the director button leaves it as it was).
@@ -63,14 +63,14 @@ public:
     const QString& employeeId() const { return m_id; }
     // The prompt for the password box: "Clave de Empleado:" or "Clave de Director:".
     QString passwordText() const;
-    int IntentosFallidos() const { return m_intentosFallidos; }
+    int IntentosFallidos() const { return m_failedAttempts; }
 
 private:
     Environment& m_e;
     bool m_hasChoice = false;
-    bool m_modoDirector = false;
+    bool m_directorMode = false;
     QString m_text;
     QString m_id;
-    std::optional<QString> m_claveEsperada;
-    int m_intentosFallidos = 0;
+    std::optional<QString> m_expectedPassword;
+    int m_failedAttempts = 0;
 };

@@ -15,24 +15,24 @@
 //
 // `A` and `B` are any sequences of characters with size() and operator[]
 // (QStringView in the program).
-template<typename A, typename B> bool passwordsMatchWithoutShortcuts(const A& tecleada, const B& esperada)
+template<typename A, typename B> bool passwordsMatchWithoutShortcuts(const A& typed, const B& expected)
 {
-    const std::size_t largoTecleada = static_cast<std::size_t>(tecleada.size());
-    const std::size_t largoEsperada = static_cast<std::size_t>(esperada.size());
-    const std::size_t largo = std::max(largoTecleada, largoEsperada);
+    const std::size_t typedLength = static_cast<std::size_t>(typed.size());
+    const std::size_t expectedLength = static_cast<std::size_t>(expected.size());
+    const std::size_t length = std::max(typedLength, expectedLength);
     // Any difference of length or of a character leaves a bit set here.
-    std::size_t diferencia = largoTecleada ^ largoEsperada;
-    for (std::size_t i = 0; i < largo; ++i) {
+    std::size_t difference = typedLength ^ expectedLength;
+    for (std::size_t i = 0; i < length; ++i) {
         // Past its end a text counts as character 0; whether a side is read
         // depends only on the lengths, never on the characters.
-        const std::size_t a = i < largoTecleada ? static_cast<std::size_t>(tecleada[i].unicode()) : 0u;
-        const std::size_t b = i < largoEsperada ? static_cast<std::size_t>(esperada[i].unicode()) : 0u;
-        diferencia |= a ^ b;
+        const std::size_t a = i < typedLength ? static_cast<std::size_t>(typed[i].unicode()) : 0u;
+        const std::size_t b = i < expectedLength ? static_cast<std::size_t>(expected[i].unicode()) : 0u;
+        difference |= a ^ b;
     }
-    return diferencia == 0;
+    return difference == 0;
 }
 
-inline bool passwordsMatch(QStringView tecleada, QStringView esperada)
+inline bool passwordsMatch(QStringView typed, QStringView expected)
 {
-    return passwordsMatchWithoutShortcuts(tecleada, esperada);
+    return passwordsMatchWithoutShortcuts(typed, expected);
 }

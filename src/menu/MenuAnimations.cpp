@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-std::optional<ButtonSlide::Placement> ButtonSlide::load(const QString& imagen, double leftImagen,
-                                                        double anchoImagen, double leftTexto)
+std::optional<ButtonSlide::Placement> ButtonSlide::load(const QString& image, double pictureLeft,
+                                                        double imageWidth, double captionLeft)
 {
     std::optional<Placement> anterior;
-    if (!m_button.isEmpty() && m_button != imagen)
+    if (!m_button.isEmpty() && m_button != image)
         anterior = Placement {m_button, m_target};
-    const bool nuevo = m_button != imagen;
-    m_button = imagen;
-    m_target = leftTexto - (anchoImagen - kOverlap);
-    if (nuevo)
-        m_left = std::max(leftImagen, m_target + kTravel);
+    const bool fresh = m_button != image;
+    m_button = image;
+    m_target = captionLeft - (imageWidth - kOverlap);
+    if (fresh)
+        m_left = std::max(pictureLeft, m_target + kTravel);
     m_active = true;
     return anterior;
 }
@@ -33,30 +33,30 @@ std::optional<ButtonSlide::Placement> ButtonSlide::advance()
     return Placement {m_button, m_left};
 }
 
-void NoticeSlide::start(bool mostrando, double topActual)
+void NoticeSlide::start(bool showing, double topActual)
 {
     if (!m_active)
         m_top = topActual;
-    m_showing = mostrando;
+    m_showing = showing;
     m_active = true;
 }
 
-std::optional<NoticeSlide::Step> NoticeSlide::advance(double altoMarco, double altoPanel)
+std::optional<NoticeSlide::Step> NoticeSlide::advance(double frameHeight, double panelHeight)
 {
     if (!m_active)
         return std::nullopt;
     if (m_showing) {
-        const double reposo = altoMarco - altoPanel - kMargin;
-        m_top = std::max(m_top - kStep, reposo);
-        if (m_top <= reposo) {
-            m_top = reposo;
+        const double idle = frameHeight - panelHeight - kMargin;
+        m_top = std::max(m_top - kStep, idle);
+        if (m_top <= idle) {
+            m_top = idle;
             m_active = false;
         }
         return Step {m_top, true};
     }
-    m_top = std::min(m_top + kStep, altoMarco);
-    if (m_top >= altoMarco) {
-        m_top = altoMarco;
+    m_top = std::min(m_top + kStep, frameHeight);
+    if (m_top >= frameHeight) {
+        m_top = frameHeight;
         m_active = false;
         return Step {m_top, false};
     }

@@ -23,18 +23,18 @@ public:
 
     struct Placement
     {
-        QString boton;
+        QString button;
         double Left = 0;
     };
 
-    // The pointer is over an entry's caption button (CargarBoton). `leftImagen`
-    // and `anchoImagen` are the picture button's, `leftTexto` the caption's.
+    // The pointer is over an entry's caption button (CargarBoton). `pictureLeft`
+    // and `imageWidth` are the picture button's, `captionLeft` the caption's.
     // A button newly hovered starts at least kTravel right of its
     // destination (buttonLeft; the form puts it there at once). When another
     // button was sliding, returns it with its destination: the form puts it
     // there at once (a slide cut short is completed).
-    std::optional<Placement> load(const QString& imagen, double leftImagen, double anchoImagen,
-                                  double leftTexto);
+    std::optional<Placement> load(const QString& image, double pictureLeft, double imageWidth,
+                                  double captionLeft);
 
     // One tick (MoverBoton): 100 units to the left, and once the next step
     // would reach or pass the destination, exactly the destination and the
@@ -69,9 +69,9 @@ public:
     static constexpr double kStep = 100.0;
     static constexpr double kMargin = 30.0;
 
-    // Starts a slide in (`mostrando`) or out from the panel's current top. A
+    // Starts a slide in (`showing`) or out from the panel's current top. A
     // slide under way just changes direction and keeps its own position.
-    void start(bool mostrando, double topActual);
+    void start(bool showing, double topActual);
 
     struct Step
     {
@@ -81,7 +81,7 @@ public:
     // One tick, 100 units towards the resting place: in, Frame4's height less
     // the panel's height less 30; out, Frame4's height, where the panel is
     // hidden. The last step stops exactly there and the timer stops.
-    std::optional<Step> advance(double altoMarco, double altoPanel);
+    std::optional<Step> advance(double frameHeight, double panelHeight);
 
     void Escalar(double factor) { m_top *= factor; }
 

@@ -19,7 +19,7 @@ namespace {
 using A = EntryAction;
 
 // The entries both menus have, with the same buttons, tests and executables.
-constexpr MenuEntry kCaja {u"cmd_Caja", u"lblCaja", u"lblCaja", A::Caja, u"", u""};
+constexpr MenuEntry kCashRegister {u"cmd_Caja", u"lblCaja", u"lblCaja", A::Caja, u"", u""};
 constexpr MenuEntry kAgenda {u"cmd_Agenda", u"lblAgenda", u"lblAgenda", A::Agenda, u"", u""};
 constexpr MenuEntry kStock {u"cmd_Stock", u"lblStock", u"lblStock", A::Modulo, u"modInventario.exe", u""};
 constexpr MenuEntry kReports {u"cmd_Listados", u"lblListados",     u"lblListados",
@@ -38,7 +38,7 @@ constexpr MenuEntry kNetworkConnection {u"cmdConexionRed",     u"",           u"
                                         u"modConexionRed.exe", u"ConexionLAN"};
 
 constexpr std::array kEntriesPrincipal {
-    kCaja,
+    kCashRegister,
     kAgenda,
     kStock,
     kReports,
@@ -60,7 +60,7 @@ constexpr std::array kEntriesPrincipal {
 };
 
 constexpr std::array kEntriesKMO {
-    kCaja,
+    kCashRegister,
     kAgenda,
     kStock,
     kReports,
@@ -75,12 +75,12 @@ constexpr std::array kEntriesKMO {
     MenuEntry {u"cmdCondicionesUso", u"", u"", A::Modulo, u"modTerminosUso.exe", u"CondicionesUso"},
 };
 
-QString texto(const char16_t* s)
+QString text(const char16_t* s)
 {
     return QString::fromUtf16(s);
 }
 
-bool vacio(const char16_t* s)
+bool empty(const char16_t* s)
 {
     return *s == u'\0';
 }
@@ -88,17 +88,17 @@ bool vacio(const char16_t* s)
 // Clinical history: the hand-over rows left for this terminal are dropped.
 void deleteHandOverRows(Environment& e)
 {
-    e.conexion.execute(u"delete * from pasardatos where terminal = ?"_s, {dataTransferPassword(e)});
+    e.conn.execute(u"delete * from pasardatos where terminal = ?"_s, {dataTransferPassword(e)});
 }
 
 // About: only the terminal's row with the lowest indice is dropped. Several
 // rows may share that indice, so exactly one of them is picked by its row identity.
 void deleteFirstHandOverRow(Environment& e)
 {
-    const QString fila = e.conexion.backend() == Backend::PostgreSQL ? u"ctid"_s : u"rowid"_s;
-    e.conexion.execute(u"delete from pasardatos where "_s + fila + u" = (select "_s + fila
-                           + u" from pasardatos where terminal = ? order by indice limit 1)"_s,
-                       {dataTransferPassword(e)});
+    const QString row = e.conn.backend() == Backend::PostgreSQL ? u"ctid"_s : u"rowid"_s;
+    e.conn.execute(u"delete from pasardatos where "_s + row + u" = (select "_s + row
+                       + u" from pasardatos where terminal = ? order by indice limit 1)"_s,
+                   {dataTransferPassword(e)});
 }
 
 } // namespace
@@ -110,13 +110,13 @@ std::span<const MenuEntry> menuEntries(Form menu)
     return kEntriesPrincipal;
 }
 
-const MenuEntry* findEntry(Form menu, const QString& boton)
+const MenuEntry* findEntry(Form menu, const QString& button)
 {
-    if (boton.isEmpty())
+    if (button.isEmpty())
         return nullptr;
-    for (const MenuEntry& entrada : menuEntries(menu)) {
-        if (boton == texto(entrada.botonImagen) || boton == texto(entrada.botonTexto))
-            return &entrada;
+    for (const MenuEntry& entry : menuEntries(menu)) {
+        if (button == text(entry.pictureButton) || button == text(entry.captionButton))
+            return &entry;
     }
     return nullptr;
 }
@@ -126,38 +126,38 @@ QString tillExecutable(const QString& tipoPrograma)
     return programTypeText(programTypeInfo(tipoPrograma).tillModule);
 }
 
-Launch agendaLaunch(const QString& tipoPrograma, const QString& textoAgenda)
+Launch agendaLaunch(const QString& tipoPrograma, const QString& agendaText)
 {
     if (programTypeInfo(tipoPrograma).shopAgenda)
         return {u"modCitasTienda.exe"_s, u"Agenda General"_s};
-    return {u"modCitas.exe"_s, textoAgenda};
+    return {u"modCitas.exe"_s, agendaText};
 }
 
 QString dataTransferPassword(const Environment& e)
 {
-    return e.estado.IdentificadorTerminal + e.estado.CodigoEquipo;
+    return e.state.IdentificadorTerminal + e.state.CodigoEquipo;
 }
 
 void changeEmployee(Environment& e, Form menu)
 {
     closeModuleWindows(e);
-    e.ventanas.showForm(loginFromMenu(menu, e.estado.TipoPrograma));
+    e.windows.showForm(loginFromMenu(menu, e.state.TipoPrograma));
 }
 
-EntryResult launchEntry(Environment& e, Form menu, const QString& boton, const MenuAccess& vista)
+EntryResult launchEntry(Environment& e, Form menu, const QString& button, const MenuAccess& vista)
 {
-    const MenuEntry* entrada = findEntry(menu, boton);
-    if (entrada == nullptr || entrada->accion == A::None)
+    const MenuEntry* entry = findEntry(menu, button);
+    if (entry == nullptr || entry->action == A::None)
         return EntryResult::NoOp;
 
-    if (!vacio(entrada->acceso) && !vista.buttonEnabled(texto(entrada->acceso))) {
-        e.mensajes.show(u"Permiso denegado"_s,
+    if (!empty(entry->access) && !vista.buttonEnabled(text(entry->access))) {
+        e.messages.show(u"Permiso denegado"_s,
                         u"El "_s + vista.userText() + u" no tiene permisos para entrar en este modulo"_s,
                         MessageIcon::Information, MessageButtons::Ok);
         return EntryResult::Denied;
     }
 
-    if (entrada->accion == A::EmployeeChange) {
+    if (entry->action == A::EmployeeChange) {
         changeEmployee(e, menu);
         return EntryResult::EmployeeChange;
     }
@@ -165,15 +165,14 @@ EntryResult launchEntry(Environment& e, Form menu, const QString& boton, const M
     // Lets the pressed button repaint before the module starts.
     QCoreApplication::processEvents();
 
-    Launch lanzamiento {texto(entrada->ejecutable),
-                        vacio(entrada->leyenda) ? vista.buttonText(texto(entrada->botonTexto))
-                                                : texto(entrada->leyenda)};
-    switch (entrada->accion) {
+    Launch launch {text(entry->executable),
+                   empty(entry->legend) ? vista.buttonText(text(entry->captionButton)) : text(entry->legend)};
+    switch (entry->action) {
     case A::Caja:
-        lanzamiento.ejecutable = tillExecutable(e.estado.TipoPrograma);
+        launch.executable = tillExecutable(e.state.TipoPrograma);
         break;
     case A::Agenda:
-        lanzamiento = agendaLaunch(e.estado.TipoPrograma, lanzamiento.leyenda);
+        launch = agendaLaunch(e.state.TipoPrograma, launch.legend);
         break;
     case A::ClinicalCard:
         deleteHandOverRows(e);
@@ -187,7 +186,7 @@ EntryResult launchEntry(Environment& e, Form menu, const QString& boton, const M
         break;
     }
     // A module that is not installed is reported; the menu stays.
-    if (!e.componentes.lanzador.StartFromMenu(lanzamiento.ejecutable, lanzamiento.leyenda, e.conexion))
+    if (!e.components.launcher.StartFromMenu(launch.executable, launch.legend, e.conn))
         return EntryResult::NotStarted;
     return EntryResult::Launched;
 }

@@ -17,21 +17,21 @@ class MenuAccess
 {
 public:
     virtual ~MenuAccess() = default;
-    // True when the caption button `boton` is enabled: the employee may use its module.
-    virtual bool buttonEnabled(const QString& boton) const = 0;
-    // The current text of the caption button `boton`.
-    virtual QString buttonText(const QString& boton) const = 0;
+    // True when the caption button `button` is enabled: the employee may use its module.
+    virtual bool buttonEnabled(const QString& button) const = 0;
+    // The current text of the caption button `button`.
+    virtual QString buttonText(const QString& button) const = 0;
     // The current text of lblUser.
     virtual QString userText() const = 0;
 };
 
 enum class EntryAction
 {
-    Modulo, // starts `ejecutable`
+    Modulo, // starts `executable`
     Caja, // the cash register of the program type
     Agenda, // the appointment book of the program type
-    ClinicalCard, // clears the terminal's hand-over rows, then starts `ejecutable`
-    About, // removes the terminal's oldest hand-over row, then starts `ejecutable`
+    ClinicalCard, // clears the terminal's hand-over rows, then starts `executable`
+    About, // removes the terminal's oldest hand-over row, then starts `executable`
     EmployeeChange, // back to the login
     None, // the pair reacts to nothing
 };
@@ -39,30 +39,30 @@ enum class EntryAction
 // One entry: a picture button and its caption button (or a single button).
 struct MenuEntry
 {
-    const char16_t* botonImagen; // picture button, or the single button
-    const char16_t* botonTexto; // caption button; empty for single buttons
-    const char16_t* acceso; // caption button whose enabled state is tested; empty: no test
-    EntryAction accion;
-    const char16_t* ejecutable; // empty for the cash register, appointment book and no-action entries
-    const char16_t* leyenda; // fixed caption handed over; empty: the text of botonTexto
+    const char16_t* pictureButton; // picture button, or the single button
+    const char16_t* captionButton; // caption button; empty for single buttons
+    const char16_t* access; // caption button whose enabled state is tested; empty: no test
+    EntryAction action;
+    const char16_t* executable; // empty for the cash register, appointment book and no-action entries
+    const char16_t* legend; // fixed caption handed over; empty: the text of captionButton
 };
 
 // The launch table of frmPrincipal or frmPrincipalKMO.
 std::span<const MenuEntry> menuEntries(Form menu);
-// The entry of the menu whose picture or caption button is `boton`; nullptr when none.
-const MenuEntry* findEntry(Form menu, const QString& boton);
+// The entry of the menu whose picture or caption button is `button`; nullptr when none.
+const MenuEntry* findEntry(Form menu, const QString& button);
 
 // The cash-register executable of the program type.
 QString tillExecutable(const QString& tipoPrograma);
 
 struct Launch
 {
-    QString ejecutable;
-    QString leyenda;
+    QString executable;
+    QString legend;
 };
 // The appointment book of the program type: the shops' general agenda with
 // "Agenda General", otherwise the salon agenda with the text of lblAgenda.
-Launch agendaLaunch(const QString& tipoPrograma, const QString& textoAgenda);
+Launch agendaLaunch(const QString& tipoPrograma, const QString& agendaText);
 
 enum class EntryResult
 {
@@ -73,11 +73,11 @@ enum class EntryResult
     NoOp, // the button starts nothing
 };
 
-// A click on the picture or caption button `boton` of `menu`. Entries with an
+// A click on the picture or caption button `button` of `menu`. Entries with an
 // access test start only when their caption button is enabled; otherwise the
 // refusal message is shown. The module starts through the launcher's
 // StartFromMenu: one that cannot be started is reported and the menu stays.
-EntryResult launchEntry(Environment& e, Form menu, const QString& boton, const MenuAccess& vista);
+EntryResult launchEntry(Environment& e, Form menu, const QString& button, const MenuAccess& vista);
 
 // The change of employee: closes the terminal's module windows and shows the
 // login of this menu. The caller then closes the menu without the exit.

@@ -11,8 +11,8 @@ namespace {
 // them apart from the menu entries when sources are built together.)
 struct Par
 {
-    const char16_t* imagen;
-    const char16_t* texto;
+    const char16_t* image;
+    const char16_t* text;
 };
 
 constexpr Par kParAgenda {u"cmd_Agenda", u"lblAgenda"};
@@ -26,78 +26,78 @@ constexpr Par kAboutPair {u"cmd_Acercade", u"lblAcercade"};
 constexpr Par kLevelsPair {u"cmd_NivelesAcceso", u"lblNivelesAcceso"};
 constexpr Par kConfigurationPair {u"cmd_Configuracion", u"lblConfiguracion"};
 
-ButtonCell& celda(MenuGridLayout& rejilla, const char16_t* nombre)
+ButtonCell& cell(MenuGridLayout& grid, const char16_t* name)
 {
-    const auto it = rejilla.find(QString::fromUtf16(nombre));
-    if (it == rejilla.end())
-        throw Error(u"Falta el botón %1 en la rejilla del menú."_s.arg(QString::fromUtf16(nombre)));
+    const auto it = grid.find(QString::fromUtf16(name));
+    if (it == grid.end())
+        throw Error(u"Falta el botón %1 en la rejilla del menú."_s.arg(QString::fromUtf16(name)));
     return *it;
 }
 
-void mostrar(MenuGridLayout& rejilla, const Par& par, bool visible)
+void show(MenuGridLayout& grid, const Par& par, bool visible)
 {
-    celda(rejilla, par.imagen).Visible = visible;
-    celda(rejilla, par.texto).Visible = visible;
+    cell(grid, par.image).Visible = visible;
+    cell(grid, par.text).Visible = visible;
 }
 
-// Both buttons of `par` take the top of the picture button of `origen`.
-void tomarAltura(MenuGridLayout& rejilla, const Par& par, const Par& origen)
+// Both buttons of `par` take the top of the picture button of `source`.
+void takeHeight(MenuGridLayout& grid, const Par& par, const Par& source)
 {
-    const double top = celda(rejilla, origen.imagen).Top;
-    celda(rejilla, par.imagen).Top = top;
-    celda(rejilla, par.texto).Top = top;
+    const double top = cell(grid, source.image).Top;
+    cell(grid, par.image).Top = top;
+    cell(grid, par.text).Top = top;
 }
 
 } // namespace
 
-bool usesKmoScreen(const QString& tipo)
+bool usesKmoScreen(const QString& type)
 {
-    return programTypeInfo(tipo).menuGrid != MenuGrid::Full;
+    return programTypeInfo(type).menuGrid != MenuGrid::Full;
 }
 
-void PantallaKMO(MenuGridLayout& rejilla, const QString& tipo)
+void PantallaKMO(MenuGridLayout& grid, const QString& type)
 {
-    mostrar(rejilla, kVouchersPair, false);
-    mostrar(rejilla, kCommissionsPair, false);
+    show(grid, kVouchersPair, false);
+    show(grid, kCommissionsPair, false);
     // Left column: debtors under stock, stock under where vouchers were,
     // promotions in the freed row, aligned with the debtors' pair.
-    tomarAltura(rejilla, kPaymentsPair, kParStock);
-    tomarAltura(rejilla, kParStock, kVouchersPair);
-    tomarAltura(rejilla, kPromotionsPair, kParSms);
-    celda(rejilla, kPromotionsPair.imagen).Left = celda(rejilla, kPaymentsPair.imagen).Left;
-    celda(rejilla, kPromotionsPair.texto).Left = celda(rejilla, kPaymentsPair.texto).Left;
-    mostrar(rejilla, kPromotionsPair, true);
+    takeHeight(grid, kPaymentsPair, kParStock);
+    takeHeight(grid, kParStock, kVouchersPair);
+    takeHeight(grid, kPromotionsPair, kParSms);
+    cell(grid, kPromotionsPair.image).Left = cell(grid, kPaymentsPair.image).Left;
+    cell(grid, kPromotionsPair.text).Left = cell(grid, kPaymentsPair.text).Left;
+    show(grid, kPromotionsPair, true);
     // Right column: each entry moves one row up into the place commissions left.
-    tomarAltura(rejilla, kParSms, kAboutPair);
-    tomarAltura(rejilla, kAboutPair, kLevelsPair);
-    tomarAltura(rejilla, kLevelsPair, kConfigurationPair);
-    tomarAltura(rejilla, kConfigurationPair, kCommissionsPair);
-    mostrar(rejilla, kParAgenda, true);
-    mostrar(rejilla, kParSms, true);
+    takeHeight(grid, kParSms, kAboutPair);
+    takeHeight(grid, kAboutPair, kLevelsPair);
+    takeHeight(grid, kLevelsPair, kConfigurationPair);
+    takeHeight(grid, kConfigurationPair, kCommissionsPair);
+    show(grid, kParAgenda, true);
+    show(grid, kParSms, true);
 
-    const MenuGrid variante = programTypeInfo(tipo).menuGrid;
-    if (variante == MenuGrid::RetailWithoutAgendaOrSms) {
-        mostrar(rejilla, kParAgenda, false);
-        mostrar(rejilla, kParSms, false);
-        tomarAltura(rejilla, kPromotionsPair, kPaymentsPair);
-        tomarAltura(rejilla, kPaymentsPair, kParStock);
-        tomarAltura(rejilla, kParStock, kParAgenda);
-    } else if (variante == MenuGrid::RetailWithoutSms) {
-        mostrar(rejilla, kParSms, false);
+    const MenuGrid variant = programTypeInfo(type).menuGrid;
+    if (variant == MenuGrid::RetailWithoutAgendaOrSms) {
+        show(grid, kParAgenda, false);
+        show(grid, kParSms, false);
+        takeHeight(grid, kPromotionsPair, kPaymentsPair);
+        takeHeight(grid, kPaymentsPair, kParStock);
+        takeHeight(grid, kParStock, kParAgenda);
+    } else if (variant == MenuGrid::RetailWithoutSms) {
+        show(grid, kParSms, false);
     }
 }
 
-std::optional<QString> typeSubtitle(const QString& tipo)
+std::optional<QString> typeSubtitle(const QString& type)
 {
-    const char16_t* subtitulo = programTypeInfo(tipo).menuSubtitle;
-    if (!subtitulo)
+    const char16_t* subtitle = programTypeInfo(type).menuSubtitle;
+    if (!subtitle)
         return std::nullopt;
-    return QString::fromUtf16(subtitulo);
+    return QString::fromUtf16(subtitle);
 }
 
-MenuClinicalHistory clinicalHistoryForType(const QString& tipo)
+MenuClinicalHistory clinicalHistoryForType(const QString& type)
 {
-    switch (programTypeInfo(tipo).clinicalHistory) {
+    switch (programTypeInfo(type).clinicalHistory) {
     case ClinicalHistory::Record:
         return MenuClinicalHistory::Record;
     case ClinicalHistory::Treatments:
@@ -108,18 +108,18 @@ MenuClinicalHistory clinicalHistoryForType(const QString& tipo)
     return MenuClinicalHistory::None;
 }
 
-QString userTextPrincipal(const QString& nombreTerminal, const QString& usuario)
+QString userTextPrincipal(const QString& terminalName, const QString& user)
 {
-    QString texto = u"Terminal: "_s + nombreTerminal;
-    if (!usuario.isEmpty())
-        texto += u" - Usuario: "_s + usuario;
-    return texto;
+    QString text = u"Terminal: "_s + terminalName;
+    if (!user.isEmpty())
+        text += u" - Usuario: "_s + user;
+    return text;
 }
 
-QString userTextKMO(const QString& textoDiseno, const QString& usuario)
+QString userTextKMO(const QString& designText, const QString& user)
 {
-    QString texto = textoDiseno;
-    return texto.replace(u"XXX"_s, usuario.isEmpty() ? u"Director"_s : usuario);
+    QString text = designText;
+    return text.replace(u"XXX"_s, user.isEmpty() ? u"Director"_s : user);
 }
 
 QString dottedVersion(const ProductVersion& version)
@@ -127,13 +127,13 @@ QString dottedVersion(const ProductVersion& version)
     return u"%1.%2.%3"_s.arg(version.major).arg(version.minor).arg(version.revision);
 }
 
-QString titlePrincipal(const QString& tipo, const ProductVersion& version)
+QString titlePrincipal(const QString& type, const ProductVersion& version)
 {
-    return TituloEdicion(tipo) + u" "_s + dottedVersion(version);
+    return TituloEdicion(type) + u" "_s + dottedVersion(version);
 }
 
-QString titlePrincipalKMO(const QString& tipo, const QString& fechaActualizacion,
+QString titlePrincipalKMO(const QString& type, const QString& fechaActualizacion,
                           const ProductVersion& version)
 {
-    return TituloEdicion(tipo) + u" "_s + fechaActualizacion.right(4) + u" - "_s + dottedVersion(version);
+    return TituloEdicion(type) + u" "_s + fechaActualizacion.right(4) + u" - "_s + dottedVersion(version);
 }

@@ -36,12 +36,12 @@ inline constexpr const char16_t* kGridButtonsKMO[] = {
 // table's menuGrid is not Full).
 bool usesKmoScreen(const QString& tipoPrograma);
 
-// The retail rearrangement of the full menu's grid. `rejilla` must hold every
+// The retail rearrangement of the full menu's grid. `grid` must hold every
 // button of kGridButtonsKMO. The grid stays compact: the type table's
 // menuGrid may also take away the appointment book and the SMS entry
 // (SUPERMERCADO) or the SMS entry (PANADERIA, ZAPATERIA); vouchers and
 // commissions are hidden for every retail type.
-void PantallaKMO(MenuGridLayout& rejilla, const QString& tipoPrograma);
+void PantallaKMO(MenuGridLayout& grid, const QString& tipoPrograma);
 
 // The subtitle Label4 of the full menu; nullopt keeps the design text.
 std::optional<QString> typeSubtitle(const QString& tipoPrograma);
@@ -55,10 +55,10 @@ enum class MenuClinicalHistory
 MenuClinicalHistory clinicalHistoryForType(const QString& tipoPrograma);
 
 // "Terminal: " + name, then " - Usuario: " + user when there is a user.
-QString userTextPrincipal(const QString& nombreTerminal, const QString& usuario);
+QString userTextPrincipal(const QString& terminalName, const QString& user);
 // The reduced menu's label text with every "XXX" replaced by the user, or by
 // "Director" when there is none.
-QString userTextKMO(const QString& textoDiseno, const QString& usuario);
+QString userTextKMO(const QString& designText, const QString& user);
 
 // major.minor.revision
 QString dottedVersion(const ProductVersion& version);

@@ -14,25 +14,25 @@ QString typeInBratlon(const QString& tipoPrograma)
     return programTypeText(programTypeInfo(tipoPrograma).previousProgramType, tipoPrograma);
 }
 
-void DetectarMigracion(Connection& conexion, RunState& estado, const InstallationSettings& ajustes)
+void DetectarMigracion(Connection& conn, RunState& state, const InstallationSettings& settings)
 {
-    estado.hayMigracion = false;
+    state.hayMigracion = false;
     // The clinics' own tables are migrated by other means and are not counted.
-    const qint64 pendientes = conexion.countRows(
-        u"Select * from migraciontablas where estado = 0 and tabla not like 'Clinicas_%' "
-        "and tabla not like 'Cambio_Clinicas_%'"_s);
-    if (pendientes == 0)
+    const qint64 pendingOnes
+        = conn.countRows(u"Select * from migraciontablas where estado = 0 and tabla not like 'Clinicas_%' "
+                         "and tabla not like 'Cambio_Clinicas_%'"_s);
+    if (pendingOnes == 0)
         return;
 
-    const MigrationSources fuentes(ajustes);
-    if (PreviousSource::Presente(fuentes.bratlon)) {
-        PreviousSource bratlon(fuentes.bratlon);
+    const MigrationSources sources(settings);
+    if (PreviousSource::Presente(sources.bratlon)) {
+        PreviousSource bratlon(sources.bratlon);
         if (bratlon.countRows(u"Select tipo_programa from opciones where tipo_programa = ?"_s,
-                              {typeInBratlon(estado.TipoPrograma)})
+                              {typeInBratlon(state.TipoPrograma)})
             > 0)
-            estado.hayMigracion = true;
-    } else if (programTypeInfo(estado.TipoPrograma).migratesFromGestion
-               && PreviousSource::Presente(fuentes.testGestion)) {
-        estado.hayMigracion = true;
+            state.hayMigracion = true;
+    } else if (programTypeInfo(state.TipoPrograma).migratesFromGestion
+               && PreviousSource::Presente(sources.testGestion)) {
+        state.hayMigracion = true;
     }
 }

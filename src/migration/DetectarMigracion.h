@@ -14,7 +14,7 @@ struct RunState;
 // data source "gestion". Both are opened with the shared password of the
 // earlier programs' sources. Nothing is trapped: a failure after the Bratlon
 // source was found present throws DbError.
-void DetectarMigracion(Connection& conexion, RunState& estado, const InstallationSettings& ajustes);
+void DetectarMigracion(Connection& conn, RunState& state, const InstallationSettings& settings);
 
 // The program type as the network edition's opciones names it.
 QString typeInBratlon(const QString& tipoPrograma);

@@ -13,30 +13,30 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One count inside the error trap: nullopt when the query failed.
-std::optional<qint64> contarAtrapando(const RowCounter& contar, const QString& consulta)
+std::optional<qint64> countCatching(const RowCounter& count, const QString& sqlText)
 {
     try {
-        return contar(consulta);
+        return count(sqlText);
     } catch (const Error&) {
         return std::nullopt;
     }
 }
 
-QString lineaRegistros(const QString& prefijo, qint64 filas)
+QString recordsLine(const QString& prefix, qint64 rows)
 {
-    return prefijo + QString::number(filas) + u" registros."_s;
+    return prefix + QString::number(rows) + u" registros."_s;
 }
 
 } // namespace
 
-MigrationRecords countBratlonRecords(const RowCounter& contar, const QString& tipoPrograma)
+MigrationRecords countBratlonRecords(const RowCounter& count, const QString& tipoPrograma)
 {
     struct Line
     {
-        const char16_t* consulta;
-        const char16_t* prefijo;
+        const char16_t* sqlText;
+        const char16_t* prefix;
     };
-    static constexpr std::array<Line, 8> lineas {{
+    static constexpr std::array<Line, 8> lines {{
         {u"Select * from Productos", u"Productos: "},
         {u"Select * from Servicios", u"Servicios: "},
         {u"Select * from Clientes", u"Clientes: "},
@@ -48,44 +48,43 @@ MigrationRecords countBratlonRecords(const RowCounter& contar, const QString& ti
     }};
     constexpr std::size_t kPacks = 5;
     constexpr std::size_t kSalesLine = 7;
-    const bool conPacks = programTypeInfo(tipoPrograma).migratesPacks;
+    const bool withPacks = programTypeInfo(tipoPrograma).migratesPacks;
 
-    MigrationRecords registros;
-    for (std::size_t i = 0; i < lineas.size(); ++i) {
-        if (i == kPacks && !conPacks)
+    MigrationRecords records;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == kPacks && !withPacks)
             continue;
-        const std::optional<qint64> filas
-            = contarAtrapando(contar, QStringView(lineas[i].consulta).toString());
-        if (!filas)
+        const std::optional<qint64> rows = countCatching(count, QStringView(lines[i].sqlText).toString());
+        if (!rows)
             continue;
-        registros.lblInfo[i] = lineaRegistros(QStringView(lineas[i].prefijo).toString(), *filas);
+        records.lblInfo[i] = recordsLine(QStringView(lines[i].prefix).toString(), *rows);
         if (i == kSalesLine)
-            registros.ventas = *filas;
+            records.sales = *rows;
     }
-    return registros;
+    return records;
 }
 
-MigrationRecords countClinicasRecords(const RowCounter& contar)
+MigrationRecords countClinicasRecords(const RowCounter& count)
 {
-    MigrationRecords registros;
-    if (const std::optional<qint64> filas = contarAtrapando(contar, u"Select * from Clientes"_s))
-        registros.lblInfo[0] = lineaRegistros(u"Clientes: "_s, *filas);
-    return registros;
+    MigrationRecords records;
+    if (const std::optional<qint64> rows = countCatching(count, u"Select * from Clientes"_s))
+        records.lblInfo[0] = recordsLine(u"Clientes: "_s, *rows);
+    return records;
 }
 
-MigrationRecords loadMigrationRecords(const QString& tipoPrograma, const InstallationSettings& ajustes)
+MigrationRecords loadMigrationRecords(const QString& tipoPrograma, const InstallationSettings& settings)
 {
-    const MigrationSources fuentes(ajustes);
-    auto contadorDe = [](PreviousSource& origen) {
-        return [&origen](const QString& consulta) { return origen.countRows(consulta); };
+    const MigrationSources sources(settings);
+    auto counterOf = [](PreviousSource& source) {
+        return [&source](const QString& sqlText) { return source.countRows(sqlText); };
     };
-    if (PreviousSource::Presente(fuentes.bratlon)) {
-        PreviousSource origen(fuentes.bratlon);
-        return countBratlonRecords(contadorDe(origen), tipoPrograma);
+    if (PreviousSource::Presente(sources.bratlon)) {
+        PreviousSource source(sources.bratlon);
+        return countBratlonRecords(counterOf(source), tipoPrograma);
     }
-    if (programTypeInfo(tipoPrograma).migratesFromGestion && PreviousSource::Presente(fuentes.testGestion)) {
-        PreviousSource origen(fuentes.gestion);
-        return countClinicasRecords(contadorDe(origen));
+    if (programTypeInfo(tipoPrograma).migratesFromGestion && PreviousSource::Presente(sources.testGestion)) {
+        PreviousSource source(sources.gestion);
+        return countClinicasRecords(counterOf(source));
     }
     return {};
 }
@@ -96,19 +95,19 @@ QString earlierProgramText(const QString& tipoPrograma)
         + u" de Quorvex, si usted lo desea puede pasar los datos de esa aplicacion a este nuevo programa."_s;
 }
 
-qint64 estimatedHours(qint64 ventas)
+qint64 estimatedHours(qint64 sales)
 {
     // Nearest whole hour of ventas / 10000, halves up, in integers.
-    const qint64 horas = (ventas + 5000) / 10000;
-    return horas < 1 ? 1 : horas;
+    const qint64 hours = (sales + 5000) / 10000;
+    return hours < 1 ? 1 : hours;
 }
 
-QString estimatedTimeText(qint64 ventas)
+QString estimatedTimeText(qint64 sales)
 {
-    return u"Tiempo estimado de Migracion: "_s + QString::number(estimatedHours(ventas)) + u" Horas"_s;
+    return u"Tiempo estimado de Migracion: "_s + QString::number(estimatedHours(sales)) + u" Horas"_s;
 }
 
-void undoMigration(Connection& conexion)
+void undoMigration(Connection& conn)
 {
-    conexion.execute(u"Update migraciontablas set estado =0,fecha ='1/1/2000'"_s);
+    conn.execute(u"Update migraciontablas set estado =0,fecha ='1/1/2000'"_s);
 }

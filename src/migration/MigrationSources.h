@@ -9,13 +9,13 @@
 // password of the installation (a secret: never logged or shown).
 struct MigrationSources
 {
-    explicit MigrationSources(const InstallationSettings& ajustes)
-        : bratlon(
-            PreviousSource::connectionString(QStringLiteral("Bratlon"), ajustes.secretSharedSourcePassword()))
+    explicit MigrationSources(const InstallationSettings& settings)
+        : bratlon(PreviousSource::connectionString(QStringLiteral("Bratlon"),
+                                                   settings.secretSharedSourcePassword()))
         , testGestion(PreviousSource::connectionString(QStringLiteral("gestion"),
-                                                       ajustes.secretSharedSourcePassword()))
+                                                       settings.secretSharedSourcePassword()))
         , gestion(PreviousSource::connectionString(QStringLiteral("Gestion"),
-                                                   ajustes.secretSharedSourcePassword()))
+                                                   settings.secretSharedSourcePassword()))
     { }
 
     // The network edition.

@@ -12,58 +12,58 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString nuevoNombre()
+QString newName()
 {
     return u"portalyx-origen-anterior-"_s + QUuid::createUuid().toString(QUuid::Id128);
 }
 
-QSqlDatabase abrir(const QString& nombre, const QString& cadenaConexion)
+QSqlDatabase openSource(const QString& name, const QString& connString)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QODBC"_s, nombre);
-    db.setDatabaseName(OdbcDataSources::connectionStringDsn(cadenaConexion));
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QODBC"_s, name);
+    db.setDatabaseName(OdbcDataSources::connectionStringDsn(connString));
     db.open();
     return db;
 }
 
 } // namespace
 
-QString PreviousSource::connectionString(const QString& dsn, const QString& clave)
+QString PreviousSource::connectionString(const QString& dsn, const QString& key)
 {
     static const QString especiales = u";{}= "_s;
-    bool entreLlaves = false;
-    for (const QChar c : clave)
-        entreLlaves = entreLlaves || especiales.contains(c);
-    QString valor = clave;
-    if (entreLlaves)
-        valor = u'{' + QString(clave).replace(u"}"_s, u"}}"_s) + u'}';
+    bool betweenBraces = false;
+    for (const QChar c : key)
+        betweenBraces = betweenBraces || especiales.contains(c);
+    QString valor = key;
+    if (betweenBraces)
+        valor = u'{' + QString(key).replace(u"}"_s, u"}}"_s) + u'}';
     return u"dsn="_s + dsn + u";pwd="_s + valor + u';';
 }
 
-bool PreviousSource::Presente(const QString& cadenaConexion)
+bool PreviousSource::Presente(const QString& connString)
 {
-    const QString nombre = nuevoNombre();
-    bool presente = false;
+    const QString name = newName();
+    bool present = false;
     {
-        QSqlDatabase db = abrir(nombre, cadenaConexion);
-        presente = db.isOpen() || db.lastError().type() != QSqlError::ConnectionError;
+        QSqlDatabase db = openSource(name, connString);
+        present = db.isOpen() || db.lastError().type() != QSqlError::ConnectionError;
         db.close();
     }
-    QSqlDatabase::removeDatabase(nombre);
-    return presente;
+    QSqlDatabase::removeDatabase(name);
+    return present;
 }
 
-PreviousSource::PreviousSource(const QString& cadenaConexion)
-    : m_name(nuevoNombre())
+PreviousSource::PreviousSource(const QString& connString)
+    : m_name(newName())
 {
-    QString fallo;
+    QString failure;
     {
-        QSqlDatabase db = abrir(m_name, cadenaConexion);
+        QSqlDatabase db = openSource(m_name, connString);
         if (!db.isOpen())
-            fallo = sqlErrorText(db.lastError());
+            failure = sqlErrorText(db.lastError());
     }
-    if (!fallo.isNull()) {
+    if (!failure.isNull()) {
         QSqlDatabase::removeDatabase(m_name);
-        throw DbError(fallo);
+        throw DbError(failure);
     }
 }
 
@@ -76,13 +76,13 @@ PreviousSource::~PreviousSource()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-qint64 PreviousSource::countRows(const QString& consulta, const QVariantList& valores)
+qint64 PreviousSource::countRows(const QString& sqlText, const QVariantList& values)
 {
     QSqlQuery query(QSqlDatabase::database(m_name, false));
     query.setForwardOnly(true);
-    if (!query.prepare(u"select count(*) from ("_s + consulta + u") as t"_s))
+    if (!query.prepare(u"select count(*) from ("_s + sqlText + u") as t"_s))
         throw dbErrorFrom(query.lastError());
-    for (const QVariant& valor : valores)
+    for (const QVariant& valor : values)
         query.addBindValue(valor);
     if (!query.exec() || !query.next())
         throw dbErrorFrom(query.lastError());

@@ -17,7 +17,7 @@ struct Platform
 {
     SingleInstance& singleInstance;
     ProductInfo& product;
-    RegionalSettings& regional;
+    RegionalSettings& regionalSettings;
     WindowSystem& windows;
     Shell& shell;
     ProcessLauncher& processes;

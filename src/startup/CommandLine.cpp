@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString nombreOrigen()
+QString sourceName()
 {
     return QString::fromUtf16(OdbcDataConnector::dataSourceName);
 }
@@ -34,15 +34,15 @@ QString nombreOrigen()
 class ConsoleMessages : public MessageService
 {
 public:
-    explicit ConsoleMessages(QTextStream& errores)
-        : m_errors(errores)
+    explicit ConsoleMessages(QTextStream& errors)
+        : m_errors(errors)
     { }
     MessageAnswer show(const QString& title, const QString& text, MessageIcon,
                        MessageButtons buttons) override
     {
-        QString linea = text;
-        linea.replace(u"\r\n"_s, u" "_s);
-        m_errors << title << u": "_s << linea << Qt::endl;
+        QString line = text;
+        line.replace(u"\r\n"_s, u" "_s);
+        m_errors << title << u": "_s << line << Qt::endl;
         return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
 
@@ -50,195 +50,193 @@ private:
     QTextStream& m_errors;
 };
 
-bool esSecreto(const QString& clave)
+bool isSecret(const QString& key)
 {
-    const QString k = clave.toLower();
+    const QString k = key.toLower();
     return k == u"pwd"_s || k.contains(u"password"_s) || k.contains(u"clave"_s);
 }
 
-QString textoPasos(const std::vector<int>& pasos)
+QString stepsText(const std::vector<int>& steps)
 {
-    if (pasos.empty())
+    if (steps.empty())
         return u"ninguno"_s;
-    QStringList numeros;
-    for (int paso : pasos)
-        numeros.append(QString::number(paso));
-    return numeros.join(u", "_s);
+    QStringList numbers;
+    for (int step : steps)
+        numbers.append(QString::number(step));
+    return numbers.join(u", "_s);
 }
 
-int version(Platform& platform, QTextStream& salida)
+int version(Platform& platform, QTextStream& output)
 {
     const ProductVersion v = platform.product.version();
-    const QString nombre = platform.product.productName();
-    salida << u"Portalyx %1.%2.%3"_s.arg(v.major).arg(v.minor).arg(v.revision) << Qt::endl
-           << u"Nombre de producto: "_s << nombre << Qt::endl
-           << u"Tipo de programa: "_s << typeFromProductName(nombre) << Qt::endl;
+    const QString name = platform.product.productName();
+    output << u"Portalyx %1.%2.%3"_s.arg(v.major).arg(v.minor).arg(v.revision) << Qt::endl
+           << u"Nombre de producto: "_s << name << Qt::endl
+           << u"Tipo de programa: "_s << typeFromProductName(name) << Qt::endl;
     return 0;
 }
 
-int comprobar(Platform& platform, DataConnector& conector, QTextStream& salida)
+int check(Platform& platform, DataConnector& connector, QTextStream& output)
 {
-    const QString tipo = typeFromProductName(platform.product.productName());
-    salida << u"Tipo de programa: "_s << tipo << Qt::endl;
-    const auto atributos = OdbcDataSources::readDataSource(nombreOrigen());
-    if (!atributos) {
-        salida << u"Origen de datos «"_s << nombreOrigen() << u"»: no existe"_s << Qt::endl;
+    const QString type = typeFromProductName(platform.product.productName());
+    output << u"Tipo de programa: "_s << type << Qt::endl;
+    const auto attributes = OdbcDataSources::readDataSource(sourceName());
+    if (!attributes) {
+        output << u"Origen de datos «"_s << sourceName() << u"»: no existe"_s << Qt::endl;
     } else {
-        salida << u"Origen de datos «"_s << nombreOrigen() << u"»:"_s << Qt::endl;
-        for (auto it = atributos->cbegin(); it != atributos->cend(); ++it)
-            salida << u"  "_s << it.key() << u" = "_s << (esSecreto(it.key()) ? u"********"_s : it.value())
+        output << u"Origen de datos «"_s << sourceName() << u"»:"_s << Qt::endl;
+        for (auto it = attributes->cbegin(); it != attributes->cend(); ++it)
+            output << u"  "_s << it.key() << u" = "_s << (isSecret(it.key()) ? u"********"_s : it.value())
                    << Qt::endl;
     }
 
-    Connection conexion;
+    Connection conn;
     try {
-        conector.Connect(tipo, conexion);
+        connector.Connect(type, conn);
     } catch (const Error& e) {
-        salida << u"Base de datos: no se abre ("_s << e.text() << u")"_s << Qt::endl;
+        output << u"Base de datos: no se abre ("_s << e.text() << u")"_s << Qt::endl;
         return 1;
     }
-    salida << u"Base de datos: se abre"_s << Qt::endl;
+    output << u"Base de datos: se abre"_s << Qt::endl;
     try {
-        salida << u"Base de datos del tipo de programa: "_s
-               << (BaseDatosCorrecta(conexion, tipo) ? u"sí"_s : u"no"_s) << Qt::endl;
-        salida << u"Pasos de actualización pendientes: "_s << textoPasos(pendingSteps(conexion, tipo))
-               << Qt::endl;
+        output << u"Base de datos del tipo de programa: "_s
+               << (BaseDatosCorrecta(conn, type) ? u"sí"_s : u"no"_s) << Qt::endl;
+        output << u"Pasos de actualización pendientes: "_s << stepsText(pendingSteps(conn, type)) << Qt::endl;
     } catch (const Error& e) {
-        salida << u"No se han podido comprobar los pasos de actualización: "_s << e.text() << Qt::endl;
+        output << u"No se han podido comprobar los pasos de actualización: "_s << e.text() << Qt::endl;
     }
     return 0;
 }
 
-int actualizar(Platform& platform, const InstallationSettings& ajustes, DataConnector& conector,
-               QTextStream& salida, QTextStream& errores)
+int update(Platform& platform, const InstallationSettings& settings, DataConnector& connector,
+           QTextStream& output, QTextStream& errors)
 {
-    RunState estado;
-    estado.TipoPrograma = typeFromProductName(platform.product.productName());
-    salida << u"Tipo de programa: "_s << estado.TipoPrograma << Qt::endl;
+    RunState state;
+    state.TipoPrograma = typeFromProductName(platform.product.productName());
+    output << u"Tipo de programa: "_s << state.TipoPrograma << Qt::endl;
 
-    Connection conexion;
-    ConsoleMessages mensajes(errores);
+    Connection conn;
+    ConsoleMessages messages(errors);
     QString error;
-    switch (connectWithRepair(conector, conexion, estado.TipoPrograma, platform, ajustes, mensajes, &error)) {
+    switch (connectWithRepair(connector, conn, state.TipoPrograma, platform, settings, messages, &error)) {
     case ConnectionResult::Direct:
-        salida << u"Conexión con la base de datos: abierta"_s << Qt::endl;
+        output << u"Conexión con la base de datos: abierta"_s << Qt::endl;
         break;
     case ConnectionResult::AfterRepair:
-        salida << u"Conexión con la base de datos: abierta tras reparar el origen de datos «"_s
-               << nombreOrigen() << u"»"_s << Qt::endl;
+        output << u"Conexión con la base de datos: abierta tras reparar el origen de datos «"_s
+               << sourceName() << u"»"_s << Qt::endl;
         break;
     case ConnectionResult::Impossible:
-        errores << u"No se puede abrir la base de datos: "_s << error << Qt::endl;
+        errors << u"No se puede abrir la base de datos: "_s << error << Qt::endl;
         return 1;
     }
 
     // The copy of the database the connection reached, also after a repair of
     // the data source.
-    const bool copiaHecha = CopiaDiaria(estado, platform, conexion, conector);
-    salida << (copiaHecha ? u"Copia diaria de la base de datos: hecha"_s
-                          : u"Copia diaria de la base de datos: no hecha"_s)
+    const bool copyMade = CopiaDiaria(state, platform, conn, connector);
+    output << (copyMade ? u"Copia diaria de la base de datos: hecha"_s
+                        : u"Copia diaria de la base de datos: no hecha"_s)
            << Qt::endl;
-    return upgradeInConsole(conexion, estado.TipoPrograma, ajustes, salida, errores,
-                            [copiaHecha] { requireCopyDone(copiaHecha); });
+    return upgradeInConsole(conn, state.TipoPrograma, settings, output, errors,
+                            [copyMade] { requireCopyDone(copyMade); });
 }
 
 // --nueva-tienda [--tipo T]: the embedded shop of the program type in the data
 // folder, its data source, and the upgrade of the new database.
-int nuevaTienda(const QStringList& resto, Platform& platform, const InstallationSettings& ajustes,
-                DataConnector& conector, QTextStream& salida, QTextStream& errores)
+int newShop(const QStringList& rest, Platform& platform, const InstallationSettings& settings,
+            DataConnector& connector, QTextStream& output, QTextStream& errors)
 {
-    const QString tipo = typeFromProductName(platform.product.productName());
-    if (!resto.isEmpty() && !(resto.size() == 2 && resto.first() == u"--tipo"_s)) {
-        errores << u"Uso: portalyx --nueva-tienda [--tipo TIPO]"_s << Qt::endl;
+    const QString type = typeFromProductName(platform.product.productName());
+    if (!rest.isEmpty() && !(rest.size() == 2 && rest.first() == u"--tipo"_s)) {
+        errors << u"Uso: portalyx --nueva-tienda [--tipo TIPO]"_s << Qt::endl;
         return 2;
     }
-    if (resto.size() == 2 && resto.at(1).toUpper() != tipo) {
-        errores << u"Este programa es del tipo "_s << tipo << u"; el tipo «"_s << resto.at(1)
-                << u"» no está instalado."_s << Qt::endl;
+    if (rest.size() == 2 && rest.at(1).toUpper() != type) {
+        errors << u"Este programa es del tipo "_s << type << u"; el tipo «"_s << rest.at(1)
+               << u"» no está instalado."_s << Qt::endl;
         return 1;
     }
     try {
-        const QString archivo = createBuiltInShop(tipo, platform, ajustes);
-        salida << u"Base de datos de la tienda creada: "_s << archivo << Qt::endl;
+        const QString file = createBuiltInShop(type, platform, settings);
+        output << u"Base de datos de la tienda creada: "_s << file << Qt::endl;
     } catch (const Error& e) {
-        errores << e.userText() << Qt::endl;
+        errors << e.userText() << Qt::endl;
         return 1;
     }
-    return actualizar(platform, ajustes, conector, salida, errores);
+    return update(platform, settings, connector, output, errors);
 }
 
 // --conectar-servidor HOST[:PUERTO] BASE USUARIO: the workstation's data
 // source for a shop database on a PostgreSQL server; the password comes from
-// `leerClave` (standard input or a prompt), never from the command line.
-int conectarServidor(const QStringList& resto, Platform& platform, DataConnector& conector,
-                     const std::function<std::optional<QString>()>& leerClave, QTextStream& salida,
-                     QTextStream& errores)
+// `readPassword` (standard input or a prompt), never from the command line.
+int connectServer(const QStringList& rest, Platform& platform, DataConnector& connector,
+                  const std::function<std::optional<QString>()>& readPassword, QTextStream& output,
+                  QTextStream& errors)
 {
-    if (resto.size() != 3 || resto.at(0).isEmpty() || resto.at(1).isEmpty() || resto.at(2).isEmpty()) {
-        errores << u"Uso: portalyx --conectar-servidor SERVIDOR[:PUERTO] BASE USUARIO "
-                   u"(la contraseña se lee de la entrada estándar)"_s
-                << Qt::endl;
+    if (rest.size() != 3 || rest.at(0).isEmpty() || rest.at(1).isEmpty() || rest.at(2).isEmpty()) {
+        errors << u"Uso: portalyx --conectar-servidor SERVIDOR[:PUERTO] BASE USUARIO "
+                  u"(la contraseña se lee de la entrada estándar)"_s
+               << Qt::endl;
         return 2;
     }
-    QString servidor = resto.at(0);
-    QString puerto = u"5432"_s;
-    const qsizetype dosPuntos = servidor.lastIndexOf(u':');
-    if (dosPuntos >= 0) {
-        puerto = servidor.mid(dosPuntos + 1);
-        servidor = servidor.left(dosPuntos);
+    QString server = rest.at(0);
+    QString port = u"5432"_s;
+    const qsizetype colon = server.lastIndexOf(u':');
+    if (colon >= 0) {
+        port = server.mid(colon + 1);
+        server = server.left(colon);
         bool ok = false;
-        const int numero = puerto.toInt(&ok);
-        if (!ok || numero <= 0 || numero > 65535 || servidor.isEmpty()) {
-            errores << u"El servidor «"_s << resto.at(0)
-                    << u"» no es válido: escriba SERVIDOR o SERVIDOR:PUERTO."_s << Qt::endl;
+        const int number = port.toInt(&ok);
+        if (!ok || number <= 0 || number > 65535 || server.isEmpty()) {
+            errors << u"El servidor «"_s << rest.at(0)
+                   << u"» no es válido: escriba SERVIDOR o SERVIDOR:PUERTO."_s << Qt::endl;
             return 2;
         }
     }
-    const std::optional<QString> clave = leerClave ? leerClave() : std::nullopt;
-    if (!clave) {
-        errores << u"No se ha podido leer la contraseña de la entrada estándar."_s << Qt::endl;
+    const std::optional<QString> key = readPassword ? readPassword() : std::nullopt;
+    if (!key) {
+        errors << u"No se ha podido leer la contraseña de la entrada estándar."_s << Qt::endl;
         return 1;
     }
-    const QList<QPair<QString, QString>> atributos = {
-        {u"DSN"_s, nombreOrigen()},   {u"Description"_s, u"Conexión Programa Bratlon"_s},
-        {u"Servername"_s, servidor},  {u"Port"_s, puerto},
-        {u"Database"_s, resto.at(1)}, {u"Username"_s, resto.at(2)},
-        {u"Password"_s, *clave},
+    const QList<QPair<QString, QString>> attributes = {
+        {u"DSN"_s, sourceName()},    {u"Description"_s, u"Conexión Programa Bratlon"_s},
+        {u"Servername"_s, server},   {u"Port"_s, port},
+        {u"Database"_s, rest.at(1)}, {u"Username"_s, rest.at(2)},
+        {u"Password"_s, *key},
     };
     const QString controlador = u"PostgreSQL Unicode"_s;
-    if (!OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, controlador, atributos)
-        && !OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, controlador, atributos)) {
-        errores << u"No se ha podido escribir el origen de datos «"_s << nombreOrigen() << u"»."_s
-                << Qt::endl;
+    if (!OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, controlador, attributes)
+        && !OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, controlador, attributes)) {
+        errors << u"No se ha podido escribir el origen de datos «"_s << sourceName() << u"»."_s << Qt::endl;
         return 1;
     }
-    salida << u"Origen de datos «"_s << nombreOrigen() << u"» escrito: "_s << servidor << u':' << puerto
-           << u", base "_s << resto.at(1) << u", usuario "_s << resto.at(2) << Qt::endl;
-    const QString tipo = typeFromProductName(platform.product.productName());
-    Connection conexion;
+    output << u"Origen de datos «"_s << sourceName() << u"» escrito: "_s << server << u':' << port
+           << u", base "_s << rest.at(1) << u", usuario "_s << rest.at(2) << Qt::endl;
+    const QString type = typeFromProductName(platform.product.productName());
+    Connection conn;
     try {
-        conector.Connect(tipo, conexion);
+        connector.Connect(type, conn);
     } catch (const Error& e) {
-        errores << u"La base de datos no se abre: "_s << e.text() << Qt::endl;
+        errors << u"La base de datos no se abre: "_s << e.text() << Qt::endl;
         return 1;
     }
-    salida << u"Base de datos: se abre"_s << Qt::endl;
+    output << u"Base de datos: se abre"_s << Qt::endl;
     // A database just made on the server is empty: it becomes the new shop.
     try {
-        if (!conexion.tableExists(u"opciones"_s)) {
-            loadBaseShop(conexion);
-            salida << u"Base de datos vacía: creada la tienda nueva"_s << Qt::endl;
+        if (!conn.tableExists(u"opciones"_s)) {
+            loadBaseShop(conn);
+            output << u"Base de datos vacía: creada la tienda nueva"_s << Qt::endl;
         }
     } catch (const Error& e) {
-        errores << u"No se ha podido crear la tienda en la base de datos: "_s << e.text() << Qt::endl;
+        errors << u"No se ha podido crear la tienda en la base de datos: "_s << e.text() << Qt::endl;
         return 1;
     }
     return 0;
 }
 
-void slidingHelp(QTextStream& salida)
+void slidingHelp(QTextStream& output)
 {
-    salida
+    output
         << u"Uso: portalyx [--version | --check | --upgrade | --nueva-tienda [--tipo TIPO] |"_s << Qt::endl
         << u"                --conectar-servidor SERVIDOR[:PUERTO] BASE USUARIO |"_s << Qt::endl
         << u"                --importar-access ARCHIVO [--reemplazar] | --help]"_s << Qt::endl
@@ -264,42 +262,42 @@ void slidingHelp(QTextStream& salida)
 
 } // namespace
 
-std::optional<int> runCommandLine(const QStringList& argumentos, Platform& platform,
-                                  const InstallationSettings& ajustes, DataConnector& conector,
-                                  QTextStream& salida, QTextStream& errores,
-                                  const std::function<std::optional<QString>()>& leerClave)
+std::optional<int> runCommandLine(const QStringList& arguments, Platform& platform,
+                                  const InstallationSettings& settings, DataConnector& connector,
+                                  QTextStream& output, QTextStream& errors,
+                                  const std::function<std::optional<QString>()>& readPassword)
 {
-    const QStringList opciones = argumentos.mid(1);
-    if (!opciones.isEmpty() && opciones.first() == u"--nueva-tienda"_s)
-        return nuevaTienda(opciones.mid(1), platform, ajustes, conector, salida, errores);
-    if (!opciones.isEmpty() && opciones.first() == u"--conectar-servidor"_s)
-        return conectarServidor(opciones.mid(1), platform, conector, leerClave, salida, errores);
-    for (qsizetype i = 0; i < opciones.size(); ++i) {
-        const QString& argumento = opciones[i];
-        if (argumento == u"--importar-access"_s) {
-            if (i + 1 >= opciones.size() || opciones[i + 1].startsWith(u"--"_s)) {
-                errores << u"Falta el archivo de Access: portalyx --importar-access ARCHIVO [--reemplazar]"_s
-                        << Qt::endl;
+    const QStringList options = arguments.mid(1);
+    if (!options.isEmpty() && options.first() == u"--nueva-tienda"_s)
+        return newShop(options.mid(1), platform, settings, connector, output, errors);
+    if (!options.isEmpty() && options.first() == u"--conectar-servidor"_s)
+        return connectServer(options.mid(1), platform, connector, readPassword, output, errors);
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString& argument = options[i];
+        if (argument == u"--importar-access"_s) {
+            if (i + 1 >= options.size() || options[i + 1].startsWith(u"--"_s)) {
+                errors << u"Falta el archivo de Access: portalyx --importar-access ARCHIVO [--reemplazar]"_s
+                       << Qt::endl;
                 return 2;
             }
-            return importAccessCommand(opciones[i + 1], opciones.contains(u"--reemplazar"_s), platform,
-                                       ajustes, isatty(STDOUT_FILENO) == 1, salida, errores);
+            return importAccessCommand(options[i + 1], options.contains(u"--reemplazar"_s), platform,
+                                       settings, isatty(STDOUT_FILENO) == 1, output, errors);
         }
-        if (argumento == u"--reemplazar"_s && opciones.contains(u"--importar-access"_s))
+        if (argument == u"--reemplazar"_s && options.contains(u"--importar-access"_s))
             continue;
-        if (argumento == u"--version"_s)
-            return version(platform, salida);
-        if (argumento == u"--check"_s)
-            return comprobar(platform, conector, salida);
-        if (argumento == u"--upgrade"_s)
-            return actualizar(platform, ajustes, conector, salida, errores);
-        if (argumento == u"--help"_s || argumento == u"-h"_s) {
-            slidingHelp(salida);
+        if (argument == u"--version"_s)
+            return version(platform, output);
+        if (argument == u"--check"_s)
+            return check(platform, connector, output);
+        if (argument == u"--upgrade"_s)
+            return update(platform, settings, connector, output, errors);
+        if (argument == u"--help"_s || argument == u"-h"_s) {
+            slidingHelp(output);
             return 0;
         }
-        if (argumento.startsWith(u"--"_s)) {
-            errores << u"Opción desconocida: "_s << argumento << Qt::endl;
-            slidingHelp(errores);
+        if (argument.startsWith(u"--"_s)) {
+            errors << u"Opción desconocida: "_s << argument << Qt::endl;
+            slidingHelp(errors);
             return 2;
         }
     }

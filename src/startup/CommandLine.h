@@ -28,12 +28,12 @@ struct Platform;
 //               the same as --upgrade;
 //   --conectar-servidor HOST[:PUERTO] BASE USUARIO
 //               the data source "Quorvex" for a PostgreSQL shop database, the
-//               password from `leerClave` (never the command line), then a
+//               password from `readPassword` (never the command line), then a
 //               check that it opens; status 0 when it does;
 //   --help      this list.
 // Returns the exit status, or nullopt when the arguments hold no command (the
 // program then starts normally). An unknown option is an error (status 2).
-std::optional<int> runCommandLine(const QStringList& argumentos, Platform& platform,
-                                  const InstallationSettings& ajustes, DataConnector& conector,
-                                  QTextStream& salida, QTextStream& errores,
-                                  const std::function<std::optional<QString>()>& leerClave = {});
+std::optional<int> runCommandLine(const QStringList& arguments, Platform& platform,
+                                  const InstallationSettings& settings, DataConnector& connector,
+                                  QTextStream& output, QTextStream& errors,
+                                  const std::function<std::optional<QString>()>& readPassword = {});

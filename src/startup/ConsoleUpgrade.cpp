@@ -10,30 +10,30 @@
 
 using namespace Qt::StringLiterals;
 
-int upgradeInConsole(Connection& conexion, const QString& tipo, const InstallationSettings& ajustes,
-                     QTextStream& salida, QTextStream& errores, const BeforeSchemaChange& antesDeCambiar)
+int upgradeInConsole(Connection& conn, const QString& type, const InstallationSettings& settings,
+                     QTextStream& output, QTextStream& errors, const BeforeSchemaChange& beforeChange)
 {
     try {
-        WorkstationLock bloqueo(conexion, ajustes.sharedLockWait());
-        UpgradeProcedureSet procedimientos(conexion, tipo);
+        WorkstationLock lock(conn, settings.sharedLockWait());
+        UpgradeProcedureSet procedures(conn, type);
         int actuaron = 0;
-        const auto absorbidos = ActualizarEstructura(
-            conexion, tipo, procedimientos,
-            [&](const UpgradeStep& paso) {
-                if (paso.kind == StepKind::Procedure)
+        const auto absorbed = ActualizarEstructura(
+            conn, type, procedures,
+            [&](const UpgradeStep& step) {
+                if (step.kind == StepKind::Procedure)
                     return;
                 ++actuaron;
-                salida << u"Paso "_s << paso.number << u" de la actualización: aplicado"_s << Qt::endl;
+                output << u"Paso "_s << step.number << u" de la actualización: aplicado"_s << Qt::endl;
             },
-            antesDeCambiar);
-        for (const UpgradeStepError& e : absorbidos)
-            salida << u"Paso "_s << e.step << u" de la actualización: no aplicado ("_s << e.text << u")"_s
+            beforeChange);
+        for (const UpgradeStepError& e : absorbed)
+            output << u"Paso "_s << e.step << u" de la actualización: no aplicado ("_s << e.text << u")"_s
                    << Qt::endl;
-        bloqueo.release();
-        salida << u"Actualización de la estructura terminada: "_s << actuaron << u" pasos aplicados"_s
+        lock.release();
+        output << u"Actualización de la estructura terminada: "_s << actuaron << u" pasos aplicados"_s
                << Qt::endl;
     } catch (const Error& e) {
-        errores << e.userText() << Qt::endl;
+        errors << e.userText() << Qt::endl;
         return 1;
     }
     return 0;

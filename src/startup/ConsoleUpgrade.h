@@ -9,10 +9,9 @@ class InstallationSettings;
 class QTextStream;
 
 // The schema upgrade of the technician's commands: taken in turns with the
-// other workstations, a line on `salida` per step that acted or whose error
+// other workstations, a line on `output` per step that acted or whose error
 // it absorbed, and a closing line. Returns 0, or 1 with the error's text on
-// `errores`. `antesDeCambiar` runs before a step changes the structure and may
+// `errors`. `beforeChange` runs before a step changes the structure and may
 // stop the upgrade (no structural change without a checked copy).
-int upgradeInConsole(Connection& conexion, const QString& tipo, const InstallationSettings& ajustes,
-                     QTextStream& salida, QTextStream& errores,
-                     const BeforeSchemaChange& antesDeCambiar = {});
+int upgradeInConsole(Connection& conn, const QString& type, const InstallationSettings& settings,
+                     QTextStream& output, QTextStream& errors, const BeforeSchemaChange& beforeChange = {});

@@ -23,21 +23,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool snapshotIgnoringErrors(const ConnectionParams& origen, const QString& destino,
-                            ProcessLauncher& processes, const Clock& clock)
+bool snapshotIgnoringErrors(const ConnectionParams& source, const QString& target, ProcessLauncher& processes,
+                            const Clock& clock)
 {
     try {
-        DatabaseCopy::snapshot(origen, destino, processes, clock, shopTable());
+        DatabaseCopy::snapshot(source, target, processes, clock, shopTable());
         return true;
     } catch (const Error&) {
         return false;
     }
 }
 
-bool copyIgnoringErrors(const QString& origen, const QString& destino, const Clock& clock)
+bool copyIgnoringErrors(const QString& source, const QString& target, const Clock& clock)
 {
     try {
-        DatabaseCopy::copyFinished(origen, destino, clock);
+        DatabaseCopy::copyFinished(source, target, clock);
         return true;
     } catch (const Error&) {
         return false;
@@ -63,33 +63,33 @@ constexpr int kCopiesPriority = 10;
 // nothing that the start is using.
 struct Copies
 {
-    ConnectionParams origen;
-    QString hoy; // beside the database (SQLite)
-    QString ayer;
-    QString programa; // in the program folder
+    ConnectionParams source;
+    QString today; // beside the database (SQLite)
+    QString yesterday;
+    QString program; // in the program folder
 };
 
-std::optional<Copies> prepararCopias(const RunState& estado, Platform& platform, Connection& connection,
-                                     DataConnector& conector)
+std::optional<Copies> prepareCopies(const RunState& state, Platform& platform, Connection& connection,
+                                    DataConnector& connector)
 {
-    Copies copias;
+    Copies copies;
     QString base;
     bool esTienda = false;
     // An open connection tells what to copy; otherwise the data source is
     // opened for that and closed again.
-    const bool yaAbierta = connection.isOpen();
+    const bool alreadyOpen = connection.isOpen();
     try {
-        if (!yaAbierta) {
-            conector.Connect(estado.TipoPrograma, connection);
+        if (!alreadyOpen) {
+            connector.Connect(state.TipoPrograma, connection);
             processPendingEvents();
         }
-        copias.origen = connection.params();
+        copies.source = connection.params();
         base = connection.defaultDatabase();
         esTienda = isShopDatabase(connection);
     } catch (const Error&) {
         esTienda = false;
     }
-    if (!yaAbierta)
+    if (!alreadyOpen)
         connection.close();
     // A database that is not a shop's (an empty file) is never copied over
     // the shop's copies.
@@ -97,38 +97,38 @@ std::optional<Copies> prepararCopias(const RunState& estado, Platform& platform,
         return std::nullopt;
 
     try {
-        const int numero = platform.clock.now().date().day();
-        const QString dia = QString::number(numero);
-        copias.programa = ProgramPaths::dailyCopy(platform.product, estado.TipoPrograma, numero);
-        if (copias.origen.backend == Backend::SQLite) {
-            copias.hoy = ProgramPaths::resolveExisting(base + dia + u".db"_s);
-            copias.ayer = ProgramPaths::resolveExisting(base + QString::number(numero - 1) + u".db"_s);
+        const int number = platform.clock.now().date().day();
+        const QString day = QString::number(number);
+        copies.program = ProgramPaths::dailyCopy(platform.product, state.TipoPrograma, number);
+        if (copies.source.backend == Backend::SQLite) {
+            copies.today = ProgramPaths::resolveExisting(base + day + u".db"_s);
+            copies.yesterday = ProgramPaths::resolveExisting(base + QString::number(number - 1) + u".db"_s);
         }
     } catch (const Error&) {
         // A path that cannot be resolved: no copy today.
         return std::nullopt;
     }
-    return copias;
+    return copies;
 }
 
-bool hacerCopias(const Copies& copias, ProcessLauncher& processes, const Clock& clock)
+bool makeCopies(const Copies& copies, ProcessLauncher& processes, const Clock& clock)
 {
     try {
         // The program folder's "fotos" may not be there yet on a new installation.
-        QDir().mkpath(QFileInfo(copias.programa).absolutePath());
-        if (copias.origen.backend == Backend::PostgreSQL)
-            return snapshotIgnoringErrors(copias.origen, copias.programa, processes, clock);
+        QDir().mkpath(QFileInfo(copies.program).absolutePath());
+        if (copies.source.backend == Backend::PostgreSQL)
+            return snapshotIgnoringErrors(copies.source, copies.program, processes, clock);
 
-        const bool hoy = snapshotIgnoringErrors(copias.origen, copias.hoy, processes, clock);
-        const bool copiada = hoy ? copyIgnoringErrors(copias.hoy, copias.programa, clock)
-                                 : snapshotIgnoringErrors(copias.origen, copias.programa, processes, clock);
+        const bool today = snapshotIgnoringErrors(copies.source, copies.today, processes, clock);
+        const bool copied = today ? copyIgnoringErrors(copies.today, copies.program, clock)
+                                  : snapshotIgnoringErrors(copies.source, copies.program, processes, clock);
 
         // The previous day's copy goes only once today's is written and
         // checked beside it, and only when it is one of the program's copies.
         // A failed delete is left for the next start.
-        if (hoy && QFileInfo(copias.ayer).isFile() && DatabaseCopy::isCopy(copias.ayer))
-            QFile::remove(copias.ayer);
-        return hoy || copiada;
+        if (today && QFileInfo(copies.yesterday).isFile() && DatabaseCopy::isCopy(copies.yesterday))
+            QFile::remove(copies.yesterday);
+        return today || copied;
     } catch (const Error&) {
         // Copies are a convenience: nothing here may stop the start-up.
         return false;
@@ -137,15 +137,15 @@ bool hacerCopias(const Copies& copias, ProcessLauncher& processes, const Clock& 
 
 } // namespace
 
-bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector)
+bool CopiaDiaria(const RunState& state, Platform& platform, Connection& connection, DataConnector& connector)
 {
-    const std::optional<Copies> copias = prepararCopias(estado, platform, connection, conector);
-    return copias && hacerCopias(*copias, platform.processes, platform.clock);
+    const std::optional<Copies> copies = prepareCopies(state, platform, connection, connector);
+    return copies && makeCopies(*copies, platform.processes, platform.clock);
 }
 
-DailyCopyRun::DailyCopyRun(std::function<bool()> copia, QObject* parent)
+DailyCopyRun::DailyCopyRun(std::function<bool()> copy, QObject* parent)
     : QObject(parent)
-    , m_copia(std::move(copia))
+    , m_copy(std::move(copy))
 { }
 
 DailyCopyRun::~DailyCopyRun()
@@ -163,16 +163,16 @@ void DailyCopyRun::start()
     if (m_waitingForWindow && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     m_waitingForWindow = false;
-    if (!m_copia)
+    if (!m_copy)
         return;
-    m_thread = std::thread([this, copia = std::move(m_copia)] {
+    m_thread = std::thread([this, copy = std::move(m_copy)] {
         // The copies give way to the start (and to the workstation's other
         // programs) on a busy processor; pg_dump, started from this thread,
         // inherits the lower priority. A refusal changes nothing.
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kCopiesPriority);
-        m_result = copia();
+        m_result = copy();
     });
-    m_copia = nullptr;
+    m_copy = nullptr;
 }
 
 void DailyCopyRun::startAfterFirstWindow()
@@ -180,7 +180,7 @@ void DailyCopyRun::startAfterFirstWindow()
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return start();
-    if (!m_waitingForWindow && m_copia) {
+    if (!m_waitingForWindow && m_copy) {
         m_waitingForWindow = true;
         app->installEventFilter(this);
         // A run that ends without ever showing a window still makes them,
@@ -189,16 +189,16 @@ void DailyCopyRun::startAfterFirstWindow()
     }
 }
 
-bool DailyCopyRun::eventFilter(QObject* objeto, QEvent* evento)
+bool DailyCopyRun::eventFilter(QObject* object, QEvent* event)
 {
     // The window is painted while its expose event is handled: the copies
     // start right after that.
-    if (m_waitingForWindow && evento->type() == QEvent::Expose && objeto->isWindowType()
-        && static_cast<QWindow*>(objeto)->isExposed()) {
+    if (m_waitingForWindow && event->type() == QEvent::Expose && object->isWindowType()
+        && static_cast<QWindow*>(object)->isExposed()) {
         QMetaObject::invokeMethod(
             this, [this] { start(); }, Qt::QueuedConnection);
     }
-    return QObject::eventFilter(objeto, evento);
+    return QObject::eventFilter(object, event);
 }
 
 bool DailyCopyRun::waitFor()
@@ -209,31 +209,31 @@ bool DailyCopyRun::waitFor()
     return m_result;
 }
 
-DailyCopyRun* prepareDailyCopy(const RunState& estado, Platform& platform, Connection& connection,
-                               DataConnector& conector, QObject* parent)
+DailyCopyRun* prepareDailyCopy(const RunState& state, Platform& platform, Connection& connection,
+                               DataConnector& connector, QObject* parent)
 {
-    std::optional<Copies> copias = prepararCopias(estado, platform, connection, conector);
-    if (!copias)
+    std::optional<Copies> copies = prepareCopies(state, platform, connection, connector);
+    if (!copies)
         return nullptr;
     ProcessLauncher& processes = platform.processes;
     const Clock& clock = platform.clock;
     return new DailyCopyRun(
-        [copias = std::move(*copias), &processes, &clock] { return hacerCopias(copias, processes, clock); },
+        [copies = std::move(*copies), &processes, &clock] { return makeCopies(copies, processes, clock); },
         parent);
 }
 
-DailyCopyRun* startDailyCopy(const RunState& estado, Platform& platform, Connection& connection,
-                             DataConnector& conector, QObject* parent)
+DailyCopyRun* startDailyCopy(const RunState& state, Platform& platform, Connection& connection,
+                             DataConnector& connector, QObject* parent)
 {
-    DailyCopyRun* copia = prepareDailyCopy(estado, platform, connection, conector, parent);
-    if (copia)
-        copia->start();
-    return copia;
+    DailyCopyRun* copy = prepareDailyCopy(state, platform, connection, connector, parent);
+    if (copy)
+        copy->start();
+    return copy;
 }
 
-void requireCopyDone(bool hecha)
+void requireCopyDone(bool done)
 {
-    if (hecha)
+    if (done)
         return;
     throw Error(
         u"No se ha podido hacer la copia de seguridad de la base de datos, y sin ella no se cambia su "

@@ -12,7 +12,7 @@ struct RunState;
 
 // Connect test and daily copies of the shop database, at every start.
 //
-// Opens the connection through `conector`; when that fails nothing else
+// Opens the connection through `connector`; when that fails nothing else
 // happens. Otherwise, with d the day of the month (1 to 31, from the
 // platform's clock), it closes the connection and copies the database:
 // - SQLite: a snapshot of the live file onto <base>d.db beside it (base: the
@@ -34,7 +34,7 @@ struct RunState;
 // opened through the data source for that and closed again. True when a copy
 // of today was written and checked (beside the database or in the program
 // folder).
-bool CopiaDiaria(const RunState& estado, Platform& platform, Connection& connection, DataConnector& conector);
+bool CopiaDiaria(const RunState& state, Platform& platform, Connection& connection, DataConnector& connector);
 
 // The copies of a start, made in a thread of their own: on a shop of
 // realistic size they take far longer than the rest of the start, which only
@@ -47,7 +47,7 @@ class DailyCopyRun : public QObject
 {
 public:
     // Nothing is copied until start, waitFor or the first window.
-    DailyCopyRun(std::function<bool()> copia, QObject* parent);
+    DailyCopyRun(std::function<bool()> copy, QObject* parent);
     ~DailyCopyRun() override;
 
     // Starts the copies (once).
@@ -62,10 +62,10 @@ public:
     bool waitFor();
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    std::function<bool()> m_copia;
+    std::function<bool()> m_copy;
     bool m_result = false; // written by the thread, read once it has ended
     bool m_waitingForWindow = false;
     std::thread m_thread;
@@ -76,13 +76,13 @@ private:
 // their own thread, prepared and not yet started. Nullptr when the connect
 // test failed (nothing is copied). The connection is left as it was found;
 // `parent` owns what is returned.
-DailyCopyRun* prepareDailyCopy(const RunState& estado, Platform& platform, Connection& connection,
-                               DataConnector& conector, QObject* parent);
+DailyCopyRun* prepareDailyCopy(const RunState& state, Platform& platform, Connection& connection,
+                               DataConnector& connector, QObject* parent);
 // The same, with the copies started at once.
-DailyCopyRun* startDailyCopy(const RunState& estado, Platform& platform, Connection& connection,
-                             DataConnector& conector, QObject* parent);
+DailyCopyRun* startDailyCopy(const RunState& state, Platform& platform, Connection& connection,
+                             DataConnector& connector, QObject* parent);
 
 // Before the upgrade changes the database's structure: throws Error, with a
-// message for the shop, when no copy of today could be made (`hecha` false),
+// message for the shop, when no copy of today could be made (`done` false),
 // so that no structural change is ever made without a copy to go back to.
-void requireCopyDone(bool hecha);
+void requireCopyDone(bool done);

@@ -36,30 +36,30 @@ int leadingNumber(QStringView digits)
 
 } // namespace
 
-QString TextoDesdeCodigos(const QString& codigos)
+QString TextoDesdeCodigos(const QString& codes)
 {
-    QString texto;
+    QString text;
     // Positions count from 1; a group may be cut short by the end of the text.
-    for (qsizetype posicion = 1; posicion < codigos.size(); posicion += 3) {
-        const QStringView grupo = QStringView(codigos).mid(posicion - 1, 3);
-        const int codigo = leadingNumber(grupo);
+    for (qsizetype position = 1; position < codes.size(); position += 3) {
+        const QStringView group = QStringView(codes).mid(position - 1, 3);
+        const int code = leadingNumber(group);
         // Past 255, or a letter in the group (read as 0, a character no
         // password can hold), the code was mistyped.
-        const bool soloCifras = std::all_of(grupo.begin(), grupo.end(),
+        const bool onlyDigits = std::all_of(group.begin(), group.end(),
                                             [](QChar c) { return c == u' ' || (c >= u'0' && c <= u'9'); });
-        if (codigo > 255 || !soloCifras)
+        if (code > 255 || !onlyDigits)
             throw Error(u"El código de clave del origen de datos no es válido: revise CodigoClave en la "
                         u"sección [OrigenDatos] de quorvex.ini (tres cifras, de 000 a 255, por carácter)."_s);
-        texto += windows1252Char(static_cast<unsigned char>(codigo));
+        text += windows1252Char(static_cast<unsigned char>(code));
     }
-    return texto;
+    return text;
 }
 
-bool BaseDatosCorrecta(Connection& connection, const QString& tipo)
+bool BaseDatosCorrecta(Connection& connection, const QString& type)
 {
     const QString base = connection.defaultDatabase();
-    const qsizetype corte = qMax(base.lastIndexOf(u'/'), base.lastIndexOf(u'\\'));
-    return base.mid(corte + 1).toUpper() == tipo.toUpper();
+    const qsizetype cut = qMax(base.lastIndexOf(u'/'), base.lastIndexOf(u'\\'));
+    return base.mid(cut + 1).toUpper() == type.toUpper();
 }
 
 QString shopTable()
@@ -67,52 +67,51 @@ QString shopTable()
     return u"opciones"_s;
 }
 
-bool isShopDatabase(Connection& conexion)
+bool isShopDatabase(Connection& conn)
 {
-    return conexion.tableExists(shopTable());
+    return conn.tableExists(shopTable());
 }
 
-bool repairableDataSource(const std::optional<OdbcDataSources::Attributes>& entrada,
-                          const QString& basePropia)
+bool repairableDataSource(const std::optional<OdbcDataSources::Attributes>& entry, const QString& ownDatabase)
 {
-    if (!entrada)
+    if (!entry)
         return true;
-    const QString driver = OdbcDataSources::attributeValue(*entrada, {u"Driver"_s});
+    const QString driver = OdbcDataSources::attributeValue(*entry, {u"Driver"_s});
     if (driver.contains(u"postgres"_s, Qt::CaseInsensitive)
         || driver.contains(u"psql"_s, Qt::CaseInsensitive))
         return false;
     // The data folder's own database, not made yet: the start makes it.
-    const QString archivo = OdbcDataSources::unquotedValue(
-        OdbcDataSources::attributeValue(*entrada, {u"DBQ"_s, u"Database"_s}));
-    if (!basePropia.isEmpty() && !archivo.isEmpty()
-        && QDir::cleanPath(QFileInfo(archivo).absoluteFilePath()) == QDir::cleanPath(basePropia)
-        && !QFileInfo(basePropia).exists() && !QFileInfo(basePropia).isSymLink())
+    const QString file
+        = OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entry, {u"DBQ"_s, u"Database"_s}));
+    if (!ownDatabase.isEmpty() && !file.isEmpty()
+        && QDir::cleanPath(QFileInfo(file).absoluteFilePath()) == QDir::cleanPath(ownDatabase)
+        && !QFileInfo(ownDatabase).exists() && !QFileInfo(ownDatabase).isSymLink())
         return true;
-    for (const QString& nombre : {u"DBQ"_s, u"Database"_s, u"Servername"_s, u"Server"_s, u"Host"_s}) {
-        if (!OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entrada, {nombre})).isEmpty())
+    for (const QString& name : {u"DBQ"_s, u"Database"_s, u"Servername"_s, u"Server"_s, u"Host"_s}) {
+        if (!OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entry, {name})).isEmpty())
             return false;
     }
     return true;
 }
 
-bool configureBuiltInDataSource(const QString& tipo, Platform& platform, const InstallationSettings& settings)
+bool configureBuiltInDataSource(const QString& type, Platform& platform, const InstallationSettings& settings)
 {
-    const QString archivo = ProgramPaths::shopDatabase(platform.product, tipo);
-    const QList<QPair<QString, QString>> atributos = {
+    const QString file = ProgramPaths::shopDatabase(platform.product, type);
+    const QList<QPair<QString, QString>> attributes = {
         {u"DSN"_s, QString::fromUtf16(OdbcDataConnector::dataSourceName)},
         {u"Description"_s, u"Conexión Programa Bratlon"_s},
-        {u"DBQ"_s, archivo},
+        {u"DBQ"_s, file},
         {u"UID"_s, u"Admin"_s},
         {u"PWD"_s, TextoDesdeCodigos(settings.secretDataSourcePasswordCode())},
     };
-    return OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s, atributos)
-        || OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, u"SQLite3"_s, atributos);
+    return OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s, attributes)
+        || OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, u"SQLite3"_s, attributes);
 }
 
-void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const InstallationSettings& settings,
+void ConfigurarOrigenDatos(const QString& type, Platform& platform, const InstallationSettings& settings,
                            MessageService& messages)
 {
-    if (!configureBuiltInDataSource(tipo, platform, settings)) {
+    if (!configureBuiltInDataSource(type, platform, settings)) {
         messages.show(u"Portalyx"_s,
                       u"No se ha podido modificar el DSN de usuario especificado."_s + u"\r\n"_s
                           + u"Por favor, compruebe las conexiones y vuelva a intentarlo."_s,

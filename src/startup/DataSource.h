@@ -18,41 +18,41 @@ struct Platform;
 // of three are read as far as they go only when at least two remain: 40
 // digits give the same 13 characters as their first 39, 41 digits a 14th
 // character from the last two.
-QString TextoDesdeCodigos(const QString& codigos);
+QString TextoDesdeCodigos(const QString& codes);
 
 // True when the last piece of the open connection's default database (split
-// at "/" and "\") equals `tipo`, compared in upper case. Throws DbError when
+// at "/" and "\") equals `type`, compared in upper case. Throws DbError when
 // the connection is not open.
-bool BaseDatosCorrecta(Connection& connection, const QString& tipo);
+bool BaseDatosCorrecta(Connection& connection, const QString& type);
 
 // The table every shop database has (the shop's settings). A database without
 // it (an empty file, another program's database) is not a shop's: it is
 // neither copied over the shop's copies nor upgraded.
 QString shopTable();
-bool isShopDatabase(Connection& conexion);
+bool isShopDatabase(Connection& conn);
 
 // Whether the repair may set the data source up anew: only when there is no
 // entry, or when the entry names no database at all (no file, no database, no
 // server, and a driver that is not a server's), or when it names exactly
-// `basePropia` (the data folder's own database, given when it does not exist
+// `ownDatabase` (the data folder's own database, given when it does not exist
 // yet: the start then makes the new shop there). An entry that names any
 // other database is never rewritten, even when that database cannot be
 // reached now (a shared folder or a server out of reach for a while, a name
 // this program cannot read): pointing it elsewhere would move the workstation
 // onto another database, or lose the way to the shop's own for good. The
 // start shows the connection notice instead and the entry stays as it is.
-bool repairableDataSource(const std::optional<OdbcDataSources::Attributes>& entrada,
-                          const QString& basePropia = {});
+bool repairableDataSource(const std::optional<OdbcDataSources::Attributes>& entry,
+                          const QString& ownDatabase = {});
 
 // Points the data source "Quorvex" at the data folder's embedded database of
-// `tipo` (driver SQLite3, file ProgramPaths::shopDatabase, user Admin, the
+// `type` (driver SQLite3, file ProgramPaths::shopDatabase, user Admin, the
 // password decoded from the installation's password code): in the system's
 // data sources, or in the user's own (private to the user) when the system's
 // cannot be written. Returns false when neither could be written.
-bool configureBuiltInDataSource(const QString& tipo, Platform& platform,
+bool configureBuiltInDataSource(const QString& type, Platform& platform,
                                 const InstallationSettings& settings);
 
 // configureBuiltInDataSource; when the data source cannot be written,
 // tells the user with a message box and returns.
-void ConfigurarOrigenDatos(const QString& tipo, Platform& platform, const InstallationSettings& settings,
+void ConfigurarOrigenDatos(const QString& type, Platform& platform, const InstallationSettings& settings,
                            MessageService& messages);

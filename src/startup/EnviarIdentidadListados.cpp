@@ -33,25 +33,25 @@ QVariant asText(const QString& value)
 
 } // namespace
 
-void EnviarIdentidadListados(const RunState& estado)
+void EnviarIdentidadListados(const RunState& state)
 {
     // A connection of its own, to another data source, for this one task.
-    const QString nombre = u"portalyx-listados-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    const QString name = u"portalyx-listados-"_s + QUuid::createUuid().toString(QUuid::Id128);
     try {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QODBC"_s, nombre);
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QODBC"_s, name);
         db.setDatabaseName(OdbcDataSources::connectionStringDsn(u"dsn=Tovrik"_s));
         if (!db.open())
             throw dbErrorFrom(db.lastError());
         // "delete * from" is the Access form; ODBC drivers here take the standard one.
         run(db, u"delete from listadostemporal"_s);
         run(db, u"insert into listadostemporal (list1, list2) values (?, ?)"_s,
-            {asText(estado.CodigoEquipo), asText(estado.IdentificadorTerminal)});
+            {asText(state.CodigoEquipo), asText(state.IdentificadorTerminal)});
         db.close();
     } catch (const DbError&) {
-        QSqlDatabase::removeDatabase(nombre);
+        QSqlDatabase::removeDatabase(name);
         throw;
     }
-    QSqlDatabase::removeDatabase(nombre);
+    QSqlDatabase::removeDatabase(name);
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }

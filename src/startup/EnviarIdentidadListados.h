@@ -7,4 +7,4 @@ struct RunState;
 // table listadostemporal is emptied and gets one row, list1 = CodigoEquipo,
 // list2 = IdentificadorTerminal. Throws DbError with the driver's message
 // when the data source is missing or the table cannot be written.
-void EnviarIdentidadListados(const RunState& estado);
+void EnviarIdentidadListados(const RunState& state);

@@ -18,42 +18,42 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Tables with fewer rows than this get no progress bar.
-constexpr qint64 tablaGrande = 20000;
+constexpr qint64 bigTable = 20000;
 
 class ConsoleWarnings : public ImportWarnings
 {
 public:
-    ConsoleWarnings(QTextStream& salida, bool terminal)
-        : m_output(salida)
+    ConsoleWarnings(QTextStream& output, bool terminal)
+        : m_output(output)
         , m_terminal(terminal)
     { }
 
-    void tableStarted(const QString& tabla, qint64 filasDeclaradas) override
+    void tableStarted(const QString& table, qint64 rowsDeclared) override
     {
-        m_table = tabla;
-        m_total = filasDeclaradas;
-        m_bar = m_terminal && filasDeclaradas >= tablaGrande;
+        m_table = table;
+        m_total = rowsDeclared;
+        m_bar = m_terminal && rowsDeclared >= bigTable;
     }
 
-    void copiedRows(qint64 filas) override
+    void copiedRows(qint64 rows) override
     {
         if (!m_bar)
             return;
-        constexpr int ancho = 30;
-        const int hechas = m_total > 0 ? int(qMin<qint64>(ancho, filas * ancho / m_total)) : ancho;
-        m_output << u"\r  "_s << m_table << u" ["_s << QString(hechas, u'#') << QString(ancho - hechas, u'.')
-                 << u"] "_s << filas << u" / "_s << m_total << Qt::flush;
+        constexpr int width = 30;
+        const int doneOnes = m_total > 0 ? int(qMin<qint64>(width, rows * width / m_total)) : width;
+        m_output << u"\r  "_s << m_table << u" ["_s << QString(doneOnes, u'#')
+                 << QString(width - doneOnes, u'.') << u"] "_s << rows << u" / "_s << m_total << Qt::flush;
     }
 
-    void tableFinished(const ImportedTable& tabla) override
+    void tableFinished(const ImportedTable& table) override
     {
         if (m_bar)
             m_output << u"\r\x1b[K"_s;
-        m_output << u"Tabla «"_s << tabla.nombre << u"»: "_s << tabla.leidas << u" filas leídas, "_s
-                 << tabla.escritas << u" escritas"_s << Qt::endl;
+        m_output << u"Tabla «"_s << table.name << u"»: "_s << table.readCount << u" filas leídas, "_s
+                 << table.written << u" escritas"_s << Qt::endl;
         ++m_tables;
-        m_read += tabla.leidas;
-        m_written += tabla.escritas;
+        m_read += table.readCount;
+        m_written += table.written;
     }
 
     void total()
@@ -75,87 +75,86 @@ private:
 
 } // namespace
 
-int importAccessCommand(const QString& archivo, bool reemplazar, Platform& platform,
-                        const InstallationSettings& ajustes, bool terminal, QTextStream& salida,
-                        QTextStream& errores)
+int importAccessCommand(const QString& file, bool replace, Platform& platform,
+                        const InstallationSettings& settings, bool terminal, QTextStream& output,
+                        QTextStream& errors)
 {
-    const QString tipo = typeFromProductName(platform.product.productName());
+    const QString type = typeFromProductName(platform.product.productName());
     // No shop on this workstation yet: the embedded one is made first, as
     // --nueva-tienda makes it, and the file's tables take its place.
-    bool tiendaNueva = false;
-    if (builtInShopMissing(tipo, platform.product)) {
+    bool freshShop = false;
+    if (builtInShopMissing(type, platform.product)) {
         try {
-            salida << u"Base de datos de la tienda creada: "_s << createBuiltInShop(tipo, platform, ajustes)
+            output << u"Base de datos de la tienda creada: "_s << createBuiltInShop(type, platform, settings)
                    << Qt::endl;
         } catch (const Error& e) {
-            errores << e.text() << u" No se ha importado nada."_s << Qt::endl;
+            errors << e.text() << u" No se ha importado nada."_s << Qt::endl;
             return 1;
         }
-        tiendaNueva = true;
+        freshShop = true;
     }
-    const QString origen = QString::fromUtf16(OdbcDataConnector::dataSourceName);
-    const auto atributos = OdbcDataSources::readDataSource(origen);
-    if (!atributos) {
-        errores << u"No hay ninguna tienda en este puesto: no existe el origen de datos «"_s << origen
-                << u"». Cree la tienda con «portalyx --nueva-tienda» y repita la importación. No se ha "
-                   u"importado nada."_s
-                << Qt::endl;
+    const QString source = QString::fromUtf16(OdbcDataConnector::dataSourceName);
+    const auto attributes = OdbcDataSources::readDataSource(source);
+    if (!attributes) {
+        errors << u"No hay ninguna tienda en este puesto: no existe el origen de datos «"_s << source
+               << u"». Cree la tienda con «portalyx --nueva-tienda» y repita la importación. No se ha "
+                  u"importado nada."_s
+               << Qt::endl;
         return 1;
     }
-    ConnectionParams destino;
+    ConnectionParams target;
     try {
-        destino = OdbcDataConnector::paramsFromDataSource(*atributos);
+        target = OdbcDataConnector::paramsFromDataSource(*attributes);
     } catch (const Error& e) {
-        errores << e.text() << u" No se ha importado nada."_s << Qt::endl;
+        errors << e.text() << u" No se ha importado nada."_s << Qt::endl;
         return 1;
     }
 
-    salida << u"Importando "_s << QFileInfo(archivo).absoluteFilePath() << u" en "_s
-           << (destino.backend == Backend::SQLite
-                   ? destino.file
-                   : u"la base de datos «"_s + destino.database + u"» de "_s + destino.host)
+    output << u"Importando "_s << QFileInfo(file).absoluteFilePath() << u" en "_s
+           << (target.backend == Backend::SQLite
+                   ? target.file
+                   : u"la base de datos «"_s + target.database + u"» de "_s + target.host)
            << Qt::endl;
-    ConsoleWarnings notices(salida, terminal);
-    ImportOptions opciones;
+    ConsoleWarnings notices(output, terminal);
+    ImportOptions options;
     // The shop just made holds only the empty shop's rows: nothing to keep.
-    opciones.reemplazar = reemplazar || tiendaNueva;
-    ImportResult resultado;
+    options.replace = replace || freshShop;
+    ImportResult result;
     try {
-        resultado = importAccess(archivo, destino, opciones, notices);
+        result = importAccess(file, target, options, notices);
     } catch (const Error& e) {
         if (terminal)
-            salida << Qt::endl;
-        errores << e.text() << Qt::endl;
+            output << Qt::endl;
+        errors << e.text() << Qt::endl;
         return 1;
     }
     notices.total();
-    if (!resultado.copiaAnterior.isEmpty())
-        salida << u"La base de datos anterior se ha guardado como "_s << resultado.copiaAnterior << Qt::endl;
+    if (!result.previousCopy.isEmpty())
+        output << u"La base de datos anterior se ha guardado como "_s << result.previousCopy << Qt::endl;
 
     // The imported shop is brought to the current schema, as a start would.
-    Connection conexion;
+    Connection conn;
     try {
-        conexion.open(destino);
+        conn.open(target);
     } catch (const Error& e) {
-        errores << u"Los datos se han importado, pero la base de datos no se abre para actualizarla: "_s
-                << e.text() << Qt::endl;
+        errors << u"Los datos se han importado, pero la base de datos no se abre para actualizarla: "_s
+               << e.text() << Qt::endl;
         return 1;
     }
     // A file that is not a shop of the suite (it lacks the settings tables
     // every shop has) is carried as it is: there is no shop schema to upgrade.
-    if (!conexion.tableExists(u"opciones"_s) || !conexion.tableExists(u"relaciones_fijas"_s)) {
-        salida
+    if (!conn.tableExists(u"opciones"_s) || !conn.tableExists(u"relaciones_fijas"_s)) {
+        output
             << u"Aviso: el archivo no es la base de datos de una tienda de la suite (no tiene las tablas "
                u"opciones y relaciones_fijas); sus tablas se han importado tal cual y la estructura no se ha "
                u"actualizado."_s
             << Qt::endl;
         return 0;
     }
-    const int estado = upgradeInConsole(conexion, tipo, ajustes, salida, errores);
-    if (estado != 0)
-        errores
-            << u"Las tablas del archivo ya están en la base de datos de la tienda; la actualización de la "
-               u"estructura no ha terminado y se repetirá en el próximo arranque."_s
-            << Qt::endl;
-    return estado;
+    const int state = upgradeInConsole(conn, type, settings, output, errors);
+    if (state != 0)
+        errors << u"Las tablas del archivo ya están en la base de datos de la tienda; la actualización de la "
+                  u"estructura no ha terminado y se repetirá en el próximo arranque."_s
+               << Qt::endl;
+    return state;
 }

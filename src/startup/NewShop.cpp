@@ -21,116 +21,116 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Removes the temporary database and its journal files.
-void borrarTemporal(const QString& archivo)
+void deleteTemporary(const QString& file)
 {
-    for (const QString& sufijo : {u""_s, u"-wal"_s, u"-shm"_s, u"-journal"_s})
-        QFile::remove(archivo + sufijo);
+    for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s, u"-journal"_s})
+        QFile::remove(file + suffix);
 }
 
 } // namespace
 
 QString baseShopSchema()
 {
-    QFile archivo(u":/portalyx/base_schema.sql"_s);
-    if (!archivo.open(QIODevice::ReadOnly))
+    QFile file(u":/portalyx/base_schema.sql"_s);
+    if (!file.open(QIODevice::ReadOnly))
         throw Error(u"Falta el esquema de la tienda nueva en el programa."_s);
-    return QString::fromUtf8(archivo.readAll());
+    return QString::fromUtf8(file.readAll());
 }
 
-void loadBaseShop(Connection& conexion)
+void loadBaseShop(Connection& conn)
 {
-    SqlScript::runScript(conexion, baseShopSchema());
+    SqlScript::runScript(conn, baseShopSchema());
     // The shop's settings row asks for the login: with no employees yet the
     // director enters, with the director's empty password.
-    conexion.execute(u"insert into opciones (nombre, logo, pedircontraseña) values ('', '', -1)"_s);
+    conn.execute(u"insert into opciones (nombre, logo, pedircontraseña) values ('', '', -1)"_s);
 }
 
-QString createBuiltInShop(const QString& tipo, Platform& platform, const InstallationSettings& settings)
+QString createBuiltInShop(const QString& type, Platform& platform, const InstallationSettings& settings)
 {
-    const QString archivo = ProgramPaths::shopDatabase(platform.product, tipo);
-    const QFileInfo destino(archivo);
-    if (destino.exists() || destino.isSymLink())
-        throw Error(u"Ya existe la base de datos «"_s + archivo + u"»: no se ha tocado."_s);
-    const QString carpeta = destino.absolutePath();
-    if (!QDir().mkpath(carpeta))
-        throw Error(u"No se ha podido crear la carpeta de datos «"_s + carpeta + u"»."_s);
+    const QString file = ProgramPaths::shopDatabase(platform.product, type);
+    const QFileInfo target(file);
+    if (target.exists() || target.isSymLink())
+        throw Error(u"Ya existe la base de datos «"_s + file + u"»: no se ha tocado."_s);
+    const QString folder = target.absolutePath();
+    if (!QDir().mkpath(folder))
+        throw Error(u"No se ha podido crear la carpeta de datos «"_s + folder + u"»."_s);
 
     // Built under a hidden name of this process, then linked into place: the
     // link fails if a database appeared there meanwhile, and never replaces it.
     const QString temporal
-        = carpeta + u"/."_s + destino.fileName() + u".nueva-"_s + QString::number(::getpid());
-    borrarTemporal(temporal);
+        = folder + u"/."_s + target.fileName() + u".nueva-"_s + QString::number(::getpid());
+    deleteTemporary(temporal);
     {
-        QFile vacio(temporal);
-        if (!vacio.open(QIODevice::WriteOnly | QIODevice::NewOnly)) // an empty file is an empty database
-            throw Error(u"No se puede escribir en la carpeta de datos «"_s + carpeta + u"»: "_s
-                        + vacio.errorString());
+        QFile empty(temporal);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) // an empty file is an empty database
+            throw Error(u"No se puede escribir en la carpeta de datos «"_s + folder + u"»: "_s
+                        + empty.errorString());
     }
     try {
-        Connection conexion;
+        Connection conn;
         ConnectionParams params;
         params.backend = Backend::SQLite;
         params.file = temporal;
-        conexion.open(params);
-        loadBaseShop(conexion);
-        conexion.close();
+        conn.open(params);
+        loadBaseShop(conn);
+        conn.close();
     } catch (const Error& e) {
-        borrarTemporal(temporal);
-        throw Error(u"No se ha podido crear la base de datos «"_s + archivo + u"»: "_s + e.text());
+        deleteTemporary(temporal);
+        throw Error(u"No se ha podido crear la base de datos «"_s + file + u"»: "_s + e.text());
     }
-    const bool enlazada
-        = ::link(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData()) == 0;
+    const bool linked
+        = ::link(QFile::encodeName(temporal).constData(), QFile::encodeName(file).constData()) == 0;
     const int error = errno;
-    borrarTemporal(temporal);
-    if (!enlazada) {
+    deleteTemporary(temporal);
+    if (!linked) {
         if (error == EEXIST)
-            throw Error(u"Ya existe la base de datos «"_s + archivo + u"»: no se ha tocado."_s);
-        throw Error(u"No se ha podido crear la base de datos «"_s + archivo + u"»."_s);
+            throw Error(u"Ya existe la base de datos «"_s + file + u"»: no se ha tocado."_s);
+        throw Error(u"No se ha podido crear la base de datos «"_s + file + u"»."_s);
     }
 
     // The daily copies and the shop's photos go under the data folder.
     ProgramPaths::ensureFolder(platform.product.dataFolder(), u"fotos"_s);
 
-    if (!configureBuiltInDataSource(tipo, platform, settings))
-        throw Error(u"Se ha creado la base de datos «"_s + archivo
+    if (!configureBuiltInDataSource(type, platform, settings))
+        throw Error(u"Se ha creado la base de datos «"_s + file
                     + u"», pero no se ha podido escribir el origen de datos «Quorvex»."_s);
-    return archivo;
+    return file;
 }
 
-bool builtInShopMissing(const QString& tipo, const ProductInfo& product)
+bool builtInShopMissing(const QString& type, const ProductInfo& product)
 {
-    const QFileInfo propia(ProgramPaths::shopDatabase(product, tipo));
-    if (propia.exists() || propia.isSymLink())
+    const QFileInfo own(ProgramPaths::shopDatabase(product, type));
+    if (own.exists() || own.isSymLink())
         return false;
     return repairableDataSource(
         OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName)),
-        propia.absoluteFilePath());
+        own.absoluteFilePath());
 }
 
 bool prepareReportsSource(Platform& platform)
 {
-    const QString nombre = u"Tovrik"_s;
-    if (OdbcDataSources::readDataSource(nombre))
+    const QString name = u"Tovrik"_s;
+    if (OdbcDataSources::readDataSource(name))
         return true;
-    const QString archivo = ProgramPaths::reportsDatabase(platform.product);
+    const QString file = ProgramPaths::reportsDatabase(platform.product);
     try {
-        if (!QFileInfo::exists(archivo)) {
-            QDir().mkpath(QFileInfo(archivo).absolutePath());
-            QFile vacio(archivo);
-            if (!vacio.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!QFileInfo::exists(file)) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile empty(file);
+            if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 return false;
-            vacio.close();
-            Connection conexion;
+            empty.close();
+            Connection conn;
             ConnectionParams params;
-            params.file = archivo;
-            conexion.open(params);
-            conexion.execute(u"create table listadostemporal (list1 text(255) null, list2 text(255) null)"_s);
+            params.file = file;
+            conn.open(params);
+            conn.execute(u"create table listadostemporal (list1 text(255) null, list2 text(255) null)"_s);
         }
     } catch (const Error&) {
         return false;
     }
     // The SQLite ODBC driver reads the file from "Database".
-    const QList<QPair<QString, QString>> atributos = {{u"DSN"_s, nombre}, {u"Database"_s, archivo}};
-    return OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s, atributos)
-        || OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, u"SQLite3"_s, atributos);
+    const QList<QPair<QString, QString>> attributes = {{u"DSN"_s, name}, {u"Database"_s, file}};
+    return OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s, attributes)
+        || OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, u"SQLite3"_s, attributes);
 }

@@ -10,21 +10,20 @@ using namespace Qt::StringLiterals;
 
 void ConfigurarFormatoFecha(Platform& platform)
 {
-    if (platform.regional.setShortDateFormat(u"dd/MM/yyyy"_s))
-        platform.regional.broadcastSettingsChange();
+    if (platform.regionalSettings.setShortDateFormat(u"dd/MM/yyyy"_s))
+        platform.regionalSettings.broadcastSettingsChange();
 }
 
-void CargarPais(Connection& connection, RunState& estado)
+void CargarPais(Connection& connection, RunState& state)
 {
-    estado.BanderaPais.clear();
-    const QueryResult bandera = connection.query(u"Select bandera from configuracionregional"_s);
-    if (!bandera.isEmpty()) {
-        const QString ruta
-            = fieldText(bandera.value(0, u"bandera"_s), u"configuracionregional"_s, u"bandera"_s);
-        estado.BanderaPais = ExisteArchivo(ruta) > 0 ? ruta : QString();
+    state.BanderaPais.clear();
+    const QueryResult flag = connection.query(u"Select bandera from configuracionregional"_s);
+    if (!flag.isEmpty()) {
+        const QString path = fieldText(flag.value(0, u"bandera"_s), u"configuracionregional"_s, u"bandera"_s);
+        state.BanderaPais = ExisteArchivo(path) > 0 ? path : QString();
     }
-    const QueryResult nombre = connection.query(u"Select nombre from configuracionregional"_s);
-    estado.NombrePais = nombre.isEmpty()
+    const QueryResult name = connection.query(u"Select nombre from configuracionregional"_s);
+    state.NombrePais = name.isEmpty()
         ? QString()
-        : fieldText(nombre.value(0, u"nombre"_s), u"configuracionregional"_s, u"nombre"_s);
+        : fieldText(name.value(0, u"nombre"_s), u"configuracionregional"_s, u"nombre"_s);
 }

@@ -10,4 +10,4 @@ void ConfigurarFormatoFecha(Platform& platform);
 
 // The shop's country from configuracionregional: BanderaPais (only when the
 // flag file exists) and NombrePais; "" for both when the table is empty.
-void CargarPais(Connection& connection, RunState& estado);
+void CargarPais(Connection& connection, RunState& state);

@@ -52,10 +52,10 @@ constexpr auto kSplashPause = 100ms;
 constexpr auto kCoverPause = 50ms;
 constexpr int kCoverWaits = 100;
 
-bool intentarConectar(DataConnector& conector, Connection& conexion, const QString& tipo, QString* error)
+bool tryConnect(DataConnector& connector, Connection& conn, const QString& type, QString* error)
 {
     try {
-        conector.Connect(tipo, conexion);
+        connector.Connect(type, conn);
         return true;
     } catch (const Error& e) {
         if (error)
@@ -66,10 +66,10 @@ bool intentarConectar(DataConnector& conector, Connection& conexion, const QStri
 
 // After a failed connect: whether the connection still reached the program
 // type's database (the failure came later). A closed connection did not.
-bool baseCorrectaTrasFallo(Connection& conexion, const QString& tipo)
+bool databaseRightAfterFailure(Connection& conn, const QString& type)
 {
     try {
-        return conexion.isOpen() && BaseDatosCorrecta(conexion, tipo);
+        return conn.isOpen() && BaseDatosCorrecta(conn, type);
     } catch (const Error&) {
         return false;
     }
@@ -89,76 +89,76 @@ namespace {
 // A database that opened but is not a shop's (an empty file opens as an
 // empty database) counts as not reached: it is closed, so that nothing
 // upgrades it, and the start shows the connection notice.
-ConnectionResult siEsDeTienda(Connection& conexion, ConnectionResult resultado, QString* ultimoError)
+ConnectionResult siEsDeTienda(Connection& conn, ConnectionResult result, QString* lastError)
 {
-    QString fallo;
+    QString failure;
     try {
-        if (isShopDatabase(conexion))
-            return resultado;
+        if (isShopDatabase(conn))
+            return result;
     } catch (const Error& e) {
-        fallo = e.text();
+        failure = e.text();
     }
-    if (ultimoError && !fallo.isEmpty()) {
-        *ultimoError = fallo;
-    } else if (ultimoError) {
-        *ultimoError = u"La base de datos que indica el origen de datos «"_s
+    if (lastError && !failure.isEmpty()) {
+        *lastError = failure;
+    } else if (lastError) {
+        *lastError = u"La base de datos que indica el origen de datos «"_s
             + QString::fromUtf16(OdbcDataConnector::dataSourceName)
             + u"» no es la de una tienda: no tiene sus tablas."_s;
     }
-    conexion.close();
+    conn.close();
     return ConnectionResult::Impossible;
 }
 
 } // namespace
 
-ConnectionResult connectWithRepair(DataConnector& conector, Connection& conexion, const QString& tipo,
-                                   Platform& platform, const InstallationSettings& ajustes,
-                                   MessageService& mensajes, QString* ultimoError)
+ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, const QString& type,
+                                   Platform& platform, const InstallationSettings& settings,
+                                   MessageService& messages, QString* lastError)
 {
     // The reports data source that the start writes into, for a workstation
     // set up by the package.
     prepareReportsSource(platform);
-    if (intentarConectar(conector, conexion, tipo, ultimoError) || baseCorrectaTrasFallo(conexion, tipo))
-        return siEsDeTienda(conexion, ConnectionResult::Direct, ultimoError);
-    conexion.close();
+    if (tryConnect(connector, conn, type, lastError) || databaseRightAfterFailure(conn, type))
+        return siEsDeTienda(conn, ConnectionResult::Direct, lastError);
+    conn.close();
     if (!repairableDataSource(
             OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName)),
-            ProgramPaths::shopDatabase(platform.product, tipo)))
+            ProgramPaths::shopDatabase(platform.product, type)))
         return ConnectionResult::Impossible;
     // No shop yet on this workstation: a new one, from the base schema.
-    if (builtInShopMissing(tipo, platform.product)) {
+    if (builtInShopMissing(type, platform.product)) {
         try {
-            createBuiltInShop(tipo, platform, ajustes);
+            createBuiltInShop(type, platform, settings);
         } catch (const Error& e) {
-            if (ultimoError)
-                *ultimoError = e.text();
+            if (lastError)
+                *lastError = e.text();
             return ConnectionResult::Impossible;
         }
-        return intentarConectar(conector, conexion, tipo, ultimoError) ? ConnectionResult::AfterRepair
-                                                                       : ConnectionResult::Impossible;
+        return tryConnect(connector, conn, type, lastError) ? ConnectionResult::AfterRepair
+                                                            : ConnectionResult::Impossible;
     }
     try {
-        ConfigurarOrigenDatos(tipo, platform, ajustes, mensajes);
+        ConfigurarOrigenDatos(type, platform, settings, messages);
     } catch (const Error& error) {
         // The data source stays as it was; the retry below still takes place.
-        mensajes.show(u"Portalyx"_s, error.userText(), MessageIcon::Warning, MessageButtons::Ok);
+        messages.show(u"Portalyx"_s, error.userText(), MessageIcon::Warning, MessageButtons::Ok);
     }
-    return intentarConectar(conector, conexion, tipo, ultimoError)
-        ? siEsDeTienda(conexion, ConnectionResult::AfterRepair, ultimoError)
+    return tryConnect(connector, conn, type, lastError)
+        ? siEsDeTienda(conn, ConnectionResult::AfterRepair, lastError)
         : ConnectionResult::Impossible;
 }
 
 bool connectWithRepair(Environment& e)
 {
-    QString motivo;
-    if (connectWithRepair(e.componentes.conector, e.conexion, e.estado.TipoPrograma, e.platform, e.ajustes,
-                          e.mensajes, &motivo)
+    QString reason;
+    if (connectWithRepair(e.components.connector, e.conn, e.state.TipoPrograma, e.platform, e.settings,
+                          e.messages, &reason)
         != ConnectionResult::Impossible)
         return true;
     // The notice speaks to the shop's staff; why the database was not reached
     // is for the technician, on standard error.
-    if (!motivo.isEmpty()) {
-        std::fputs(qUtf8Printable(u"No se ha podido conectar con la base de datos: "_s + motivo + u'\n'),
+    if (!reason.isEmpty()) {
+        std::fputs(qUtf8Printable(u"No se ha podido conectar con la base de datos: "_s + reason + u'\n'),
                    stderr);
         std::fflush(stderr);
     }
@@ -169,7 +169,7 @@ bool showCover(Environment& e)
 {
     QCoreApplication::processEvents();
     try {
-        e.componentes.lanzador.Start(u"modPortada.exe"_s, u"Splash"_s, e.conexion);
+        e.components.launcher.Start(u"modPortada.exe"_s, u"Splash"_s, e.conn);
         return true;
     } catch (const Error&) { }
     try {
@@ -182,14 +182,14 @@ bool showCover(Environment& e)
     return false;
 }
 
-void closeCover(Environment& e, bool iniciada)
+void closeCover(Environment& e, bool started)
 {
-    const QString titulo = u"modPortada"_s;
-    for (int i = 0; iniciada && i < kCoverWaits && !e.platform.windows.isWindowOpen(titulo); ++i) {
+    const QString title = u"modPortada"_s;
+    for (int i = 0; started && i < kCoverWaits && !e.platform.windows.isWindowOpen(title); ++i) {
         QCoreApplication::processEvents();
         e.platform.clock.sleep(kCoverPause);
     }
-    CerrarVentana(e.platform, titulo);
+    CerrarVentana(e.platform, title);
 }
 
 namespace {
@@ -197,16 +197,16 @@ namespace {
 // The pictures that the login and the menu show first, read while the start
 // goes on: the first two photos of the strip (when it has more than one) and
 // the shop's logo.
-void preloadFirstFormPictures(const RunState& estado)
+void preloadFirstFormPictures(const RunState& state)
 {
-    if (estado.FotosCarrusel.size() > 1) {
-        preloadImage(estado.FotosCarrusel.at(0));
-        preloadImage(estado.FotosCarrusel.at(1));
+    if (state.FotosCarrusel.size() > 1) {
+        preloadImage(state.FotosCarrusel.at(0));
+        preloadImage(state.FotosCarrusel.at(1));
     }
-    if (estado.LogoEmpresa.isEmpty())
+    if (state.LogoEmpresa.isEmpty())
         return;
     try {
-        preloadImage(ProgramPaths::resolve(estado.CarpetaFotos, estado.LogoEmpresa));
+        preloadImage(ProgramPaths::resolve(state.CarpetaFotos, state.LogoEmpresa));
     } catch (const Error&) {
         // A name that leads out of the photos folder is never read.
     }
@@ -214,132 +214,132 @@ void preloadFirstFormPictures(const RunState& estado)
 
 } // namespace
 
-bool SinConfigurar(Connection& conexion)
+bool SinConfigurar(Connection& conn)
 {
-    return conexion.countRows(u"Select nombre from opciones"_s) == 0;
+    return conn.countRows(u"Select nombre from opciones"_s) == 0;
 }
 
 void MostrarPresentacion(Environment& e)
 {
-    const QString archivo = ProgramPaths::handOffFile(e.platform.product);
-    if (ExisteArchivo(archivo) > 0 && !QFile::remove(archivo))
-        throw Error(u"No se puede borrar el archivo «"_s + archivo + u"»."_s);
-    EscribirLinea(archivo, e.estado.TipoPrograma + u'|');
+    const QString file = ProgramPaths::handOffFile(e.platform.product);
+    if (ExisteArchivo(file) > 0 && !QFile::remove(file))
+        throw Error(u"No se puede borrar el archivo «"_s + file + u"»."_s);
+    EscribirLinea(file, e.state.TipoPrograma + u'|');
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
-    e.conexion.close();
-    ModuleLauncher& lanzador = e.componentes.lanzador;
-    lanzador.Start(u"modBienvenida.exe"_s, u"Presentacion"_s, e.conexion);
+    e.conn.close();
+    ModuleLauncher& launcher = e.components.launcher;
+    launcher.Start(u"modBienvenida.exe"_s, u"Presentacion"_s, e.conn);
     // Its window shows a moment after the start: that is waited for as for
     // the splash, a bounded time. Then the presentation takes as long as the
     // shop needs; that wait has no limit.
-    const QString titulo = u"modBienvenida"_s;
-    for (int i = 0; i < kCoverWaits && !lanzador.IsWindowOpen(titulo); ++i) {
+    const QString title = u"modBienvenida"_s;
+    for (int i = 0; i < kCoverWaits && !launcher.IsWindowOpen(title); ++i) {
         QCoreApplication::processEvents();
         e.platform.clock.sleep(kCoverPause);
     }
-    while (lanzador.IsWindowOpen(titulo)) {
+    while (launcher.IsWindowOpen(title)) {
         QCoreApplication::processEvents();
         e.platform.clock.sleep(kSplashPause);
     }
-    e.componentes.conector.Connect(e.estado.TipoPrograma, e.conexion);
+    e.components.connector.Connect(e.state.TipoPrograma, e.conn);
 }
 
 StartupResult Main(Environment& e)
 {
-    RunState& estado = e.estado;
-    Connection& conexion = e.conexion;
-    Components& componentes = e.componentes;
+    RunState& state = e.state;
+    Connection& conn = e.conn;
+    Components& components = e.components;
 
     ConfigurarFormatoFecha(e.platform);
 
-    const QString nombreProducto = e.platform.product.productName();
-    if (!e.platform.singleInstance.acquire(nombreProducto))
+    const QString productName = e.platform.product.productName();
+    if (!e.platform.singleInstance.acquire(productName))
         return StartupResult::OtherCopyRunning;
 
-    estado.TipoPrograma = typeFromProductName(nombreProducto);
+    state.TipoPrograma = typeFromProductName(productName);
 
     if (!connectWithRepair(e))
-        e.ventanas.showConnectionNotice(programTypeInfo(estado.TipoPrograma).kmoEdition);
+        e.windows.showConnectionNotice(programTypeInfo(state.TipoPrograma).kmoEdition);
 
     // The copies are made once the first window is on the screen, or before
     // the upgrade changes the database's structure if it has to: a copy
     // always exists before that, and the start does not wait for them otherwise.
     // They copy the database that the connection just opened (one connection
     // per start: on a server each one costs a password exchange).
-    DailyCopyRun* copia
-        = prepareDailyCopy(estado, e.platform, conexion, componentes.conector, QCoreApplication::instance());
-    if (copia) {
-        copia->startAfterFirstWindow();
+    DailyCopyRun* copy
+        = prepareDailyCopy(state, e.platform, conn, components.connector, QCoreApplication::instance());
+    if (copy) {
+        copy->startAfterFirstWindow();
         // Every way out of the program waits for them too.
-        e.ventanas.waitBeforeExit([copia] { copia->start(); }, [copia] { copia->waitFor(); });
+        e.windows.waitBeforeExit([copy] { copy->start(); }, [copy] { copy->waitFor(); });
     }
 
-    const bool portada = showCover(e);
+    const bool splash = showCover(e);
     // A start that ends with an error closes the splash too, which would
     // otherwise stay on the screen over the error's message.
-    auto cerrarPortadaSiFalla = qScopeGuard([&e, portada] {
+    auto closeSplashOnFailure = qScopeGuard([&e, splash] {
         try {
-            closeCover(e, portada);
+            closeCover(e, splash);
         } catch (...) { }
     });
 
     // From here on an error ends the start-up.
     // Workstations starting together take turns at the upgrade and at
     // numbering a new terminal, so that none duplicates rows or numbers.
-    const std::chrono::milliseconds esperaBloqueo = e.ajustes.sharedLockWait();
-    WorkstationLock bloqueo(conexion, esperaBloqueo);
-    UpgradeProcedureSet procedimientos(conexion, estado.TipoPrograma);
-    ActualizarEstructura(conexion, estado.TipoPrograma, procedimientos, {},
-                         [copia] { requireCopyDone(copia && copia->waitFor()); });
+    const std::chrono::milliseconds lockWait = e.settings.sharedLockWait();
+    WorkstationLock lock(conn, lockWait);
+    UpgradeProcedureSet procedures(conn, state.TipoPrograma);
+    ActualizarEstructura(conn, state.TipoPrograma, procedures, {},
+                         [copy] { requireCopyDone(copy && copy->waitFor()); });
 
-    estado.CodigoEquipo = componentes.suite.MachineCode();
-    estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();
+    state.CodigoEquipo = components.suite.MachineCode();
+    state.IdentificadorTerminal = components.suite.TerminalIdentifier();
 
-    RepararTamanoTerminal(conexion, estado, e.platform);
+    RepararTamanoTerminal(conn, state, e.platform);
 
-    estado.CarpetaFotos = ProgramPaths::photosFolder(e.platform.product);
-    estado.IdentificadorTerminal = componentes.suite.TerminalIdentifier();
+    state.CarpetaFotos = ProgramPaths::photosFolder(e.platform.product);
+    state.IdentificadorTerminal = components.suite.TerminalIdentifier();
 
-    CargarTerminal(conexion, estado, e.platform);
-    bloqueo.release();
+    CargarTerminal(conn, state, e.platform);
+    lock.release();
 
-    if (SinConfigurar(conexion))
+    if (SinConfigurar(conn))
         MostrarPresentacion(e);
 
-    CargarPais(conexion, estado);
+    CargarPais(conn, state);
     // The shop-wide defaults that a start writes when they are missing (ticket
     // template, appointment interval, per-store tables) are written by one
     // workstation at a time too.
-    WorkstationLock bloqueoOpciones(conexion, esperaBloqueo);
-    CargarOpciones(conexion, estado, e.platform, componentes.suite);
-    bloqueoOpciones.release();
-    EnviarIdentidadListados(estado);
-    componentes.lanzador.ReleaseTerminal(conexion, estado.IdentificadorTerminal);
-    CargarColoresEmpleados(conexion, estado, componentes.suite, componentes.colores);
-    CargarFotos(estado, e.platform);
-    preloadFirstFormPictures(estado);
-    DetectarMigracion(conexion, estado, e.ajustes);
-    SolicitarIntercambio(estado, e.platform, e.ajustes);
-    ImportarMensajesCaja(conexion, estado, e.platform.product.dataFolder(), esperaBloqueo);
-    WorkstationLock bloqueoDatos(conexion, esperaBloqueo);
-    ComprobarIdiomas(conexion);
-    bloqueoDatos.release();
-    DesactivarAtributosTipo(conexion, estado.TipoPrograma);
-    estado.BuscarActualizacionesActivo = LeerBusquedaActualizaciones(conexion, estado);
+    WorkstationLock optionsLock(conn, lockWait);
+    CargarOpciones(conn, state, e.platform, components.suite);
+    optionsLock.release();
+    EnviarIdentidadListados(state);
+    components.launcher.ReleaseTerminal(conn, state.IdentificadorTerminal);
+    CargarColoresEmpleados(conn, state, components.suite, components.colours);
+    CargarFotos(state, e.platform);
+    preloadFirstFormPictures(state);
+    DetectarMigracion(conn, state, e.settings);
+    SolicitarIntercambio(state, e.platform, e.settings);
+    ImportarMensajesCaja(conn, state, e.platform.product.dataFolder(), lockWait);
+    WorkstationLock dataLock(conn, lockWait);
+    ComprobarIdiomas(conn);
+    dataLock.release();
+    DesactivarAtributosTipo(conn, state.TipoPrograma);
+    state.BuscarActualizacionesActivo = LeerBusquedaActualizaciones(conn, state);
 
-    cerrarPortadaSiFalla.dismiss();
-    closeCover(e, portada);
-    estado.ActualizadorPendiente = true;
+    closeSplashOnFailure.dismiss();
+    closeCover(e, splash);
+    state.ActualizadorPendiente = true;
 
-    const FirstForm primero = decideFirstForm(estado.PedirContrasena, estado.TipoPrograma);
-    if (primero.marcarSinEmpleado) {
-        componentes.nuevoEscritor(conexion)->Update(
-            conexion, u"opciones_terminal"_s, u"empleado=-1|"_s, estado.NombreTienda, 0,
-            {u"identificador = ?"_s, {estado.IdentificadorTerminal}}, 0, {}, {}, {});
+    const FirstForm firstValue = decideFirstForm(state.PedirContrasena, state.TipoPrograma);
+    if (firstValue.markWithoutEmployee) {
+        components.newWriter(conn)->Update(
+            conn, u"opciones_terminal"_s, u"empleado=-1|"_s, state.NombreTienda, 0,
+            {u"identificador = ?"_s, {state.IdentificadorTerminal}}, 0, {}, {}, {});
     }
-    e.ventanas.showForm(primero.form);
+    e.windows.showForm(firstValue.form);
     forgetPreloadedImages();
     return StartupResult::FormShown;
 }

@@ -19,7 +19,7 @@ struct Platform;
 struct FirstForm
 {
     Form form = Form::Contrasena;
-    bool marcarSinEmpleado = false;
+    bool markWithoutEmployee = false;
 
     bool operator==(const FirstForm&) const = default;
 };
@@ -35,14 +35,14 @@ enum class ConnectionResult
 
 // Connects through the connection component; when that fails and the
 // database reached is not the program type's, repairs the data source when
-// repairableDataSource allows it (a failed repair is told through `mensajes`)
+// repairableDataSource allows it (a failed repair is told through `messages`)
 // and tries once more. An entry that names a database, a file or a server, is
 // never repaired. A database that opens but is not a shop's (isShopDatabase)
 // is closed again and counts as not reached. Every error is absorbed;
-// `ultimoError` gets the text of the last failure.
-ConnectionResult connectWithRepair(DataConnector& conector, Connection& conexion, const QString& tipo,
-                                   Platform& platform, const InstallationSettings& ajustes,
-                                   MessageService& mensajes, QString* ultimoError = nullptr);
+// `lastError` gets the text of the last failure.
+ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, const QString& type,
+                                   Platform& platform, const InstallationSettings& settings,
+                                   MessageService& messages, QString* lastError = nullptr);
 bool connectWithRepair(Environment& e);
 
 // Starts the splash "modPortada.exe" through the module launcher; when that
@@ -53,10 +53,10 @@ bool showCover(Environment& e);
 // Closes the splash window "modPortada". A splash started in this run may not
 // have shown its window yet when the start-up is quick: it is then given a
 // few seconds to appear, so that it never stays on screen for the whole day.
-void closeCover(Environment& e, bool iniciada);
+void closeCover(Environment& e, bool started);
 
 // True when the shop was never configured (opciones has no row).
-bool SinConfigurar(Connection& conexion);
+bool SinConfigurar(Connection& conn);
 
 // The first-run presentation: hands the program type over in
 // "PathProgram.txt", starts "modBienvenida.exe" with the connection closed,

@@ -19,44 +19,44 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool booleanValue(const QVariant& valor, const QString& tabla, const QString& campo)
+bool booleanValue(const QVariant& valor, const QString& table, const QString& field)
 {
     if (valor.isNull())
-        throw emptyFieldError(tabla, campo);
+        throw emptyFieldError(table, field);
     return valor.toBool();
 }
 
 // The leading number of a version piece, 0 when it has none.
-double numeroInicial(const QString& pieza)
+double initialNumber(const QString& piece)
 {
-    const QString texto = pieza.trimmed();
+    const QString text = piece.trimmed();
     qsizetype n = 0;
-    while (n < texto.size() && texto.at(n).isDigit() && texto.at(n).unicode() < 128)
+    while (n < text.size() && text.at(n).isDigit() && text.at(n).unicode() < 128)
         ++n;
-    return n == 0 ? 0.0 : texto.left(n).toDouble();
+    return n == 0 ? 0.0 : text.left(n).toDouble();
 }
 
-QString versionConPuntos(const ProductVersion& version)
+QString dottedVersion(const ProductVersion& version)
 {
     return u"%1.%2.%3"_s.arg(version.major).arg(version.minor).arg(version.revision);
 }
 
-QString hoy(const Platform& platform)
+QString today(const Platform& platform)
 {
     return platform.clock.now().date().toString(u"dd/MM/yyyy"_s);
 }
 
 } // namespace
 
-Error emptyFieldError(const QString& tabla, const QString& campo)
+Error emptyFieldError(const QString& table, const QString& field)
 {
-    return Error(u"Uso no válido de Null: el campo %1 de la tabla %2 está vacío."_s.arg(campo, tabla));
+    return Error(u"Uso no válido de Null: el campo %1 de la tabla %2 está vacío."_s.arg(field, table));
 }
 
-QString fieldText(const QVariant& valor, const QString& tabla, const QString& campo)
+QString fieldText(const QVariant& valor, const QString& table, const QString& field)
 {
     if (valor.isNull())
-        throw emptyFieldError(tabla, campo);
+        throw emptyFieldError(table, field);
     return valor.toString();
 }
 
@@ -76,29 +76,29 @@ QString joinedVersion(const ProductVersion& version)
         + QString::number(version.revision);
 }
 
-QString savedDottedVersion(const QString& guardada)
+QString savedDottedVersion(const QString& saved)
 {
-    const QString s = guardada.isEmpty() ? u"0000"_s : guardada;
+    const QString s = saved.isEmpty() ? u"0000"_s : saved;
     const QString v = s.section(u'|', 0, 0);
     if (v.size() > 4)
         return v.left(2) + u'.' + v.mid(2, 2) + u'.' + v.right(1);
     return v.left(2) + u'.' + v.mid(2, 1) + u'.' + v.right(1);
 }
 
-bool CompararVersiones(const QString& actual, const QString& guardada)
+bool CompararVersiones(const QString& actual, const QString& saved)
 {
     const QStringList a = actual.split(u'.');
-    const QStringList g = guardada.split(u'.');
-    const auto pieza = [](const QStringList& piezas, qsizetype i) {
-        return i < piezas.size() ? numeroInicial(piezas.at(i)) : 0.0;
+    const QStringList g = saved.split(u'.');
+    const auto piece = [](const QStringList& pieces, qsizetype i) {
+        return i < pieces.size() ? initialNumber(pieces.at(i)) : 0.0;
     };
     for (qsizetype i = 0; i < 2; ++i) {
-        if (pieza(a, i) > pieza(g, i))
+        if (piece(a, i) > piece(g, i))
             return true;
-        if (pieza(a, i) < pieza(g, i))
+        if (piece(a, i) < piece(g, i))
             return false;
     }
-    return pieza(a, 2) > pieza(g, 2);
+    return piece(a, 2) > piece(g, 2);
 }
 
 QString NumeroNuevoTerminal(Connection& connection)
@@ -107,152 +107,151 @@ QString NumeroNuevoTerminal(Connection& connection)
     return n == 0 ? u"1"_s : QString::number(n + 1);
 }
 
-void CargarTerminal(Connection& connection, RunState& estado, Platform& platform)
+void CargarTerminal(Connection& connection, RunState& state, Platform& platform)
 {
     const QueryResult r = connection.query(
         u"Select AnimacionesActivas, Version from opciones_terminal where identificador = ?"_s,
-        {estado.IdentificadorTerminal});
+        {state.IdentificadorTerminal});
     const ProductVersion version = platform.product.version();
 
     if (r.isEmpty()) {
         // A new terminal; AnimacionesActivas of the run stays false until the next start.
         // Its row and its appointment-book rows are written together or not at all.
-        Transaction transaccion(connection);
+        Transaction transaction(connection);
         const QString terminal = NumeroNuevoTerminal(connection);
-        const QSizeF pantalla = platform.screen.sizeTwips();
+        const QSizeF screen = platform.screen.sizeTwips();
         connection.execute(
             u"insert into opciones_terminal (identificador, terminal, ColorPredefinido, Tipo_Letra, "
             u"Aumento_X, "
             "Aumento_Y, Version, fechaactualizacion, AnimacionesActivas, id_color) values (?,?,?,?,?,?,?,?,?,?)"_s,
-            {estado.IdentificadorTerminal, terminal, true, 1, static_cast<float>(pantalla.width()),
-             static_cast<float>(pantalla.height() - kNewTerminalHeightMargin), joinedVersion(version),
-             hoy(platform), true, newTerminalColour(estado.TipoPrograma)});
+            {state.IdentificadorTerminal, terminal, true, 1, static_cast<float>(screen.width()),
+             static_cast<float>(screen.height() - kNewTerminalHeightMargin), joinedVersion(version),
+             today(platform), true, newTerminalColour(state.TipoPrograma)});
         CargarAgendaTerminal(connection, terminal);
-        transaccion.commit();
+        transaction.commit();
         return;
     }
 
-    estado.AnimacionesActivas
+    state.AnimacionesActivas
         = booleanValue(r.value(0, u"AnimacionesActivas"_s), u"opciones_terminal"_s, u"AnimacionesActivas"_s);
-    const QString guardada = r.value(0, u"Version"_s).toString();
-    if (!CompararVersiones(versionConPuntos(version), savedDottedVersion(guardada)))
+    const QString saved = r.value(0, u"Version"_s).toString();
+    if (!CompararVersiones(dottedVersion(version), savedDottedVersion(saved)))
         return;
-    const QString mayor = guardada.isEmpty() ? u"00"_s : guardada.left(2);
+    const QString mayor = saved.isEmpty() ? u"00"_s : saved.left(2);
     if (mayor != QString::number(version.major))
-        RenombrarAccesoDirecto(estado, platform);
+        RenombrarAccesoDirecto(state, platform);
     connection.execute(
         u"update opciones_terminal set Version = ?, fechaactualizacion = ? where identificador = ?"_s,
-        {joinedVersion(version), hoy(platform), estado.IdentificadorTerminal});
+        {joinedVersion(version), today(platform), state.IdentificadorTerminal});
 }
 
-void RepararTamanoTerminal(Connection& connection, const RunState& estado, const Platform& platform)
+void RepararTamanoTerminal(Connection& connection, const RunState& state, const Platform& platform)
 {
-    const QString condicion = u" where identificador = ? and (aumento_x = 0 or aumento_y = 0)"_s;
+    const QString condition = u" where identificador = ? and (aumento_x = 0 or aumento_y = 0)"_s;
     if (connection
-            .query(u"select aumento_x,aumento_y from opciones_terminal"_s + condicion,
-                   {estado.IdentificadorTerminal})
+            .query(u"select aumento_x,aumento_y from opciones_terminal"_s + condition,
+                   {state.IdentificadorTerminal})
             .isEmpty())
         return;
-    const QSizeF pantalla = platform.screen.sizeTwips();
-    connection.execute(u"update opciones_terminal set Aumento_X = ?, Aumento_Y = ?"_s + condicion,
-                       {static_cast<float>(pantalla.width()),
-                        static_cast<float>(pantalla.height() - kNewTerminalHeightMargin),
-                        estado.IdentificadorTerminal});
+    const QSizeF screen = platform.screen.sizeTwips();
+    connection.execute(u"update opciones_terminal set Aumento_X = ?, Aumento_Y = ?"_s + condition,
+                       {static_cast<float>(screen.width()),
+                        static_cast<float>(screen.height() - kNewTerminalHeightMargin),
+                        state.IdentificadorTerminal});
 }
 
-void RenombrarAccesoDirecto(const RunState& estado, Platform& platform)
+void RenombrarAccesoDirecto(const RunState& state, Platform& platform)
 {
     try {
-        const QString escritorio = platform.shell.desktopFolder();
-        if (escritorio.isEmpty())
+        const QString desktop = platform.shell.desktopFolder();
+        if (desktop.isEmpty())
             return;
-        const QString etiqueta = shortcutLabel(estado.TipoPrograma);
+        const QString label = shortcutLabel(state.TipoPrograma);
         const int anio = platform.clock.now().date().year();
         const QString anterior
-            = ProgramPaths::resolve(escritorio, etiqueta + QString::number(anio - 1) + u".desktop"_s);
-        const QString nuevo
-            = ProgramPaths::resolve(escritorio, etiqueta + QString::number(anio) + u".desktop"_s);
-        QFile::rename(anterior, nuevo);
+            = ProgramPaths::resolve(desktop, label + QString::number(anio - 1) + u".desktop"_s);
+        const QString fresh = ProgramPaths::resolve(desktop, label + QString::number(anio) + u".desktop"_s);
+        QFile::rename(anterior, fresh);
     } catch (...) {
         // A shortcut that cannot be renamed stays as it is.
     }
 }
 
-void CargarOpciones(Connection& connection, RunState& estado, Platform& platform, SuiteUtil& suite)
+void CargarOpciones(Connection& connection, RunState& state, Platform& platform, SuiteUtil& suite)
 {
-    const QueryResult opciones = connection.query(u"Select * from opciones"_s);
-    if (!opciones.isEmpty()) {
-        estado.NombreEmpresa = fieldText(opciones.value(0, u"nombre"_s), u"opciones"_s, u"nombre"_s);
-        const QVariant logo = opciones.value(0, u"logo"_s);
+    const QueryResult options = connection.query(u"Select * from opciones"_s);
+    if (!options.isEmpty()) {
+        state.NombreEmpresa = fieldText(options.value(0, u"nombre"_s), u"opciones"_s, u"nombre"_s);
+        const QVariant logo = options.value(0, u"logo"_s);
         if (logo.isNull()) {
-            estado.LogoEmpresa.clear();
+            state.LogoEmpresa.clear();
             connection.execute(u"update opciones set logo = ''"_s);
         } else {
-            estado.LogoEmpresa = logo.toString();
+            state.LogoEmpresa = logo.toString();
         }
-        estado.PedirContrasena = opciones.value(0, u"pedircontraseña"_s).toBool();
-        estado.UsarColoresEmpleados = booleanValue(opciones.value(0, u"utilizacolores_empleados"_s),
-                                                   u"opciones"_s, u"utilizacolores_empleados"_s);
+        state.PedirContrasena = options.value(0, u"pedircontraseña"_s).toBool();
+        state.UsarColoresEmpleados = booleanValue(options.value(0, u"utilizacolores_empleados"_s),
+                                                  u"opciones"_s, u"utilizacolores_empleados"_s);
     }
 
     const QueryResult terminal = connection.query(
-        u"Select empleado from opciones_terminal where identificador = ?"_s, {estado.IdentificadorTerminal});
+        u"Select empleado from opciones_terminal where identificador = ?"_s, {state.IdentificadorTerminal});
     if (!terminal.isEmpty()) {
-        const QVariant empleado = terminal.value(0, u"empleado"_s);
-        if (empleado.isNull())
+        const QVariant employee = terminal.value(0, u"empleado"_s);
+        if (employee.isNull())
             throw emptyFieldError(u"opciones_terminal"_s, u"empleado"_s);
-        estado.EmpleadoActual = empleado.toInt();
+        state.EmpleadoActual = employee.toInt();
     }
 
-    estado.NombreTienda = u"Tienda"_s;
+    state.NombreTienda = u"Tienda"_s;
 
     // The target size never exceeds the screen; the stored value stays as it is.
-    const QSizeF pantalla = platform.screen.sizeTwips();
-    estado.AnchoDestino = std::min(suite.TargetWidth(connection), pantalla.width());
-    estado.AltoDestino = std::min(suite.TargetHeight(connection), pantalla.height());
+    const QSizeF screen = platform.screen.sizeTwips();
+    state.AnchoDestino = std::min(suite.TargetWidth(connection), screen.width());
+    state.AltoDestino = std::min(suite.TargetHeight(connection), screen.height());
 
-    estado.AnchoReferencia = 15360;
-    estado.AltoReferencia = 11085;
+    state.AnchoReferencia = 15360;
+    state.AltoReferencia = 11085;
 
-    estado.TipoLetra = suite.FontSetting(connection);
-    estado.EsquemaColor = suite.ColourSchemeNumber(connection);
+    state.TipoLetra = suite.FontSetting(connection);
+    state.EsquemaColor = suite.ColourSchemeNumber(connection);
 
-    estado.NombreVentanaPropia = u"Portalyx"_s;
+    state.NombreVentanaPropia = u"Portalyx"_s;
 
-    ComprobarPlantillaTicket(connection, estado);
+    ComprobarPlantillaTicket(connection, state);
     ComprobarIntervaloAgenda(connection);
-    CargarMultitienda(connection, estado);
-    CrearTablasTiendas(connection, estado);
-    CargarFechaActualizacion(connection, estado);
+    CargarMultitienda(connection, state);
+    CrearTablasTiendas(connection, state);
+    CargarFechaActualizacion(connection, state);
 }
 
-void CargarMultitienda(Connection& connection, RunState& estado)
+void CargarMultitienda(Connection& connection, RunState& state)
 {
-    estado.NombreTienda.clear();
-    estado.Multitienda = false;
+    state.NombreTienda.clear();
+    state.Multitienda = false;
     const QueryResult r = connection.query(u"Select multitienda, nombretienda from opciones"_s);
     if (r.isEmpty())
         return;
-    const QVariant modo = r.value(0, u"multitienda"_s);
-    if (modo.isNull())
+    const QVariant mode = r.value(0, u"multitienda"_s);
+    if (mode.isNull())
         return;
-    const QString texto = modo.toString();
-    if (texto == u"S"_s || texto == u"T"_s) {
-        estado.Multitienda = true;
-        estado.NombreTienda = fieldText(r.value(0, u"nombretienda"_s), u"opciones"_s, u"nombretienda"_s);
+    const QString text = mode.toString();
+    if (text == u"S"_s || text == u"T"_s) {
+        state.Multitienda = true;
+        state.NombreTienda = fieldText(r.value(0, u"nombretienda"_s), u"opciones"_s, u"nombretienda"_s);
     }
 }
 
-void CargarFechaActualizacion(Connection& connection, RunState& estado)
+void CargarFechaActualizacion(Connection& connection, RunState& state)
 {
     const QueryResult r
         = connection.query(u"Select fechaactualizacion from opciones_terminal where identificador = ?"_s,
-                           {estado.IdentificadorTerminal});
+                           {state.IdentificadorTerminal});
     if (!r.isEmpty())
-        estado.FechaActualizacion = r.value(0, u"fechaactualizacion"_s).toString();
+        state.FechaActualizacion = r.value(0, u"fechaactualizacion"_s).toString();
 }
 
-void CargarFotos(RunState& estado, const Platform& platform)
+void CargarFotos(RunState& state, const Platform& platform)
 {
-    estado.FotosCarrusel = ListarArchivos(ProgramPaths::photoStripFolder(platform.product)).paths();
+    state.FotosCarrusel = ListarArchivos(ProgramPaths::photoStripFolder(platform.product)).paths();
 }

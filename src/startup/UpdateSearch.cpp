@@ -9,52 +9,50 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The values bound to "indice = ? and datoa = ?" of this computer's consent rows.
-QVariantList claveConsentimiento(const RunState& estado)
+QVariantList consentKey(const RunState& state)
 {
-    return {u"ActivadoBuscarActualizaciones"_s, updateConsentValue(estado)};
+    return {u"ActivadoBuscarActualizaciones"_s, updateConsentValue(state)};
 }
 
 } // namespace
 
-QString updateConsentValue(const RunState& estado)
+QString updateConsentValue(const RunState& state)
 {
-    return estado.IdentificadorTerminal + estado.CodigoEquipo;
+    return state.IdentificadorTerminal + state.CodigoEquipo;
 }
 
-bool LeerBusquedaActualizaciones(Connection& conexion, const RunState& estado)
+bool LeerBusquedaActualizaciones(Connection& conn, const RunState& state)
 {
-    return conexion.countRows(u"Select datoa from Relaciones_Fijas where indice = ? and datoa = ?"_s,
-                              claveConsentimiento(estado))
+    return conn.countRows(u"Select datoa from Relaciones_Fijas where indice = ? and datoa = ?"_s,
+                          consentKey(state))
         > 0;
 }
 
-void insertUpdateConsent(Connection& conexion, const RunState& estado)
+void insertUpdateConsent(Connection& conn, const RunState& state)
 {
-    conexion.execute(u"insert into relaciones_fijas (indice, datoa) values (?, ?)"_s,
-                     claveConsentimiento(estado));
+    conn.execute(u"insert into relaciones_fijas (indice, datoa) values (?, ?)"_s, consentKey(state));
 }
 
-void deleteUpdateConsent(Connection& conexion, const RunState& estado)
+void deleteUpdateConsent(Connection& conn, const RunState& state)
 {
-    conexion.execute(u"delete * from relaciones_fijas where indice = ? and datoa = ?"_s,
-                     claveConsentimiento(estado));
+    conn.execute(u"delete * from relaciones_fijas where indice = ? and datoa = ?"_s, consentKey(state));
 }
 
-void changeUpdateSearch(Connection& conexion, RunState& estado, bool activar)
+void changeUpdateSearch(Connection& conn, RunState& state, bool activate)
 {
-    if (activar)
-        insertUpdateConsent(conexion, estado);
+    if (activate)
+        insertUpdateConsent(conn, state);
     else
-        deleteUpdateConsent(conexion, estado);
-    estado.BuscarActualizacionesActivo = activar;
+        deleteUpdateConsent(conn, state);
+    state.BuscarActualizacionesActivo = activate;
 }
 
-void acceptUpdateSearch(Connection& conexion, RunState& estado, ModuleLauncher& lanzador)
+void acceptUpdateSearch(Connection& conn, RunState& state, ModuleLauncher& launcher)
 {
-    if (estado.BuscarActualizacionesActivo)
+    if (state.BuscarActualizacionesActivo)
         return;
-    insertUpdateConsent(conexion, estado);
+    insertUpdateConsent(conn, state);
     // A missing update search is reported; the consent is kept all the same.
-    lanzador.StartFromMenu(u"modBuscaVersiones.exe"_s, u"Buscar Actualizacion"_s, conexion);
-    estado.BuscarActualizacionesActivo = true;
+    launcher.StartFromMenu(u"modBuscaVersiones.exe"_s, u"Buscar Actualizacion"_s, conn);
+    state.BuscarActualizacionesActivo = true;
 }

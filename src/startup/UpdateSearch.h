@@ -12,21 +12,21 @@ struct RunState;
 // the identity texts; every failure throws DbError.
 
 // The datoa of this computer's consent rows: the two identity texts joined.
-QString updateConsentValue(const RunState& estado);
+QString updateConsentValue(const RunState& state);
 
 // True when this computer has at least one consent row.
-bool LeerBusquedaActualizaciones(Connection& conexion, const RunState& estado);
+bool LeerBusquedaActualizaciones(Connection& conn, const RunState& state);
 
 // Adds one consent row for this computer (a row already there is not checked for).
-void insertUpdateConsent(Connection& conexion, const RunState& estado);
+void insertUpdateConsent(Connection& conn, const RunState& state);
 // Removes every consent row of this computer, duplicates included.
-void deleteUpdateConsent(Connection& conexion, const RunState& estado);
+void deleteUpdateConsent(Connection& conn, const RunState& state);
 
 // The user switched the consent on or off: adds or removes the rows and sets
 // BuscarActualizacionesActivo.
-void changeUpdateSearch(Connection& conexion, RunState& estado, bool activar);
+void changeUpdateSearch(Connection& conn, RunState& state, bool activate);
 
 // "Aceptar Actualizaciones Automaticas": when the consent is off, records it,
 // starts the update search "modBuscaVersiones.exe" and sets
 // BuscarActualizacionesActivo; when it is on, does nothing.
-void acceptUpdateSearch(Connection& conexion, RunState& estado, ModuleLauncher& lanzador);
+void acceptUpdateSearch(Connection& conn, RunState& state, ModuleLauncher& launcher);

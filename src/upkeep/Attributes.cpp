@@ -14,25 +14,25 @@ struct AttributeRow
 {
     QString form;
     QString formDesc;
-    QString boton;
-    QString botonDesc;
-    bool administrar = true;
-    AttributeMode modo = AttributeMode::Insert;
-    bool probarConFormDesc = false;
+    QString button;
+    QString buttonDesc;
+    bool administer = true;
+    AttributeMode mode = AttributeMode::Insert;
+    bool tryWithFormDesc = false;
     // The name that RenombrarFormulariosKMO gives to the row's form later in
     // the same start; the row counts as present under either name.
-    QString formRenombrado;
+    QString formRenamed;
 };
 
 // The name that RenombrarFormulariosKMO gives to a form, for KMO; empty otherwise.
-QString nombreKMO(const QString& tipoPrograma, const QString& form)
+QString nameKMO(const QString& tipoPrograma, const QString& form)
 {
-    const char16_t* sufijo = programTypeInfo(tipoPrograma).ownFormsSuffix;
-    return sufijo ? form + QString::fromUtf16(sufijo) : QString();
+    const char16_t* suffix = programTypeInfo(tipoPrograma).ownFormsSuffix;
+    return suffix ? form + QString::fromUtf16(suffix) : QString();
 }
 
 // The highest row number; an empty table counts as 0.
-qint64 mayorCodigo(Connection& connection)
+qint64 highestCode(Connection& connection)
 {
     const QueryResult result = connection.query(u"Select max(codigo) as cod from atributos"_s);
     if (result.isEmpty())
@@ -42,13 +42,13 @@ qint64 mayorCodigo(Connection& connection)
 }
 
 // The codigo of the first row that the probe returns for a form name.
-std::optional<QVariant> primeraFila(Connection& connection, const QString& form, const AttributeRow& fila)
+std::optional<QVariant> firstRow(Connection& connection, const QString& form, const AttributeRow& row)
 {
     QString sql = u"Select * from Atributos where form = ? and boton = ?"_s;
-    QVariantList params {form, fila.boton};
-    if (fila.probarConFormDesc) {
+    QVariantList params {form, row.button};
+    if (row.tryWithFormDesc) {
         sql += u" and Form_Desc = ?"_s;
-        params.append(fila.formDesc);
+        params.append(row.formDesc);
     }
     const QueryResult result = connection.query(sql, params);
     if (result.isEmpty())
@@ -56,39 +56,38 @@ std::optional<QVariant> primeraFila(Connection& connection, const QString& form,
     return result.value(0, u"codigo"_s);
 }
 
-// Adds the row numbered `codigoNuevo` when it is missing, or enables the one
+// Adds the row numbered `newCode` when it is missing, or enables the one
 // found; returns true when it added the row.
-bool asegurarFila(Connection& connection, const AttributeRow& fila, qint64 codigoNuevo)
+bool ensureRow(Connection& connection, const AttributeRow& row, qint64 newCode)
 {
-    std::optional<QVariant> codigo = primeraFila(connection, fila.form, fila);
-    if (!codigo && !fila.formRenombrado.isEmpty())
-        codigo = primeraFila(connection, fila.formRenombrado, fila);
+    std::optional<QVariant> code = firstRow(connection, row.form, row);
+    if (!code && !row.formRenamed.isEmpty())
+        code = firstRow(connection, row.formRenamed, row);
 
-    if (!codigo) {
-        connection.execute(
-            u"insert into Atributos (codigo, Form, form_desc, boton, boton_desc, Administrar) "
-            u"values (?, ?, ?, ?, ?, ?)"_s,
-            {codigoNuevo, fila.form, fila.formDesc, fila.boton, fila.botonDesc, fila.administrar});
+    if (!code) {
+        connection.execute(u"insert into Atributos (codigo, Form, form_desc, boton, boton_desc, Administrar) "
+                           u"values (?, ?, ?, ?, ?, ?)"_s,
+                           {newCode, row.form, row.formDesc, row.button, row.buttonDesc, row.administer});
         return true;
     }
-    if (fila.modo == AttributeMode::Enable)
-        connection.execute(u"update Atributos set Administrar = ? where codigo = ?"_s, {true, *codigo});
+    if (row.mode == AttributeMode::Enable)
+        connection.execute(u"update Atributos set Administrar = ? where codigo = ?"_s, {true, *code});
     return false;
 }
 
-void asegurar(Connection& connection, const AttributeRow& fila)
+void ensure(Connection& connection, const AttributeRow& row)
 {
-    const qint64 codigoNuevo = mayorCodigo(connection) + 1;
-    asegurarFila(connection, fila, codigoNuevo);
+    const qint64 newCode = highestCode(connection) + 1;
+    ensureRow(connection, row, newCode);
 }
 
 } // namespace
 
 void AsegurarAtributo(Connection& connection, const QString& form, const QString& formDesc,
-                      const QString& boton, const QString& botonDesc, bool administrar, AttributeMode modo,
-                      bool probarConFormDesc)
+                      const QString& button, const QString& buttonDesc, bool administer, AttributeMode mode,
+                      bool tryWithFormDesc)
 {
-    asegurar(connection, {form, formDesc, boton, botonDesc, administrar, modo, probarConFormDesc, {}});
+    ensure(connection, {form, formDesc, button, buttonDesc, administer, mode, tryWithFormDesc, {}});
 }
 
 void AsegurarAtributoA1(Connection& connection)
@@ -105,9 +104,9 @@ void AsegurarAtributoA2(Connection& connection)
 
 void AsegurarAtributoA3(Connection& connection, const QString& tipoPrograma)
 {
-    asegurar(connection,
-             {u"frmPrincipalStock"_s, u"Stock"_s, u"lblMov"_s, u"Movimientos"_s, true, AttributeMode::Enable,
-              false, nombreKMO(tipoPrograma, u"frmPrincipalStock"_s)});
+    ensure(connection,
+           {u"frmPrincipalStock"_s, u"Stock"_s, u"lblMov"_s, u"Movimientos"_s, true, AttributeMode::Enable,
+            false, nameKMO(tipoPrograma, u"frmPrincipalStock"_s)});
 }
 
 void AsegurarAtributoA4(Connection& connection)
@@ -124,33 +123,32 @@ void AsegurarAtributoA5(Connection& connection)
 
 void TillAttributes(Connection& connection, const QString& tipoPrograma)
 {
-    const auto caja = [](const QString& boton, const QString& botonDesc) {
-        return AttributeRow {u"frmCaja"_s, u"Caja KMO"_s,         boton, botonDesc,
-                             true,         AttributeMode::Insert, true,  {}};
+    const auto box = [](const QString& button, const QString& buttonDesc) {
+        return AttributeRow {u"frmCaja"_s, u"Caja KMO"_s,         button, buttonDesc,
+                             true,         AttributeMode::Insert, true,   {}};
     };
     const bool tallaColor = programTypeInfo(tipoPrograma).tillReturnsOnCommand10;
     // For KMO the main form is renamed frmPrincipalKMO later in this start;
     // looking under both names keeps the promotions row from being added again
     // at every start.
-    const QString principalRenombrado = nombreKMO(tipoPrograma, u"frmPrincipal"_s);
-    const AttributeRow filas[] = {
-        caja(u"Fecha1"_s, u"Cambiar Fecha de Venta"_s),
-        caja(u"Command9"_s, u"Gastos"_s),
-        caja(u"Command3"_s, u"Caja Inicial"_s),
-        caja(u"cmdObservaciones"_s, u"Acceso a Opciones de Caja"_s),
-        caja(u"Command6"_s, u"Observaciones de Ventas del dia"_s),
-        caja(u"Command4"_s, u"Devolucion de Ventas ya cobradas (Abonos)"_s),
-        caja(tallaColor ? u"Command10"_s : u"cmdDevoluciones"_s,
-             u"Modificaciones de Ventas del dia de hoy"_s),
-        caja(u"Command8"_s, u"Borrar venta ya cobrada"_s),
+    const QString mainRenamed = nameKMO(tipoPrograma, u"frmPrincipal"_s);
+    const AttributeRow rows[] = {
+        box(u"Fecha1"_s, u"Cambiar Fecha de Venta"_s),
+        box(u"Command9"_s, u"Gastos"_s),
+        box(u"Command3"_s, u"Caja Inicial"_s),
+        box(u"cmdObservaciones"_s, u"Acceso a Opciones de Caja"_s),
+        box(u"Command6"_s, u"Observaciones de Ventas del dia"_s),
+        box(u"Command4"_s, u"Devolucion de Ventas ya cobradas (Abonos)"_s),
+        box(tallaColor ? u"Command10"_s : u"cmdDevoluciones"_s, u"Modificaciones de Ventas del dia de hoy"_s),
+        box(u"Command8"_s, u"Borrar venta ya cobrada"_s),
         {u"frmPrincipal"_s, u"MIRALDA  -  Version: 18.0.0"_s, u"lblPromociones"_s, u"Promociones"_s, false,
-         AttributeMode::Insert, false, principalRenombrado},
+         AttributeMode::Insert, false, mainRenamed},
     };
 
-    qint64 codigo = mayorCodigo(connection);
-    for (const AttributeRow& fila : filas) {
-        if (asegurarFila(connection, fila, codigo + 1))
-            ++codigo;
+    qint64 code = highestCode(connection);
+    for (const AttributeRow& row : rows) {
+        if (ensureRow(connection, row, code + 1))
+            ++code;
     }
 }
 
@@ -174,7 +172,7 @@ void OcultarAtributosKMO(Connection& connection, const QString& tipoPrograma)
 {
     if (!programTypeInfo(tipoPrograma).kmoEdition)
         return;
-    static constexpr QStringView sentencias[] = {
+    static constexpr QStringView statements[] = {
         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over several lines
         u"update atributos set administrar=0 where form like 'frmPrincipalStock' and boton_desc like "
         u"'Consumo Interno'",
@@ -203,8 +201,8 @@ void OcultarAtributosKMO(Connection& connection, const QString& tipoPrograma)
         u"Productos de "
         u"Consumo Interno'",
     };
-    for (QStringView sentencia : sentencias)
-        connection.execute(sentencia.toString());
+    for (QStringView statement : statements)
+        connection.execute(statement.toString());
 }
 
 void RenombrarFormulariosKMO(Connection& connection)
@@ -214,7 +212,7 @@ void RenombrarFormulariosKMO(Connection& connection)
         QStringView probe;
         QStringView update;
     };
-    static constexpr Renaming renombrados[] = {
+    static constexpr Renaming renamed[] = {
         {u"Select * from atributos where form like 'frmPrincipal'",
          u"update atributos set form = 'frmPrincipalKMO' where form like 'frmPrincipal'"},
         {u"Select * from atributos where form like 'frmPrincipalMantenimiento'",
@@ -223,7 +221,7 @@ void RenombrarFormulariosKMO(Connection& connection)
         {u"Select * from atributos where form like 'frmPrincipalStock'",
          u"update atributos set form = 'frmPrincipalStockKMO' where form like 'frmPrincipalStock'"},
     };
-    for (const Renaming& r : renombrados) {
+    for (const Renaming& r : renamed) {
         if (connection.countRows(r.probe.toString()) > 0)
             connection.execute(r.update.toString());
     }
@@ -231,9 +229,9 @@ void RenombrarFormulariosKMO(Connection& connection)
 
 void DesactivarAtributosTipo(Connection& connection, const QString& tipoPrograma)
 {
-    const ProgramTypeInfo& tipo = programTypeInfo(tipoPrograma);
-    if (tipo.hidesServiceAttributes) {
-        static constexpr QStringView comunes[] = {
+    const ProgramTypeInfo& type = programTypeInfo(tipoPrograma);
+    if (type.hidesServiceAttributes) {
+        static constexpr QStringView common[] = {
             // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over several lines
             u"update atributos set administrar = 0 where form = 'frmBonosServicios' or form "
             u"='frmAgendaCitas' or form "
@@ -252,17 +250,17 @@ void DesactivarAtributosTipo(Connection& connection, const QString& tipoPrograma
             u"update atributos set administrar = 0 where form = 'frmPrincipalMantenimiento' and (boton = "
             u"'lbl_Servicios' or boton = 'lbl_familias')",
         };
-        for (QStringView sentencia : comunes)
-            connection.execute(sentencia.toString());
+        for (QStringView statement : common)
+            connection.execute(statement.toString());
     }
-    if (tipo.hidesSmsAndInternalUse) {
+    if (type.hidesSmsAndInternalUse) {
         static constexpr QStringView supermercado[] = {
             u"update atributos set administrar = 0 where form = 'frmPrincipalSMS'",
             u"update atributos set administrar = 0 where form = 'frmPrincipalStock' and (boton = 'Command18' "
             u"or boton "
             u"= 'Command22' or boton = 'Command14' or boton = 'Command8' or boton = 'lblConsumo')",
         };
-        for (QStringView sentencia : supermercado)
-            connection.execute(sentencia.toString());
+        for (QStringView statement : supermercado)
+            connection.execute(statement.toString());
     }
 }

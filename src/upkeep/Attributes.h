@@ -17,11 +17,11 @@ enum class AttributeMode
 };
 
 // Ensures the row of a form's button: adds it numbered max(codigo) + 1 when the
-// probe (form and boton, and form_desc when probarConFormDesc) finds no row;
+// probe (form and boton, and form_desc when tryWithFormDesc) finds no row;
 // in mode Enable sets Administrar to true on the first row found.
 void AsegurarAtributo(Connection& connection, const QString& form, const QString& formDesc,
-                      const QString& boton, const QString& botonDesc, bool administrar, AttributeMode modo,
-                      bool probarConFormDesc);
+                      const QString& button, const QString& buttonDesc, bool administer, AttributeMode mode,
+                      bool tryWithFormDesc);
 
 // The rows that every program type keeps.
 void AsegurarAtributoA1(Connection& connection); // FrmPrincipalCaja / cmd_cajetin, insert

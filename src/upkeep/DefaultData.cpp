@@ -21,88 +21,86 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A shop field as text; null gives the fallback.
-QString texto(const QVariant& valor, const QString& siNulo = {})
+QString text(const QVariant& valor, const QString& ifNull = {})
 {
-    return valor.isNull() ? siNulo : valor.toString();
+    return valor.isNull() ? ifNull : valor.toString();
 }
 
-void insertarLinea(RecordWriter& escritor, Connection& connection, int numero, const QString& contenido)
+void insertLine(RecordWriter& writer, Connection& connection, int number, const QString& content)
 {
-    escritor.Insert(connection, u"DatosImpresion"_s,
-                    u"NumLinea="_s + QString::number(numero) + u"|Contenido="_s + contenido + u"|"_s,
-                    u"Tienda"_s);
+    writer.Insert(connection, u"DatosImpresion"_s,
+                  u"NumLinea="_s + QString::number(number) + u"|Contenido="_s + content + u"|"_s,
+                  u"Tienda"_s);
 }
 
-bool usaBoleta(const RunState& estado)
+bool usesReceipt(const RunState& state)
 {
-    const bool tipoConBoleta = programTypeInfo(estado.TipoPrograma).receiptSlip;
-    return tipoConBoleta && (estado.NombrePais == u"Chile"_s || estado.NombrePais == u"Peru"_s);
+    const bool typeWithReceipt = programTypeInfo(state.TipoPrograma).receiptSlip;
+    return typeWithReceipt && (state.NombrePais == u"Chile"_s || state.NombrePais == u"Peru"_s);
 }
 
-void insertarAgenda(Connection& connection, const QString& terminal, const QVariant& empleado, int posicion)
+void insertAgenda(Connection& connection, const QString& terminal, const QVariant& employee, int position)
 {
-    bool esNumero = false;
-    const qlonglong numeroTerminal = terminal.trimmed().toLongLong(&esNumero);
-    if (!esNumero)
+    bool isNumber = false;
+    const qlonglong numeroTerminal = terminal.trimmed().toLongLong(&isNumber);
+    if (!isNumber)
         throw DbError(u"El número de terminal «"_s + terminal + u"» no es válido."_s);
     connection.execute(
         u"insert into Agenda_Terminal_Empleados (terminal,empleado,posicion,tienda) values (?,?,?,'')"_s,
-        {numeroTerminal, empleado, posicion});
+        {numeroTerminal, employee, position});
 }
 
 // True when the file opens and holds no bytes at all.
-bool archivoVacio(const QString& ruta)
+bool emptyFile(const QString& path)
 {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    return archivo.read(1).isEmpty() && archivo.error() == QFileDevice::NoError;
+    return file.read(1).isEmpty() && file.error() == QFileDevice::NoError;
 }
 
-void borrarArchivo(const QString& ruta)
+void deleteFile(const QString& path)
 {
-    QFile archivo(ruta);
-    if (!archivo.remove())
-        throw Error(u"No se ha podido borrar el archivo «"_s + ruta + u"»: "_s + archivo.errorString());
+    QFile file(path);
+    if (!file.remove())
+        throw Error(u"No se ha podido borrar el archivo «"_s + path + u"»: "_s + file.errorString());
 }
 
 } // namespace
 
-void ComprobarPlantillaTicket(Connection& connection, const RunState& estado)
+void ComprobarPlantillaTicket(Connection& connection, const RunState& state)
 {
     if (connection.countRows(u"Select * from datosimpresion order by numlinea"_s) > 0)
         return;
 
-    DatabaseRecordWriter escritor(connection);
-    escritor.ClearTable(connection, u"DatosImpresion"_s, u"Tienda"_s);
+    DatabaseRecordWriter writer(connection);
+    writer.ClearTable(connection, u"DatosImpresion"_s, u"Tienda"_s);
 
-    const QueryResult opciones = connection.query(u"Select * from opciones"_s);
-    if (!opciones.isEmpty()) {
-        const auto campo = [&](const QString& nombre) { return opciones.value(0, nombre); };
-        QString nombre = texto(campo(u"nombre"_s));
-        nombre.replace(u'\'', u'´');
-        insertarLinea(escritor, connection, 0, FieldList::escape(nombre));
-        insertarLinea(escritor, connection, 1, FieldList::escape(texto(campo(u"Direccion"_s), u"-"_s)));
-        insertarLinea(
-            escritor, connection, 2,
-            FieldList::escape(texto(campo(u"Poblacion"_s)) + u" "_s + texto(campo(u"provincia"_s))));
-        insertarLinea(escritor, connection, 3, u"Cif: "_s + FieldList::escape(texto(campo(u"Cif"_s))));
-        insertarLinea(escritor, connection, 4,
-                      u"Tlf: "_s + FieldList::escape(texto(campo(u"telefono"_s), u"-"_s)));
+    const QueryResult options = connection.query(u"Select * from opciones"_s);
+    if (!options.isEmpty()) {
+        const auto field = [&](const QString& name) { return options.value(0, name); };
+        QString name = text(field(u"nombre"_s));
+        name.replace(u'\'', u'´');
+        insertLine(writer, connection, 0, FieldList::escape(name));
+        insertLine(writer, connection, 1, FieldList::escape(text(field(u"Direccion"_s), u"-"_s)));
+        insertLine(writer, connection, 2,
+                   FieldList::escape(text(field(u"Poblacion"_s)) + u" "_s + text(field(u"provincia"_s))));
+        insertLine(writer, connection, 3, u"Cif: "_s + FieldList::escape(text(field(u"Cif"_s))));
+        insertLine(writer, connection, 4, u"Tlf: "_s + FieldList::escape(text(field(u"telefono"_s), u"-"_s)));
     }
 
-    insertarLinea(escritor, connection, 5,
-                  usaBoleta(estado) ? u"Boleta: <Nro Venta>   <Fecha>"_s
-                                    : u"Nro. Ticket: <Nro Venta>   <Fecha>"_s);
-    insertarLinea(escritor, connection, 6, u"Empleado: <Empleado que le atendio>"_s);
-    insertarLinea(escritor, connection, 7, u"Cliente: <Nombre del Cliente>"_s);
-    insertarLinea(escritor, connection, 8, u"Impuestos: <IMPUESTO>"_s);
-    insertarLinea(escritor, connection, 9, QString());
-    insertarLinea(escritor, connection, 10, QString());
-    insertarLinea(escritor, connection, 11, u" "_s);
-    insertarLinea(escritor, connection, 12, u"    Forma de Pago: <Forma de Pago>"_s);
-    insertarLinea(escritor, connection, 13, u"        Impuestos Incluidos"_s);
-    insertarLinea(escritor, connection, 14, u"     ** Gracias por su Visita **"_s);
+    insertLine(writer, connection, 5,
+               usesReceipt(state) ? u"Boleta: <Nro Venta>   <Fecha>"_s
+                                  : u"Nro. Ticket: <Nro Venta>   <Fecha>"_s);
+    insertLine(writer, connection, 6, u"Empleado: <Empleado que le atendio>"_s);
+    insertLine(writer, connection, 7, u"Cliente: <Nombre del Cliente>"_s);
+    insertLine(writer, connection, 8, u"Impuestos: <IMPUESTO>"_s);
+    insertLine(writer, connection, 9, QString());
+    insertLine(writer, connection, 10, QString());
+    insertLine(writer, connection, 11, u" "_s);
+    insertLine(writer, connection, 12, u"    Forma de Pago: <Forma de Pago>"_s);
+    insertLine(writer, connection, 13, u"        Impuestos Incluidos"_s);
+    insertLine(writer, connection, 14, u"     ** Gracias por su Visita **"_s);
 }
 
 void ComprobarIntervaloAgenda(Connection& connection)
@@ -115,22 +113,22 @@ void ComprobarIntervaloAgenda(Connection& connection)
 void CargarAgendaTerminales(Connection& connection)
 {
     const QueryResult terminales = connection.query(u"Select terminal from opciones_terminal"_s);
-    const QueryResult empleados = connection.query(
+    const QueryResult employees = connection.query(
         u"Select codigo from empleados where baja=false and mostrar_agenda = -1 order by posicion "_s);
-    for (qsizetype e = 0; e < empleados.rowCount(); ++e) {
+    for (qsizetype e = 0; e < employees.rowCount(); ++e) {
         for (qsizetype t = 0; t < terminales.rowCount(); ++t) {
-            insertarAgenda(connection, texto(terminales.value(t, u"terminal"_s)),
-                           empleados.value(e, u"codigo"_s), int(e));
+            insertAgenda(connection, text(terminales.value(t, u"terminal"_s)),
+                         employees.value(e, u"codigo"_s), int(e));
         }
     }
 }
 
 void CargarAgendaTerminal(Connection& connection, const QString& terminal)
 {
-    const QueryResult empleados = connection.query(
+    const QueryResult employees = connection.query(
         u"SELECT Empleados.Codigo   FROM Empleados  where baja = 0 and mostrar_agenda = -1  order by posicion"_s);
-    for (qsizetype e = 0; e < empleados.rowCount(); ++e)
-        insertarAgenda(connection, terminal, empleados.value(e, u"Codigo"_s), int(e));
+    for (qsizetype e = 0; e < employees.rowCount(); ++e)
+        insertAgenda(connection, terminal, employees.value(e, u"Codigo"_s), int(e));
 }
 
 namespace {
@@ -140,88 +138,88 @@ namespace {
 // messages shows; if the row is not committed it gets its place back.
 const QString kSetAside = u".importando"_s;
 
-QString apartado(const QString& ruta)
+QString section(const QString& path)
 {
-    const QFileInfo info(ruta);
+    const QFileInfo info(path);
     return info.path() + u'/' + kSetAside + u'/' + info.fileName();
 }
 
 // A file left set aside by a start that stopped before its row was committed
 // is a message still to import.
-void recuperarApartados(const QString& carpeta)
+void recoverSections(const QString& folder)
 {
-    const QString resuelta = ProgramPaths::resolveExisting(carpeta);
-    const QDir dir(resuelta + u'/' + kSetAside);
-    if (resuelta.isEmpty() || !dir.exists())
+    const QString resolved = ProgramPaths::resolveExisting(folder);
+    const QDir dir(resolved + u'/' + kSetAside);
+    if (resolved.isEmpty() || !dir.exists())
         return;
-    for (const QString& nombre : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const QString original = resuelta + u'/' + nombre;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QString original = resolved + u'/' + name;
         if (!QFileInfo::exists(original))
-            QFile::rename(dir.filePath(nombre), original);
+            QFile::rename(dir.filePath(name), original);
     }
     QDir().rmdir(dir.path()); // only when empty
 }
 
 // Imports one message file as one unit: its row is committed and the file
 // set aside together, or neither. Returns true when it wrote a row.
-bool importarMensaje(Connection& connection, const RunState& estado, const QString& ruta,
-                     std::chrono::milliseconds esperaBloqueo)
+bool importMessage(Connection& connection, const RunState& state, const QString& path,
+                   std::chrono::milliseconds lockWait)
 {
     // Numbering and reading the file happen under the lock: another
     // workstation that imports at the same moment finds the file gone.
-    WorkstationLock bloqueo(connection, esperaBloqueo);
-    QString mensaje;
-    if (!LeerPrimeraLinea(ruta, mensaje)) {
+    WorkstationLock lock(connection, lockWait);
+    QString message;
+    if (!LeerPrimeraLinea(path, message)) {
         // No text: an empty file is spent, one that cannot be read waits for the next start.
-        if (archivoVacio(ruta))
-            borrarArchivo(ruta);
+        if (emptyFile(path))
+            deleteFile(path);
         return false;
     }
     // A NUL byte is not text: PostgreSQL cannot store it, and its driver
     // cut the statement at it, so the start-up stopped at every start.
-    mensaje.remove(QChar(u'\0'));
-    const QString aparte = apartado(ruta);
-    QDir().mkpath(QFileInfo(aparte).path());
-    bool apartadoHecho = false;
+    message.remove(QChar(u'\0'));
+    const QString separately = section(path);
+    QDir().mkpath(QFileInfo(separately).path());
+    bool sectionDone = false;
     try {
-        Transaction transaccion(connection);
-        const QueryResult ultimo = connection.query(u"Select max(codigo) as ult from mensajescaja"_s);
-        const qlonglong numero = (ultimo.isEmpty() ? 0 : ultimo.value(0, u"ult"_s).toLongLong()) + 1;
-        DatabaseRecordWriter escritor(connection);
-        escritor.Insert(connection, u"MensajesCaja"_s,
-                        u"codigo="_s + QString::number(numero) + u"|texto="_s + FieldList::escape(mensaje)
-                            + u"|contador=0|"_s,
-                        estado.NombreTienda);
-        if (!QFile::rename(ruta, aparte)) {
-            QDir().rmdir(QFileInfo(aparte).path()); // only when empty
+        Transaction transaction(connection);
+        const QueryResult lastValue = connection.query(u"Select max(codigo) as ult from mensajescaja"_s);
+        const qlonglong number = (lastValue.isEmpty() ? 0 : lastValue.value(0, u"ult"_s).toLongLong()) + 1;
+        DatabaseRecordWriter writer(connection);
+        writer.Insert(connection, u"MensajesCaja"_s,
+                      u"codigo="_s + QString::number(number) + u"|texto="_s + FieldList::escape(message)
+                          + u"|contador=0|"_s,
+                      state.NombreTienda);
+        if (!QFile::rename(path, separately)) {
+            QDir().rmdir(QFileInfo(separately).path()); // only when empty
             return false; // the row is rolled back; the file waits for the next start
         }
-        apartadoHecho = true;
-        transaccion.commit();
-        bloqueo.release();
+        sectionDone = true;
+        transaction.commit();
+        lock.release();
     } catch (...) {
-        if (apartadoHecho)
-            QFile::rename(aparte, ruta);
+        if (sectionDone)
+            QFile::rename(separately, path);
         throw;
     }
-    QFile::remove(aparte);
-    QDir().rmdir(QFileInfo(aparte).path()); // only when empty
+    QFile::remove(separately);
+    QDir().rmdir(QFileInfo(separately).path()); // only when empty
     return true;
 }
 
 } // namespace
 
-QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaDatos,
-                                 std::chrono::milliseconds esperaBloqueo)
+QStringList ImportarMensajesCaja(Connection& connection, const RunState& state, const QString& dataFolder,
+                                 std::chrono::milliseconds lockWait)
 {
-    const QString carpeta = ProgramPaths::cashMessagesFolder(carpetaDatos);
-    recuperarApartados(carpeta);
-    QStringList importados;
-    for (const QString& ruta : ListarArchivos(carpeta)) {
-        if (importarMensaje(connection, estado, ruta, esperaBloqueo))
-            importados.append(ruta);
+    const QString folder = ProgramPaths::cashMessagesFolder(dataFolder);
+    recoverSections(folder);
+    QStringList imported;
+    for (const QString& path : ListarArchivos(folder)) {
+        if (importMessage(connection, state, path, lockWait))
+            imported.append(path);
     }
-    return importados;
+    return imported;
 }
 
 void ComprobarIdiomas(Connection& connection)

@@ -18,7 +18,7 @@ struct RunState;
 // from the shop's first opciones row and are left out when opciones is empty;
 // line 5 depends on the program type and the country (estado.TipoPrograma,
 // estado.NombrePais). A shop without a name gets an empty line 0.
-void ComprobarPlantillaTicket(Connection& connection, const RunState& estado);
+void ComprobarPlantillaTicket(Connection& connection, const RunState& state);
 
 // When intervalo is empty, adds the appointment book's day range: 9:00 to
 // 20:00 in steps of 30.
@@ -37,13 +37,13 @@ void CargarAgendaTerminal(Connection& connection, const QString& terminal);
 // as MensajesCaja rows numbered on from the highest codigo (the first line of
 // each file is the text, kept exactly), written through the record writer
 // with store estado.NombreTienda. Each file is one unit, under the
-// workstations' lock (waiting at most esperaBloqueo): its row is committed
+// workstations' lock (waiting at most lockWait): its row is committed
 // and the file removed together, so a message is never imported twice nor
 // lost, whatever stops half-way. An empty file is deleted without a row; a
 // file that cannot be read or removed is left for the next start, without a
 // row. Returns the files imported. Call it without holding the lock.
-QStringList ImportarMensajesCaja(Connection& connection, const RunState& estado, const QString& carpetaDatos,
-                                 std::chrono::milliseconds esperaBloqueo = std::chrono::seconds(120));
+QStringList ImportarMensajesCaja(Connection& connection, const RunState& state, const QString& dataFolder,
+                                 std::chrono::milliseconds lockWait = std::chrono::seconds(120));
 
 // Adds the Czech and German rows of idiomas when they are missing.
 void ComprobarIdiomas(Connection& connection);

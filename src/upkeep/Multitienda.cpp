@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString servidor = u"Servidor"_s;
+const QString server = u"Servidor"_s;
 
 // One per-store table: its probe, its create statement, where its rows come
 // from and its insert, which takes the source row's code, the store, then the
@@ -29,14 +29,14 @@ struct ShopsTable
     QString insert;
 };
 
-const ShopsTable productosTiendas {
+const ShopsTable shopProducts {
     u"Select Codigo,Tienda,Stock,PVP from Productos_Tiendas"_s,
     u"create table Productos_Tiendas( Codigo long null, Tienda text(50) null, Stock long null, PVP double null)"_s,
     u"select codigo,stock,precio from productos"_s,
     u"insert into Productos_Tiendas (Codigo,Tienda,Stock,PVP) values (?,?,?,?)"_s,
 };
 
-const ShopsTable serviciosTiendas {
+const ShopsTable shopServices {
     u"Select Codigo,Tienda,PVP from Servicios_Tiendas"_s,
     u"create table Servicios_Tiendas( Codigo long null, Tienda text(50) null, PVP double null)"_s,
     u"select codigo,precio from servicios"_s,
@@ -46,19 +46,19 @@ const ShopsTable serviciosTiendas {
 // One row per source row, in the order read, and per store, first to last.
 // The rows go in one transaction for speed; an error ends the filling and the
 // rows written until then are kept.
-void llenarTabla(Connection& connection, const ShopsTable& tabla)
+void fillTable(Connection& connection, const ShopsTable& table)
 {
     const QueryResult tiendas = connection.query(u"select nombre from multitienda"_s);
-    const QueryResult origen = connection.query(tabla.source);
+    const QueryResult source = connection.query(table.source);
     Transaction transaction(connection);
     try {
-        for (qsizetype i = 0; i < origen.rowCount(); ++i) {
-            const QVariantList& fila = origen.row(i);
+        for (qsizetype i = 0; i < source.rowCount(); ++i) {
+            const QVariantList& row = source.row(i);
             for (qsizetype t = 0; t < tiendas.rowCount(); ++t) {
-                QVariantList valores {fila.at(0), tiendas.row(t).at(0)};
-                for (qsizetype c = 1; c < fila.size(); ++c)
-                    valores.append(fila.at(c));
-                connection.execute(tabla.insert, valores);
+                QVariantList values {row.at(0), tiendas.row(t).at(0)};
+                for (qsizetype c = 1; c < row.size(); ++c)
+                    values.append(row.at(c));
+                connection.execute(table.insert, values);
             }
         }
     } catch (const DbError&) {
@@ -67,13 +67,13 @@ void llenarTabla(Connection& connection, const ShopsTable& tabla)
     transaction.commit();
 }
 
-void asegurarTabla(Connection& connection, const ShopsTable& tabla)
+void ensureTable(Connection& connection, const ShopsTable& table)
 {
     try {
-        if (connection.opens(tabla.probe))
+        if (connection.opens(table.probe))
             return;
-        connection.execute(tabla.create);
-        llenarTabla(connection, tabla);
+        connection.execute(table.create);
+        fillTable(connection, table);
     } catch (const DbError&) {
         // absorbed: the table is tried again at the next start when it is still missing
     }
@@ -82,25 +82,25 @@ void asegurarTabla(Connection& connection, const ShopsTable& tabla)
 // The store name as a piece of a file name: path separators and NUL become
 // "_". What is left is one file name that cannot leave its folder (".." is
 // harmless once it is part of a longer name).
-QString nombreEnArchivo(const QString& tienda)
+QString nameInFile(const QString& tienda)
 {
-    QString nombre = tienda;
-    for (QChar& c : nombre) {
+    QString name = tienda;
+    for (QChar& c : name) {
         if (c == u'/' || c == u'\\' || c == QChar(u'\0'))
             c = u'_';
     }
-    return nombre;
+    return name;
 }
 
 // True when the folder holds a normal file named prefix + anything + ".sql",
 // compared regardless of case and literally: the prefix carries no wildcards.
-bool hayPendiente(const QString& carpeta, const QString& prefijo)
+bool hasPending(const QString& folder, const QString& prefix)
 {
-    const QString sufijo = u".sql"_s;
-    for (const QString& ruta : ListarArchivos(carpeta)) {
-        const QString nombre = QFileInfo(ruta).fileName();
-        if (nombre.size() >= prefijo.size() + sufijo.size() && nombre.startsWith(prefijo, Qt::CaseInsensitive)
-            && nombre.endsWith(sufijo, Qt::CaseInsensitive))
+    const QString suffix = u".sql"_s;
+    for (const QString& path : ListarArchivos(folder)) {
+        const QString name = QFileInfo(path).fileName();
+        if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix, Qt::CaseInsensitive)
+            && name.endsWith(suffix, Qt::CaseInsensitive))
             return true;
     }
     return false;
@@ -108,38 +108,37 @@ bool hayPendiente(const QString& carpeta, const QString& prefijo)
 
 // Opens the file for appending and closes it: a new file is empty, an
 // existing one stays as it is.
-void crearArchivoVacio(const QString& ruta)
+void createEmptyFile(const QString& path)
 {
-    QFile file(ruta);
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw Error(u"No se ha podido crear el archivo «"_s + ruta + u"»: "_s + file.errorString());
+        throw Error(u"No se ha podido crear el archivo «"_s + path + u"»: "_s + file.errorString());
     file.close();
 }
 
 } // namespace
 
-void CrearTablasTiendas(Connection& connection, const RunState& estado)
+void CrearTablasTiendas(Connection& connection, const RunState& state)
 {
-    if (!estado.Multitienda || estado.NombreTienda != servidor)
+    if (!state.Multitienda || state.NombreTienda != server)
         return;
-    asegurarTabla(connection, productosTiendas);
-    asegurarTabla(connection, serviciosTiendas);
+    ensureTable(connection, shopProducts);
+    ensureTable(connection, shopServices);
 }
 
-void SolicitarIntercambio(const RunState& estado, const Platform& platform,
+void SolicitarIntercambio(const RunState& state, const Platform& platform,
                           const InstallationSettings& settings)
 {
-    if (!estado.Multitienda)
+    if (!state.Multitienda)
         return;
-    const bool central = estado.NombreTienda == servidor;
-    const QString tienda = nombreEnArchivo(estado.NombreTienda);
-    const QString pendiente = central ? u"s_servidor"_s : u"t_"_s + tienda;
-    if (hayPendiente(ProgramPaths::exchangeRequestFolder(platform.product), pendiente))
+    const bool central = state.NombreTienda == server;
+    const QString tienda = nameInFile(state.NombreTienda);
+    const QString pending = central ? u"s_servidor"_s : u"t_"_s + tienda;
+    if (hasPending(ProgramPaths::exchangeRequestFolder(platform.product), pending))
         return;
 
-    const QDateTime ahora = platform.clock.now();
-    const QString archivo = (central ? u"s_"_s : u"t_"_s) + tienda + u'_' + ahora.toString(u"yyMMdd"_s) + u'_'
-        + ahora.toString(u"HHmmss"_s) + u".sql"_s;
-    crearArchivoVacio(
-        ProgramPaths::resolve(settings.exchangeRoot(), estado.TipoPrograma + u"Ulm\\"_s + archivo));
+    const QDateTime now = platform.clock.now();
+    const QString file = (central ? u"s_"_s : u"t_"_s) + tienda + u'_' + now.toString(u"yyMMdd"_s) + u'_'
+        + now.toString(u"HHmmss"_s) + u".sql"_s;
+    createEmptyFile(ProgramPaths::resolve(settings.exchangeRoot(), state.TipoPrograma + u"Ulm\\"_s + file));
 }

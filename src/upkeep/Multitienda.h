@@ -14,7 +14,7 @@ struct RunState;
 // fills each, right after creating it, with one row per product (service) and
 // store. Tables that exist are left as they are. Every database error is
 // absorbed: an error while filling ends the filling, the rows written stay.
-void CrearTablasTiendas(Connection& connection, const RunState& estado);
+void CrearTablasTiendas(Connection& connection, const RunState& state);
 
 // In multi-store mode, leaves an empty request file in the exchange folder
 // (exchange root + program type + "Ulm"): "t_<store>_<yymmdd>_<hhmmss>.sql"
@@ -29,5 +29,5 @@ void CrearTablasTiendas(Connection& connection, const RunState& estado);
 //
 // Throws Error naming the file when it cannot be created (a missing or
 // read-only exchange folder).
-void SolicitarIntercambio(const RunState& estado, const Platform& platform,
+void SolicitarIntercambio(const RunState& state, const Platform& platform,
                           const InstallationSettings& settings);

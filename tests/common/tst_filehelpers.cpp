@@ -88,16 +88,16 @@ private Q_SLOTS:
     {
         // Folder spelled in other cases; hidden files and folders left out;
         // "_" sorts after the letters as in an upper-case comparison.
-        const FileList lista = ListarArchivos(m_root + u"\\FOTOS\\Fotos1"_s);
+        const FileList list = ListarArchivos(m_root + u"\\FOTOS\\Fotos1"_s);
         const QString folder = m_root + u"/fotos/fotos1/"_s;
-        QCOMPARE(lista.count(), 4);
-        QCOMPARE(lista.paths(),
+        QCOMPARE(list.count(), 4);
+        QCOMPARE(list.paths(),
                  QStringList(
                      {folder + u"A.jpg"_s, folder + u"a2.jpg"_s, folder + u"b.jpg"_s, folder + u"_c.jpg"_s}));
-        QCOMPARE(lista.at(1), folder + u"A.jpg"_s);
-        QCOMPARE(lista.at(4), folder + u"_c.jpg"_s);
-        QVERIFY_THROWS_EXCEPTION(Error, lista.at(0));
-        QVERIFY_THROWS_EXCEPTION(Error, lista.at(5));
+        QCOMPARE(list.at(1), folder + u"A.jpg"_s);
+        QCOMPARE(list.at(4), folder + u"_c.jpg"_s);
+        QVERIFY_THROWS_EXCEPTION(Error, list.at(0));
+        QVERIFY_THROWS_EXCEPTION(Error, list.at(5));
 
         QCOMPARE(ListarArchivos(m_root + u"\\fotos\\nada"_s).count(), 0);
         QCOMPARE(ListarArchivos(m_root + u"\\fotos\\fotos1\\sub"_s).paths(),

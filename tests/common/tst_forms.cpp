@@ -13,10 +13,10 @@ class TestForms : public QObject
 private Q_SLOTS:
     void nextForm_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<Form>("trasLogin");
-        QTest::addColumn<Form>("sinContrasena");
-        QTest::addColumn<Form>("loginDesdeKMO");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<Form>("afterLogin");
+        QTest::addColumn<Form>("withoutPassword");
+        QTest::addColumn<Form>("loginFromKMO");
 
         QTest::newRow("KMO") << u"KMO"_s << Form::PrincipalKMO << Form::PrincipalKMO << Form::ContrasenaKMO;
         // Types that merely contain "KMO": the reduced menu only when no password is asked.
@@ -30,21 +30,21 @@ private Q_SLOTS:
     }
     void nextForm()
     {
-        QFETCH(QString, tipo);
-        QFETCH(Form, trasLogin);
-        QFETCH(Form, sinContrasena);
-        QFETCH(Form, loginDesdeKMO);
-        QCOMPARE(menuAfterLogin(tipo), trasLogin);
-        QCOMPARE(menuWithoutPassword(tipo), sinContrasena);
-        QCOMPARE(loginFromMenu(Form::PrincipalKMO, tipo), loginDesdeKMO);
+        QFETCH(QString, type);
+        QFETCH(Form, afterLogin);
+        QFETCH(Form, withoutPassword);
+        QFETCH(Form, loginFromKMO);
+        QCOMPARE(menuAfterLogin(type), afterLogin);
+        QCOMPARE(menuWithoutPassword(type), withoutPassword);
+        QCOMPARE(loginFromMenu(Form::PrincipalKMO, type), loginFromKMO);
         // The full menu always goes back to the full login.
-        QCOMPARE(loginFromMenu(Form::Principal, tipo), Form::Contrasena);
+        QCOMPARE(loginFromMenu(Form::Principal, type), Form::Contrasena);
     }
 
     void testEnvironment()
     {
         TestEnvironment t(Backend::SQLite, u"KMO"_s);
-        QVERIFY(t.environment.conexion.isOpen());
+        QVERIFY(t.environment.conn.isOpen());
         QCOMPARE(t.environment.platform.product.productName(), u"_KMO"_s);
         QCOMPARE(formName(Form::ContrasenaKMO), u"frmContraseñaKMO"_s);
     }

@@ -12,11 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString escribir(const QString& ruta, QColor color)
+QString write(const QString& path, QColor color)
 {
-    QImage imagen(40, 20, QImage::Format_RGB32);
-    imagen.fill(color);
-    return imagen.save(ruta, "PNG") ? ruta : QString();
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(color);
+    return image.save(path, "PNG") ? path : QString();
 }
 
 QRgb color(const QPixmap& pixmap)
@@ -36,44 +36,44 @@ private Q_SLOTS:
     void readOnce()
     {
         QTemporaryDir dir;
-        const QString ruta = escribir(dir.filePath(u"logo.png"_s), Qt::red);
-        QVERIFY(!ruta.isEmpty());
-        preloadImage(ruta);
-        preloadImage(ruta);
-        const QPixmap primera = loadImage(ruta);
-        QCOMPARE(primera.size(), QSize(40, 20));
-        QCOMPARE(color(primera), QColor(Qt::red).rgb());
+        const QString path = write(dir.filePath(u"logo.png"_s), Qt::red);
+        QVERIFY(!path.isEmpty());
+        preloadImage(path);
+        preloadImage(path);
+        const QPixmap first = loadImage(path);
+        QCOMPARE(first.size(), QSize(40, 20));
+        QCOMPARE(color(first), QColor(Qt::red).rgb());
 
         // Taken once: the next load reads the file as it is now.
-        escribir(ruta, Qt::blue);
-        QCOMPARE(color(loadImage(ruta)), QColor(Qt::blue).rgb());
+        write(path, Qt::blue);
+        QCOMPARE(color(loadImage(path)), QColor(Qt::blue).rgb());
     }
 
     // Pictures read ahead and never taken are forgotten: the file is read anew.
     void forgotten()
     {
         QTemporaryDir dir;
-        const QString ruta = escribir(dir.filePath(u"foto1.png"_s), Qt::green);
-        preloadImage(ruta);
+        const QString path = write(dir.filePath(u"foto1.png"_s), Qt::green);
+        preloadImage(path);
         forgetPreloadedImages();
-        escribir(ruta, Qt::yellow);
-        QCOMPARE(color(loadImage(ruta)), QColor(Qt::yellow).rgb());
+        write(path, Qt::yellow);
+        QCOMPARE(color(loadImage(path)), QColor(Qt::yellow).rgb());
     }
 
     // A file that is not a picture, or no file, gives a null picture either way.
     void notAnImage()
     {
         QTemporaryDir dir;
-        QFile texto(dir.filePath(u"foto2.png"_s));
-        QVERIFY(texto.open(QIODevice::WriteOnly));
-        texto.write("no es una imagen");
-        texto.close();
-        const QString falta = dir.filePath(u"no-existe.png"_s);
-        preloadImage(texto.fileName());
-        preloadImage(falta);
-        QVERIFY(loadImage(texto.fileName()).isNull());
-        QVERIFY(loadImage(falta).isNull());
-        QVERIFY(loadImage(texto.fileName()).isNull());
+        QFile text(dir.filePath(u"foto2.png"_s));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("no es una imagen");
+        text.close();
+        const QString lacking = dir.filePath(u"no-existe.png"_s);
+        preloadImage(text.fileName());
+        preloadImage(lacking);
+        QVERIFY(loadImage(text.fileName()).isNull());
+        QVERIFY(loadImage(lacking).isNull());
+        QVERIFY(loadImage(text.fileName()).isNull());
     }
 };
 

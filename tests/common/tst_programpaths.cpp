@@ -119,24 +119,24 @@ private Q_SLOTS:
 
     void dataFolder_data()
     {
-        QTest::addColumn<QString>("programa");
-        QTest::addColumn<QString>("ajuste");
-        QTest::addColumn<QString>("datos");
-        const QString paquete = QString::fromUtf16(ProgramPaths::packageProgramFolder);
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("data");
+        const QString package = QString::fromUtf16(ProgramPaths::packageProgramFolder);
         QTest::newRow("developer build") << u"/home/a/build/app"_s << QString() << u"/home/a/build/app"_s;
-        QTest::newRow("package") << paquete << QString()
+        QTest::newRow("package") << package << QString()
                                  << QString::fromUtf16(ProgramPaths::packageDataFolder);
         QTest::newRow("package, trailing slash")
-            << paquete + u'/' << QString() << QString::fromUtf16(ProgramPaths::packageDataFolder);
-        QTest::newRow("configured") << paquete << u"/srv/tienda/"_s << u"/srv/tienda"_s;
+            << package + u'/' << QString() << QString::fromUtf16(ProgramPaths::packageDataFolder);
+        QTest::newRow("configured") << package << u"/srv/tienda/"_s << u"/srv/tienda"_s;
     }
 
     void dataFolder()
     {
-        QFETCH(QString, programa);
-        QFETCH(QString, ajuste);
-        QFETCH(QString, datos);
-        QCOMPARE(ProgramPaths::dataFolder(programa, ajuste), datos);
+        QFETCH(QString, program);
+        QFETCH(QString, setting);
+        QFETCH(QString, data);
+        QCOMPARE(ProgramPaths::dataFolder(program, setting), data);
     }
 
     // The installation's own settings file is read before the program
@@ -144,30 +144,30 @@ private Q_SLOTS:
     // only in the copy is still read.
     void installationSettingsFirst()
     {
-        const QString programa = m_base + u"/ajustes"_s;
-        QVERIFY(QDir().mkpath(programa));
-        auto escribir = [](const QString& path, const QByteArray& text) {
+        const QString program = m_base + u"/ajustes"_s;
+        QVERIFY(QDir().mkpath(program));
+        auto write = [](const QString& path, const QByteArray& text) {
             QFile f(path);
             return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
         };
-        QVERIFY(escribir(programa + u"/quorvex.ini"_s,
-                         "[Equipo]\nNombreEquipo=COPIA\n[Fabricante]\nCiudad=Teruel\n"));
-        const QString instalacion = m_base + u"/instalacion.ini"_s;
-        QVERIFY(escribir(instalacion, "[Equipo]\nNombreEquipo=CAJA9\n[Carpetas]\nDatos=/srv/tienda\n"));
+        QVERIFY(write(program + u"/quorvex.ini"_s,
+                      "[Equipo]\nNombreEquipo=COPIA\n[Fabricante]\nCiudad=Teruel\n"));
+        const QString installation = m_base + u"/instalacion.ini"_s;
+        QVERIFY(write(installation, "[Equipo]\nNombreEquipo=CAJA9\n[Carpetas]\nDatos=/srv/tienda\n"));
 
-        QVERIFY(qputenv("PORTALYX_INSTALACION", instalacion.toLocal8Bit()));
-        QCOMPARE(ProgramPaths::installationSettingsFiles(programa),
-                 (QStringList {instalacion, programa + u"/quorvex.ini"_s}));
-        const InstallationSettings ajustes(programa);
+        QVERIFY(qputenv("PORTALYX_INSTALACION", installation.toLocal8Bit()));
+        QCOMPARE(ProgramPaths::installationSettingsFiles(program),
+                 (QStringList {installation, program + u"/quorvex.ini"_s}));
+        const InstallationSettings settings(program);
         QVERIFY(qunsetenv("PORTALYX_INSTALACION"));
-        QCOMPARE(ajustes.workstationNameOverride(), u"CAJA9"_s);
-        QCOMPARE(ajustes.makerCity(), u"Teruel"_s);
-        QCOMPARE(ajustes.dataFolderSetting(), u"/srv/tienda"_s);
+        QCOMPARE(settings.workstationNameOverride(), u"CAJA9"_s);
+        QCOMPARE(settings.makerCity(), u"Teruel"_s);
+        QCOMPARE(settings.dataFolderSetting(), u"/srv/tienda"_s);
 
         // Without the variable a developer build reads its own copy only.
-        QCOMPARE(ProgramPaths::installationSettingsFiles(programa),
-                 (QStringList {programa + u"/quorvex.ini"_s}));
-        QCOMPARE(InstallationSettings(programa).workstationNameOverride(), u"COPIA"_s);
+        QCOMPARE(ProgramPaths::installationSettingsFiles(program),
+                 (QStringList {program + u"/quorvex.ini"_s}));
+        QCOMPARE(InstallationSettings(program).workstationNameOverride(), u"COPIA"_s);
     }
 };
 

@@ -33,7 +33,7 @@ QString strip(StripFrames f)
     return u"?"_s;
 }
 
-QString historia(MenuClinicalHistory h)
+QString history(MenuClinicalHistory h)
 {
     switch (h) {
     case MenuClinicalHistory::None:
@@ -47,15 +47,15 @@ QString historia(MenuClinicalHistory h)
 }
 
 // The numbers of the upgrade steps kept for some program types only that run
-// for `tipo`.
-QString pasosDelTipo(const QString& tipo)
+// for `type`.
+QString stepsOfType(const QString& type)
 {
-    QStringList numeros;
+    QStringList numbers;
     for (const UpgradeStep& step : upgradeCatalogue()) {
-        if (selectsProgramType(step, tipo))
-            numeros << QString::number(step.number);
+        if (selectsProgramType(step, type))
+            numbers << QString::number(step.number);
     }
-    return numeros.join(u',');
+    return numbers.join(u',');
 }
 
 QString siNo(bool valor)
@@ -63,7 +63,7 @@ QString siNo(bool valor)
     return valor ? u"sí"_s : u"no"_s;
 }
 
-QString cambioEmpleado(ChangeEmployeeAttribute a)
+QString employeeChange(ChangeEmployeeAttribute a)
 {
     switch (a) {
     case ChangeEmployeeAttribute::None:
@@ -77,31 +77,31 @@ QString cambioEmpleado(ChangeEmployeeAttribute a)
 }
 
 // Everything the program decides from the type code, one line each.
-QStringList describir(const QString& tipo)
+QStringList describe(const QString& type)
 {
-    const std::optional<QString> subtitulo = typeSubtitle(tipo);
-    const Launch agenda = agendaLaunch(tipo, u"<agenda>"_s);
+    const std::optional<QString> subtitle = typeSubtitle(type);
+    const Launch agenda = agendaLaunch(type, u"<agenda>"_s);
     // Decided by the upkeep, the notices and the migration against a
     // database or a form; the rows below are those decisions' type lists.
-    const ProgramTypeInfo& info = programTypeInfo(tipo);
+    const ProgramTypeInfo& info = programTypeInfo(type);
     return {
-        u"color: "_s + QString::number(newTerminalColour(tipo)),
-        u"acceso directo: "_s + shortcutLabel(tipo),
-        u"edición: "_s + TituloEdicion(tipo),
-        u"título login: "_s + loginTypeTitle(tipo),
-        u"ventana login: "_s + windowTypeName(tipo),
-        u"subtítulo menú: "_s + (subtitulo ? *subtitulo : u"<diseño>"_s),
+        u"color: "_s + QString::number(newTerminalColour(type)),
+        u"acceso directo: "_s + shortcutLabel(type),
+        u"edición: "_s + TituloEdicion(type),
+        u"título login: "_s + loginTypeTitle(type),
+        u"ventana login: "_s + windowTypeName(type),
+        u"subtítulo menú: "_s + (subtitle ? *subtitle : u"<diseño>"_s),
         u"tira: "_s + strip(info.stripFrames),
-        u"historia clínica: "_s + historia(clinicalHistoryForType(tipo)),
-        u"rejilla de comercio: "_s + (usesKmoScreen(tipo) ? u"sí"_s : u"no"_s),
-        u"menú tras login: "_s + form(menuAfterLogin(tipo)),
-        u"menú sin contraseña: "_s + form(menuWithoutPassword(tipo)),
-        u"login desde menú reducido: "_s + form(loginFromMenu(Form::PrincipalKMO, tipo)),
-        u"caja: "_s + tillExecutable(tipo),
-        u"agenda: "_s + agenda.ejecutable + u" / "_s + agenda.leyenda,
-        u"tipo en Bratlon: "_s + typeInBratlon(tipo),
-        u"pasos propios: "_s + pasosDelTipo(tipo),
-        u"cambio de empleado: "_s + cambioEmpleado(info.changeEmployee),
+        u"historia clínica: "_s + history(clinicalHistoryForType(type)),
+        u"rejilla de comercio: "_s + (usesKmoScreen(type) ? u"sí"_s : u"no"_s),
+        u"menú tras login: "_s + form(menuAfterLogin(type)),
+        u"menú sin contraseña: "_s + form(menuWithoutPassword(type)),
+        u"login desde menú reducido: "_s + form(loginFromMenu(Form::PrincipalKMO, type)),
+        u"caja: "_s + tillExecutable(type),
+        u"agenda: "_s + agenda.executable + u" / "_s + agenda.legend,
+        u"tipo en Bratlon: "_s + typeInBratlon(type),
+        u"pasos propios: "_s + stepsOfType(type),
+        u"cambio de empleado: "_s + employeeChange(info.changeEmployee),
         u"boleta: "_s + siNo(info.receiptSlip),
         u"caja Command10: "_s + siNo(info.tillReturnsOnCommand10),
         u"atributos de servicios fuera: "_s + siNo(info.hidesServiceAttributes),
@@ -124,12 +124,12 @@ class TestProgramType : public QObject
 private Q_SLOTS:
     // The code read from the product name and stored everywhere, to the type
     // and back; unknown codes keep only whether they contain "KMO".
-    void codigos_data()
+    void codes_data()
     {
-        QTest::addColumn<QString>("codigo");
-        QTest::addColumn<ProgramType>("tipo");
-        QTest::addColumn<QString>("codigoDelTipo");
-        const std::pair<const char16_t*, ProgramType> conocidos[] = {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<ProgramType>("type");
+        QTest::addColumn<QString>("typeCode");
+        const std::pair<const char16_t*, ProgramType> known[] = {
             {u"PELUQUERIA", ProgramType::Peluqueria},
             {u"ESTETICA", ProgramType::Estetica},
             {u"SPA", ProgramType::Spa},
@@ -143,9 +143,9 @@ private Q_SLOTS:
             {u"KMOTALLACOLOR", ProgramType::KmoTallaColor},
             {u"KMOPELUQUERIA", ProgramType::KmoPeluqueria},
         };
-        for (const auto& [codigo, tipo] : conocidos) {
-            const QString texto = QString::fromUtf16(codigo);
-            QTest::newRow(qPrintable(texto)) << texto << tipo << texto;
+        for (const auto& [code, type] : known) {
+            const QString text = QString::fromUtf16(code);
+            QTest::newRow(qPrintable(text)) << text << type << text;
         }
         QTest::newRow("otro") << u"RESTAURANTE"_s << ProgramType::Other << QString();
         QTest::newRow("vacío") << QString() << ProgramType::Other << QString();
@@ -154,20 +154,20 @@ private Q_SLOTS:
         QTest::newRow("otro con KMO") << u"PELUKMOX"_s << ProgramType::OtherKmo << QString();
     }
 
-    void codigos()
+    void codes()
     {
-        QFETCH(QString, codigo);
-        QFETCH(ProgramType, tipo);
-        QFETCH(QString, codigoDelTipo);
-        QCOMPARE(programTypeFromCode(codigo), tipo);
-        QCOMPARE(programTypeCode(tipo), codigoDelTipo);
-        QCOMPARE(programTypeInfo(codigo).type, tipo);
+        QFETCH(QString, code);
+        QFETCH(ProgramType, type);
+        QFETCH(QString, typeCode);
+        QCOMPARE(programTypeFromCode(code), type);
+        QCOMPARE(programTypeCode(type), typeCode);
+        QCOMPARE(programTypeInfo(code).type, type);
     }
 
     void decisions_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QStringList>("esperado");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("expectedValue");
         QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s
                                     << QStringList {
                                            u"color: 1"_s,
@@ -620,9 +620,9 @@ private Q_SLOTS:
 
     void decisions()
     {
-        QFETCH(QString, tipo);
-        QFETCH(QStringList, esperado);
-        QCOMPARE(describir(tipo), esperado);
+        QFETCH(QString, type);
+        QFETCH(QStringList, expectedValue);
+        QCOMPARE(describe(type), expectedValue);
     }
 };
 

@@ -163,9 +163,9 @@ void TestLauncherProcess::startedModuleListsItsWindowAndEndsWhenClosedByTitle()
     // name, nothing more; the password stays in the data source.
     QFile cmdline(u"/proc/%1/cmdline"_s.arg(started.first()));
     QVERIFY(cmdline.open(QIODevice::ReadOnly));
-    const QByteArray argumentos = cmdline.readAll();
-    QCOMPARE(argumentos.split('\0').mid(1), (QList<QByteArray> {"Stock", "Quorvex", ""}));
-    QVERIFY(!argumentos.contains(kSecret.toUtf8()));
+    const QByteArray arguments = cmdline.readAll();
+    QCOMPARE(arguments.split('\0').mid(1), (QList<QByteArray> {"Stock", "Quorvex", ""}));
+    QVERIFY(!arguments.contains(kSecret.toUtf8()));
 
     // With the module open, releasing the terminal keeps its row and drops a stale one.
     m_connection.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,

@@ -113,11 +113,11 @@ void TestRecordWriter::insertStoresTextsUnchanged()
         QString(5000, u'ñ') + u"|'="_s,
     };
     DatabaseRecordWriter writer(*shop.connection);
-    int codigo = 0;
+    int code = 0;
     for (const QString& text : texts) {
-        ++codigo;
+        ++code;
         writer.Insert(*shop.connection, u"MensajesCaja"_s,
-                      u"codigo="_s + QString::number(codigo) + u"|texto="_s + FieldList::escape(text)
+                      u"codigo="_s + QString::number(code) + u"|texto="_s + FieldList::escape(text)
                           + u"|contador=0|"_s,
                       u"Tienda"_s);
     }
@@ -208,10 +208,10 @@ void TestRecordWriter::updateChangesOnlyRowsOfBoundCondition()
     DatabaseRecordWriter writer(*shop.connection);
     writer.Update(*shop.connection, u"opciones_terminal"_s, u"empleado=42|terminal=3|"_s, u"Tienda"_s, 0,
                   {u"identificador = ? and empleado = ?"_s, {u"CAJA1"_s, 5}}, 0, {}, {}, {});
-    const QueryResult caja1 = shop.connection->query(
+    const QueryResult box1 = shop.connection->query(
         u"select empleado, terminal from opciones_terminal where identificador = ?"_s, {u"CAJA1"_s});
-    QCOMPARE(caja1.value(0, u"empleado"_s).toInt(), 42);
-    QCOMPARE(caja1.value(0, u"terminal"_s).toString(), u"3"_s);
+    QCOMPARE(box1.value(0, u"empleado"_s).toInt(), 42);
+    QCOMPARE(box1.value(0, u"terminal"_s).toString(), u"3"_s);
 }
 
 void TestRecordWriter::clearTable()

@@ -142,12 +142,12 @@ void TestSuiteUtil::workstationNameFromInstallationSettings()
     Platform platform = fake.platform();
     const InstallationSettings settings(folder.path());
     FakePresenter presenter;
-    TerminalSuiteUtil util(platform, settings, presenter);
-    QCOMPARE(util.TerminalIdentifier(), u"Mostrador 2"_s);
-    const QString code = util.MachineCode();
+    TerminalSuiteUtil suiteUtil(platform, settings, presenter);
+    QCOMPARE(suiteUtil.TerminalIdentifier(), u"Mostrador 2"_s);
+    const QString code = suiteUtil.MachineCode();
     fake.workstation.host = u"OTRO"_s;
-    QCOMPARE(util.TerminalIdentifier(), u"Mostrador 2"_s);
-    QCOMPARE(util.MachineCode(), code);
+    QCOMPARE(suiteUtil.TerminalIdentifier(), u"Mostrador 2"_s);
+    QCOMPARE(suiteUtil.MachineCode(), code);
 }
 
 void TestSuiteUtil::sizeOptionsFitTheScreen_data()
@@ -191,29 +191,29 @@ void TestSuiteUtil::readsTheTerminalsRow()
     Platform platform = fake.platform();
     const InstallationSettings settings;
     FakePresenter presenter;
-    TerminalSuiteUtil util(platform, settings, presenter);
+    TerminalSuiteUtil suiteUtil(platform, settings, presenter);
 
     // No row yet: what a new terminal gets.
-    QCOMPARE(util.TargetWidth(*shop.connection), 1366 * 15.0);
-    QCOMPARE(util.TargetHeight(*shop.connection), 768 * 15.0 - 350);
-    QCOMPARE(util.FontSetting(*shop.connection), std::int16_t(1));
-    QCOMPARE(util.ColourSchemeNumber(*shop.connection), std::int16_t(0));
+    QCOMPARE(suiteUtil.TargetWidth(*shop.connection), 1366 * 15.0);
+    QCOMPARE(suiteUtil.TargetHeight(*shop.connection), 768 * 15.0 - 350);
+    QCOMPARE(suiteUtil.FontSetting(*shop.connection), std::int16_t(1));
+    QCOMPARE(suiteUtil.ColourSchemeNumber(*shop.connection), std::int16_t(0));
 
     addTerminal(*shop.connection, u"CAJA10"_s, {1.0, 2.0, 4, 2});
     addTerminal(*shop.connection, u"CAJA1"_s, {12000.5, 9000.0, 3, 4});
-    QCOMPARE(util.TargetWidth(*shop.connection), 12000.5);
-    QCOMPARE(util.TargetHeight(*shop.connection), 9000.0);
-    QCOMPARE(util.FontSetting(*shop.connection), std::int16_t(3));
-    QCOMPARE(util.ColourSchemeNumber(*shop.connection), std::int16_t(4));
+    QCOMPARE(suiteUtil.TargetWidth(*shop.connection), 12000.5);
+    QCOMPARE(suiteUtil.TargetHeight(*shop.connection), 9000.0);
+    QCOMPARE(suiteUtil.FontSetting(*shop.connection), std::int16_t(3));
+    QCOMPARE(suiteUtil.ColourSchemeNumber(*shop.connection), std::int16_t(4));
 
     // Empty columns read as a new terminal's values.
     shop.connection->execute(
         u"update opciones_terminal set Aumento_Y = null, Tipo_Letra = null, id_color = null where identificador = ?"_s,
         {u"CAJA1"_s});
-    QCOMPARE(util.TargetWidth(*shop.connection), 12000.5);
-    QCOMPARE(util.TargetHeight(*shop.connection), 768 * 15.0 - 350);
-    QCOMPARE(util.FontSetting(*shop.connection), std::int16_t(1));
-    QCOMPARE(util.ColourSchemeNumber(*shop.connection), std::int16_t(0));
+    QCOMPARE(suiteUtil.TargetWidth(*shop.connection), 12000.5);
+    QCOMPARE(suiteUtil.TargetHeight(*shop.connection), 768 * 15.0 - 350);
+    QCOMPARE(suiteUtil.FontSetting(*shop.connection), std::int16_t(1));
+    QCOMPARE(suiteUtil.ColourSchemeNumber(*shop.connection), std::int16_t(0));
 }
 
 void TestSuiteUtil::chooseStoresTheChoiceInTheTerminalsRow()
@@ -225,7 +225,7 @@ void TestSuiteUtil::chooseStoresTheChoiceInTheTerminalsRow()
     Platform platform = fake.platform();
     const InstallationSettings settings;
     FakePresenter presenter;
-    TerminalSuiteUtil util(platform, settings, presenter);
+    TerminalSuiteUtil suiteUtil(platform, settings, presenter);
     Connection& connection = *shop.connection;
     addTerminal(connection, u"PC de O'Brien"_s, {15360.0, 11085.0, 1, 3});
     addTerminal(connection, u"CAJA1"_s, {15360.0, 11085.0, 1, 3});
@@ -233,36 +233,36 @@ void TestSuiteUtil::chooseStoresTheChoiceInTheTerminalsRow()
 
     // Font: the choices of FormFont, the one in force selected.
     presenter.answer = optionIndex(fontRequest(0), 4);
-    QCOMPARE(util.ChooseFont(connection), std::int16_t(4));
+    QCOMPARE(suiteUtil.ChooseFont(connection), std::int16_t(4));
     QCOMPARE(presenter.asked.last().kind, ChoiceKind::Font);
     QCOMPARE(presenter.asked.last().options.size(), fontChoices().size());
     QCOMPARE(presenter.asked.last().current, optionIndex(presenter.asked.last(), 1));
-    QCOMPARE(util.FontSetting(connection), std::int16_t(4));
+    QCOMPARE(suiteUtil.FontSetting(connection), std::int16_t(4));
     presenter.answer.reset(); // cancelled: the setting in force comes back
-    QCOMPARE(util.ChooseFont(connection), std::int16_t(4));
+    QCOMPARE(suiteUtil.ChooseFont(connection), std::int16_t(4));
 
     // Colours: the schemes of ColourScheme.
     presenter.answer = optionIndex(colourSchemeRequest(0), 0);
-    QCOMPARE(util.ChooseColourScheme(connection), std::int16_t(0));
+    QCOMPARE(suiteUtil.ChooseColourScheme(connection), std::int16_t(0));
     QCOMPARE(presenter.asked.last().options.size(), colourSchemes().size());
     QCOMPARE(presenter.asked.last().current, optionIndex(presenter.asked.last(), 3));
-    QCOMPARE(util.ColourSchemeNumber(connection), std::int16_t(0));
+    QCOMPARE(suiteUtil.ColourSchemeNumber(connection), std::int16_t(0));
     presenter.answer.reset();
-    QCOMPARE(util.ChooseColourScheme(connection), std::int16_t(0));
+    QCOMPARE(suiteUtil.ChooseColourScheme(connection), std::int16_t(0));
 
     // Size: in and out through the arguments, kept in the row when it changed.
     double width = 15360.0;
     double height = 11085.0;
     presenter.answer = sizeIndex(sizeRequest(fake.screen.size, 0, 0), 800, 600);
-    QVERIFY(util.ChooseSize(connection, width, height));
+    QVERIFY(suiteUtil.ChooseSize(connection, width, height));
     QCOMPARE(width, 12000.0);
     QCOMPARE(height, 9000.0);
     QCOMPARE(storedSettings(connection, u"PC de O'Brien"_s), (QVariantList {12000.0, 9000.0, 4, 0}));
     QCOMPARE(presenter.asked.last().current, -1); // 15360 x 11085 is none of the offered sizes
-    QVERIFY(!util.ChooseSize(connection, width, height)); // the same size again
+    QVERIFY(!suiteUtil.ChooseSize(connection, width, height)); // the same size again
     QCOMPARE(presenter.asked.last().current, presenter.answer.value());
     presenter.answer.reset();
-    QVERIFY(!util.ChooseSize(connection, width, height));
+    QVERIFY(!suiteUtil.ChooseSize(connection, width, height));
     QCOMPARE(width, 12000.0);
     QCOMPARE(height, 9000.0);
 
@@ -297,7 +297,7 @@ void TestSuiteUtil::dialogsAnswerThroughTheTestHook()
     Platform platform = fake.platform();
     const InstallationSettings settings;
     WidgetChoicePresenter presenter;
-    TerminalSuiteUtil util(platform, settings, presenter);
+    TerminalSuiteUtil suiteUtil(platform, settings, presenter);
     addTerminal(*shop.connection, u"CAJA1"_s, {15360.0, 11085.0, 1, 3});
 
     QStringList offered;
@@ -309,14 +309,14 @@ void TestSuiteUtil::dialogsAnswerThroughTheTestHook()
     });
     double width = 15360.0;
     double height = 11085.0;
-    QVERIFY(util.ChooseSize(*shop.connection, width, height));
+    QVERIFY(suiteUtil.ChooseSize(*shop.connection, width, height));
     QCOMPARE(offered, (QStringList {u"800 x 600"_s, u"1024 x 768"_s, u"Pantalla completa (1024 x 768)"_s}));
     QCOMPARE(width, 12000.0);
 
     WidgetChoicePresenter::setNextAnswer(std::optional<int>(optionIndex(colourSchemeRequest(0), 2)));
-    QCOMPARE(util.ChooseColourScheme(*shop.connection), std::int16_t(2));
+    QCOMPARE(suiteUtil.ChooseColourScheme(*shop.connection), std::int16_t(2));
     WidgetChoicePresenter::setNextAnswer(std::optional<int>());
-    QCOMPARE(util.ChooseFont(*shop.connection), std::int16_t(1));
+    QCOMPARE(suiteUtil.ChooseFont(*shop.connection), std::int16_t(1));
     QCOMPARE(storedSettings(*shop.connection, u"CAJA1"_s), (QVariantList {12000.0, 9000.0, 1, 2}));
 }
 

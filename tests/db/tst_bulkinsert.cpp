@@ -34,13 +34,13 @@ private Q_SLOTS:
                   u"[Pagado] bit)"_s);
         {
             Transaction t(c);
-            BulkInsert insercion(c, u"Líneas venta"_s, {u"Nº"_s, u"Descripción"_s, u"Foto"_s, u"Pagado"_s});
+            BulkInsert insertion(c, u"Líneas venta"_s, {u"Nº"_s, u"Descripción"_s, u"Foto"_s, u"Pagado"_s});
             for (int i = 0; i < rows; ++i)
-                insercion.add(QVariantList {i, i % 7 == 0 ? QVariant() : QVariant(u"Umsätze ñ %1"_s.arg(i)),
+                insertion.add(QVariantList {i, i % 7 == 0 ? QVariant() : QVariant(u"Umsätze ñ %1"_s.arg(i)),
                                             QVariant(QByteArray("\x00\xff", 2) + QByteArray::number(i)),
                                             i % 2 == 0 ? -1 : 0});
-            insercion.finish();
-            QCOMPARE(insercion.rowsWritten(), rows);
+            insertion.finish();
+            QCOMPARE(insertion.rowsWritten(), rows);
             t.commit();
         }
         const QueryResult r
@@ -65,10 +65,10 @@ private Q_SLOTS:
         Connection& c = shop.c();
         c.execute(u"create table [t] ([n] long not null)"_s);
         Transaction t(c);
-        BulkInsert insercion(c, u"t"_s, {u"n"_s});
-        insercion.add(QVariantList {1});
-        insercion.add(QVariantList {QVariant()});
-        QVERIFY_THROWS_EXCEPTION(DbError, insercion.finish());
+        BulkInsert insertion(c, u"t"_s, {u"n"_s});
+        insertion.add(QVariantList {1});
+        insertion.add(QVariantList {QVariant()});
+        QVERIFY_THROWS_EXCEPTION(DbError, insertion.finish());
     }
 };
 

@@ -28,7 +28,7 @@ template<typename F> QString errorOf(F f)
 }
 
 // A scratch table with a little of everything the suite stores, in the Jet dialect.
-void createProductos(Connection& c)
+void createProducts(Connection& c)
 {
     c.execute(u"create table PRODUCTOS (Codigo long, STOCK long, Precio double, Nombre text(30), "
               "email text(50), Activo bit)"_s);
@@ -130,26 +130,27 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(u"PELUQUERIA.db"_s);
-        sqlite3* otro = nullptr;
-        QCOMPARE(sqlite3_open(file.toUtf8().constData(), &otro), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(otro, "create table t (a integer); begin immediate; insert into t values (1)",
+        sqlite3* another = nullptr;
+        QCOMPARE(sqlite3_open(file.toUtf8().constData(), &another), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(another,
+                              "create table t (a integer); begin immediate; insert into t values (1)",
                               nullptr, nullptr, nullptr),
                  SQLITE_OK);
-        std::thread escritor([otro] {
+        std::thread writer([another] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            sqlite3_exec(otro, "commit", nullptr, nullptr, nullptr);
+            sqlite3_exec(another, "commit", nullptr, nullptr, nullptr);
         });
         const auto fin = qScopeGuard([&] {
-            escritor.join();
-            sqlite3_close(otro);
+            writer.join();
+            sqlite3_close(another);
         });
         ConnectionParams params;
         params.file = file;
         Connection c;
         c.open(params);
-        QSqlQuery modo(c.database());
-        QVERIFY(modo.exec(u"PRAGMA journal_mode"_s) && modo.next());
-        QCOMPARE(modo.value(0).toString(), u"wal"_s);
+        QSqlQuery mode(c.database());
+        QVERIFY(mode.exec(u"PRAGMA journal_mode"_s) && mode.next());
+        QCOMPARE(mode.value(0).toString(), u"wal"_s);
         QCOMPARE(c.countRows(u"select a from t"_s), 1);
     }
 
@@ -383,7 +384,7 @@ private Q_SLOTS:
         const auto db = TestDatabase::create(backend);
         Connection c;
         c.open(db->params());
-        createProductos(c);
+        createProducts(c);
         c.execute(u"create table Vacia (Nombre text(50), Estado text(50))"_s);
 
         QVERIFY(c.opens(u"Select STOCK from PRODUCTOS"_s));
@@ -419,7 +420,7 @@ private Q_SLOTS:
         const auto db = TestDatabase::create(backend);
         Connection c;
         c.open(db->params());
-        createProductos(c);
+        createProducts(c);
         struct Case
         {
             QString table;
@@ -480,7 +481,7 @@ private Q_SLOTS:
         const auto db = TestDatabase::create(backend);
         Connection c;
         c.open(db->params());
-        createProductos(c);
+        createProducts(c);
         const QueryResult r = c.query(u"select Codigo, Nombre, Precio from PRODUCTOS order by Codigo"_s);
         QCOMPARE(r.fields().size(), 3);
         QCOMPARE(r.fields().at(1).name.toLower(), u"nombre"_s);
@@ -555,7 +556,7 @@ private Q_SLOTS:
         const auto db = TestDatabase::create(backend);
         Connection c;
         c.open(db->params());
-        createProductos(c);
+        createProducts(c);
         c.execute(u"create table clientes (codigo long, email text(30))"_s);
         c.execute(u"insert into clientes values (1, ?)"_s, {u"ana@peluqueria.es"_s});
         c.resetStatistics();

@@ -183,13 +183,13 @@ private Q_SLOTS:
             createSalesTables(c);
             c.execute(u"create table relleno (texto text)"_s);
             // Text that does not compress, so that pg_dump's copy is large too.
-            QRandomGenerator azar(5);
+            QRandomGenerator chance(5);
             Transaction tr(c);
             for (int i = 0; i < 400; ++i) {
-                QString texto(1000, Qt::Uninitialized);
-                for (QChar& letra : texto)
-                    letra = QChar(u'!' + azar.bounded(90));
-                c.execute(u"insert into relleno (texto) values (?)"_s, {texto});
+                QString text(1000, Qt::Uninitialized);
+                for (QChar& letter : text)
+                    letter = QChar(u'!' + chance.bounded(90));
+                c.execute(u"insert into relleno (texto) values (?)"_s, {text});
             }
             tr.commit();
         }
@@ -204,10 +204,10 @@ private Q_SLOTS:
         LinuxProcessLauncher processes;
         rlimit antes {};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &antes), 0);
-        const auto senal = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = antes;
-        limite.rlim_cur = 64 * 1024;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        const auto signal = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = antes;
+        limit.rlim_cur = 64 * 1024;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
         QString error;
         try {
             DatabaseCopy::snapshot(db->params(), target, processes, clock);
@@ -215,7 +215,7 @@ private Q_SLOTS:
             error = e.text();
         }
         ::setrlimit(RLIMIT_FSIZE, &antes);
-        ::signal(SIGXFSZ, senal);
+        ::signal(SIGXFSZ, signal);
 
         QVERIFY2(error.startsWith(u"No se ha podido copiar la base de datos en "_s + target),
                  qPrintable(error));

@@ -392,7 +392,7 @@ void TestJetTranslator::caseless()
     {
         QString jet;
         QVariantList values;
-        QList<int> codigos; // rows found, in order
+        QList<int> codes; // rows found, in order
     };
     const QList<Probe> probes = {
         {u"select codigo from T where form = ? order by codigo"_s, {u"FrmPrincipalCaja"_s}, {1}},
@@ -413,10 +413,10 @@ void TestJetTranslator::caseless()
         } catch (const DbError& e) {
             QFAIL(qPrintable(e.text() + u" in: "_s + p.jet));
         }
-        QList<int> codigos;
+        QList<int> codes;
         for (qsizetype i = 0; i < r.rowCount(); ++i)
-            codigos.append(r.value(i, u"codigo"_s).toInt());
-        QVERIFY2(codigos == p.codigos, qPrintable(p.jet));
+            codes.append(r.value(i, u"codigo"_s).toInt());
+        QVERIFY2(codes == p.codes, qPrintable(p.jet));
     }
     // SQLite orders text by the same rule; PostgreSQL by the database's own collation.
     if (backend == Backend::SQLite) {

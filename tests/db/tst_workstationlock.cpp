@@ -29,23 +29,23 @@ private Q_SLOTS:
         a.execute(u"create table t (n integer)"_s);
 
         {
-            WorkstationLock primero(a, 2s);
+            WorkstationLock firstValue(a, 2s);
             a.execute(u"insert into t (n) values (1)"_s);
-            QString mensaje;
+            QString message;
             try {
-                WorkstationLock segundo(b, 300ms);
+                WorkstationLock second(b, 300ms);
                 QFAIL("the second workstation got the lock while the first held it");
             } catch (const Error& e) {
-                mensaje = e.text();
+                message = e.text();
             }
-            QVERIFY2(mensaje.startsWith(u"Otro puesto está actualizando la base de datos"_s),
-                     qPrintable(mensaje));
-            primero.release();
+            QVERIFY2(message.startsWith(u"Otro puesto está actualizando la base de datos"_s),
+                     qPrintable(message));
+            firstValue.release();
         }
         // Released: the next one gets in and sees the first one's row.
-        WorkstationLock segundo(b, 2s);
+        WorkstationLock second(b, 2s);
         QCOMPARE(b.countRows(u"select n from t"_s), qint64(1));
-        segundo.release();
+        second.release();
         // The connection is usable as before (SQLite's busy timeout restored).
         QCOMPARE(b.execute(u"insert into t (n) values (2)"_s), 1);
     }
@@ -69,12 +69,12 @@ private Q_SLOTS:
             a->close(); // dies holding the lock
             lock.reset();
         }
-        QElapsedTimer reloj;
-        reloj.start();
-        WorkstationLock siguiente(b, 10s);
-        QVERIFY(reloj.elapsed() < 5000);
+        QElapsedTimer clock;
+        clock.start();
+        WorkstationLock next(b, 10s);
+        QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(b.countRows(u"select n from t"_s), backend == Backend::SQLite ? qint64(0) : qint64(1));
-        siguiente.release();
+        next.release();
     }
 
     // Destroyed without release(): on SQLite the work is rolled back; the lock is free.
@@ -91,7 +91,7 @@ private Q_SLOTS:
             WorkstationLock lock(a, 2s);
             a.execute(u"insert into t (n) values (1)"_s);
         }
-        WorkstationLock otro(b, 2s);
+        WorkstationLock another(b, 2s);
         QCOMPARE(b.countRows(u"select n from t"_s), backend == Backend::SQLite ? qint64(0) : qint64(1));
     }
 };

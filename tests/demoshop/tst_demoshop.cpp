@@ -79,15 +79,15 @@ void TestDemoShop::sqliteShopOpensThroughItsDataSource()
     QCOMPARE(options.value(0, u"pedircontraseña"_s).toInt(), -1);
 
     // Every picture the shop names exists: logo, employees (under fotos), flag, strip.
-    const QString fotos = folder + u"/fotos"_s;
-    QVERIFY(QFileInfo::exists(fotos + u'/' + options.value(0, u"logo"_s).toString()));
+    const QString photos = folder + u"/fotos"_s;
+    QVERIFY(QFileInfo::exists(photos + u'/' + options.value(0, u"logo"_s).toString()));
     const QueryResult employees = db.query(u"select imagen from Empleados"_s);
     for (qsizetype i = 0; i < employees.rowCount(); ++i)
-        QVERIFY(QFileInfo::exists(fotos + u'/' + employees.value(i, u"imagen"_s).toString()));
+        QVERIFY(QFileInfo::exists(photos + u'/' + employees.value(i, u"imagen"_s).toString()));
     const QueryResult country = db.query(u"select nombre, bandera from configuracionregional"_s);
     QCOMPARE(country.rowCount(), 1);
     QVERIFY(ExisteArchivo(country.value(0, u"bandera"_s).toString()) > 0);
-    QCOMPARE(ListarArchivos(fotos + u"/fotos1"_s).count(), 4);
+    QCOMPARE(ListarArchivos(photos + u"/fotos1"_s).count(), 4);
 
     // One employee lacks the stock grant, so a refusal can be shown.
     QCOMPARE(db.countRows(u"select * from Atributos where Form = 'frmPrincipal' and boton = 'lblStock' "
@@ -99,14 +99,14 @@ void TestDemoShop::sqliteShopOpensThroughItsDataSource()
 
     // The reporting source opens through unixODBC itself.
     {
-        QSqlDatabase listados = QSqlDatabase::addDatabase(u"QODBC"_s, u"demo-tovrik"_s);
-        listados.setDatabaseName(OdbcDataSources::connectionStringDsn(u"dsn=Tovrik"_s));
-        QVERIFY2(listados.open(), qPrintable(listados.lastError().text()));
-        QSqlQuery q(listados);
+        QSqlDatabase listedOnes = QSqlDatabase::addDatabase(u"QODBC"_s, u"demo-tovrik"_s);
+        listedOnes.setDatabaseName(OdbcDataSources::connectionStringDsn(u"dsn=Tovrik"_s));
+        QVERIFY2(listedOnes.open(), qPrintable(listedOnes.lastError().text()));
+        QSqlQuery q(listedOnes);
         QVERIFY(q.exec(u"select count(*) from listadostemporal"_s));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
-        listados.close();
+        listedOnes.close();
     }
     QSqlDatabase::removeDatabase(u"demo-tovrik"_s);
 }

@@ -23,44 +23,44 @@ const QString kProgramsFolder = QStringLiteral(PORTALYX_E2E_PROGRAMAS);
 const QString kInstallModules = QStringLiteral(PORTALYX_E2E_INSTALAR_MODULOS);
 const QString kScreenshot = QStringLiteral(PORTALYX_E2E_CAPTURA);
 // The folder that holds the reading probe as generic/<plugin>.
-const QString kSonda = QStringLiteral(PORTALYX_E2E_SONDA);
+const QString kProbe = QStringLiteral(PORTALYX_E2E_SONDA);
 
 struct Output
 {
-    bool terminado = false;
-    int estado = -1;
-    QString texto;
+    bool finished = false;
+    int state = -1;
+    QString text;
 };
 
-Output ejecutarHerramienta(const QString& programa, const QStringList& argumentos,
-                           const QProcessEnvironment& environment, int ms)
+Output runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+               int ms)
 {
-    QProcess proceso;
-    proceso.setProcessEnvironment(environment);
-    proceso.setProcessChannelMode(QProcess::MergedChannels);
-    proceso.start(programa, argumentos);
-    if (!proceso.waitForFinished(ms)) {
-        proceso.kill();
-        proceso.waitForFinished(2000);
-        return {false, -1, QString::fromUtf8(proceso.readAll())};
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(ms)) {
+        process.kill();
+        process.waitForFinished(2000);
+        return {false, -1, QString::fromUtf8(process.readAll())};
     }
-    return {true, proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
-            QString::fromUtf8(proceso.readAll())};
+    return {true, process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAll())};
 }
 
 } // namespace
 
-Scenario::Scenario(Backend backend, QString tipo)
+Scenario::Scenario(Backend backend, QString type)
     : m_backend(backend)
-    , m_tipo(std::move(tipo))
+    , m_type(std::move(type))
 { }
 
 Scenario::~Scenario()
 {
-    for (auto& proceso : m_programs) {
-        if (proceso->state() != QProcess::NotRunning) {
-            proceso->kill();
-            proceso->waitForFinished(5000);
+    for (auto& process : m_programs) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
         }
     }
     // The modules that the program started are clients of this server: they end with it.
@@ -69,35 +69,35 @@ Scenario::~Scenario()
 
 QString Scenario::programOfType() const
 {
-    return QDir(kProgramsFolder).filePath(u"portalyx-"_s + m_tipo);
+    return QDir(kProgramsFolder).filePath(u"portalyx-"_s + m_type);
 }
 
-QString Scenario::archivoBase() const
+QString Scenario::baseFile() const
 {
-    return m_backend == Backend::SQLite ? QDir(carpeta()).filePath(m_tipo + u".db"_s) : QString();
+    return m_backend == Backend::SQLite ? QDir(folder()).filePath(m_type + u".db"_s) : QString();
 }
 
 QString Scenario::copiaDiaria() const
 {
-    return QDir(carpeta()).filePath(u"fotos/%1%2.db"_s.arg(m_tipo).arg(QDate::currentDate().day()));
+    return QDir(folder()).filePath(u"fotos/%1%2.db"_s.arg(m_type).arg(QDate::currentDate().day()));
 }
 
 QString Scenario::odbcIniPath() const
 {
-    return QDir(carpeta()).filePath(u"odbc/odbc.ini"_s);
+    return QDir(folder()).filePath(u"odbc/odbc.ini"_s);
 }
 
 // A copy of this program type that runs elsewhere on the computer keeps every
 // start here from getting further than the single-instance test.
 QString Scenario::foreignLock() const
 {
-    QLockFile bloqueo(LinuxSingleInstance().lockFilePath(u"_"_s + m_tipo));
+    QLockFile lock(LinuxSingleInstance().lockFilePath(u"_"_s + m_type));
     qint64 pid = 0;
-    QString host, aplicacion;
-    if (!bloqueo.getLockInfo(&pid, &host, &aplicacion) || pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0 || ::kill(pid_t(pid), 0) != 0)
         return {};
     return u"another copy of portalyx-%1 is running on this computer (process %2): close it, a second "
-           u"copy ends at once"_s.arg(m_tipo)
+           u"copy ends at once"_s.arg(m_type)
                .arg(pid);
 }
 
@@ -107,14 +107,14 @@ bool Scenario::prepare()
         m_error = u"no temporary folder"_s;
         return false;
     }
-    for (const QString& herramienta : {kDemoShop, programOfType(), kInstallModules, kScreenshot}) {
-        if (!QFileInfo(herramienta).isExecutable()) {
-            m_error = herramienta + u" is not built"_s;
+    for (const QString& tool : {kDemoShop, programOfType(), kInstallModules, kScreenshot}) {
+        if (!QFileInfo(tool).isExecutable()) {
+            m_error = tool + u" is not built"_s;
             return false;
         }
     }
-    if (!QFileInfo::exists(QDir(kSonda).filePath(u"generic/libportalyx-e2e-sonda.so"_s))) {
-        m_error = u"the reading probe is not built in "_s + kSonda;
+    if (!QFileInfo::exists(QDir(kProbe).filePath(u"generic/libportalyx-e2e-sonda.so"_s))) {
+        m_error = u"the reading probe is not built in "_s + kProbe;
         return false;
     }
     m_error = foreignLock();
@@ -127,33 +127,32 @@ bool Scenario::prepare()
     m_x = std::make_unique<X11Driver>(m_xvfb.display());
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QStringList argumentos = {carpeta(), u"--tipo"_s, m_tipo};
+    QStringList arguments = {folder(), u"--tipo"_s, m_type};
     if (m_backend == Backend::PostgreSQL) {
         m_database = TestDatabase::create(Backend::PostgreSQL);
         m_params = m_database->params();
         // The password travels in the environment only.
         environment.insert(u"PGPASSWORD"_s, m_params.password);
-        argumentos << u"--postgres"_s
-                   << u"%1:%2/%3"_s.arg(m_params.host).arg(m_params.port).arg(m_params.database)
-                   << u"--usuario"_s << m_params.user;
+        arguments << u"--postgres"_s
+                  << u"%1:%2/%3"_s.arg(m_params.host).arg(m_params.port).arg(m_params.database)
+                  << u"--usuario"_s << m_params.user;
     } else {
         m_params.backend = Backend::SQLite;
-        m_params.file = archivoBase();
+        m_params.file = baseFile();
     }
-    const Output tienda = ejecutarHerramienta(kDemoShop, argumentos, environment, 120000);
-    if (tienda.estado != 0) {
-        m_error = u"the demo shop maker failed: "_s + tienda.texto;
+    const Output tienda = runTool(kDemoShop, arguments, environment, 120000);
+    if (tienda.state != 0) {
+        m_error = u"the demo shop maker failed: "_s + tienda.text;
         return false;
     }
-    const QString programa = QDir(carpeta()).filePath(u"portalyx"_s);
-    if (!QFile::copy(programOfType(), programa)) {
-        m_error = u"cannot copy the program into "_s + carpeta();
+    const QString program = QDir(folder()).filePath(u"portalyx"_s);
+    if (!QFile::copy(programOfType(), program)) {
+        m_error = u"cannot copy the program into "_s + folder();
         return false;
     }
-    const Output modulos
-        = ejecutarHerramienta(u"/bin/sh"_s, {kInstallModules, carpeta()}, environment, 30000);
-    if (modulos.estado != 0) {
-        m_error = u"the stand-in modules were not installed: "_s + modulos.texto;
+    const Output modulos = runTool(u"/bin/sh"_s, {kInstallModules, folder()}, environment, 30000);
+    if (modulos.state != 0) {
+        m_error = u"the stand-in modules were not installed: "_s + modulos.text;
         return false;
     }
     return true;
@@ -162,13 +161,13 @@ bool Scenario::prepare()
 QProcessEnvironment Scenario::programEnvironment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"ODBCSYSINI"_s, QDir(carpeta()).filePath(u"odbc"_s));
-    environment.insert(u"ODBCINI"_s, QDir(carpeta()).filePath(u"odbc/user-odbc.ini"_s));
-    environment.insert(u"PORTALYX_REGIONAL_SETTINGS"_s, QDir(carpeta()).filePath(u"regional.ini"_s));
-    environment.insert(u"PORTALYX_STANDIN_LOG"_s, QDir(carpeta()).filePath(u"modulos.log"_s));
-    environment.insert(u"QT_PLUGIN_PATH"_s, kSonda);
+    environment.insert(u"ODBCSYSINI"_s, QDir(folder()).filePath(u"odbc"_s));
+    environment.insert(u"ODBCINI"_s, QDir(folder()).filePath(u"odbc/user-odbc.ini"_s));
+    environment.insert(u"PORTALYX_REGIONAL_SETTINGS"_s, QDir(folder()).filePath(u"regional.ini"_s));
+    environment.insert(u"PORTALYX_STANDIN_LOG"_s, QDir(folder()).filePath(u"modulos.log"_s));
+    environment.insert(u"QT_PLUGIN_PATH"_s, kProbe);
     environment.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-sonda"_s);
-    environment.insert(u"PORTALYX_E2E_SONDA"_s, QDir(carpeta()).filePath(u"sonda.log"_s));
+    environment.insert(u"PORTALYX_E2E_SONDA"_s, QDir(folder()).filePath(u"sonda.log"_s));
     environment.insert(u"DISPLAY"_s, m_xvfb.display());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
@@ -181,63 +180,63 @@ QProcessEnvironment Scenario::programEnvironment() const
     return environment;
 }
 
-QueryResult Scenario::consultar(const QString& sql, const QVariantList& valores)
+QueryResult Scenario::lookUp(const QString& sql, const QVariantList& values)
 {
-    Connection conexion;
-    conexion.open(m_params);
-    return conexion.query(sql, valores);
+    Connection conn;
+    conn.open(m_params);
+    return conn.query(sql, values);
 }
 
-void Scenario::ejecutar(const QString& sql, const QVariantList& valores)
+void Scenario::run(const QString& sql, const QVariantList& values)
 {
-    Connection conexion;
-    conexion.open(m_params);
-    conexion.execute(sql, valores);
+    Connection conn;
+    conn.open(m_params);
+    conn.execute(sql, values);
 }
 
-QVariant Scenario::empleadoTerminal()
+QVariant Scenario::terminalEmployee()
 {
-    const QueryResult filas = consultar(u"select empleado from opciones_terminal"_s);
-    if (filas.rowCount() != 1)
+    const QueryResult rows = lookUp(u"select empleado from opciones_terminal"_s);
+    if (rows.rowCount() != 1)
         return {};
-    return filas.value(0, u"empleado"_s);
+    return rows.value(0, u"empleado"_s);
 }
 
 QProcess& Scenario::launchProgram()
 {
-    auto proceso = std::make_unique<QProcess>();
-    proceso->setProcessEnvironment(programEnvironment());
-    proceso->setWorkingDirectory(carpeta());
-    proceso->setStandardOutputFile(QProcess::nullDevice());
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(programEnvironment());
+    process->setWorkingDirectory(folder());
+    process->setStandardOutputFile(QProcess::nullDevice());
     // A file, not a pipe: the modules the program starts inherit it and outlive
     // the program, and a closed pipe would kill them on their first warning.
-    proceso->setStandardErrorFile(QDir(carpeta()).filePath(u"portalyx-%1.err"_s.arg(m_programs.size() + 1)),
+    process->setStandardErrorFile(QDir(folder()).filePath(u"portalyx-%1.err"_s.arg(m_programs.size() + 1)),
                                   QIODevice::Append);
-    proceso->start(QDir(carpeta()).filePath(u"portalyx"_s), {});
-    proceso->waitForStarted(10000);
-    m_programs.push_back(std::move(proceso));
+    process->start(QDir(folder()).filePath(u"portalyx"_s), {});
+    process->waitForStarted(10000);
+    m_programs.push_back(std::move(process));
     return *m_programs.back();
 }
 
-bool Scenario::waitForEnd(QProcess& proceso, int ms)
+bool Scenario::waitForEnd(QProcess& process, int ms)
 {
-    return waitUntil([&proceso] { return proceso.state() == QProcess::NotRunning; }, ms);
+    return waitUntil([&process] { return process.state() == QProcess::NotRunning; }, ms);
 }
 
 QString Scenario::programErrors() const
 {
-    QFile errores(QDir(carpeta()).filePath(u"portalyx-1.err"_s));
-    if (!errores.open(QIODevice::ReadOnly))
+    QFile errors(QDir(folder()).filePath(u"portalyx-1.err"_s));
+    if (!errors.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(errores.readAll());
+    return QString::fromUtf8(errors.readAll());
 }
 
 QString Scenario::formMissing()
 {
-    const QString errores = programErrors();
-    for (const QString& linea : errores.split(u'\n')) {
-        if (linea.contains(u"no está disponible"_s))
-            return linea.trimmed();
+    const QString errors = programErrors();
+    for (const QString& line : errors.split(u'\n')) {
+        if (line.contains(u"no está disponible"_s))
+            return line.trimmed();
     }
     return {};
 }
@@ -245,168 +244,168 @@ QString Scenario::formMissing()
 QList<Scenario::SeenWindow> Scenario::seenWindows() const
 {
     QList<SeenWindow> vistas;
-    QFile registro(QDir(carpeta()).filePath(u"sonda.log"_s));
-    if (!registro.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile record(QDir(folder()).filePath(u"sonda.log"_s));
+    if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
         return vistas;
-    for (const QString& linea : QString::fromUtf8(registro.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList campos = linea.split(u'|');
-        if (campos.size() < 7 || campos.at(0) != u"ventana")
+    for (const QString& line : QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'|');
+        if (fields.size() < 7 || fields.at(0) != u"ventana")
             continue;
-        vistas.append({campos.at(1).toLongLong(), campos.at(2).toULongLong(), campos.at(3), campos.at(4),
-                       campos.at(5), campos.mid(6).join(u'|').replace(u"\\n"_s, u"\n"_s)});
+        vistas.append({fields.at(1).toLongLong(), fields.at(2).toULongLong(), fields.at(3), fields.at(4),
+                       fields.at(5), fields.mid(6).join(u'|').replace(u"\\n"_s, u"\n"_s)});
     }
     return vistas;
 }
 
-QString Scenario::controlText(Window ventana, const QString& control) const
+QString Scenario::controlText(Window window, const QString& control) const
 {
-    QFile registro(QDir(carpeta()).filePath(u"sonda.log"_s));
-    if (!registro.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile record(QDir(folder()).filePath(u"sonda.log"_s));
+    if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    QString texto;
-    const QString inicio = u"|%1|%2|"_s.arg(ventana).arg(control);
-    for (const QString& linea : QString::fromUtf8(registro.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        if (linea.startsWith(u"control|"_s)
-            && linea.section(u'|', 2, 3,
-                             QString::SectionIncludeLeadingSep | QString::SectionIncludeTrailingSep)
-                == inicio)
-            texto = linea.section(u'|', 4).replace(u"\\n"_s, u"\n"_s);
+    QString text;
+    const QString start = u"|%1|%2|"_s.arg(window).arg(control);
+    for (const QString& line : QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u"control|"_s)
+            && line.section(u'|', 2, 3,
+                            QString::SectionIncludeLeadingSep | QString::SectionIncludeTrailingSep)
+                == start)
+            text = line.section(u'|', 4).replace(u"\\n"_s, u"\n"_s);
     }
-    return texto;
+    return text;
 }
 
-bool Scenario::visible(Window ventana) const
+bool Scenario::visible(Window window) const
 {
-    return m_x->windows().contains(ventana);
+    return m_x->windows().contains(window);
 }
 
-bool Scenario::waitForClose(Window ventana, int ms)
+bool Scenario::waitForClose(Window window, int ms)
 {
-    return waitUntil([&] { return !visible(ventana); }, ms);
+    return waitUntil([&] { return !visible(window); }, ms);
 }
 
 std::optional<Scenario::SeenWindow>
-Scenario::waitForProgramWindow(const std::function<bool(const SeenWindow&)>& condicion, int ms)
+Scenario::waitForProgramWindow(const std::function<bool(const SeenWindow&)>& condition, int ms)
 {
-    std::optional<SeenWindow> hallada;
-    QProcess& proceso = programa();
+    std::optional<SeenWindow> foundValue;
+    QProcess& process = program();
     waitUntil(
         [&] {
             const QList<SeenWindow> vistas = seenWindows();
             for (auto v = vistas.crbegin(); v != vistas.crend(); ++v) {
-                if (v->pid == proceso.processId() && condicion(*v) && visible(v->id)) {
-                    hallada = *v;
+                if (v->pid == process.processId() && condition(*v) && visible(v->id)) {
+                    foundValue = *v;
                     return true;
                 }
             }
-            return proceso.state() == QProcess::NotRunning || !formMissing().isEmpty();
+            return process.state() == QProcess::NotRunning || !formMissing().isEmpty();
         },
         ms);
-    return hallada;
+    return foundValue;
 }
 
-std::optional<Scenario::SeenWindow> Scenario::waitForForm(const QString& nombre, int ms)
+std::optional<Scenario::SeenWindow> Scenario::waitForForm(const QString& name, int ms)
 {
-    return waitForProgramWindow([&](const SeenWindow& v) { return v.nombre == nombre; }, ms);
+    return waitForProgramWindow([&](const SeenWindow& v) { return v.name == name; }, ms);
 }
 
-std::optional<Scenario::SeenWindow> Scenario::waitForMessage(const QString& titulo, int ms)
+std::optional<Scenario::SeenWindow> Scenario::waitForMessage(const QString& title, int ms)
 {
     return waitForProgramWindow(
-        [&](const SeenWindow& v) { return v.clase == u"QMessageBox" && v.titulo == titulo; }, ms);
+        [&](const SeenWindow& v) { return v.className == u"QMessageBox" && v.title == title; }, ms);
 }
 
-std::optional<Scenario::Window> Scenario::waitForWindowTitled(const QString& titulo, int ms)
+std::optional<Scenario::Window> Scenario::waitForWindowTitled(const QString& title, int ms)
 {
-    std::optional<Window> hallada;
+    std::optional<Window> foundValue;
     waitUntil(
         [&] {
-            const QList<Window> ventanas = m_x->windowsTitled(titulo);
-            if (!ventanas.isEmpty())
-                hallada = ventanas.constFirst();
-            return hallada.has_value();
+            const QList<Window> windows = m_x->windowsTitled(title);
+            if (!windows.isEmpty())
+                foundValue = windows.constFirst();
+            return foundValue.has_value();
         },
         ms);
-    return hallada;
+    return foundValue;
 }
 
-bool Scenario::waitForNoWindowTitled(const QString& titulo, int ms)
+bool Scenario::waitForNoWindowTitled(const QString& title, int ms)
 {
-    return waitUntil([&] { return m_x->windowsTitled(titulo).isEmpty(); }, ms);
+    return waitUntil([&] { return m_x->windowsTitled(title).isEmpty(); }, ms);
 }
 
-bool Scenario::clickAt(Window ventana, QPoint punto)
+bool Scenario::clickAt(Window window, QPoint point)
 {
-    return m_x->raise(ventana) && m_x->click(punto);
+    return m_x->raise(window) && m_x->click(point);
 }
 
-bool Scenario::clic(Window ventana, const UiDesign& diseno, const QString& control)
+bool Scenario::clic(Window window, const UiDesign& design, const QString& control)
 {
-    const std::optional<QPoint> punto = diseno.punto(control, m_x->geometry(ventana));
-    if (!punto) {
-        m_error = u"no place for %1 in the form's design (%2)"_s.arg(control, diseno.error());
+    const std::optional<QPoint> point = design.point(control, m_x->geometry(window));
+    if (!point) {
+        m_error = u"no place for %1 in the form's design (%2)"_s.arg(control, design.error());
         return false;
     }
-    return clickAt(ventana, *punto);
+    return clickAt(window, *point);
 }
 
 QStringList Scenario::startedModules() const
 {
-    QFile registro(QDir(carpeta()).filePath(u"modulos.log"_s));
-    if (!registro.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile record(QDir(folder()).filePath(u"modulos.log"_s));
+    if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    return QString::fromUtf8(registro.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 int Scenario::timesStarted(const QString& modulo) const
 {
     int veces = 0;
-    for (const QString& linea : startedModules()) {
-        if (linea.section(u'|', 0, 0) == modulo)
+    for (const QString& line : startedModules()) {
+        if (line.section(u'|', 0, 0) == modulo)
             ++veces;
     }
     return veces;
 }
 
-QString Scenario::captura(const QString& nombre)
+QString Scenario::screenshot(const QString& name)
 {
-    const QString ruta = QDir(carpeta()).filePath(u"captura-%1-%2.png"_s.arg(++m_screenshots).arg(nombre));
+    const QString path = QDir(folder()).filePath(u"captura-%1-%2.png"_s.arg(++m_screenshots).arg(name));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"DISPLAY"_s, m_xvfb.display());
-    const Output salida = ejecutarHerramienta(kScreenshot, {ruta}, environment, 15000);
-    return salida.estado == 0 ? ruta : u"(no screenshot: "_s + salida.texto.trimmed() + u")"_s;
+    const Output output = runTool(kScreenshot, {path}, environment, 15000);
+    return output.state == 0 ? path : u"(no screenshot: "_s + output.text.trimmed() + u")"_s;
 }
 
-QString Scenario::fallo(const QString& que)
+QString Scenario::failure(const QString& what)
 {
     m_dir.setAutoRemove(false);
-    QString texto = que;
+    QString text = what;
     if (!m_error.isEmpty())
-        texto += u"\n  "_s + m_error;
+        text += u"\n  "_s + m_error;
     if (m_x) {
         if (!m_x->lastError().isEmpty())
-            texto += u"\n  last xdotool error: "_s + m_x->lastError();
-        texto += u"\n  screen: "_s + captura(u"fallo"_s);
-        QStringList ventanas;
+            text += u"\n  last xdotool error: "_s + m_x->lastError();
+        text += u"\n  screen: "_s + screenshot(u"fallo"_s);
+        QStringList windows;
         for (Window v : m_x->windows())
-            ventanas << u"%1 \"%2\" %3,%4 %5x%6"_s.arg(v)
-                            .arg(m_x->title(v))
-                            .arg(m_x->geometry(v).x())
-                            .arg(m_x->geometry(v).y())
-                            .arg(m_x->geometry(v).width())
-                            .arg(m_x->geometry(v).height());
-        texto += u"\n  windows: "_s + ventanas.join(u"; "_s);
+            windows << u"%1 \"%2\" %3,%4 %5x%6"_s.arg(v)
+                           .arg(m_x->title(v))
+                           .arg(m_x->geometry(v).x())
+                           .arg(m_x->geometry(v).y())
+                           .arg(m_x->geometry(v).width())
+                           .arg(m_x->geometry(v).height());
+        text += u"\n  windows: "_s + windows.join(u"; "_s);
     }
     if (!m_programs.empty()) {
-        texto += u"\n  program state: %1, exit status %2"_s.arg(int(programa().state()))
-                     .arg(programa().exitCode());
-        texto += u"\n  program's standard error: "_s + programErrors().trimmed();
+        text += u"\n  program state: %1, exit status %2"_s.arg(int(program().state()))
+                    .arg(program().exitCode());
+        text += u"\n  program's standard error: "_s + programErrors().trimmed();
     }
     QStringList vistas;
     for (const SeenWindow& v : seenWindows())
-        vistas << u"%1 %2 %3 \"%4\""_s.arg(v.id).arg(v.clase, v.nombre, v.titulo);
-    texto += u"\n  windows the program showed: "_s + vistas.join(u"; "_s);
-    texto += u"\n  modules started: "_s + startedModules().join(u"; "_s);
-    texto += u"\n  shop folder kept: "_s + carpeta();
-    return texto;
+        vistas << u"%1 %2 %3 \"%4\""_s.arg(v.id).arg(v.className, v.name, v.title);
+    text += u"\n  windows the program showed: "_s + vistas.join(u"; "_s);
+    text += u"\n  modules started: "_s + startedModules().join(u"; "_s);
+    text += u"\n  shop folder kept: "_s + folder();
+    return text;
 }

@@ -32,7 +32,7 @@ class Scenario
 public:
     using Window = X11Driver::Window;
 
-    Scenario(Backend backend, QString tipo);
+    Scenario(Backend backend, QString type);
     ~Scenario();
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
@@ -41,10 +41,10 @@ public:
     bool prepare();
     QString error() const { return m_error; }
 
-    const QString& tipo() const { return m_tipo; }
-    QString carpeta() const { return m_dir.path(); }
+    const QString& type() const { return m_type; }
+    QString folder() const { return m_dir.path(); }
     // The SQLite shop database (empty for PostgreSQL).
-    QString archivoBase() const;
+    QString baseFile() const;
     // The file of today's copy of the shop database in the program folder.
     QString copiaDiaria() const;
     QString odbcIniPath() const;
@@ -53,67 +53,67 @@ public:
     X11Driver& x() { return *m_x; }
 
     // Statements on the shop database, each through a short connection of its own.
-    QueryResult consultar(const QString& sql, const QVariantList& valores = {});
-    void ejecutar(const QString& sql, const QVariantList& valores = {});
+    QueryResult lookUp(const QString& sql, const QVariantList& values = {});
+    void run(const QString& sql, const QVariantList& values = {});
     // The terminal's row: the program creates the only one of the shop.
-    QVariant empleadoTerminal();
+    QVariant terminalEmployee();
 
     // Starts one more copy of the program; its exit status is read with the process.
     QProcess& launchProgram();
     // The copy started first.
-    QProcess& programa() { return *m_programs.front(); }
+    QProcess& program() { return *m_programs.front(); }
     // Waits until the process ends; false when it still runs after `ms`.
-    bool waitForEnd(QProcess& proceso, int ms);
+    bool waitForEnd(QProcess& process, int ms);
 
     // What the reading probe loaded into the program saw of a shown window.
     struct SeenWindow
     {
         qint64 pid = 0;
         Window id = 0;
-        QString clase; // e.g. "QMessageBox"
-        QString nombre; // objectName, e.g. "frmPrincipal"
-        QString titulo;
-        QString texto; // a message box's text
+        QString className; // e.g. "QMessageBox"
+        QString name; // objectName, e.g. "frmPrincipal"
+        QString title;
+        QString text; // a message box's text
     };
     QList<SeenWindow> seenWindows() const;
-    // The text that a label or button named `control` had when `ventana` was shown.
-    QString controlText(Window ventana, const QString& control) const;
+    // The text that a label or button named `control` had when `window` was shown.
+    QString controlText(Window window, const QString& control) const;
 
     // A window of the program's first copy, still on screen, for which
-    // `condicion` holds. Gives up early when the program has ended or has
+    // `condition` holds. Gives up early when the program has ended or has
     // said that a form is missing (see formMissing).
-    std::optional<SeenWindow> waitForProgramWindow(const std::function<bool(const SeenWindow&)>& condicion,
+    std::optional<SeenWindow> waitForProgramWindow(const std::function<bool(const SeenWindow&)>& condition,
                                                    int ms);
     // The form with this object name ("frmContraseña", ...).
-    std::optional<SeenWindow> waitForForm(const QString& nombre, int ms);
+    std::optional<SeenWindow> waitForForm(const QString& name, int ms);
     // A message box with this title.
-    std::optional<SeenWindow> waitForMessage(const QString& titulo, int ms);
+    std::optional<SeenWindow> waitForMessage(const QString& title, int ms);
     // Windows of the stand-in modules, by title.
-    std::optional<Window> waitForWindowTitled(const QString& titulo, int ms);
-    bool waitForNoWindowTitled(const QString& titulo, int ms);
+    std::optional<Window> waitForWindowTitled(const QString& title, int ms);
+    bool waitForNoWindowTitled(const QString& title, int ms);
     // The program's first copy reported that a form is not in this build.
     QString formMissing();
     // What the program's first copy wrote on standard error so far.
     QString programErrors() const;
 
     // True while the window is on screen.
-    bool visible(Window ventana) const;
-    bool waitForClose(Window ventana, int ms);
+    bool visible(Window window) const;
+    bool waitForClose(Window window, int ms);
 
-    // Clicks the centre of a control of the form `diseño` shown in `ventana`.
-    bool clic(Window ventana, const UiDesign& diseno, const QString& control);
-    // Clicks a screen point of `ventana` after raising it.
-    bool clickAt(Window ventana, QPoint punto);
+    // Clicks the centre of a control of the form `diseño` shown in `window`.
+    bool clic(Window window, const UiDesign& design, const QString& control);
+    // Clicks a screen point of `window` after raising it.
+    bool clickAt(Window window, QPoint point);
 
     // Lines logged by the stand-in modules: "<module>|<caption>|<data source>".
     QStringList startedModules() const;
     int timesStarted(const QString& modulo) const;
 
     // A screenshot of the whole screen in the shop folder; its path, or why none.
-    QString captura(const QString& nombre);
-    // The text of a failure: `que`, a screenshot, the program's standard error.
+    QString screenshot(const QString& name);
+    // The text of a failure: `what`, a screenshot, the program's standard error.
     // The shop folder is kept.
-    QString fallo(const QString& que);
+    QString failure(const QString& what);
 
 private:
     QProcessEnvironment programEnvironment() const;
@@ -121,7 +121,7 @@ private:
     QString foreignLock() const;
 
     Backend m_backend;
-    QString m_tipo;
+    QString m_type;
     QTemporaryDir m_dir;
     XvfbServer m_xvfb;
     std::unique_ptr<X11Driver> m_x;

@@ -11,7 +11,7 @@ namespace {
 
 struct Node
 {
-    QString nombre;
+    QString name;
     QRect local; // inside the parent
     int padre = -1;
 };
@@ -19,30 +19,30 @@ struct Node
 // Reads the <rect> of a geometry property; the reader stands on <rect>.
 QRect leerRect(QXmlStreamReader& xml)
 {
-    int valores[4] = {0, 0, 0, 0};
-    const QStringList campos = {u"x"_s, u"y"_s, u"width"_s, u"height"_s};
+    int values[4] = {0, 0, 0, 0};
+    const QStringList fields = {u"x"_s, u"y"_s, u"width"_s, u"height"_s};
     while (xml.readNextStartElement()) {
-        const qsizetype i = campos.indexOf(xml.name().toString());
+        const qsizetype i = fields.indexOf(xml.name().toString());
         if (i >= 0)
-            valores[i] = xml.readElementText().toInt();
+            values[i] = xml.readElementText().toInt();
         else
             xml.skipCurrentElement();
     }
-    return QRect(valores[0], valores[1], valores[2], valores[3]);
+    return QRect(values[0], values[1], values[2], values[3]);
 }
 
-// Reads one <widget> element (the reader stands on it) and its children into `nodos`.
-void leerWidget(QXmlStreamReader& xml, int padre, QList<Node>& nodos)
+// Reads one <widget> element (the reader stands on it) and its children into `nodes`.
+void leerWidget(QXmlStreamReader& xml, int padre, QList<Node>& nodes)
 {
-    const int indice = int(nodos.size());
-    nodos.append({xml.attributes().value(u"name"_s).toString(), {}, padre});
+    const int index = int(nodes.size());
+    nodes.append({xml.attributes().value(u"name"_s).toString(), {}, padre});
     while (xml.readNextStartElement()) {
         if (xml.name() == u"widget") {
-            leerWidget(xml, indice, nodos);
+            leerWidget(xml, index, nodes);
         } else if (xml.name() == u"property" && xml.attributes().value(u"name"_s) == u"geometry") {
             while (xml.readNextStartElement()) {
                 if (xml.name() == u"rect")
-                    nodos[indice].local = leerRect(xml);
+                    nodes[index].local = leerRect(xml);
                 else
                     xml.skipCurrentElement();
             }
@@ -57,52 +57,52 @@ void leerWidget(QXmlStreamReader& xml, int padre, QList<Node>& nodos)
 
 } // namespace
 
-UiDesign::UiDesign(const QString& ruta)
+UiDesign::UiDesign(const QString& path)
 {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        m_error = u"cannot read the form design "_s + ruta;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = u"cannot read the form design "_s + path;
         return;
     }
-    QXmlStreamReader xml(&archivo);
-    QList<Node> nodos;
+    QXmlStreamReader xml(&file);
+    QList<Node> nodes;
     if (xml.readNextStartElement() && xml.name() == u"ui") {
         while (xml.readNextStartElement()) {
             if (xml.name() == u"widget")
-                leerWidget(xml, -1, nodos);
+                leerWidget(xml, -1, nodes);
             else
                 xml.skipCurrentElement();
         }
     }
-    if (xml.hasError() || nodos.isEmpty()) {
-        m_error = u"the form design %1 is not readable: %2"_s.arg(ruta, xml.errorString());
+    if (xml.hasError() || nodes.isEmpty()) {
+        m_error = u"the form design %1 is not readable: %2"_s.arg(path, xml.errorString());
         return;
     }
-    m_size = nodos.constFirst().local.size();
-    for (qsizetype i = 1; i < nodos.size(); ++i) {
-        QRect r = nodos.at(i).local;
-        for (int p = nodos.at(i).padre; p > 0; p = nodos.at(p).padre)
-            r.translate(nodos.at(p).local.topLeft());
-        m_rects.insert(nodos.at(i).nombre, r);
+    m_size = nodes.constFirst().local.size();
+    for (qsizetype i = 1; i < nodes.size(); ++i) {
+        QRect r = nodes.at(i).local;
+        for (int p = nodes.at(i).padre; p > 0; p = nodes.at(p).padre)
+            r.translate(nodes.at(p).local.topLeft());
+        m_rectangles.insert(nodes.at(i).name, r);
     }
 }
 
-std::optional<QRect> UiDesign::rectangulo(const QString& nombre) const
+std::optional<QRect> UiDesign::rectangle(const QString& name) const
 {
-    const auto r = m_rects.constFind(nombre);
-    if (r == m_rects.constEnd())
+    const auto r = m_rectangles.constFind(name);
+    if (r == m_rectangles.constEnd())
         return std::nullopt;
     return *r;
 }
 
-std::optional<QPoint> UiDesign::punto(const QString& nombre, const QRect& ventana, QPointF fraccion) const
+std::optional<QPoint> UiDesign::point(const QString& name, const QRect& window, QPointF fraction) const
 {
-    const std::optional<QRect> r = rectangulo(nombre);
-    if (!r || m_size.isEmpty() || ventana.isEmpty())
+    const std::optional<QRect> r = rectangle(name);
+    if (!r || m_size.isEmpty() || window.isEmpty())
         return std::nullopt;
-    const double fx = double(ventana.width()) / m_size.width();
-    const double fy = double(ventana.height()) / m_size.height();
-    const double x = r->x() + r->width() * fraccion.x();
-    const double y = r->y() + r->height() * fraccion.y();
-    return QPoint(ventana.x() + qRound(x * fx), ventana.y() + qRound(y * fy));
+    const double fx = double(window.width()) / m_size.width();
+    const double fy = double(window.height()) / m_size.height();
+    const double x = r->x() + r->width() * fraction.x();
+    const double y = r->y() + r->height() * fraction.y();
+    return QPoint(window.x() + qRound(x * fx), window.y() + qRound(y * fy));
 }

@@ -16,20 +16,20 @@
 class UiDesign
 {
 public:
-    // Reads `ruta`; on failure error() says why and every lookup is empty.
-    explicit UiDesign(const QString& ruta);
+    // Reads `path`; on failure error() says why and every lookup is empty.
+    explicit UiDesign(const QString& path);
 
     QString error() const { return m_error; }
-    QSize tamano() const { return m_size; }
+    QSize size() const { return m_size; }
     // The widget's rectangle in design pixels of the form.
-    std::optional<QRect> rectangulo(const QString& nombre) const;
+    std::optional<QRect> rectangle(const QString& name) const;
     // The screen point at the given fraction of the widget (0.5, 0.5 = its centre),
-    // for the form shown in `ventana` (its screen rectangle).
-    std::optional<QPoint> punto(const QString& nombre, const QRect& ventana,
-                                QPointF fraccion = {0.5, 0.5}) const;
+    // for the form shown in `window` (its screen rectangle).
+    std::optional<QPoint> point(const QString& name, const QRect& window,
+                                QPointF fraction = {0.5, 0.5}) const;
 
 private:
     QString m_error;
-    QHash<QString, QRect> m_rects;
+    QHash<QString, QRect> m_rectangles;
     QSize m_size;
 };

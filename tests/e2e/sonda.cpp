@@ -20,52 +20,52 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString plano(QString texto)
+QString plain(QString text)
 {
-    return texto.replace(u'\n', u"\\n"_s);
+    return text.replace(u'\n', u"\\n"_s);
 }
 
 class Sonda : public QObject
 {
 public:
-    explicit Sonda(QString ruta)
-        : m_path(std::move(ruta))
+    explicit Sonda(QString path)
+        : m_path(std::move(path))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
+    bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
-            auto* ventana = static_cast<QWidget*>(objeto);
-            if (ventana->isWindow())
-                anotar(*ventana);
+        if (event->type() == QEvent::Show && object->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(object);
+            if (window->isWindow())
+                note(*window);
         }
         return false;
     }
 
 private:
-    void anotar(QWidget& ventana)
+    void note(QWidget& window)
     {
         const QString pid = QString::number(QCoreApplication::applicationPid());
-        const QString id = QString::number(ventana.winId());
-        const auto* caja = qobject_cast<QMessageBox*>(&ventana);
-        QStringList lineas;
-        lineas << u"ventana|%1|%2|%3|%4|%5|%6"_s.arg(
-            pid, id, QString::fromLatin1(ventana.metaObject()->className()), ventana.objectName(),
-            plano(ventana.windowTitle()), caja ? plano(caja->text()) : QString());
-        for (const QWidget* hijo : ventana.findChildren<QWidget*>()) {
-            if (hijo->objectName().isEmpty())
+        const QString id = QString::number(window.winId());
+        const auto* box = qobject_cast<QMessageBox*>(&window);
+        QStringList lines;
+        lines << u"ventana|%1|%2|%3|%4|%5|%6"_s.arg(
+            pid, id, QString::fromLatin1(window.metaObject()->className()), window.objectName(),
+            plain(window.windowTitle()), box ? plain(box->text()) : QString());
+        for (const QWidget* child : window.findChildren<QWidget*>()) {
+            if (child->objectName().isEmpty())
                 continue;
-            if (const auto* etiqueta = qobject_cast<const QLabel*>(hijo))
-                lineas << u"control|%1|%2|%3|%4"_s.arg(pid, id, hijo->objectName(), plano(etiqueta->text()));
-            else if (const auto* boton = qobject_cast<const QAbstractButton*>(hijo))
-                lineas << u"control|%1|%2|%3|%4"_s.arg(pid, id, hijo->objectName(), plano(boton->text()));
+            if (const auto* label = qobject_cast<const QLabel*>(child))
+                lines << u"control|%1|%2|%3|%4"_s.arg(pid, id, child->objectName(), plain(label->text()));
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(child))
+                lines << u"control|%1|%2|%3|%4"_s.arg(pid, id, child->objectName(), plain(button->text()));
         }
-        QFile archivo(m_path);
-        if (archivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-            archivo.write((lineas.join(u'\n') + u'\n').toUtf8());
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            file.write((lines.join(u'\n') + u'\n').toUtf8());
     }
 
     QString m_path;
@@ -81,10 +81,10 @@ class SondaPlugin : public QGenericPlugin
 public:
     QObject* create(const QString&, const QString&) override
     {
-        const QString ruta = qEnvironmentVariable("PORTALYX_E2E_SONDA");
-        if (ruta.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        const QString path = qEnvironmentVariable("PORTALYX_E2E_SONDA");
+        if (path.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
             return nullptr;
-        return new Sonda(ruta);
+        return new Sonda(path);
     }
 };
 

@@ -32,87 +32,87 @@ constexpr int kStartWait = 90000;
 // Longest wait for anything else to appear, close or end.
 constexpr int kWait = 20000;
 
-QString diseno(const QString& ruta)
+QString design(const QString& path)
 {
-    return QDir(QStringLiteral(PORTALYX_E2E_DISENOS)).filePath(ruta);
+    return QDir(QStringLiteral(PORTALYX_E2E_DISENOS)).filePath(path);
 }
 
-// The screen rectangle of the employee tile at `indice` (0 = first by posicion)
-// of the login shown in `ventana`. The panel lays its tiles out in rows from
+// The screen rectangle of the employee tile at `index` (0 = first by posicion)
+// of the login shown in `window`. The panel lays its tiles out in rows from
 // its top left, sized by the form's scale factors.
-QRect rectanguloFicha(const UiDesign& login, const QRect& ventana, int indice)
+QRect cardRect(const UiDesign& login, const QRect& window, int index)
 {
     // The designed widget is named "panelEmpleados" (a member may not share its
     // class's name); the form gives it its real name when it loads.
-    const QRect panel = login.rectangulo(u"panelEmpleados"_s)
-                            .value_or(login.rectangulo(u"PanelEmpleados"_s).value_or(QRect()));
-    const double fx = double(ventana.width()) / login.tamano().width();
-    const double fy = double(ventana.height()) / login.tamano().height();
-    const double ancho = PanelEmpleados::kCardWidth * fx;
+    const QRect panel = login.rectangle(u"panelEmpleados"_s)
+                            .value_or(login.rectangle(u"PanelEmpleados"_s).value_or(QRect()));
+    const double fx = double(window.width()) / login.size().width();
+    const double fy = double(window.height()) / login.size().height();
+    const double width = PanelEmpleados::kCardWidth * fx;
     const double alto = PanelEmpleados::kCardHeight * fy;
-    const double x = panel.x() * fx + PanelEmpleados::kSpacing * fx * (indice + 1) + ancho * indice;
+    const double x = panel.x() * fx + PanelEmpleados::kSpacing * fx * (index + 1) + width * index;
     const double y = panel.y() * fy + PanelEmpleados::kSpacing * fy;
-    return QRect(ventana.x() + qRound(x), ventana.y() + qRound(y), qRound(ancho), qRound(alto));
+    return QRect(window.x() + qRound(x), window.y() + qRound(y), qRound(width), qRound(alto));
 }
 
-// Pixels of `zona` whose colour is `color` (give or take antialiasing noise).
-int pixelesDeColor(const QImage& imagen, const QRect& zona, const QColor& color)
+// Pixels of `area` whose colour is `color` (give or take antialiasing noise).
+int pixelesDeColor(const QImage& image, const QRect& area, const QColor& color)
 {
-    int cuenta = 0;
-    const QRect dentro = zona.intersected(imagen.rect());
-    for (int y = dentro.top(); y <= dentro.bottom(); ++y) {
-        for (int x = dentro.left(); x <= dentro.right(); ++x) {
-            const QColor c = imagen.pixelColor(x, y);
+    int tally = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
             if (qAbs(c.red() - color.red()) <= 3 && qAbs(c.green() - color.green()) <= 3
                 && qAbs(c.blue() - color.blue()) <= 3)
-                ++cuenta;
+                ++tally;
         }
     }
-    return cuenta;
+    return tally;
 }
 
 // A TCP port of 127.0.0.1 that nothing listens on now (0 when none could be had).
-int puertoLibre()
+int freePort()
 {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     if (s < 0)
         return 0;
-    sockaddr_in direccion {};
-    direccion.sin_family = AF_INET;
-    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t largo = sizeof direccion;
-    int puerto = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr*>(&direccion), &largo) == 0)
-        puerto = ntohs(direccion.sin_port);
+    sockaddr_in direction {};
+    direction.sin_family = AF_INET;
+    direction.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof direction;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&direction), sizeof direction) == 0
+        && ::getsockname(s, reinterpret_cast<sockaddr*>(&direction), &length) == 0)
+        port = ntohs(direction.sin_port);
     ::close(s);
-    return puerto;
+    return port;
 }
 
 } // namespace
 
 // Waits for a form (by object name) or message box of the program; skips the
 // test when the program says that the form is not in this build yet.
-#define ESPERAR(var, escena, espera, que)                                                                    \
-    const auto var = (escena).espera;                                                                        \
+#define WAIT_FOR(var, scene, pause, what)                                                                    \
+    const auto var = (scene).pause;                                                                          \
     if (!var) {                                                                                              \
-        const QString ausente = (escena).formMissing();                                                      \
-        if (!ausente.isEmpty())                                                                              \
-            QSKIP(qPrintable(u"the program lacks a form: "_s + ausente));                                    \
-        QFAIL(qPrintable((escena).fallo(que)));                                                              \
+        const QString missing = (scene).formMissing();                                                       \
+        if (!missing.isEmpty())                                                                              \
+            QSKIP(qPrintable(u"the program lacks a form: "_s + missing));                                    \
+        QFAIL(qPrintable((scene).failure(what)));                                                            \
     }
 
-#define PASO(condicion, escena, que)                                                                         \
+#define CHECK_STEP(condition, scene, what)                                                                   \
     do {                                                                                                     \
-        if (!(condicion))                                                                                    \
-            QFAIL(qPrintable((escena).fallo(que)));                                                          \
+        if (!(condition))                                                                                    \
+            QFAIL(qPrintable((scene).failure(what)));                                                        \
     } while (false)
 
 // The login of a fresh start, once its employee tiles are drawn.
-#define ESPERAR_LOGIN(var, escena)                                                                           \
-    ESPERAR(var, escena, waitForForm(u"frmContraseña"_s, kStartWait), u"no login"_s);                        \
-    PASO(fichasDibujadas(escena, var->id), escena,                                                           \
-         u"the employee tiles are not shown in order with their colours"_s)
+#define WAIT_FOR_LOGIN(var, scene)                                                                           \
+    WAIT_FOR(var, scene, waitForForm(u"frmContraseña"_s, kStartWait), u"no login"_s);                        \
+    CHECK_STEP(tilesDrawn(scene, var->id), scene,                                                            \
+               u"the employee tiles are not shown in order with their colours"_s)
 
 class TestE2E : public QObject
 {
@@ -120,20 +120,20 @@ class TestE2E : public QObject
 
 private:
     QByteArray m_withoutXServer;
-    const UiDesign m_login {diseno(u"login/ui/FrmContrasena.ui"_s)};
-    const UiDesign m_menu {diseno(u"menu/ui/FrmPrincipal.ui"_s)};
-    const UiDesign m_menuKMO {diseno(u"menu/ui/FrmPrincipalKMO.ui"_s)};
-    const UiDesign m_notice {diseno(u"startup/ui/FrmAvisoConexion.ui"_s)};
+    const UiDesign m_login {design(u"login/ui/FrmContrasena.ui"_s)};
+    const UiDesign m_menu {design(u"menu/ui/FrmPrincipal.ui"_s)};
+    const UiDesign m_menuKMO {design(u"menu/ui/FrmPrincipalKMO.ui"_s)};
+    const UiDesign m_notice {design(u"startup/ui/FrmAvisoConexion.ui"_s)};
 
     // The tiles of the login shown in `login`, in posicion order with the
     // employees' own colours: Lucía first, Marta third.
-    bool fichasDibujadas(Scenario& s, X11Driver::Window login);
-    // Picks the employee tile at `indice` and confirms `clave` with Enter.
-    bool entrar(Scenario& s, X11Driver::Window login, int indice, const QString& clave);
+    bool tilesDrawn(Scenario& s, X11Driver::Window login);
+    // Picks the employee tile at `index` and confirms `key` with Enter.
+    bool enter(Scenario& s, X11Driver::Window login, int index, const QString& key);
     // Closes a message box with Enter.
-    bool cerrarMensaje(Scenario& s, X11Driver::Window caja);
+    bool closeMessage(Scenario& s, X11Driver::Window box);
     // Gives a new window the keyboard, as a window manager does (the server has none).
-    bool activar(Scenario& s, X11Driver::Window ventana);
+    bool activate(Scenario& s, X11Driver::Window window);
 
 private Q_SLOTS:
     void initTestCase()
@@ -154,187 +154,188 @@ private Q_SLOTS:
     }
 
     // A wrong password, the right one, a module from the menu, and "Salir".
-    void entradaYSalida_data() { TestBackends::addColumnAndRows(); }
-    void entradaYSalida()
+    void inputAndOutput_data() { TestBackends::addColumnAndRows(); }
+    void inputAndOutput()
     {
         PORTALYX_FETCH_BACKEND(backend);
         Scenario s(backend, u"PELUQUERIA"_s);
         QVERIFY2(s.prepare(), qPrintable(s.error()));
         s.launchProgram();
-        ESPERAR_LOGIN(login, s);
+        WAIT_FOR_LOGIN(login, s);
 
-        PASO(entrar(s, login->id, 0, u"9999"_s), s, u"cannot enter a password for Lucía"_s);
-        ESPERAR(error, s, waitForMessage(u"Contraseña"_s, kWait), u"no message after a wrong password"_s);
-        QCOMPARE(error->texto, u"Clave de empleado incorrecta, por favor verifique su clave."_s);
-        PASO(cerrarMensaje(s, error->id), s, u"the message did not close"_s);
+        CHECK_STEP(enter(s, login->id, 0, u"9999"_s), s, u"cannot enter a password for Lucía"_s);
+        WAIT_FOR(error, s, waitForMessage(u"Contraseña"_s, kWait), u"no message after a wrong password"_s);
+        QCOMPARE(error->text, u"Clave de empleado incorrecta, por favor verifique su clave."_s);
+        CHECK_STEP(closeMessage(s, error->id), s, u"the message did not close"_s);
         QVERIFY(s.visible(login->id));
 
-        PASO(entrar(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
-        ESPERAR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after the right password"_s);
-        PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
-        PASO(s.waitForClose(login->id, kWait), s, u"the login stayed open"_s);
-        QCOMPARE(s.empleadoTerminal().toInt(), 1);
+        CHECK_STEP(enter(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
+        WAIT_FOR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after the right password"_s);
+        CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu"_s);
+        CHECK_STEP(s.waitForClose(login->id, kWait), s, u"the login stayed open"_s);
+        QCOMPARE(s.terminalEmployee().toInt(), 1);
         const QString terminal
-            = s.consultar(u"select terminal from opciones_terminal"_s).value(0, u"terminal"_s).toString();
+            = s.lookUp(u"select terminal from opciones_terminal"_s).value(0, u"terminal"_s).toString();
         QCOMPARE(s.controlText(menu->id, u"lblUser"_s),
                  u"Terminal: "_s + terminal + u" - Usuario: Lucía M"_s);
         // The menu's first activation hands over to the updater.
-        PASO(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
+        CHECK_STEP(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
 
-        PASO(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
-        PASO(waitUntil([&] { return s.startedModules().contains(u"modInventario|Stock|Quorvex"_s); }, kWait),
-             s, u"modInventario was not started with the caption Stock"_s);
-        PASO(s.waitForWindowTitled(u"modInventario"_s, kWait), s, u"no modInventario window"_s);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
+        CHECK_STEP(
+            waitUntil([&] { return s.startedModules().contains(u"modInventario|Stock|Quorvex"_s); }, kWait),
+            s, u"modInventario was not started with the caption Stock"_s);
+        CHECK_STEP(s.waitForWindowTitled(u"modInventario"_s, kWait), s, u"no modInventario window"_s);
 
         // "Salir": the module's window closes, the terminal is free, the update search starts.
-        PASO(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
-        PASO(s.waitForEnd(s.programa(), kWait), s, u"the program did not end after Salir"_s);
-        QCOMPARE(s.programa().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(s.programa().exitCode(), 0);
-        PASO(s.waitForNoWindowTitled(u"modInventario"_s, kWait), s, u"modInventario's window stayed"_s);
-        QCOMPARE(s.empleadoTerminal().toInt(), -1);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
+        CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the program did not end after Salir"_s);
+        QCOMPARE(s.program().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(s.program().exitCode(), 0);
+        CHECK_STEP(s.waitForNoWindowTitled(u"modInventario"_s, kWait), s, u"modInventario's window stayed"_s);
+        QCOMPARE(s.terminalEmployee().toInt(), -1);
         // The update search was started last; it logs its start once it runs.
-        PASO(waitUntil([&] { return s.timesStarted(u"modBuscaVersiones"_s) > 0; }, kWait), s,
-             u"the update search was not started"_s);
+        CHECK_STEP(waitUntil([&] { return s.timesStarted(u"modBuscaVersiones"_s) > 0; }, kWait), s,
+                   u"the update search was not started"_s);
         QCOMPARE(s.timesStarted(u"modBuscaVersiones"_s), 1);
         QCOMPARE(s.timesStarted(u"modInventario"_s), 1);
     }
 
     // A module that is not installed: its entry says which program is missing,
     // the menu stays and goes on working, and "Salir" later ends as usual.
-    void moduloAusente()
+    void moduleMissing()
     {
         Scenario s(Backend::SQLite, u"PELUQUERIA"_s);
         QVERIFY2(s.prepare(), qPrintable(s.error()));
-        QVERIFY(QFile::remove(QDir(s.carpeta()).filePath(u"modInventario.exe"_s)));
+        QVERIFY(QFile::remove(QDir(s.folder()).filePath(u"modInventario.exe"_s)));
         s.launchProgram();
-        ESPERAR_LOGIN(login, s);
-        PASO(entrar(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
-        ESPERAR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after the right password"_s);
-        PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
+        WAIT_FOR_LOGIN(login, s);
+        CHECK_STEP(enter(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
+        WAIT_FOR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after the right password"_s);
+        CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu"_s);
 
-        PASO(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
-        ESPERAR(aviso, s, waitForMessage(u"Portalyx"_s, kWait), u"no message for the missing module"_s);
-        QVERIFY2(aviso->texto.startsWith(u"No se ha podido iniciar el programa modInventario.exe."_s),
-                 qPrintable(aviso->texto));
-        PASO(cerrarMensaje(s, aviso->id), s, u"the message did not close"_s);
-        QCOMPARE(s.programa().state(), QProcess::Running);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
+        WAIT_FOR(notice, s, waitForMessage(u"Portalyx"_s, kWait), u"no message for the missing module"_s);
+        QVERIFY2(notice->text.startsWith(u"No se ha podido iniciar el programa modInventario.exe."_s),
+                 qPrintable(notice->text));
+        CHECK_STEP(closeMessage(s, notice->id), s, u"the message did not close"_s);
+        QCOMPARE(s.program().state(), QProcess::Running);
         QVERIFY(s.visible(menu->id));
         QVERIFY(s.programErrors().contains(u"modInventario.exe"_s));
 
-        PASO(activar(s, menu->id), s, u"cannot activate the menu again"_s);
-        PASO(s.clic(menu->id, m_menu, u"lblListados"_s), s, u"cannot click Listados"_s);
-        PASO(waitUntil([&] { return s.timesStarted(u"modInformes"_s) > 0; }, kWait), s,
-             u"the menu did not start another module after the message"_s);
+        CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu again"_s);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"lblListados"_s), s, u"cannot click Listados"_s);
+        CHECK_STEP(waitUntil([&] { return s.timesStarted(u"modInformes"_s) > 0; }, kWait), s,
+                   u"the menu did not start another module after the message"_s);
 
-        PASO(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
-        PASO(s.waitForEnd(s.programa(), kWait), s, u"the program did not end after Salir"_s);
-        QCOMPARE(s.programa().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(s.programa().exitCode(), 0);
-        QCOMPARE(s.empleadoTerminal().toInt(), -1);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
+        CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the program did not end after Salir"_s);
+        QCOMPARE(s.program().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(s.program().exitCode(), 0);
+        QCOMPARE(s.terminalEmployee().toInt(), -1);
     }
 
     // Javier has no password and no grant for the stock module.
-    void sinPermiso_data() { TestBackends::addColumnAndRows(); }
-    void sinPermiso()
+    void withoutPermission_data() { TestBackends::addColumnAndRows(); }
+    void withoutPermission()
     {
         PORTALYX_FETCH_BACKEND(backend);
         Scenario s(backend, u"PELUQUERIA"_s);
         QVERIFY2(s.prepare(), qPrintable(s.error()));
         s.launchProgram();
-        ESPERAR_LOGIN(login, s);
+        WAIT_FOR_LOGIN(login, s);
 
-        PASO(entrar(s, login->id, 3, QString()), s, u"cannot choose Javier"_s);
-        ESPERAR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after an empty password"_s);
-        PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
-        QCOMPARE(s.empleadoTerminal().toInt(), 4);
-        PASO(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
+        CHECK_STEP(enter(s, login->id, 3, QString()), s, u"cannot choose Javier"_s);
+        WAIT_FOR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after an empty password"_s);
+        CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu"_s);
+        QCOMPARE(s.terminalEmployee().toInt(), 4);
+        CHECK_STEP(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
 
         // The picture button stays clickable while its caption button is disabled.
-        PASO(s.clic(menu->id, m_menu, u"cmd_Stock"_s), s, u"cannot click the stock picture"_s);
-        ESPERAR(rechazo, s, waitForMessage(u"Permiso denegado"_s, kWait), u"no refusal message"_s);
-        const QString usuario = s.controlText(menu->id, u"lblUser"_s);
-        QVERIFY2(usuario.endsWith(u" - Usuario: Javier L"_s), qPrintable(usuario));
-        QCOMPARE(rechazo->texto, u"El "_s + usuario + u" no tiene permisos para entrar en este modulo"_s);
-        PASO(cerrarMensaje(s, rechazo->id), s, u"the message did not close"_s);
-        PASO(!waitUntil([&] { return s.timesStarted(u"modInventario"_s) > 0; }, 1500), s,
-             u"the stock module started although it was refused"_s);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Stock"_s), s, u"cannot click the stock picture"_s);
+        WAIT_FOR(rejection, s, waitForMessage(u"Permiso denegado"_s, kWait), u"no refusal message"_s);
+        const QString user = s.controlText(menu->id, u"lblUser"_s);
+        QVERIFY2(user.endsWith(u" - Usuario: Javier L"_s), qPrintable(user));
+        QCOMPARE(rejection->text, u"El "_s + user + u" no tiene permisos para entrar en este modulo"_s);
+        CHECK_STEP(closeMessage(s, rejection->id), s, u"the message did not close"_s);
+        CHECK_STEP(!waitUntil([&] { return s.timesStarted(u"modInventario"_s) > 0; }, 1500), s,
+                   u"the stock module started although it was refused"_s);
         QVERIFY(s.x().windowsTitled(u"modInventario"_s).isEmpty());
     }
 
     // The PostgreSQL server stops while the menu is open: the next action that
     // needs the database ends the program with the database's message, and
     // nothing hangs. The server is one of this test's own.
-    void servidorParado()
+    void serverStopped()
     {
         PORTALYX_REQUIRE_POSTGRES();
-        QTemporaryDir carpeta;
-        const QString puerto = QString::number(puertoLibre());
-        QVERIFY(puerto != u"0"_s);
-        const QString guion = QStringLiteral(PORTALYX_E2E_POSTGRES_SH);
-        QCOMPARE(QProcess::execute(u"bash"_s, {guion, u"start"_s, carpeta.path(), puerto}), 0);
-        const auto parar = qScopeGuard([&] {
-            QProcess::execute(u"bash"_s, {guion, u"stop"_s, carpeta.path()});
+        QTemporaryDir folder;
+        const QString port = QString::number(freePort());
+        QVERIFY(port != u"0"_s);
+        const QString script = QStringLiteral(PORTALYX_E2E_POSTGRES_SH);
+        QCOMPARE(QProcess::execute(u"bash"_s, {script, u"start"_s, folder.path(), port}), 0);
+        const auto stop = qScopeGuard([&] {
+            QProcess::execute(u"bash"_s, {script, u"stop"_s, folder.path()});
         });
-        const QByteArray puertoAnterior = qgetenv("PORTALYX_TEST_PGPORT");
-        const auto restaurarPuerto = qScopeGuard([&] { qputenv("PORTALYX_TEST_PGPORT", puertoAnterior); });
-        qputenv("PORTALYX_TEST_PGPORT", puerto.toUtf8());
+        const QByteArray previousPort = qgetenv("PORTALYX_TEST_PGPORT");
+        const auto restorePort = qScopeGuard([&] { qputenv("PORTALYX_TEST_PGPORT", previousPort); });
+        qputenv("PORTALYX_TEST_PGPORT", port.toUtf8());
 
         Scenario s(Backend::PostgreSQL, u"PELUQUERIA"_s);
         QVERIFY2(s.prepare(), qPrintable(s.error()));
         s.launchProgram();
-        ESPERAR_LOGIN(login, s);
-        PASO(entrar(s, login->id, 3, QString()), s, u"cannot choose Javier"_s);
-        ESPERAR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after an empty password"_s);
-        PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
+        WAIT_FOR_LOGIN(login, s);
+        CHECK_STEP(enter(s, login->id, 3, QString()), s, u"cannot choose Javier"_s);
+        WAIT_FOR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after an empty password"_s);
+        CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu"_s);
 
-        QCOMPARE(QProcess::execute(u"bash"_s, {guion, u"stop"_s, carpeta.path()}), 0);
+        QCOMPARE(QProcess::execute(u"bash"_s, {script, u"stop"_s, folder.path()}), 0);
         // "Acerca de..." is open to every employee and deletes a hand-over row first.
-        PASO(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
-        ESPERAR(caja, s,
-                waitForProgramWindow(
-                    [](const Scenario::SeenWindow& v) { return v.clase == u"QMessageBox"_s; }, kWait),
-                u"no message after the server stopped"_s);
-        QVERIFY2(caja->texto.contains(u"server"_s, Qt::CaseInsensitive)
-                     || caja->texto.contains(u"conex"_s, Qt::CaseInsensitive),
-                 qPrintable(caja->texto));
-        PASO(cerrarMensaje(s, caja->id), s, u"the message did not close"_s);
-        PASO(s.waitForEnd(s.programa(), kWait), s, u"the program did not end after the message"_s);
-        QCOMPARE(s.programa().exitCode(), 1);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
+        WAIT_FOR(box, s,
+                 waitForProgramWindow(
+                     [](const Scenario::SeenWindow& v) { return v.className == u"QMessageBox"_s; }, kWait),
+                 u"no message after the server stopped"_s);
+        QVERIFY2(box->text.contains(u"server"_s, Qt::CaseInsensitive)
+                     || box->text.contains(u"conex"_s, Qt::CaseInsensitive),
+                 qPrintable(box->text));
+        CHECK_STEP(closeMessage(s, box->id), s, u"the message did not close"_s);
+        CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the program did not end after the message"_s);
+        QCOMPARE(s.program().exitCode(), 1);
         QCOMPARE(s.timesStarted(u"modInformacion"_s), 0);
     }
 
     // A second launch while the program runs ends at once without opening the database.
-    void segundaCopia_data() { TestBackends::addColumnAndRows(); }
-    void segundaCopia()
+    void secondCopy_data() { TestBackends::addColumnAndRows(); }
+    void secondCopy()
     {
         PORTALYX_FETCH_BACKEND(backend);
         Scenario s(backend, u"PELUQUERIA"_s);
         QVERIFY2(s.prepare(), qPrintable(s.error()));
         s.launchProgram();
-        ESPERAR_LOGIN(login, s);
+        WAIT_FOR_LOGIN(login, s);
 
         // What a start touches first: the daily copy (both engines), the database file, the splash.
-        const QFileInfo copia(s.copiaDiaria());
-        const QFileInfo base(s.archivoBase());
+        const QFileInfo copy(s.copiaDiaria());
+        const QFileInfo base(s.baseFile());
         QCOMPARE(s.timesStarted(u"modPortada"_s), 1);
 
-        QProcess& segunda = s.launchProgram();
-        PASO(s.waitForEnd(segunda, kWait), s, u"the second copy did not end"_s);
-        QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(segunda.exitCode(), 0);
+        QProcess& secondOne = s.launchProgram();
+        CHECK_STEP(s.waitForEnd(secondOne, kWait), s, u"the second copy did not end"_s);
+        QCOMPARE(secondOne.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(secondOne.exitCode(), 0);
 
-        QCOMPARE(s.programa().state(), QProcess::Running);
+        QCOMPARE(s.program().state(), QProcess::Running);
         QVERIFY(s.visible(login->id));
         QCOMPARE(s.timesStarted(u"modPortada"_s), 1);
-        const QFileInfo copiaDespues(s.copiaDiaria());
-        QCOMPARE(copiaDespues.exists(), copia.exists());
-        QCOMPARE(copiaDespues.lastModified(), copia.lastModified());
+        const QFileInfo copyAfter(s.copiaDiaria());
+        QCOMPARE(copyAfter.exists(), copy.exists());
+        QCOMPARE(copyAfter.lastModified(), copy.lastModified());
         if (backend == Backend::SQLite) {
-            QVERIFY(copia.exists());
-            const QFileInfo baseDespues(s.archivoBase());
-            QCOMPARE(baseDespues.lastModified(), base.lastModified());
-            QCOMPARE(baseDespues.size(), base.size());
+            QVERIFY(copy.exists());
+            const QFileInfo databaseAfter(s.baseFile());
+            QCOMPARE(databaseAfter.lastModified(), base.lastModified());
+            QCOMPARE(databaseAfter.size(), base.size());
         }
     }
 
@@ -342,134 +343,134 @@ private Q_SLOTS:
     // the program folder holds the type's database: the connection notice, and
     // the entry stays as it is, so the shop's database is found again once the
     // share is back.
-    void origenDeDatosConservado()
+    void dataSourceKept()
     {
         Scenario s(Backend::SQLite, u"PELUQUERIA"_s);
         QVERIFY2(s.prepare(), qPrintable(s.error()));
         QFile odbc(s.odbcIniPath());
         QVERIFY(odbc.open(QIODevice::ReadOnly));
-        QString contenido = QString::fromUtf8(odbc.readAll());
+        QString content = QString::fromUtf8(odbc.readAll());
         odbc.close();
-        QVERIFY(contenido.contains(s.archivoBase()));
-        const QString otra = QDir(s.carpeta()).filePath(u"compartida/PELUQUERIA.db"_s);
-        contenido.replace(s.archivoBase(), otra);
+        QVERIFY(content.contains(s.baseFile()));
+        const QString other = QDir(s.folder()).filePath(u"compartida/PELUQUERIA.db"_s);
+        content.replace(s.baseFile(), other);
         QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        odbc.write(contenido.toUtf8());
+        odbc.write(content.toUtf8());
         odbc.close();
 
         s.launchProgram();
-        ESPERAR(aviso, s, waitForForm(u"frmAvisoConexion"_s, kStartWait), u"no connection notice"_s);
-        PASO(s.clic(aviso->id, m_notice, u"Command3"_s), s, u"cannot click the notice's exit"_s);
-        PASO(s.waitForEnd(s.programa(), kWait), s, u"the notice's exit did not end the program"_s);
+        WAIT_FOR(notice, s, waitForForm(u"frmAvisoConexion"_s, kStartWait), u"no connection notice"_s);
+        CHECK_STEP(s.clic(notice->id, m_notice, u"Command3"_s), s, u"cannot click the notice's exit"_s);
+        CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the notice's exit did not end the program"_s);
         QVERIFY(odbc.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(odbc.readAll()), contenido);
-        QVERIFY(!QFile::exists(otra));
+        QCOMPARE(QString::fromUtf8(odbc.readAll()), content);
+        QVERIFY(!QFile::exists(other));
     }
 
     // No database to reach: the connection notice, whose exit button ends the
     // program. A SQLite file that is there but is no database stays as it is.
-    void avisoDeConexion_data() { TestBackends::addColumnAndRows(); }
-    void avisoDeConexion()
+    void connectionNotice_data() { TestBackends::addColumnAndRows(); }
+    void connectionNotice()
     {
         PORTALYX_FETCH_BACKEND(backend);
         Scenario s(backend, u"PELUQUERIA"_s);
         QVERIFY2(s.prepare(), qPrintable(s.error()));
-        const QByteArray estropeada = QByteArray("SQLite format 3") + QByteArray(4000, '\x5a');
+        const QByteArray damaged = QByteArray("SQLite format 3") + QByteArray(4000, '\x5a');
         if (backend == Backend::SQLite) {
-            for (const QString& sufijo : {u""_s, u"-wal"_s, u"-shm"_s})
-                QFile::remove(s.archivoBase() + sufijo);
-            QFile archivo(s.archivoBase());
-            QVERIFY(archivo.open(QIODevice::WriteOnly));
-            archivo.write(estropeada);
+            for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+                QFile::remove(s.baseFile() + suffix);
+            QFile file(s.baseFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
         } else {
             // A database that does not exist; the repair then names a SQLite file
             // that the program folder does not have either.
             QFile odbc(s.odbcIniPath());
             QVERIFY(odbc.open(QIODevice::ReadOnly));
-            QString contenido = QString::fromUtf8(odbc.readAll());
+            QString content = QString::fromUtf8(odbc.readAll());
             odbc.close();
             const QRegularExpression base(u"^(Database\\s*=\\s*)"_s
                                               + QRegularExpression::escape(s.params().database) + u"$"_s,
                                           QRegularExpression::MultilineOption);
-            QVERIFY(contenido.contains(base));
-            contenido.replace(base, u"\\1"_s + s.params().database + u"_ninguna"_s);
+            QVERIFY(content.contains(base));
+            content.replace(base, u"\\1"_s + s.params().database + u"_ninguna"_s);
             QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            odbc.write(contenido.toUtf8());
+            odbc.write(content.toUtf8());
             odbc.close();
         }
 
         s.launchProgram();
-        ESPERAR(aviso, s, waitForForm(u"frmAvisoConexion"_s, kStartWait), u"no connection notice"_s);
-        QCOMPARE(aviso->titulo, u"Aviso de Conexion"_s);
-        PASO(s.clic(aviso->id, m_notice, u"Command3"_s), s, u"cannot click the notice's exit"_s);
-        PASO(s.waitForEnd(s.programa(), kWait), s, u"the notice's exit did not end the program"_s);
-        QCOMPARE(s.programa().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(s.programa().exitCode(), 0);
+        WAIT_FOR(notice, s, waitForForm(u"frmAvisoConexion"_s, kStartWait), u"no connection notice"_s);
+        QCOMPARE(notice->title, u"Aviso de Conexion"_s);
+        CHECK_STEP(s.clic(notice->id, m_notice, u"Command3"_s), s, u"cannot click the notice's exit"_s);
+        CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the notice's exit did not end the program"_s);
+        QCOMPARE(s.program().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(s.program().exitCode(), 0);
         if (backend == Backend::SQLite) {
-            QFile archivo(s.archivoBase());
-            QVERIFY(archivo.open(QIODevice::ReadOnly));
-            QCOMPARE(archivo.readAll(), estropeada);
+            QFile file(s.baseFile());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), damaged);
         }
         QCOMPARE(s.timesStarted(u"modPortada"_s), 0);
     }
 
     // KMO without the password at start: its own menu opens directly.
-    void kmoSinClave_data() { TestBackends::addColumnAndRows(); }
-    void kmoSinClave()
+    void kmoWithoutPassword_data() { TestBackends::addColumnAndRows(); }
+    void kmoWithoutPassword()
     {
         PORTALYX_FETCH_BACKEND(backend);
         Scenario s(backend, u"KMO"_s);
         QVERIFY2(s.prepare(), qPrintable(s.error()));
-        s.ejecutar(u"update opciones set pedircontraseña = ?"_s, {false});
+        s.run(u"update opciones set pedircontraseña = ?"_s, {false});
 
         s.launchProgram();
-        ESPERAR(menu, s, waitForForm(u"frmPrincipalKMO"_s, kStartWait), u"no frmPrincipalKMO"_s);
-        PASO(activar(s, menu->id), s, u"cannot activate the menu"_s);
+        WAIT_FOR(menu, s, waitForForm(u"frmPrincipalKMO"_s, kStartWait), u"no frmPrincipalKMO"_s);
+        CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu"_s);
         for (const Scenario::SeenWindow& v : s.seenWindows())
-            QVERIFY2(!v.nombre.startsWith(u"frmContraseña"_s), "a login was shown");
+            QVERIFY2(!v.name.startsWith(u"frmContraseña"_s), "a login was shown");
         QVERIFY2(s.controlText(menu->id, u"lblUser"_s).startsWith(u"Apertura: "_s),
                  qPrintable(s.controlText(menu->id, u"lblUser"_s)));
-        PASO(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
+        CHECK_STEP(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
         // The stock entry where frmPrincipalKMO shows it; the terminal works in director mode.
-        PASO(s.clic(menu->id, m_menuKMO, u"lblStock"_s), s, u"cannot click Stock"_s);
-        PASO(waitUntil([&] { return s.startedModules().contains(u"modInventario|Stock|Quorvex"_s); }, kWait),
-             s, u"the stock entry did not start modInventario"_s);
-        QCOMPARE(s.programa().state(), QProcess::Running);
+        CHECK_STEP(s.clic(menu->id, m_menuKMO, u"lblStock"_s), s, u"cannot click Stock"_s);
+        CHECK_STEP(
+            waitUntil([&] { return s.startedModules().contains(u"modInventario|Stock|Quorvex"_s); }, kWait),
+            s, u"the stock entry did not start modInventario"_s);
+        QCOMPARE(s.program().state(), QProcess::Running);
     }
 };
 
-bool TestE2E::fichasDibujadas(Scenario& s, X11Driver::Window login)
+bool TestE2E::tilesDrawn(Scenario& s, X11Driver::Window login)
 {
     const QColor lucia(0xd8, 0x4a, 0x7b);
     const QColor marta(0x2e, 0x7d, 0x32);
     return waitUntil(
         [&] {
             const QRect rect = s.x().geometry(login);
-            const QImage pantalla(s.captura(u"login"_s));
-            const QRect primera = rectanguloFicha(m_login, rect, 0);
-            const QRect tercera = rectanguloFicha(m_login, rect, 2);
-            return pixelesDeColor(pantalla, primera, lucia) > 100
-                && pixelesDeColor(pantalla, tercera, marta) > 100
-                && pixelesDeColor(pantalla, tercera, lucia) == 0;
+            const QImage screen(s.screenshot(u"login"_s));
+            const QRect first = cardRect(m_login, rect, 0);
+            const QRect third = cardRect(m_login, rect, 2);
+            return pixelesDeColor(screen, first, lucia) > 100 && pixelesDeColor(screen, third, marta) > 100
+                && pixelesDeColor(screen, third, lucia) == 0;
         },
         kWait);
 }
 
-bool TestE2E::entrar(Scenario& s, X11Driver::Window login, int indice, const QString& clave)
+bool TestE2E::enter(Scenario& s, X11Driver::Window login, int index, const QString& key)
 {
-    const QRect ficha = rectanguloFicha(m_login, s.x().geometry(login), indice);
-    return s.clickAt(login, ficha.center()) && s.x().focus(login) && (clave.isEmpty() || s.x().type(clave))
+    const QRect card = cardRect(m_login, s.x().geometry(login), index);
+    return s.clickAt(login, card.center()) && s.x().focus(login) && (key.isEmpty() || s.x().type(key))
         && s.x().key(u"Return"_s);
 }
 
-bool TestE2E::cerrarMensaje(Scenario& s, X11Driver::Window caja)
+bool TestE2E::closeMessage(Scenario& s, X11Driver::Window box)
 {
-    return s.x().focus(caja) && s.x().key(u"Return"_s) && s.waitForClose(caja, kWait);
+    return s.x().focus(box) && s.x().key(u"Return"_s) && s.waitForClose(box, kWait);
 }
 
-bool TestE2E::activar(Scenario& s, X11Driver::Window ventana)
+bool TestE2E::activate(Scenario& s, X11Driver::Window window)
 {
-    return s.x().raise(ventana) && s.x().focus(ventana);
+    return s.x().raise(window) && s.x().focus(window);
 }
 
 QTEST_GUILESS_MAIN(TestE2E)

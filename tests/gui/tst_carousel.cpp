@@ -12,12 +12,12 @@ private:
     static constexpr double kWidth = 5010; // the design width of a strip frame
 
     // Ticks until the next swap (bounded) and returns its step.
-    static Carousel::Step hastaCambio(Carousel& carousel)
+    static Carousel::Step untilChange(Carousel& carousel)
     {
         for (int tick = 0; tick < 10000; ++tick) {
-            const Carousel::Step paso = carousel.Tick();
-            if (paso.cambio)
-                return paso;
+            const Carousel::Step step = carousel.Tick();
+            if (step.change)
+                return step;
         }
         qFatal("the strip never swapped");
     }
@@ -25,8 +25,8 @@ private:
 private Q_SLOTS:
     void photoOrder_data()
     {
-        QTest::addColumn<int>("numeroFotos");
-        QTest::addColumn<QList<int>>("delante"); // photo in front after each swap; 0: design picture
+        QTest::addColumn<int>("photoCount");
+        QTest::addColumn<QList<int>>("front"); // photo in front after each swap; 0: design picture
 
         QTest::newRow("sin fotos") << 0 << QList<int> {0, 0, 0, 0};
         QTest::newRow("una foto") << 1 << QList<int> {0, 0, 0, 0};
@@ -36,24 +36,24 @@ private Q_SLOTS:
     }
     void photoOrder()
     {
-        QFETCH(int, numeroFotos);
-        QFETCH(QList<int>, delante);
+        QFETCH(int, photoCount);
+        QFETCH(QList<int>, front);
 
-        Carousel carousel({0, kWidth}, {kWidth, kWidth}, numeroFotos);
-        int fotoEn[2] = {Carousel::firstPhoto(0, numeroFotos), Carousel::firstPhoto(1, numeroFotos)};
-        QList<int> vistas {fotoEn[carousel.MarcoDelante()]};
-        while (vistas.size() < delante.size()) {
-            const Carousel::Step paso = hastaCambio(carousel);
-            if (paso.foto > 0) {
+        Carousel carousel({0, kWidth}, {kWidth, kWidth}, photoCount);
+        int photoAt[2] = {Carousel::firstPhoto(0, photoCount), Carousel::firstPhoto(1, photoCount)};
+        QList<int> vistas {photoAt[carousel.MarcoDelante()]};
+        while (vistas.size() < front.size()) {
+            const Carousel::Step step = untilChange(carousel);
+            if (step.photo > 0) {
                 // Only the frame that has just gone behind gets a new photo.
-                QCOMPARE(paso.marcoFoto, carousel.MarcoDetras());
-                fotoEn[paso.marcoFoto] = paso.foto;
+                QCOMPARE(step.photoFrame, carousel.MarcoDetras());
+                photoAt[step.photoFrame] = step.photo;
             }
             // Up to two photos nothing is ever loaded again.
-            QCOMPARE(paso.foto > 0, numeroFotos > 2);
-            vistas.append(fotoEn[carousel.MarcoDelante()]);
+            QCOMPARE(step.photo > 0, photoCount > 2);
+            vistas.append(photoAt[carousel.MarcoDelante()]);
         }
-        QCOMPARE(vistas, delante);
+        QCOMPARE(vistas, front);
     }
 
     void pauseAndSlide()
@@ -61,27 +61,27 @@ private Q_SLOTS:
         Carousel carousel({0, kWidth}, {kWidth, kWidth}, 0);
         // 501 ticks of pause: nothing moves.
         for (int tick = 1; tick <= 501; ++tick) {
-            QVERIFY(!carousel.Tick().movido);
+            QVERIFY(!carousel.Tick().moved);
             QCOMPARE(carousel.PausaCarrusel(), tick);
         }
         QCOMPARE(carousel.marco(0).left, 0.0);
 
         // Then both frames move 15 per tick.
-        QVERIFY(carousel.Tick().movido);
+        QVERIFY(carousel.Tick().moved);
         QCOMPARE(carousel.marco(0).left, -15.0);
         QCOMPARE(carousel.marco(1).left, kWidth - 15);
 
         // The front frame has left the view after 5010 / 15 = 334 steps: it
         // goes right behind the other one and the pause starts again.
-        for (int paso = 2; paso < 334; ++paso)
-            QVERIFY(!carousel.Tick().cambio);
-        const Carousel::Step cambio = carousel.Tick();
-        QVERIFY(cambio.cambio);
+        for (int step = 2; step < 334; ++step)
+            QVERIFY(!carousel.Tick().change);
+        const Carousel::Step change = carousel.Tick();
+        QVERIFY(change.change);
         QCOMPARE(carousel.MarcoDelante(), 1);
         QCOMPARE(carousel.marco(1).left, 0.0);
         QCOMPARE(carousel.marco(0).left, kWidth);
         QCOMPARE(carousel.PausaCarrusel(), 0);
-        QVERIFY(!carousel.Tick().movido);
+        QVERIFY(!carousel.Tick().moved);
     }
 
     // A clock that waits out the pause in one go (ticksUntilMove ticks,
@@ -90,46 +90,46 @@ private Q_SLOTS:
     // from a pause restarted half-way.
     void pauseWaitAtOnce()
     {
-        Carousel porTicks({0, kWidth}, {kWidth, kWidth}, 4);
-        Carousel porEsperas({0, kWidth}, {kWidth, kWidth}, 4);
+        Carousel byTicks({0, kWidth}, {kWidth, kWidth}, 4);
+        Carousel byWaits({0, kWidth}, {kWidth, kWidth}, 4);
         for (int tick = 0; tick < 200; ++tick)
-            porTicks.Tick();
-        porTicks.restartPause();
-        porEsperas.countPause(200); // the same 200 ticks, then the same restart
-        porEsperas.restartPause();
-        QCOMPARE(porEsperas.ticksUntilMove(), 502);
+            byTicks.Tick();
+        byTicks.restartPause();
+        byWaits.countPause(200); // the same 200 ticks, then the same restart
+        byWaits.restartPause();
+        QCOMPARE(byWaits.ticksUntilMove(), 502);
 
         int ticks = 0;
-        int esperas = 0;
-        int cambios = 0;
-        while (cambios < 6) {
-            const int espera = porEsperas.ticksUntilMove();
-            QVERIFY(espera >= 1);
-            porEsperas.countPause(espera - 1);
-            const Carousel::Step paso = porEsperas.Tick();
-            ++esperas;
-            Carousel::Step ultimo;
-            for (int i = 0; i < espera; ++i)
-                ultimo = porTicks.Tick();
-            ticks += espera;
-            QCOMPARE(paso.movido, ultimo.movido);
-            QCOMPARE(paso.cambio, ultimo.cambio);
-            QCOMPARE(paso.foto, ultimo.foto);
-            QCOMPARE(porEsperas.marco(0).left, porTicks.marco(0).left);
-            QCOMPARE(porEsperas.marco(1).left, porTicks.marco(1).left);
-            QCOMPARE(porEsperas.PausaCarrusel(), porTicks.PausaCarrusel());
-            if (paso.cambio)
-                ++cambios;
+        int waits = 0;
+        int changes = 0;
+        while (changes < 6) {
+            const int pause = byWaits.ticksUntilMove();
+            QVERIFY(pause >= 1);
+            byWaits.countPause(pause - 1);
+            const Carousel::Step step = byWaits.Tick();
+            ++waits;
+            Carousel::Step lastValue;
+            for (int i = 0; i < pause; ++i)
+                lastValue = byTicks.Tick();
+            ticks += pause;
+            QCOMPARE(step.moved, lastValue.moved);
+            QCOMPARE(step.change, lastValue.change);
+            QCOMPARE(step.photo, lastValue.photo);
+            QCOMPARE(byWaits.marco(0).left, byTicks.marco(0).left);
+            QCOMPARE(byWaits.marco(1).left, byTicks.marco(1).left);
+            QCOMPARE(byWaits.PausaCarrusel(), byTicks.PausaCarrusel());
+            if (step.change)
+                ++changes;
         }
         // Each pause of 501 ticks was one wait.
-        QCOMPARE(ticks - esperas, cambios * 501);
+        QCOMPARE(ticks - waits, changes * 501);
         // Counting never runs past the end of the pause, nor during the slide.
-        porEsperas.countPause(10000);
-        QCOMPARE(porEsperas.PausaCarrusel(), 501);
-        porEsperas.Tick();
-        porEsperas.countPause(5);
-        QCOMPARE(porEsperas.PausaCarrusel(), 501);
-        QCOMPARE(porEsperas.ticksUntilMove(), 1);
+        byWaits.countPause(10000);
+        QCOMPARE(byWaits.PausaCarrusel(), 501);
+        byWaits.Tick();
+        byWaits.countPause(5);
+        QCOMPARE(byWaits.PausaCarrusel(), 501);
+        QCOMPARE(byWaits.ticksUntilMove(), 1);
     }
 
     void restartedPauseAndScale()
@@ -142,7 +142,7 @@ private Q_SLOTS:
         // The pointer on the photo halts the slide for a whole pause.
         carousel.restartPause();
         for (int tick = 0; tick < 501; ++tick)
-            QVERIFY(!carousel.Tick().movido);
+            QVERIFY(!carousel.Tick().moved);
         QCOMPARE(carousel.marco(0).left, -150.0);
 
         // A rescale carries the strip to the new scale where it stands.

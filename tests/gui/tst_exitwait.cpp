@@ -21,11 +21,11 @@ public:
     void sleep(std::chrono::milliseconds duration) override
     {
         FakeClock::sleep(duration);
-        progresoVisto = progresoVisto || progresoVisible();
+        progressSeen = progressSeen || progressVisible();
         if (onSleep)
             onSleep(sleeps);
     }
-    static bool progresoVisible()
+    static bool progressVisible()
     {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
@@ -34,7 +34,7 @@ public:
         return false;
     }
     std::function<void(int)> onSleep;
-    bool progresoVisto = false;
+    bool progressSeen = false;
 };
 
 } // namespace
@@ -48,57 +48,57 @@ private Q_SLOTS:
     // progress shows once the wait passes the moment given.
     void waitsUntilTheEnd_data()
     {
-        QTest::addColumn<int>("pausas");
-        QTest::addColumn<bool>("conProgreso");
+        QTest::addColumn<int>("pauses");
+        QTest::addColumn<bool>("withProgress");
         QTest::newRow("un momento") << 2 << false;
         QTest::newRow("largo") << 40 << true;
     }
     void waitsUntilTheEnd()
     {
-        QFETCH(int, pausas);
-        QFETCH(bool, conProgreso);
-        TestClock reloj;
-        auto terminar = std::make_shared<std::atomic<bool>>(false);
-        auto terminado = std::make_shared<std::atomic<bool>>(false);
-        reloj.onSleep = [&](int n) {
-            if (n != pausas)
+        QFETCH(int, pauses);
+        QFETCH(bool, withProgress);
+        TestClock clock;
+        auto finish = std::make_shared<std::atomic<bool>>(false);
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        clock.onSleep = [&](int n) {
+            if (n != pauses)
                 return;
             // The work ends here, before the wait looks again.
-            terminar->store(true);
-            while (!terminado->load())
+            finish->store(true);
+            while (!finished->load())
                 std::this_thread::sleep_for(1ms);
             std::this_thread::sleep_for(50ms);
         };
-        const bool hecho = waitAtExit(
-            reloj,
-            [terminar, terminado] {
-                while (!terminar->load())
+        const bool doneValue = waitAtExit(
+            clock,
+            [finish, finished] {
+                while (!finish->load())
                     std::this_thread::sleep_for(1ms);
-                terminado->store(true);
+                finished->store(true);
             },
             10s, 500ms);
-        QVERIFY(hecho);
-        QCOMPARE(reloj.sleeps, pausas);
-        QCOMPARE(reloj.progresoVisto, conProgreso);
-        QVERIFY(!TestClock::progresoVisible());
+        QVERIFY(doneValue);
+        QCOMPARE(clock.sleeps, pauses);
+        QCOMPARE(clock.progressSeen, withProgress);
+        QVERIFY(!TestClock::progressVisible());
     }
 
     // Work that does not end is left after the bound.
     void boundedWait()
     {
-        TestClock reloj;
-        auto terminar = std::make_shared<std::atomic<bool>>(false);
-        const bool hecho = waitAtExit(
-            reloj,
-            [terminar] {
-                while (!terminar->load())
+        TestClock clock;
+        auto finish = std::make_shared<std::atomic<bool>>(false);
+        const bool doneValue = waitAtExit(
+            clock,
+            [finish] {
+                while (!finish->load())
                     std::this_thread::sleep_for(1ms);
             },
             2s, 500ms);
-        terminar->store(true); // lets the thread left behind end
-        QVERIFY(!hecho);
-        QCOMPARE(reloj.slept, 2000ms);
-        QVERIFY(reloj.progresoVisto);
+        finish->store(true); // lets the thread left behind end
+        QVERIFY(!doneValue);
+        QCOMPARE(clock.slept, 2000ms);
+        QVERIFY(clock.progressSeen);
     }
 };
 

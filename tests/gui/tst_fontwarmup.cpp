@@ -14,7 +14,7 @@ namespace {
 
 // Made before the application object, as the program does: nothing of Qt's
 // has touched fontconfig yet.
-std::unique_ptr<FontWarmUp> calentamiento;
+std::unique_ptr<FontWarmUp> warmUp;
 
 } // namespace
 
@@ -25,40 +25,40 @@ class TestFontWarmUp : public QObject
 private Q_SLOTS:
     // Qt's font database takes the configuration that the thread loaded (no
     // second one) and finds the fonts and the default family through it.
-    void qtUsaLaConfiguracionCargada()
+    void qtUsesTheLoadedConfiguration()
     {
-        QVERIFY(calentamiento->waitUntilReady(60s));
-        FcConfig* cargada = FcConfigGetCurrent();
-        QVERIFY(cargada);
+        QVERIFY(warmUp->waitUntilReady(60s));
+        FcConfig* loaded = FcConfigGetCurrent();
+        QVERIFY(loaded);
 
-        const QStringList familias = QFontDatabase::families();
-        QVERIFY(!familias.isEmpty());
-        const QString porDefecto = QFontInfo(QApplication::font()).family();
-        QVERIFY(!porDefecto.isEmpty());
-        QVERIFY2(familias.contains(porDefecto), qPrintable(porDefecto));
-        QCOMPARE(FcConfigGetCurrent(), cargada);
+        const QStringList families = QFontDatabase::families();
+        QVERIFY(!families.isEmpty());
+        const QString byDefault = QFontInfo(QApplication::font()).family();
+        QVERIFY(!byDefault.isEmpty());
+        QVERIFY2(families.contains(byDefault), qPrintable(byDefault));
+        QCOMPARE(FcConfigGetCurrent(), loaded);
     }
 
     // Once done, waiting again returns at once, and wait() after it too.
-    void esperarDeNuevo()
+    void waitAgain()
     {
-        QVERIFY(calentamiento->waitUntilReady(0ms));
-        calentamiento->wait();
+        QVERIFY(warmUp->waitUntilReady(0ms));
+        warmUp->wait();
     }
 };
 
 int main(int argc, char** argv)
 {
-    calentamiento = std::make_unique<FontWarmUp>();
-    int estado = 0;
+    warmUp = std::make_unique<FontWarmUp>();
+    int state = 0;
     {
         QApplication app(argc, argv);
-        TestFontWarmUp prueba;
-        estado = QTest::qExec(&prueba, argc, argv);
-        calentamiento->wait();
+        TestFontWarmUp trial;
+        state = QTest::qExec(&trial, argc, argv);
+        warmUp->wait();
     }
-    calentamiento.reset();
-    return estado;
+    warmUp.reset();
+    return state;
 }
 
 #include "tst_fontwarmup.moc"

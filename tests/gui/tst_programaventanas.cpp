@@ -27,45 +27,45 @@ class TestProgramaVentanas : public QObject
 private Q_SLOTS:
     // The preparation for the first window (fontconfig's warm-up) runs once,
     // before whichever window comes first is built, and never again.
-    void preparaAntesDeLaPrimeraVentana_data()
+    void preparesBeforeTheFirstWindow_data()
     {
-        QTest::addColumn<Primera>("primera");
+        QTest::addColumn<Primera>("first");
         QTest::newRow("formulario") << Primera::Form;
         QTest::newRow("aviso de conexión") << Primera::AvisoConexion;
         QTest::newRow("aceptar actualizaciones") << Primera::AceptarActualizaciones;
     }
-    void preparaAntesDeLaPrimeraVentana()
+    void preparesBeforeTheFirstWindow()
     {
-        QFETCH(Primera, primera);
-        FakeClock reloj;
-        ProgramWindows ventanas(reloj);
-        QStringList orden;
-        ventanas.registrar(Form::Principal, [&orden] {
-            orden << u"formulario"_s;
+        QFETCH(Primera, first);
+        FakeClock clock;
+        ProgramWindows windows(clock);
+        QStringList order;
+        windows.registerWith(Form::Principal, [&order] {
+            order << u"formulario"_s;
             return new QWidget;
         });
-        ventanas.registerConnectionNotice([&orden](bool) { orden << u"aviso"_s; });
-        ventanas.registerAcceptUpdates([&orden] { orden << u"actualizaciones"_s; });
-        ventanas.setBeforeFirstWindow([&orden] { orden << u"preparar"_s; });
+        windows.registerConnectionNotice([&order](bool) { order << u"aviso"_s; });
+        windows.registerAcceptUpdates([&order] { order << u"actualizaciones"_s; });
+        windows.setBeforeFirstWindow([&order] { order << u"preparar"_s; });
 
-        switch (primera) {
+        switch (first) {
         case Primera::Form:
-            ventanas.showForm(Form::Principal);
+            windows.showForm(Form::Principal);
             break;
         case Primera::AvisoConexion:
-            ventanas.showConnectionNotice(false);
+            windows.showConnectionNotice(false);
             break;
         case Primera::AceptarActualizaciones:
-            ventanas.showAcceptUpdates();
+            windows.showAcceptUpdates();
             break;
         }
-        QCOMPARE(orden.size(), 2);
-        QCOMPARE(orden.first(), u"preparar"_s);
+        QCOMPARE(order.size(), 2);
+        QCOMPARE(order.first(), u"preparar"_s);
 
-        ventanas.showForm(Form::Principal);
-        ventanas.showConnectionNotice(true);
-        QCOMPARE(orden.count(u"preparar"_s), 1);
-        QCOMPARE(orden.size(), 4);
+        windows.showForm(Form::Principal);
+        windows.showConnectionNotice(true);
+        QCOMPARE(order.count(u"preparar"_s), 1);
+        QCOMPARE(order.size(), 4);
         qDeleteAll(QApplication::topLevelWidgets());
     }
 };

@@ -20,25 +20,25 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The stored pictures under the cache folder.
-QStringList guardados(const QString& carpeta)
+QStringList savedOnes(const QString& folder)
 {
-    QStringList archivos;
-    QDirIterator it(carpeta, {u"*.png"_s}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList files;
+    QDirIterator it(folder, {u"*.png"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
-        archivos << it.next();
-    archivos.sort();
-    return archivos;
+        files << it.next();
+    files.sort();
+    return files;
 }
 
-QImage argb(const QImage& imagen)
+QImage argb(const QImage& image)
 {
-    return imagen.convertToFormat(QImage::Format_ARGB32);
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QRgb centro(const QPixmap& pixmap)
+QRgb centre(const QPixmap& pixmap)
 {
-    const QImage imagen = pixmap.toImage();
-    return imagen.pixel(imagen.width() / 2, imagen.height() / 2);
+    const QImage image = pixmap.toImage();
+    return image.pixel(image.width() / 2, image.height() / 2);
 }
 
 } // namespace
@@ -74,40 +74,40 @@ private Q_SLOTS:
     // (the run's pictures forgotten) reads the stored one, and only that.
     void savesAndReuses()
     {
-        const QPixmap primero = themeIcon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
-        QCOMPARE(primero.size(), QSize(45, 45));
-        const QStringList archivos = guardados(m_folder);
-        QCOMPARE(archivos.size(), 1);
-        QVERIFY(archivos.first().endsWith(u"/help-browser-45x45@1.png"_s));
-        QCOMPARE(QImage(archivos.first()).convertToFormat(QImage::Format_ARGB32),
-                 primero.toImage().convertToFormat(QImage::Format_ARGB32));
+        const QPixmap firstValue = themeIcon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
+        QCOMPARE(firstValue.size(), QSize(45, 45));
+        const QStringList files = savedOnes(m_folder);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().endsWith(u"/help-browser-45x45@1.png"_s));
+        QCOMPARE(QImage(files.first()).convertToFormat(QImage::Format_ARGB32),
+                 firstValue.toImage().convertToFormat(QImage::Format_ARGB32));
 
         // What is stored is what the next run shows: a stand-in picture proves it is read.
-        QImage marca(45, 45, QImage::Format_ARGB32);
-        marca.fill(Qt::red);
-        QVERIFY(marca.save(archivos.first(), "PNG"));
+        QImage mark(45, 45, QImage::Format_ARGB32);
+        mark.fill(Qt::red);
+        QVERIFY(mark.save(files.first(), "PNG"));
         useIconFolder(m_folder);
-        QCOMPARE(centro(themeIcon(u"help-browser"_s, QSize(45, 45))), QColor(Qt::red).rgb());
+        QCOMPARE(centre(themeIcon(u"help-browser"_s, QSize(45, 45))), QColor(Qt::red).rgb());
         // Another size is another picture.
         QCOMPARE(themeIcon(u"help-browser"_s, QSize(30, 30)).size(), QSize(30, 30));
-        QCOMPARE(guardados(m_folder).size(), 2);
+        QCOMPARE(savedOnes(m_folder).size(), 2);
     }
 
     // A stored picture that cannot be read is drawn again and stored anew.
     void brokenFile()
     {
         themeIcon(u"system-log-out"_s, QSize(40, 40));
-        const QStringList archivos = guardados(m_folder);
-        QCOMPARE(archivos.size(), 1);
-        QFile archivo(archivos.first());
-        QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        archivo.write("no es una imagen");
-        archivo.close();
+        const QStringList files = savedOnes(m_folder);
+        QCOMPARE(files.size(), 1);
+        QFile file(files.first());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("no es una imagen");
+        file.close();
 
         useIconFolder(m_folder);
-        const QPixmap icono = themeIcon(u"system-log-out"_s, QSize(40, 40));
-        QCOMPARE(icono.size(), QSize(40, 40));
-        QVERIFY(!QImage(archivos.first()).isNull());
+        const QPixmap icon = themeIcon(u"system-log-out"_s, QSize(40, 40));
+        QCOMPARE(icon.size(), QSize(40, 40));
+        QVERIFY(!QImage(files.first()).isNull());
     }
 
     // Another theme (or the same one updated) has another fingerprint: its
@@ -115,18 +115,18 @@ private Q_SLOTS:
     void otherTheme()
     {
         themeIcon(u"help-browser"_s, QSize(45, 45));
-        const QStringList antes = guardados(m_folder);
+        const QStringList antes = savedOnes(m_folder);
         QCOMPARE(antes.size(), 1);
 
-        const QString tema = QIcon::themeName();
-        QIcon::setThemeName(tema == u"Tango"_s ? u"Adwaita"_s : u"Tango"_s);
+        const QString theme = QIcon::themeName();
+        QIcon::setThemeName(theme == u"Tango"_s ? u"Adwaita"_s : u"Tango"_s);
         useIconFolder(m_folder);
         QCOMPARE(themeIcon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
-        QIcon::setThemeName(tema);
+        QIcon::setThemeName(theme);
 
-        const QStringList despues = guardados(m_folder);
-        QCOMPARE(despues.size(), 1);
-        QVERIFY(despues.first() != antes.first());
+        const QStringList after = savedOnes(m_folder);
+        QCOMPARE(after.size(), 1);
+        QVERIFY(after.first() != antes.first());
         QVERIFY(!QFile::exists(antes.first()));
     }
 
@@ -136,58 +136,59 @@ private Q_SLOTS:
     // scalable pictures.
     void drawnInThreadAsInTheWindow()
     {
-        const QStringList nombres = {u"accessories-calculator"_s,
-                                     u"accessories-text-editor"_s,
-                                     u"applications-other"_s,
-                                     u"applications-utilities"_s,
-                                     u"contact-new"_s,
-                                     u"document-edit"_s,
-                                     u"document-properties"_s,
-                                     u"emblem-default"_s,
-                                     u"emblem-favorite"_s,
-                                     u"emblem-important"_s,
-                                     u"help-about"_s,
-                                     u"help-browser"_s,
-                                     u"list-add"_s,
-                                     u"mail-send"_s,
-                                     u"network-workgroup"_s,
-                                     u"package-x-generic"_s,
-                                     u"preferences-system"_s,
-                                     u"starred"_s,
-                                     u"system-log-out"_s,
-                                     u"system-users"_s,
-                                     u"video-x-generic"_s,
-                                     u"web-browser"_s,
-                                     u"x-office-address-book"_s,
-                                     u"x-office-calendar"_s,
-                                     u"x-office-document"_s};
-        const IconThemes temas = currentIconThemes();
-        int enHiloSvg = 0;
-        int enHiloBitmap = 0;
-        for (const QString& nombre : nombres) {
-            for (int lado : {16, 22, 32, 33, 34, 40, 48, 62}) {
-                const QSize tamano(lado, lado);
-                IconFile archivo;
-                const QImage dibujada = std::async(std::launch::async, [&] {
-                                            archivo = themeIconFile(temas, nombre, lado);
-                                            return drawThemeIcon(archivo, tamano);
-                                        }).get();
-                if (dibujada.isNull())
+        const QStringList names = {u"accessories-calculator"_s,
+                                   u"accessories-text-editor"_s,
+                                   u"applications-other"_s,
+                                   u"applications-utilities"_s,
+                                   u"contact-new"_s,
+                                   u"document-edit"_s,
+                                   u"document-properties"_s,
+                                   u"emblem-default"_s,
+                                   u"emblem-favorite"_s,
+                                   u"emblem-important"_s,
+                                   u"help-about"_s,
+                                   u"help-browser"_s,
+                                   u"list-add"_s,
+                                   u"mail-send"_s,
+                                   u"network-workgroup"_s,
+                                   u"package-x-generic"_s,
+                                   u"preferences-system"_s,
+                                   u"starred"_s,
+                                   u"system-log-out"_s,
+                                   u"system-users"_s,
+                                   u"video-x-generic"_s,
+                                   u"web-browser"_s,
+                                   u"x-office-address-book"_s,
+                                   u"x-office-calendar"_s,
+                                   u"x-office-document"_s};
+        const IconThemes themes = currentIconThemes();
+        int inThreadSvg = 0;
+        int inThreadBitmap = 0;
+        for (const QString& name : names) {
+            for (int side : {16, 22, 32, 33, 34, 40, 48, 62}) {
+                const QSize size(side, side);
+                IconFile file;
+                const QImage drawn = std::async(std::launch::async, [&] {
+                                         file = themeIconFile(themes, name, side);
+                                         return drawThemeIcon(file, size);
+                                     }).get();
+                if (drawn.isNull())
                     continue;
-                ++(archivo.escalable ? enHiloSvg : enHiloBitmap);
+                ++(file.scalable ? inThreadSvg : inThreadBitmap);
                 // themeIcon hands it over as a pixmap, as Qt draws it.
-                QVERIFY2(argb(QPixmap::fromImage(dibujada).toImage())
-                             == argb(QIcon::fromTheme(nombre).pixmap(tamano).toImage()),
-                         qPrintable(u"%1 a %2 px"_s.arg(nombre).arg(lado)));
+                QVERIFY2(argb(QPixmap::fromImage(drawn).toImage())
+                             == argb(QIcon::fromTheme(name).pixmap(size).toImage()),
+                         qPrintable(u"%1 a %2 px"_s.arg(name).arg(side)));
             }
         }
-        QVERIFY(enHiloSvg > 50);
-        QVERIFY(enHiloBitmap > 20);
+        QVERIFY(inThreadSvg > 50);
+        QVERIFY(inThreadBitmap > 20);
         // Tango has help-browser as a 32-pixel bitmap and as a scalable picture.
-        QVERIFY(!themeIconFile(temas, u"help-browser"_s, 32).escalable);
-        QVERIFY(themeIconFile(temas, u"help-browser"_s, 32).ruta.endsWith(u"/32x32/apps/help-browser.png"_s));
-        QVERIFY(themeIconFile(temas, u"help-browser"_s, 34).escalable);
-        QVERIFY(themeIconFile(temas, u"no-existe-en-ningun-tema"_s, 34).ruta.isEmpty());
+        QVERIFY(!themeIconFile(themes, u"help-browser"_s, 32).scalable);
+        QVERIFY(
+            themeIconFile(themes, u"help-browser"_s, 32).path.endsWith(u"/32x32/apps/help-browser.png"_s));
+        QVERIFY(themeIconFile(themes, u"help-browser"_s, 34).scalable);
+        QVERIFY(themeIconFile(themes, u"no-existe-en-ningun-tema"_s, 34).path.isEmpty());
     }
 
     // An icon drawn ahead is stored by its thread and is what themeIcon gives.
@@ -195,29 +196,29 @@ private Q_SLOTS:
     {
         preloadThemeIcon(u"help-browser"_s, QSize(45, 45));
         // The thread stores the picture without the application's thread drawing anything.
-        QTRY_COMPARE_WITH_TIMEOUT(guardados(m_folder).size(), 1, 10000);
-        const QImage guardada(guardados(m_folder).first());
-        const QPixmap icono = themeIcon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
-        const QImage esperada = QIcon::fromTheme(u"help-browser"_s).pixmap(QSize(45, 45)).toImage();
-        QCOMPARE(argb(icono.toImage()), argb(esperada));
-        QCOMPARE(argb(guardada), argb(esperada));
+        QTRY_COMPARE_WITH_TIMEOUT(savedOnes(m_folder).size(), 1, 10000);
+        const QImage saved(savedOnes(m_folder).first());
+        const QPixmap icon = themeIcon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
+        const QImage expected = QIcon::fromTheme(u"help-browser"_s).pixmap(QSize(45, 45)).toImage();
+        QCOMPARE(argb(icon.toImage()), argb(expected));
+        QCOMPARE(argb(saved), argb(expected));
         // Already drawn: nothing more is drawn ahead.
         preloadThemeIcon(u"help-browser"_s, QSize(45, 45));
-        QCOMPARE(guardados(m_folder).size(), 1);
+        QCOMPARE(savedOnes(m_folder).size(), 1);
     }
 
     // A name no theme has gives the drawn letter and stores nothing; a cache
     // folder that cannot be made costs only the drawing.
     void withoutThemeOrFolder()
     {
-        const QPixmap letra = themeIcon(u"no-existe-en-ningun-tema"_s, QSize(32, 32), u"Zeta"_s);
-        QCOMPARE(letra.size(), QSize(32, 32));
-        QVERIFY(guardados(m_folder).isEmpty());
+        const QPixmap letter = themeIcon(u"no-existe-en-ningun-tema"_s, QSize(32, 32), u"Zeta"_s);
+        QCOMPARE(letter.size(), QSize(32, 32));
+        QVERIFY(savedOnes(m_folder).isEmpty());
 
-        QFile bloqueo(m_dir.path() + u"/archivo"_s);
-        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
-        bloqueo.close();
-        useIconFolder(bloqueo.fileName() + u"/iconos"_s);
+        QFile lock(m_dir.path() + u"/archivo"_s);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.close();
+        useIconFolder(lock.fileName() + u"/iconos"_s);
         QCOMPARE(themeIcon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
         QCOMPARE(themeIcon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
     }

@@ -4,7 +4,7 @@
 
 // Drives the slide tick by tick and returns the ticks until the timer stopped
 // (bounded, so a slide that never ends fails instead of hanging).
-static int hastaParar(HelpSlide& d, double target, double alto)
+static int untilStop(HelpSlide& d, double target, double alto)
 {
     int ticks = 0;
     while (d.timerActive() && ticks < 10000) {
@@ -21,8 +21,8 @@ class TestHelpSlide : public QObject
 private Q_SLOTS:
     void parking_data()
     {
-        QTest::addColumn<double>("altoAparcado");
-        QTest::addColumn<bool>("restar30");
+        QTest::addColumn<double>("parkedHeight");
+        QTest::addColumn<bool>("minus30");
         QTest::addColumn<double>("left");
         QTest::addColumn<double>("width");
         // Logins park at their own height, menus at the screen's.
@@ -31,15 +31,15 @@ private Q_SLOTS:
     }
     void parking()
     {
-        QFETCH(double, altoAparcado);
-        QFETCH(bool, restar30);
+        QFETCH(double, parkedHeight);
+        QFETCH(bool, minus30);
         QFETCH(double, left);
         QFETCH(double, width);
         HelpSlide d;
-        d.place(altoAparcado, 4000, 15360, restar30);
-        QCOMPARE(d.posicion().Top, altoAparcado);
-        QCOMPARE(d.posicion().Left, left);
-        QCOMPARE(d.posicion().Width, width);
+        d.place(parkedHeight, 4000, 15360, minus30);
+        QCOMPARE(d.position().Top, parkedHeight);
+        QCOMPARE(d.position().Left, left);
+        QCOMPARE(d.position().Width, width);
         QVERIFY(!d.timerActive());
         QVERIFY(!d.AyudaVisible());
     }
@@ -51,10 +51,10 @@ private Q_SLOTS:
         d.showForm(15360, 11085, 4000, 1200);
         QVERIFY(d.AyudaVisible());
         QVERIFY(d.timerActive());
-        QCOMPARE(d.posicion().Width, 11360.0);
-        QCOMPARE(d.posicion().Height, 9885.0);
-        QCOMPARE(d.posicion().Left, 3900.0); // width - Width - 100
-        QCOMPARE(d.posicion().Top, 11085.0);
+        QCOMPARE(d.position().Width, 11360.0);
+        QCOMPARE(d.position().Height, 9885.0);
+        QCOMPARE(d.position().Left, 3900.0); // width - Width - 100
+        QCOMPARE(d.position().Top, 11085.0);
     }
 
     void slideUpEndsAtTheSeparator_data()
@@ -75,27 +75,27 @@ private Q_SLOTS:
         QFETCH(int, ticks);
         HelpSlide d;
         d.showForm(15360, alto, 4000, 1200);
-        double anterior = d.posicion().Top;
-        int pasos = 0;
-        while (d.timerActive() && pasos < 10000) {
+        double anterior = d.position().Top;
+        int steps = 0;
+        while (d.timerActive() && steps < 10000) {
             d.Tick(target, alto);
-            ++pasos;
+            ++steps;
             if (d.timerActive()) {
-                QCOMPARE(d.posicion().Top, anterior - HelpSlide::kStep);
-                anterior = d.posicion().Top;
+                QCOMPARE(d.position().Top, anterior - HelpSlide::kStep);
+                anterior = d.position().Top;
             }
         }
-        QCOMPARE(pasos, ticks);
-        QCOMPARE(d.posicion().Top, target);
+        QCOMPARE(steps, ticks);
+        QCOMPARE(d.position().Top, target);
         QVERIFY(d.AyudaVisible());
         // A stopped timer does not move anything.
         d.Tick(target, alto);
-        QCOMPARE(d.posicion().Top, target);
+        QCOMPARE(d.position().Top, target);
     }
 
     void slideDownEndsAtTheFormHeight_data()
     {
-        QTest::addColumn<double>("altoAparcado");
+        QTest::addColumn<double>("parkedHeight");
         QTest::addColumn<double>("alto");
         QTest::newRow("login") << 11085.0 << 11085.0;
         // A menu parks at the screen's height but comes down to its own.
@@ -103,20 +103,20 @@ private Q_SLOTS:
     }
     void slideDownEndsAtTheFormHeight()
     {
-        QFETCH(double, altoAparcado);
+        QFETCH(double, parkedHeight);
         QFETCH(double, alto);
         HelpSlide d;
-        d.place(altoAparcado, 4000, 15360, false);
+        d.place(parkedHeight, 4000, 15360, false);
         d.showForm(15360, alto, 4000, 1200);
-        hastaParar(d, 1230, alto);
-        QCOMPARE(d.posicion().Top, 1230.0);
+        untilStop(d, 1230, alto);
+        QCOMPARE(d.position().Top, 1230.0);
 
         d.Aviso(true);
         QVERIFY(!d.AyudaVisible());
         QVERIFY(d.timerActive());
         // 1230 + 99 * 100 = 11130 >= 11085 after 99 ticks, the 100th clamps.
-        QCOMPARE(hastaParar(d, 1230, alto), 100);
-        QCOMPARE(d.posicion().Top, alto);
+        QCOMPARE(untilStop(d, 1230, alto), 100);
+        QCOMPARE(d.position().Top, alto);
     }
 
     void closingWhileSlidingUpReverses()
@@ -125,47 +125,47 @@ private Q_SLOTS:
         d.showForm(15360, 11085, 4000, 1200);
         for (int i = 0; i < 5; ++i)
             d.Tick(1230, 11085);
-        QCOMPARE(d.posicion().Top, 10585.0);
+        QCOMPARE(d.position().Top, 10585.0);
         d.Aviso(true);
         d.Tick(1230, 11085);
-        QCOMPARE(d.posicion().Top, 10685.0);
-        hastaParar(d, 1230, 11085);
-        QCOMPARE(d.posicion().Top, 11085.0);
+        QCOMPARE(d.position().Top, 10685.0);
+        untilStop(d, 1230, 11085);
+        QCOMPARE(d.position().Top, 11085.0);
     }
 
     void noticeWithoutCloseChangesNothing()
     {
         HelpSlide d;
         d.showForm(15360, 11085, 4000, 1200);
-        hastaParar(d, 1230, 11085);
+        untilStop(d, 1230, 11085);
         d.Aviso(false);
         QVERIFY(d.AyudaVisible());
         QVERIFY(!d.timerActive());
-        QCOMPARE(d.posicion().Top, 1230.0);
+        QCOMPARE(d.position().Top, 1230.0);
     }
 
     void secondPressRestartsFromTheBottom()
     {
         HelpSlide d;
         d.showForm(15360, 11085, 4000, 1200);
-        hastaParar(d, 1230, 11085);
+        untilStop(d, 1230, 11085);
         d.showForm(15360, 11085, 4000, 1200);
-        QCOMPARE(d.posicion().Top, 11085.0);
+        QCOMPARE(d.position().Top, 11085.0);
         QVERIFY(d.timerActive());
-        QCOMPARE(hastaParar(d, 1230, 11085), 100);
-        QCOMPARE(d.posicion().Top, 1230.0);
+        QCOMPARE(untilStop(d, 1230, 11085), 100);
+        QCOMPARE(d.position().Top, 1230.0);
     }
 
     void resizeKeepsAShownPageAtTheSeparator()
     {
         HelpSlide d;
         d.showForm(15360, 11085, 4000, 1200);
-        hastaParar(d, 1230, 11085);
+        untilStop(d, 1230, 11085);
         d.adjust(20480, 14780, 5333, 1600, 1640);
-        QCOMPARE(d.posicion().Top, 1640.0);
-        QCOMPARE(d.posicion().Width, 15147.0);
-        QCOMPARE(d.posicion().Height, 13180.0);
-        QCOMPARE(d.posicion().Left, 5233.0);
+        QCOMPARE(d.position().Top, 1640.0);
+        QCOMPARE(d.position().Width, 15147.0);
+        QCOMPARE(d.position().Height, 13180.0);
+        QCOMPARE(d.position().Left, 5233.0);
     }
 };
 

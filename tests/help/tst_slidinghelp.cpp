@@ -22,21 +22,21 @@ struct TestWindow
 {
     QWidget form;
     QPushButton* cmdAyuda = new QPushButton(u"Ayuda"_s, &form);
-    QWidget* separadorH1 = new QWidget(&form);
-    QWidget* separadorV = new QWidget(&form);
+    QWidget* separatorH1 = new QWidget(&form);
+    QWidget* separatorV = new QWidget(&form);
     QWidget* frame4 = new QWidget(&form);
 
     TestWindow()
     {
         form.setGeometry(0, 0, 1024, 739);
         cmdAyuda->setGeometry(900, 10, 100, 30);
-        separadorH1->setGeometry(0, 80, 1024, 2);
-        separadorV->setGeometry(260, 90, 2, 600);
+        separatorH1->setGeometry(0, 80, 1024, 2);
+        separatorV->setGeometry(260, 90, 2, 600);
         frame4->setGeometry(270, 90, 700, 100);
     }
 };
 
-int ticksHastaParar(SlidingHelp& slidingHelp)
+int ticksUntilStop(SlidingHelp& slidingHelp)
 {
     int ticks = 0;
     while (slidingHelp.tmrAyuda().isActive() && ticks < 10000) {
@@ -58,16 +58,16 @@ private Q_SLOTS:
         QVERIFY(m_folder.isValid());
         m_fake.product.folder = m_folder.path();
         QDir(m_folder.path()).mkpath(u"Ayudas"_s);
-        QFile pagina(m_folder.path() + u"/Ayudas/a_principal.html"_s);
-        QVERIFY(pagina.open(QIODevice::WriteOnly));
-        pagina.write("<html><body><h1>Ayuda del menu</h1></body></html>");
+        QFile page(m_folder.path() + u"/Ayudas/a_principal.html"_s);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><h1>Ayuda del menu</h1></body></html>");
     }
 
     void menuSlidesUpAndDown()
     {
         TestWindow v;
-        SlidingHelp slidingHelp(v.form, *v.cmdAyuda, *v.separadorH1,
-                                HelpLayout::Principal(*v.separadorV, *v.frame4), m_fake.platform());
+        SlidingHelp slidingHelp(v.form, *v.cmdAyuda, *v.separatorH1,
+                                HelpLayout::Principal(*v.separatorV, *v.frame4), m_fake.platform());
         slidingHelp.ColocarAyuda();
         // No page is built until it is wanted; once made, it is parked.
         QVERIFY(!v.form.findChild<HelpViewer*>());
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(visor.Cerrado());
         QVERIFY(!slidingHelp.AyudaVisible());
         QVERIFY(slidingHelp.tmrAyuda().isActive());
-        QCOMPARE(ticksHastaParar(slidingHelp), 100);
+        QCOMPARE(ticksUntilStop(slidingHelp), 100);
         QCOMPARE(visor.geometry().top(), 739);
         QVERIFY(visor.isHidden());
     }
@@ -108,14 +108,14 @@ private Q_SLOTS:
     void secondPressRestartsAndCloseReverses()
     {
         TestWindow v;
-        SlidingHelp slidingHelp(v.form, *v.cmdAyuda, *v.separadorH1,
-                                HelpLayout::Contrasena(*v.separadorV, *v.frame4), m_fake.platform());
+        SlidingHelp slidingHelp(v.form, *v.cmdAyuda, *v.separatorH1,
+                                HelpLayout::Contrasena(*v.separatorV, *v.frame4), m_fake.platform());
         slidingHelp.ColocarAyuda();
         // The logins park at their own height.
         QCOMPARE(slidingHelp.Open1().geometry().top(), 739);
 
         v.cmdAyuda->click();
-        ticksHastaParar(slidingHelp);
+        ticksUntilStop(slidingHelp);
         QCOMPARE(slidingHelp.Open1().geometry().top(), 82);
         v.cmdAyuda->click();
         QCOMPARE(slidingHelp.Open1().geometry().top(), 739);
@@ -127,14 +127,14 @@ private Q_SLOTS:
         slidingHelp.Open1().dismiss();
         slidingHelp.tmrAyuda_Timer();
         QCOMPARE(slidingHelp.Open1().geometry().top(), 546); // 8185 twips: on the way down
-        ticksHastaParar(slidingHelp);
+        ticksUntilStop(slidingHelp);
         QCOMPARE(slidingHelp.Open1().geometry().top(), 739);
     }
 
     void missingPageIsShownInTheViewer()
     {
         TestWindow v;
-        SlidingHelp slidingHelp(v.form, *v.cmdAyuda, *v.separadorH1, HelpLayout::PrincipalKMO(*v.frame4),
+        SlidingHelp slidingHelp(v.form, *v.cmdAyuda, *v.separatorH1, HelpLayout::PrincipalKMO(*v.frame4),
                                 m_fake.platform());
         slidingHelp.ColocarAyuda();
         // KMO menu: its left edge is the reference itself.
@@ -148,17 +148,17 @@ private Q_SLOTS:
     void rescaleKeepsTheShownPageAtTheSeparator()
     {
         TestWindow v;
-        SlidingHelp slidingHelp(v.form, *v.cmdAyuda, *v.separadorH1,
-                                HelpLayout::Principal(*v.separadorV, *v.frame4), m_fake.platform());
-        WidgetFormScaler escalador;
-        Connection conexion;
-        escalador.Rescale(conexion, v.form, 15360, 11085, 15360, 11085);
+        SlidingHelp slidingHelp(v.form, *v.cmdAyuda, *v.separatorH1,
+                                HelpLayout::Principal(*v.separatorV, *v.frame4), m_fake.platform());
+        WidgetFormScaler scaler;
+        Connection conn;
+        scaler.Rescale(conn, v.form, 15360, 11085, 15360, 11085);
         slidingHelp.ColocarAyuda();
         v.form.show();
         v.cmdAyuda->click();
-        ticksHastaParar(slidingHelp);
+        ticksUntilStop(slidingHelp);
 
-        escalador.Rescale(conexion, v.form, 15360 * 1.5, 11085 * 1.5, 15360, 11085);
+        scaler.Rescale(conn, v.form, 15360 * 1.5, 11085 * 1.5, 15360, 11085);
         QTRY_COMPARE_WITH_TIMEOUT(slidingHelp.Open1().geometry().top(), 123, 5000);
         // Right edge of the separator at 393 px: width 1536 - 393 = 1143, left 1536 - 1143 - 6.67.
         QCOMPARE(slidingHelp.Open1().geometry().left(), 386);

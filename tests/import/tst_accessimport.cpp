@@ -23,30 +23,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString nulo = u"\u2400NULL"_s;
+const QString nullValue = u"\u2400NULL"_s;
 
 struct Output
 {
-    int estado = -1;
-    QString texto;
-    QString errores;
+    int state = -1;
+    QString text;
+    QString errors;
 };
 
-Output ejecutar(const QString& programa, const QStringList& argumentos,
-                const QProcessEnvironment& environment = {})
+Output run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {})
 {
-    QProcess proceso;
+    QProcess process;
     if (!environment.isEmpty())
-        proceso.setProcessEnvironment(environment);
-    proceso.start(programa, argumentos);
-    if (!proceso.waitForFinished(120000)) {
-        proceso.kill();
-        proceso.waitForFinished(5000);
+        process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished(5000);
         return {};
     }
-    return {proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1,
-            QString::fromUtf8(proceso.readAllStandardOutput()),
-            QString::fromUtf8(proceso.readAllStandardError())};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 QString nwind()
@@ -56,54 +55,54 @@ QString nwind()
 
 // The column types of a table as mdb-schema names them ("Long Integer",
 // "Text (5)", "Boolean", "Currency", ...).
-QStringList tiposJet(const QString& archivo, const QString& tabla)
+QStringList jetTypes(const QString& file, const QString& table)
 {
-    const Output s = ejecutar(u"mdb-schema"_s, {u"-T"_s, tabla, archivo, u"access"_s});
-    static const QRegularExpression columna(u"^\\s+\\[[^\\]]+\\]\\s+(.+?)(?: NOT NULL)?,?\\s*$"_s);
-    QStringList tipos;
-    for (const QString& linea : s.texto.split(u'\n')) {
-        const auto m = columna.match(linea);
+    const Output s = run(u"mdb-schema"_s, {u"-T"_s, table, file, u"access"_s});
+    static const QRegularExpression column(u"^\\s+\\[[^\\]]+\\]\\s+(.+?)(?: NOT NULL)?,?\\s*$"_s);
+    QStringList types;
+    for (const QString& line : s.text.split(u'\n')) {
+        const auto m = column.match(line);
         if (m.hasMatch())
-            tipos.append(m.captured(1));
+            types.append(m.captured(1));
     }
-    return tipos;
+    return types;
 }
 
-// mdb-export's rows of a table, each as its printed fields: Null as `nulo`,
+// mdb-export's rows of a table, each as its printed fields: Null as `nullValue`,
 // dates as yyyy-MM-dd HH:mm:ss, binary data in hexadecimal.
-QList<QStringList> filasExportadas(const QString& archivo, const QString& tabla)
+QList<QStringList> rowsExported(const QString& file, const QString& table)
 {
-    const QString fecha = u"%Y-%m-%d %H:%M:%S"_s;
-    const QString campo = QString(QChar(0x1f));
-    const QString fila = QString(QChar(0x1e));
-    QProcess proceso;
-    proceso.start(u"mdb-export"_s,
-                  {u"-H"_s, u"-Q"_s, u"-d"_s, campo, u"-R"_s, fila, u"-0"_s, nulo, u"-D"_s, fecha, u"-T"_s,
-                   fecha, u"-b"_s, u"hex"_s, archivo, tabla});
-    proceso.waitForFinished(120000);
-    const QString texto = QString::fromUtf8(proceso.readAllStandardOutput());
-    QList<QStringList> filas;
-    for (const QString& f : texto.split(fila, Qt::SkipEmptyParts))
-        filas.append(f.split(campo));
-    return filas;
+    const QString date = u"%Y-%m-%d %H:%M:%S"_s;
+    const QString field = QString(QChar(0x1f));
+    const QString row = QString(QChar(0x1e));
+    QProcess process;
+    process.start(u"mdb-export"_s,
+                  {u"-H"_s, u"-Q"_s, u"-d"_s, field, u"-R"_s, row, u"-0"_s, nullValue, u"-D"_s, date, u"-T"_s,
+                   date, u"-b"_s, u"hex"_s, file, table});
+    process.waitForFinished(120000);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    QList<QStringList> rows;
+    for (const QString& f : text.split(row, Qt::SkipEmptyParts))
+        rows.append(f.split(field));
+    return rows;
 }
 
 // A value read from the shop database, written as mdb-export prints a value
 // of that Jet type.
-QString comoExportado(const QVariant& v, const QString& tipoJet)
+QString asExported(const QVariant& v, const QString& jetType)
 {
     if (v.isNull())
-        return nulo;
-    if (tipoJet == u"Boolean"_s)
+        return nullValue;
+    if (jetType == u"Boolean"_s)
         return v.toLongLong() == -1 ? u"1"_s : (v.toLongLong() == 0 ? u"0"_s : u"?"_s + v.toString());
-    if (tipoJet == u"DateTime"_s) {
+    if (jetType == u"DateTime"_s) {
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
         return v.toString();
     }
-    if (tipoJet.startsWith(u"OLE"_s) || tipoJet.startsWith(u"Binary"_s))
+    if (jetType.startsWith(u"OLE"_s) || jetType.startsWith(u"Binary"_s))
         return QString::fromLatin1(v.toByteArray().toHex().toUpper());
-    if (tipoJet == u"Currency"_s) {
+    if (jetType == u"Currency"_s) {
         // PostgreSQL gives the exact decimal text; SQLite a double.
         if (v.typeId() == QMetaType::QString)
             return v.toString();
@@ -114,25 +113,25 @@ QString comoExportado(const QVariant& v, const QString& tipoJet)
 
 // Floating-point values compared at the precision mdb-export prints them
 // (6 significant digits for a single, 15 for a double).
-QString aPrecisionImpresa(const QString& texto, const QString& tipoJet)
+QString toPrintedPrecision(const QString& text, const QString& jetType)
 {
-    if (texto == nulo)
-        return texto;
-    if (tipoJet == u"Single"_s)
-        return QString::number(double(texto.toFloat()), 'g', 6);
-    if (tipoJet == u"Double"_s)
-        return QString::number(texto.toDouble(), 'g', 15);
-    if (tipoJet.startsWith(u"OLE"_s) || tipoJet.startsWith(u"Binary"_s))
-        return texto.toUpper();
-    return texto;
+    if (text == nullValue)
+        return text;
+    if (jetType == u"Single"_s)
+        return QString::number(double(text.toFloat()), 'g', 6);
+    if (jetType == u"Double"_s)
+        return QString::number(text.toDouble(), 'g', 15);
+    if (jetType.startsWith(u"OLE"_s) || jetType.startsWith(u"Binary"_s))
+        return text.toUpper();
+    return text;
 }
 
 // The name under which the shop database keeps a table of the file.
-QString nombreEnBase(const QString& tabla, Backend backend)
+QString nameInDatabase(const QString& table, Backend backend)
 {
     if (backend == Backend::SQLite)
-        return tabla;
-    QString n = tabla;
+        return table;
+    QString n = table;
     for (QChar& c : n) {
         if (c.unicode() < 128)
             c = c.toLower();
@@ -140,45 +139,45 @@ QString nombreEnBase(const QString& tabla, Backend backend)
     return n;
 }
 
-QList<QVariantList> filasEnBase(Connection& c, const QString& tabla)
+QList<QVariantList> rowsInDatabase(Connection& c, const QString& table)
 {
     QSqlQuery q(c.database());
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(u"select * from \""_s + QString(tabla).replace(u"\""_s, u"\"\""_s) + u'"'))
+    if (!q.exec(u"select * from \""_s + QString(table).replace(u"\""_s, u"\"\""_s) + u'"'))
         return {};
-    QList<QVariantList> filas;
+    QList<QVariantList> rows;
     while (q.next()) {
-        QVariantList fila;
+        QVariantList row;
         for (int i = 0; i < q.record().count(); ++i)
-            fila.append(q.value(i));
-        filas.append(fila);
+            row.append(q.value(i));
+        rows.append(row);
     }
-    return filas;
+    return rows;
 }
 
 // Every table and value of a database, in a stable order: two equal
 // fingerprints mean the database did not change.
-QByteArray huella(const ConnectionParams& params)
+QByteArray fingerprint(const ConnectionParams& params)
 {
     Connection c;
     c.open(params);
-    const QueryResult tablas = params.backend == Backend::SQLite
+    const QueryResult tables = params.backend == Backend::SQLite
         ? c.query(u"select name from sqlite_master where type = 'table' order by name"_s)
         : c.query(u"select relname from pg_class where relnamespace = current_schema()::regnamespace"
                   u" and relkind = 'r' order by relname"_s);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (qsizetype t = 0; t < tablas.rowCount(); ++t) {
-        const QString tabla = tablas.row(t).value(0).toString();
-        hash.addData(tabla.toUtf8());
-        QStringList filas;
-        for (const QVariantList& fila : filasEnBase(c, tabla)) {
-            QStringList valores;
-            for (const QVariant& v : fila)
-                valores.append(v.isNull() ? nulo : v.toString());
-            filas.append(valores.join(u'\x1f'));
+    for (qsizetype t = 0; t < tables.rowCount(); ++t) {
+        const QString table = tables.row(t).value(0).toString();
+        hash.addData(table.toUtf8());
+        QStringList rows;
+        for (const QVariantList& row : rowsInDatabase(c, table)) {
+            QStringList values;
+            for (const QVariant& v : row)
+                values.append(v.isNull() ? nullValue : v.toString());
+            rows.append(values.join(u'\x1f'));
         }
-        filas.sort();
-        hash.addData(filas.join(u'\x1e').toUtf8());
+        rows.sort();
+        hash.addData(rows.join(u'\x1e').toUtf8());
     }
     return hash.result();
 }
@@ -192,23 +191,23 @@ class TestAccessImport : public QObject
     QTemporaryDir m_dir;
     int m_workstations = 0;
 
-    // A workstation whose data source "Quorvex" names `destino`, and the
+    // A workstation whose data source "Quorvex" names `target`, and the
     // environment the program runs in there.
-    QProcessEnvironment puesto(const ConnectionParams& destino)
+    QProcessEnvironment workstation(const ConnectionParams& target)
     {
         const QString odbc = m_dir.filePath(u"puesto"_s + QString::number(++m_workstations));
         QDir().mkpath(odbc);
         QFile ini(odbc + u"/odbc.ini"_s);
         if (!ini.open(QIODevice::WriteOnly))
             qFatal("cannot write odbc.ini");
-        QString texto = u"[Quorvex]\n"_s;
-        if (destino.backend == Backend::SQLite)
-            texto += u"Driver = SQLite3\nDBQ = "_s + destino.file + u'\n';
+        QString text = u"[Quorvex]\n"_s;
+        if (target.backend == Backend::SQLite)
+            text += u"Driver = SQLite3\nDBQ = "_s + target.file + u'\n';
         else
-            texto += u"Driver = PostgreSQL\nServername = "_s + destino.host + u"\nPort = "_s
-                + QString::number(destino.port) + u"\nDatabase = "_s + destino.database + u"\nUsername = "_s
-                + destino.user + u"\nPassword = "_s + destino.password + u'\n';
-        ini.write(texto.toUtf8());
+            text += u"Driver = PostgreSQL\nServername = "_s + target.host + u"\nPort = "_s
+                + QString::number(target.port) + u"\nDatabase = "_s + target.database + u"\nUsername = "_s
+                + target.user + u"\nPassword = "_s + target.password + u'\n';
+        ini.write(text.toUtf8());
         ini.close();
         QFile(odbc + u"/odbcinst.ini"_s).open(QIODevice::WriteOnly);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -218,51 +217,51 @@ class TestAccessImport : public QObject
         return env;
     }
 
-    static QString programa() { return QStringLiteral(PORTALYX_PROGRAM); }
+    static QString program() { return QStringLiteral(PORTALYX_PROGRAM); }
 
     // Every table of the file holds, in the shop database, exactly the rows
     // and values that mdbtools prints for it.
-    void compararConArchivo(const QString& archivo, const ConnectionParams& destino, const QString& salida)
+    void compareWithFile(const QString& file, const ConnectionParams& target, const QString& output)
     {
-        const QStringList tablas
-            = ejecutar(u"mdb-tables"_s, {u"-1"_s, archivo}).texto.split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(tablas.size(), 9);
-        QVERIFY(tablas.contains(u"Umsätze"_s));
+        const QStringList tables
+            = run(u"mdb-tables"_s, {u"-1"_s, file}).text.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(tables.size(), 9);
+        QVERIFY(tables.contains(u"Umsätze"_s));
         Connection c;
-        c.open(destino);
-        for (const QString& tabla : tablas) {
-            const qint64 cuenta = ejecutar(u"mdb-count"_s, {archivo, tabla}).texto.trimmed().toLongLong();
-            QVERIFY2(salida.contains(u"Tabla «"_s + tabla + u"»: "_s + QString::number(cuenta)
-                                     + u" filas leídas, "_s + QString::number(cuenta) + u" escritas\n"_s),
-                     qPrintable(tabla + u"\n"_s + salida));
-            const QStringList tipos = tiposJet(archivo, tabla);
-            const QList<QStringList> exportadas = filasExportadas(archivo, tabla);
-            const QList<QVariantList> leidas = filasEnBase(c, nombreEnBase(tabla, destino.backend));
-            QCOMPARE(exportadas.size(), cuenta);
-            QCOMPARE(leidas.size(), cuenta);
+        c.open(target);
+        for (const QString& table : tables) {
+            const qint64 tally = run(u"mdb-count"_s, {file, table}).text.trimmed().toLongLong();
+            QVERIFY2(output.contains(u"Tabla «"_s + table + u"»: "_s + QString::number(tally)
+                                     + u" filas leídas, "_s + QString::number(tally) + u" escritas\n"_s),
+                     qPrintable(table + u"\n"_s + output));
+            const QStringList types = jetTypes(file, table);
+            const QList<QStringList> exported = rowsExported(file, table);
+            const QList<QVariantList> readCount = rowsInDatabase(c, nameInDatabase(table, target.backend));
+            QCOMPARE(exported.size(), tally);
+            QCOMPARE(readCount.size(), tally);
             // Rows in any order (SQLite keeps an autonumber key's rows in key order).
-            QStringList esperadas;
-            for (const QStringList& fila : exportadas) {
-                QCOMPARE(fila.size(), tipos.size());
-                QStringList valores;
-                for (qsizetype i = 0; i < fila.size(); ++i)
-                    valores.append(aPrecisionImpresa(fila[i], tipos[i]));
-                esperadas.append(valores.join(u" | "_s));
+            QStringList expectedOnes;
+            for (const QStringList& row : exported) {
+                QCOMPARE(row.size(), types.size());
+                QStringList values;
+                for (qsizetype i = 0; i < row.size(); ++i)
+                    values.append(toPrintedPrecision(row[i], types[i]));
+                expectedOnes.append(values.join(u" | "_s));
             }
-            QStringList obtenidas;
-            for (const QVariantList& fila : leidas) {
-                QCOMPARE(fila.size(), tipos.size());
-                QStringList valores;
-                for (qsizetype i = 0; i < fila.size(); ++i)
-                    valores.append(aPrecisionImpresa(comoExportado(fila[i], tipos[i]), tipos[i]));
-                obtenidas.append(valores.join(u" | "_s));
+            QStringList obtainedOnes;
+            for (const QVariantList& row : readCount) {
+                QCOMPARE(row.size(), types.size());
+                QStringList values;
+                for (qsizetype i = 0; i < row.size(); ++i)
+                    values.append(toPrintedPrecision(asExported(row[i], types[i]), types[i]));
+                obtainedOnes.append(values.join(u" | "_s));
             }
-            esperadas.sort();
-            obtenidas.sort();
-            for (qsizetype r = 0; r < cuenta; ++r)
-                QVERIFY2(obtenidas[r] == esperadas[r],
-                         qPrintable(tabla + u"\nbase de datos: "_s + obtenidas[r].left(300)
-                                    + u"\nmdb-export:     "_s + esperadas[r].left(300)));
+            expectedOnes.sort();
+            obtainedOnes.sort();
+            for (qsizetype r = 0; r < tally; ++r)
+                QVERIFY2(obtainedOnes[r] == expectedOnes[r],
+                         qPrintable(table + u"\nbase de datos: "_s + obtainedOnes[r].left(300)
+                                    + u"\nmdb-export:     "_s + expectedOnes[r].left(300)));
         }
     }
 
@@ -281,30 +280,30 @@ private Q_SLOTS:
     {
         PORTALYX_FETCH_BACKEND(backend);
         auto base = TestDatabase::create(backend);
-        ConnectionParams destino = base->params();
+        ConnectionParams target = base->params();
         if (backend == Backend::SQLite) {
             // No database file yet: the import makes it.
-            QFile::remove(destino.file);
-            destino.file = base->folder() + u"/PELUQUERIA.db"_s;
+            QFile::remove(target.file);
+            target.file = base->folder() + u"/PELUQUERIA.db"_s;
         }
-        const QProcessEnvironment env = puesto(destino);
+        const QProcessEnvironment env = workstation(target);
 
-        const Output primera = ejecutar(programa(), {u"--importar-access"_s, nwind()}, env);
-        QVERIFY2(primera.estado == 0, qPrintable(primera.texto + primera.errores));
-        QVERIFY2(primera.texto.contains(u"Total: 9 tablas, 4032 filas leídas, 4032 escritas\n"_s),
-                 qPrintable(primera.texto));
-        compararConArchivo(nwind(), destino, primera.texto);
+        const Output first = run(program(), {u"--importar-access"_s, nwind()}, env);
+        QVERIFY2(first.state == 0, qPrintable(first.text + first.errors));
+        QVERIFY2(first.text.contains(u"Total: 9 tablas, 4032 filas leídas, 4032 escritas\n"_s),
+                 qPrintable(first.text));
+        compareWithFile(nwind(), target, first.text);
         {
             // Keys, indexes and the autonumber's next number came along.
             Connection c;
-            c.open(destino);
-            bool duplicada = false;
+            c.open(target);
+            bool duplicated = false;
             try {
                 c.execute(u"insert into [Shippers] ([ShipperID], [CompanyName]) values (1, 'Otra')"_s);
             } catch (const DbError&) {
-                duplicada = true;
+                duplicated = true;
             }
-            QVERIFY2(duplicada, "the primary key of Shippers was not carried");
+            QVERIFY2(duplicated, "the primary key of Shippers was not carried");
             QCOMPARE(c.execute(u"insert into [Shippers] ([CompanyName]) values ('Nueva')"_s), 1);
             QCOMPARE(c.query(u"select [ShipperID] from [Shippers] where [CompanyName] = 'Nueva'"_s)
                          .row(0)
@@ -323,39 +322,38 @@ private Q_SLOTS:
                      QStringList {u"PELUQUERIA.db"_s});
 
         // Once more, without --reemplazar: refused, nothing touched.
-        const QByteArray antes = huella(destino);
-        const Output segunda = ejecutar(programa(), {u"--importar-access"_s, nwind()}, env);
-        QCOMPARE(segunda.estado, 1);
-        QVERIFY2(segunda.errores.contains(u"ya tiene datos y no se ha tocado"_s),
-                 qPrintable(segunda.errores));
-        QVERIFY(segunda.errores.contains(u"--reemplazar"_s));
-        QCOMPARE(huella(destino), antes);
+        const QByteArray antes = fingerprint(target);
+        const Output secondOne = run(program(), {u"--importar-access"_s, nwind()}, env);
+        QCOMPARE(secondOne.state, 1);
+        QVERIFY2(secondOne.errors.contains(u"ya tiene datos y no se ha tocado"_s),
+                 qPrintable(secondOne.errors));
+        QVERIFY(secondOne.errors.contains(u"--reemplazar"_s));
+        QCOMPARE(fingerprint(target), antes);
 
         // With --reemplazar the file's tables take the database's place again
         // (a table that is not in the file goes); SQLite keeps the old file.
         {
             Connection c;
-            c.open(destino);
+            c.open(target);
             c.execute(u"create table [Sobra] ([n] long)"_s);
             c.execute(u"insert into [Sobra] ([n]) values (1)"_s);
             c.execute(u"delete from [Orders] where [OrderID] = 10330"_s);
         }
-        const Output tercera
-            = ejecutar(programa(), {u"--importar-access"_s, nwind(), u"--reemplazar"_s}, env);
-        QVERIFY2(tercera.estado == 0, qPrintable(tercera.texto + tercera.errores));
+        const Output third = run(program(), {u"--importar-access"_s, nwind(), u"--reemplazar"_s}, env);
+        QVERIFY2(third.state == 0, qPrintable(third.text + third.errors));
         {
             Connection c;
-            c.open(destino);
+            c.open(target);
             QVERIFY(!c.tableExists(u"Sobra"_s));
             QCOMPARE(c.countRows(u"select * from [Orders]"_s), 830);
         }
         if (backend == Backend::SQLite) {
             const QString anterior = base->folder() + u"/PELUQUERIA.reemplazada-1.db"_s;
-            QVERIFY2(tercera.texto.contains(anterior), qPrintable(tercera.texto));
-            ConnectionParams copia = destino;
-            copia.file = anterior;
+            QVERIFY2(third.text.contains(anterior), qPrintable(third.text));
+            ConnectionParams copy = target;
+            copy.file = anterior;
             Connection c;
-            c.open(copia);
+            c.open(copy);
             QVERIFY(c.tableExists(u"Sobra"_s));
         }
     }
@@ -366,24 +364,25 @@ private Q_SLOTS:
     void failures_data()
     {
         QTest::addColumn<Backend>("backend");
-        QTest::addColumn<QString>("caso");
-        QTest::addColumn<QString>("mensaje");
-        const QList<std::pair<QString, QString>> casos = {
+        QTest::addColumn<QString>("testCase");
+        QTest::addColumn<QString>("message");
+        const QList<std::pair<QString, QString>> cases = {
             {u"no-jet"_s, u"«roto.mdb» no es una base de datos de Access"_s},
             {u"cortado"_s, u"«roto.mdb» está incompleto o dañado"_s},
             {u"paginas-perdidas"_s, u"«roto.mdb», tabla «Umsätze»"_s},
             {u"version-desconocida"_s, u"«roto.mdb» es de una versión de Access que no se puede leer"_s},
         };
         for (const Backend b : {Backend::SQLite, Backend::PostgreSQL}) {
-            for (const auto& [caso, mensaje] : casos)
-                QTest::newRow(qPrintable(TestBackends::name(b) + u'-' + caso)) << b << caso << mensaje;
+            for (const auto& [testCase, message] : cases)
+                QTest::newRow(qPrintable(TestBackends::name(b) + u'-' + testCase))
+                    << b << testCase << message;
         }
     }
     void failures()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        QFETCH(QString, caso);
-        QFETCH(QString, mensaje);
+        QFETCH(QString, testCase);
+        QFETCH(QString, message);
         auto base = TestDatabase::create(backend);
         {
             Connection c;
@@ -391,33 +390,32 @@ private Q_SLOTS:
             c.execute(u"create table [Clientes] ([Nombre] text(20))"_s);
             c.execute(u"insert into [Clientes] ([Nombre]) values ('Ana')"_s);
         }
-        const QByteArray antes = huella(base->params());
+        const QByteArray antes = fingerprint(base->params());
 
-        const QString roto = base->folder() + u"/roto.mdb"_s;
-        if (caso == u"no-jet"_s) {
-            QFile f(roto);
+        const QString brokenValue = base->folder() + u"/roto.mdb"_s;
+        if (testCase == u"no-jet"_s) {
+            QFile f(brokenValue);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("Nombre;Telefono\nAna;600000000\n");
         } else {
-            QVERIFY(QFile::copy(nwind(), roto));
-            QFile f(roto);
+            QVERIFY(QFile::copy(nwind(), brokenValue));
+            QFile f(brokenValue);
             QVERIFY(f.setPermissions(f.permissions() | QFileDevice::WriteOwner));
             QVERIFY(f.open(QIODevice::ReadWrite));
-            if (caso == u"cortado"_s)
+            if (testCase == u"cortado"_s)
                 QVERIFY(f.resize(1500000)); // ends inside a page
-            else if (caso == u"paginas-perdidas"_s)
+            else if (testCase == u"paginas-perdidas"_s)
                 QVERIFY(f.resize(732 * 2048)); // whole pages, the last tables' gone
-            else if (caso == u"version-desconocida"_s)
+            else if (testCase == u"version-desconocida"_s)
                 QVERIFY(f.seek(0x14) && f.write("\x09", 1) == 1);
         }
 
-        const Output s
-            = ejecutar(programa(), {u"--importar-access"_s, roto, u"--reemplazar"_s}, puesto(base->params()));
-        QCOMPARE(s.estado, 1);
-        QVERIFY2(s.errores.contains(mensaje), qPrintable(s.errores));
-        QVERIFY2(s.errores.contains(u"La base de datos de la tienda no ha cambiado."_s),
-                 qPrintable(s.errores));
-        QCOMPARE(huella(base->params()), antes);
+        const Output s = run(program(), {u"--importar-access"_s, brokenValue, u"--reemplazar"_s},
+                             workstation(base->params()));
+        QCOMPARE(s.state, 1);
+        QVERIFY2(s.errors.contains(message), qPrintable(s.errors));
+        QVERIFY2(s.errors.contains(u"La base de datos de la tienda no ha cambiado."_s), qPrintable(s.errors));
+        QCOMPARE(fingerprint(base->params()), antes);
         if (backend == Backend::SQLite)
             QCOMPARE(QDir(base->folder()).entryList({u".importacion*"_s}, QDir::AllEntries | QDir::Hidden),
                      QStringList());
@@ -428,29 +426,29 @@ private Q_SLOTS:
         // No data source "Quorvex" and no shop yet: the embedded shop is made
         // in the data folder, as --nueva-tienda makes it, and takes the file's tables.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString vacio = m_dir.filePath(u"sin-tienda"_s);
-        const QString datos = m_dir.filePath(u"sin-tienda-datos"_s);
-        OdbcDataSources::writeDriverRegistry(vacio); // the drivers, no data source
-        env.insert(u"ODBCSYSINI"_s, vacio);
-        env.insert(u"ODBCINI"_s, vacio + u"/user-odbc.ini"_s);
-        const QString instalacion = m_dir.filePath(u"sin-tienda.ini"_s);
-        QFile ini(instalacion);
+        const QString empty = m_dir.filePath(u"sin-tienda"_s);
+        const QString data = m_dir.filePath(u"sin-tienda-datos"_s);
+        OdbcDataSources::writeDriverRegistry(empty); // the drivers, no data source
+        env.insert(u"ODBCSYSINI"_s, empty);
+        env.insert(u"ODBCINI"_s, empty + u"/user-odbc.ini"_s);
+        const QString installation = m_dir.filePath(u"sin-tienda.ini"_s);
+        QFile ini(installation);
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Carpetas]\nDatos=" + datos.toUtf8() + "\n");
+        ini.write("[Carpetas]\nDatos=" + data.toUtf8() + "\n");
         ini.close();
-        env.insert(u"PORTALYX_INSTALACION"_s, instalacion);
+        env.insert(u"PORTALYX_INSTALACION"_s, installation);
 
-        const Output s = ejecutar(programa(), {u"--importar-access"_s, nwind()}, env);
-        QVERIFY2(s.estado == 0, qPrintable(s.texto + s.errores));
-        QVERIFY2(s.texto.contains(u"Base de datos de la tienda creada: "_s), qPrintable(s.texto));
-        ConnectionParams destino;
-        destino.backend = Backend::SQLite;
-        destino.file = datos + u"/PELUQUERIA.db"_s;
-        QVERIFY(QFile::exists(destino.file));
-        compararConArchivo(nwind(), destino, s.texto);
+        const Output s = run(program(), {u"--importar-access"_s, nwind()}, env);
+        QVERIFY2(s.state == 0, qPrintable(s.text + s.errors));
+        QVERIFY2(s.text.contains(u"Base de datos de la tienda creada: "_s), qPrintable(s.text));
+        ConnectionParams target;
+        target.backend = Backend::SQLite;
+        target.file = data + u"/PELUQUERIA.db"_s;
+        QVERIFY(QFile::exists(target.file));
+        compareWithFile(nwind(), target, s.text);
 
-        const Output sinArchivo = ejecutar(programa(), {u"--importar-access"_s}, env);
-        QCOMPARE(sinArchivo.estado, 2);
+        const Output withoutFile = run(program(), {u"--importar-access"_s}, env);
+        QCOMPARE(withoutFile.state, 2);
     }
 };
 

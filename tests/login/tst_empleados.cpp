@@ -11,13 +11,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // An employee row; a null QVariant leaves the column Null.
-void addEmployeeRow(Connection& c, int codigo, const QVariant& nombre, const QVariant& apellidos,
-                    const QVariant& imagen, const QVariant& clave, const QVariant& color, int baja,
-                    int posicion)
+void addEmployeeRow(Connection& c, int code, const QVariant& name, const QVariant& surnames,
+                    const QVariant& image, const QVariant& key, const QVariant& color, int low, int position)
 {
     c.execute(u"insert into Empleados (Codigo, Nombre, Apellidos, imagen, clave, emp_color, baja, posicion) "
               u"values (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-              {codigo, nombre, apellidos, imagen, clave, color, baja, posicion});
+              {code, name, surnames, image, key, color, low, position});
 }
 
 const QVariant kNull = QVariant(QMetaType::fromType<QString>());
@@ -41,18 +40,18 @@ class TestEmpleados : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void coloresEmpleados()
+    void employeeColours()
     {
         TestEnvironment t(Backend::SQLite);
-        TestScheme esquema;
+        TestScheme schema;
         t.suite.colourScheme = 3;
-        CargarColoresEmpleados(t.c(), t.estado, t.suite, esquema);
-        QCOMPARE(t.estado.ColoresEmpleados, (std::array<QString, 4> {u"13"_s, u"23"_s, u"33"_s, u"43"_s}));
+        CargarColoresEmpleados(t.c(), t.state, t.suite, schema);
+        QCOMPARE(t.state.ColoresEmpleados, (std::array<QString, 4> {u"13"_s, u"23"_s, u"33"_s, u"43"_s}));
 
         // The real scheme gives colour number texts of its four tile colours.
-        CargarColoresEmpleados(t.c(), t.estado, t.suite, t.colores);
+        CargarColoresEmpleados(t.c(), t.state, t.suite, t.colours);
         for (std::size_t i = 0; i < 4; ++i)
-            QCOMPARE(t.estado.ColoresEmpleados[i], colourNumberText(schemeColours(3).tiles[i]));
+            QCOMPARE(t.state.ColoresEmpleados[i], colourNumberText(schemeColours(3).tiles[i]));
     }
 
     void cards_data() { TestBackends::addColumnAndRows(); }
@@ -60,11 +59,11 @@ private Q_SLOTS:
     {
         PORTALYX_FETCH_BACKEND(backend);
         TestEnvironment t(backend);
-        t.estado.ColoresEmpleados = {u"100"_s, u"101"_s, u"102"_s, u"103"_s};
-        QVERIFY(QDir().mkpath(t.estado.CarpetaFotos));
-        QFile foto(t.estado.CarpetaFotos + u"/ana.jpg"_s);
-        QVERIFY(foto.open(QIODevice::WriteOnly));
-        foto.close();
+        t.state.ColoresEmpleados = {u"100"_s, u"101"_s, u"102"_s, u"103"_s};
+        QVERIFY(QDir().mkpath(t.state.CarpetaFotos));
+        QFile photo(t.state.CarpetaFotos + u"/ana.jpg"_s);
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.close();
 
         Connection& c = t.c();
         addEmployeeRow(c, 1, u"Ana"_s, u"Pérez"_s, u"ANA.JPG"_s, u"1111"_s, kNullColour, 0, 5);
@@ -76,29 +75,29 @@ private Q_SLOTS:
         addEmployeeRow(c, 7, u"Gema"_s, u"Sanz"_s, kNull, kNull, kNullColour, 0, 7);
         addEmployeeRow(c, 8, u"Hugo"_s, u"Vera"_s, kNull, kNull, kNullColour, 0, 8);
 
-        const QList<FichaPanel> cards = CargarEmpleados(c, t.estado);
-        QStringList ids, textos, colores;
+        const QList<FichaPanel> cards = CargarEmpleados(c, t.state);
+        QStringList ids, texts, colours;
         for (const FichaPanel& f : cards) {
             ids << f.Id;
-            textos << f.Texto;
-            colores << f.Color;
+            texts << f.Texto;
+            colours << f.Color;
             QVERIFY(f.Dato5.isEmpty() && f.Dato6.isEmpty());
         }
         // Eva is on leave; posicion orders; the list ends with an empty record.
         QCOMPARE(ids, (QStringList {u"2"_s, u"3"_s, u"4"_s, u"1"_s, u"6"_s, u"7"_s, u"8"_s, QString()}));
-        QCOMPARE(textos,
+        QCOMPARE(texts,
                  (QStringList {u"Bea "_s, u"Carla R"_s, u"Dani "_s, u"Ana P"_s, u"Fer Á"_s, u"Gema S"_s,
                                u"Hugo V"_s, QString()}));
         // Defaults go round over the employees without a colour (Null or 0);
         // Carla's own colour does not take a turn.
         QCOMPARE(
-            colores,
+            colours,
             (QStringList {u"100"_s, u"255"_s, u"101"_s, u"102"_s, u"103"_s, u"100"_s, u"101"_s, QString()}));
         QVERIFY(cards.last().isEmpty());
 
         // Photos stay inside the photos folder; letter case of existing files is found.
-        QCOMPARE(cards[3].Imagen, t.estado.CarpetaFotos + u"/ana.jpg"_s);
-        QCOMPARE(cards[0].Imagen, t.estado.CarpetaFotos + u"/nadie.png"_s);
+        QCOMPARE(cards[3].Imagen, t.state.CarpetaFotos + u"/ana.jpg"_s);
+        QCOMPARE(cards[0].Imagen, t.state.CarpetaFotos + u"/nadie.png"_s);
         QCOMPARE(cards[1].Imagen, QString());
         QCOMPARE(cards[2].Imagen, QString());
     }
@@ -108,10 +107,10 @@ private Q_SLOTS:
     {
         PORTALYX_FETCH_BACKEND(backend);
         TestEnvironment t(backend);
-        QCOMPARE(CargarEmpleados(t.c(), t.estado), QList<FichaPanel> {FichaPanel {}});
+        QCOMPARE(CargarEmpleados(t.c(), t.state), QList<FichaPanel> {FichaPanel {}});
         // A table that cannot be read gives the same single empty record.
         t.c().execute(u"drop table Empleados"_s);
-        QCOMPARE(CargarEmpleados(t.c(), t.estado), QList<FichaPanel> {FichaPanel {}});
+        QCOMPARE(CargarEmpleados(t.c(), t.state), QList<FichaPanel> {FichaPanel {}});
     }
 
     void passwords_data() { TestBackends::addColumnAndRows(); }

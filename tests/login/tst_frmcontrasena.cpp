@@ -16,16 +16,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A picture file of one colour.
-void dibujar(const QString& ruta, const QColor& color, const QSize& tamano = {40, 20})
+void drawIt(const QString& path, const QColor& color, const QSize& size = {40, 20})
 {
-    QImage imagen(tamano, QImage::Format_RGB32);
-    imagen.fill(color);
-    QVERIFY(imagen.save(ruta, "PNG"));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QVERIFY(image.save(path, "PNG"));
 }
 
-QColor colorDe(const QLabel* imagen)
+QColor colourOf(const QLabel* image)
 {
-    return imagen->pixmap().toImage().pixelColor(0, 0);
+    return image->pixmap().toImage().pixelColor(0, 0);
 }
 
 // The visible state of a control inside its form (the form itself is not shown).
@@ -39,29 +39,30 @@ struct Login
 {
     TestEnvironment t;
 
-    explicit Login(Backend backend, const QString& tipo = u"PELUQUERIA"_s)
-        : t(backend, tipo)
+    explicit Login(Backend backend, const QString& type = u"PELUQUERIA"_s)
+        : t(backend, type)
     {
         Connection& c = t.c();
-        const QString alta = u"insert into Empleados (Codigo, Nombre, Apellidos, clave, baja, posicion) "
-                             u"values (?, ?, ?, ?, 0, ?)"_s;
-        c.execute(alta, {1, u"Lucía"_s, u"Gómez"_s, u"1111"_s, 1});
-        c.execute(alta, {2, u"Carlos"_s, u"Ruiz"_s, u"2222"_s, 2});
-        c.execute(alta, {3, u"Marta"_s, u"Sanz"_s, u"3333"_s, 3});
+        const QString insertEmployee
+            = u"insert into Empleados (Codigo, Nombre, Apellidos, clave, baja, posicion) "
+              u"values (?, ?, ?, ?, 0, ?)"_s;
+        c.execute(insertEmployee, {1, u"Lucía"_s, u"Gómez"_s, u"1111"_s, 1});
+        c.execute(insertEmployee, {2, u"Carlos"_s, u"Ruiz"_s, u"2222"_s, 2});
+        c.execute(insertEmployee, {3, u"Marta"_s, u"Sanz"_s, u"3333"_s, 3});
         c.execute(u"insert into opciones_terminal (identificador, empleado) values (?, 7)"_s,
-                  {t.estado.IdentificadorTerminal});
-        t.estado.NombreEmpresa = u"Peluquería Lucía"_s;
-        t.estado.FechaActualizacion = u"14/02/2025"_s;
+                  {t.state.IdentificadorTerminal});
+        t.state.NombreEmpresa = u"Peluquería Lucía"_s;
+        t.state.FechaActualizacion = u"14/02/2025"_s;
     }
 
-    QVariant empleadoTerminal()
+    QVariant terminalEmployee()
     {
         return t.c()
             .query(u"select empleado from opciones_terminal where identificador = ?"_s,
-                   {t.estado.IdentificadorTerminal})
+                   {t.state.IdentificadorTerminal})
             .value(0, u"empleado"_s);
     }
-    QString carpeta(const QString& nombre) const { return t.carpeta.filePath(nombre); }
+    QString folder(const QString& name) const { return t.folder.filePath(name); }
 };
 
 } // namespace
@@ -75,18 +76,18 @@ private Q_SLOTS:
 
     void initialScreenByType_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QString>("titulo"); // Label12
-        QTest::addColumn<QString>("marcoDelante");
-        QTest::addColumn<QString>("marcoDetras");
-        QTest::addColumn<QStringList>("imagenesVisibles");
-        QTest::addColumn<QStringList>("imagenesOcultas");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("title"); // Label12
+        QTest::addColumn<QString>("frontFrame");
+        QTest::addColumn<QString>("backFrame");
+        QTest::addColumn<QStringList>("visibleImages");
+        QTest::addColumn<QStringList>("hiddenImages");
 
-        const QStringList fotos {u"Image7"_s, u"Image2"_s};
+        const QStringList photos {u"Image7"_s, u"Image2"_s};
         QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << u"Gestion de Peluquerias"_s << u"frIMG1"_s
-                                    << u"frIMG2"_s << fotos << QStringList {};
+                                    << u"frIMG2"_s << photos << QStringList {};
         QTest::newRow("CLINICAS") << u"CLINICAS"_s << u"Gestion de Clinicas de Estetica"_s << u"frIMG1"_s
-                                  << u"frIMG2"_s << fotos << QStringList {};
+                                  << u"frIMG2"_s << photos << QStringList {};
         QTest::newRow("KMO") << u"KMO"_s << u"KMO - Punto de Venta"_s << u"frImgKMO1"_s << u"frImgKMO2"_s
                              << QStringList {u"ImgKMO1"_s, u"ImgKMO2"_s}
                              << QStringList {u"ImgSUP1"_s, u"imgPana1"_s};
@@ -108,48 +109,48 @@ private Q_SLOTS:
                                    << QStringList {u"imgZapateria"_s, u"ImgTALLACOLOR2"_s}
                                    << QStringList {u"ImgTALLACOLOR1"_s};
         QTest::newRow("otro tipo") << u"RESTAURANTE"_s << u"Gestion de comercios"_s << u"frIMG1"_s
-                                   << u"frIMG2"_s << fotos << QStringList {};
+                                   << u"frIMG2"_s << photos << QStringList {};
     }
     void initialScreenByType()
     {
-        QFETCH(QString, tipo);
-        QFETCH(QString, titulo);
-        QFETCH(QString, marcoDelante);
-        QFETCH(QString, marcoDetras);
-        QFETCH(QStringList, imagenesVisibles);
-        QFETCH(QStringList, imagenesOcultas);
+        QFETCH(QString, type);
+        QFETCH(QString, title);
+        QFETCH(QString, frontFrame);
+        QFETCH(QString, backFrame);
+        QFETCH(QStringList, visibleImages);
+        QFETCH(QStringList, hiddenImages);
 
-        Login l(Backend::SQLite, tipo);
+        Login l(Backend::SQLite, type);
         FrmContrasena form(l.t.environment);
         Ui::FrmContrasena& ui = form.ui();
-        QCOMPARE(ui.Label12->text(), titulo);
+        QCOMPARE(ui.Label12->text(), title);
         QCOMPARE(ui.lblNomEmpresa->text(), u"Peluquería Lucía"_s);
 
         // Exactly the pair in use is shown, side by side at the clipping frame's left edge.
-        const QFrame* delante = form.carouselFrames()[0];
-        const QFrame* detras = form.carouselFrames()[1];
-        QCOMPARE(delante->objectName(), marcoDelante);
-        QCOMPARE(detras->objectName(), marcoDetras);
-        QCOMPARE(delante->x(), 0);
-        QCOMPARE(detras->x(), delante->width());
-        QCOMPARE(detras->y(), delante->y());
+        const QFrame* front = form.carouselFrames()[0];
+        const QFrame* behind = form.carouselFrames()[1];
+        QCOMPARE(front->objectName(), frontFrame);
+        QCOMPARE(behind->objectName(), backFrame);
+        QCOMPARE(front->x(), 0);
+        QCOMPARE(behind->x(), front->width());
+        QCOMPARE(behind->y(), front->y());
         for (QFrame* marco :
              {ui.frIMG1, ui.frIMG2, ui.frImgKMO1, ui.frImgKMO2, ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2})
-            QCOMPARE(visible(marco), marco == delante || marco == detras);
-        for (const QString& nombre : imagenesVisibles) {
-            const auto* imagen = form.findChild<QLabel*>(nombre);
-            QVERIFY2(visible(imagen), qPrintable(nombre));
-            QCOMPARE(imagen->pos(), QPoint(0, 0));
+            QCOMPARE(visible(marco), marco == front || marco == behind);
+        for (const QString& name : visibleImages) {
+            const auto* image = form.findChild<QLabel*>(name);
+            QVERIFY2(visible(image), qPrintable(name));
+            QCOMPARE(image->pos(), QPoint(0, 0));
         }
-        for (const QString& nombre : imagenesOcultas)
-            QVERIFY2(!visible(form.findChild<QLabel*>(nombre)), qPrintable(nombre));
+        for (const QString& name : hiddenImages)
+            QVERIFY2(!visible(form.findChild<QLabel*>(name)), qPrintable(name));
     }
 
     void titleAndContacts_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QString>("tituloVentana");
-        QTest::addColumn<bool>("contactoKMO");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("windowTitle");
+        QTest::addColumn<bool>("contactKMO");
 
         QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << u"Quorvex - PELUQUERIA - 2025 - 26.5.1"_s << false;
         QTest::newRow("CLINICAS") << u"CLINICAS"_s << u"Quorvex - Clinicas de Estetica - 2025 - 26.5.1"_s
@@ -160,48 +161,48 @@ private Q_SLOTS:
     }
     void titleAndContacts()
     {
-        QFETCH(QString, tipo);
-        QFETCH(QString, tituloVentana);
-        QFETCH(bool, contactoKMO);
+        QFETCH(QString, type);
+        QFETCH(QString, windowTitle);
+        QFETCH(bool, contactKMO);
 
-        Login l(Backend::SQLite, tipo);
+        Login l(Backend::SQLite, type);
         FrmContrasena form(l.t.environment);
-        QCOMPARE(form.windowTitle(), tituloVentana);
+        QCOMPARE(form.windowTitle(), windowTitle);
         QCOMPARE(form.NombreVentana(), u"Portalyx"_s);
         QCOMPARE(form.objectName(), u"frmContraseña"_s);
-        const InstallationSettings& ajustes = l.t.ajustes;
-        QCOMPARE(form.ui().lblCiudad->text(), ajustes.makerCity());
-        QCOMPARE(form.ui().lblTelefono->text(), contactoKMO ? QString() : ajustes.makerPhone());
-        QCOMPARE(form.ui().lblWeb->text(), contactoKMO ? ajustes.kmoWebAddress() : ajustes.makerWeb());
+        const InstallationSettings& settings = l.t.settings;
+        QCOMPARE(form.ui().lblCiudad->text(), settings.makerCity());
+        QCOMPARE(form.ui().lblTelefono->text(), contactKMO ? QString() : settings.makerPhone());
+        QCOMPARE(form.ui().lblWeb->text(), contactKMO ? settings.kmoWebAddress() : settings.makerWeb());
         // The load registered the program's window for this terminal.
-        QCOMPARE(l.t.lanzador.registeredWindows,
-                 (QList<QPair<QString, QString>> {{u"Portalyx"_s, l.t.estado.IdentificadorTerminal}}));
+        QCOMPARE(l.t.launcher.registeredWindows,
+                 (QList<QPair<QString, QString>> {{u"Portalyx"_s, l.t.state.IdentificadorTerminal}}));
     }
 
     void flagMovesTheSquares()
     {
         Login sin(Backend::SQLite);
-        FrmContrasena sinBandera(sin.t.environment);
-        QVERIFY(sinBandera.ui().Bandera->pixmap().isNull());
+        FrmContrasena withoutFlag(sin.t.environment);
+        QVERIFY(withoutFlag.ui().Bandera->pixmap().isNull());
 
         Login con(Backend::SQLite);
-        dibujar(con.carpeta(u"espana.png"_s), Qt::red, {90, 60});
-        con.t.estado.BanderaPais = con.carpeta(u"espana.png"_s);
-        con.t.estado.NombrePais = u"España"_s;
-        FrmContrasena conBandera(con.t.environment);
-        const QLabel* bandera = conBandera.ui().Bandera;
-        QCOMPARE(bandera->toolTip(), u"España"_s);
-        QVERIFY(!bandera->pixmap().isNull());
-        QVERIFY(bandera->width() > 0);
-        QCOMPARE(conBandera.ui().Frame9->x(), sinBandera.ui().Frame9->x() - bandera->width());
+        drawIt(con.folder(u"espana.png"_s), Qt::red, {90, 60});
+        con.t.state.BanderaPais = con.folder(u"espana.png"_s);
+        con.t.state.NombrePais = u"España"_s;
+        FrmContrasena withFlag(con.t.environment);
+        const QLabel* flag = withFlag.ui().Bandera;
+        QCOMPARE(flag->toolTip(), u"España"_s);
+        QVERIFY(!flag->pixmap().isNull());
+        QVERIFY(flag->width() > 0);
+        QCOMPARE(withFlag.ui().Frame9->x(), withoutFlag.ui().Frame9->x() - flag->width());
         // The squares end where the flag begins.
-        QCOMPARE(conBandera.ui().Frame9->geometry().right() + 1, bandera->x());
+        QCOMPARE(withFlag.ui().Frame9->geometry().right() + 1, flag->x());
     }
 
     void logo_data()
     {
         QTest::addColumn<QString>("logo");
-        QTest::addColumn<bool>("cargado");
+        QTest::addColumn<bool>("loadedValue");
 
         QTest::newRow("logo") << u"logo.png"_s << true;
         QTest::newRow("mayúsculas distintas") << u"LOGO.PNG"_s << true;
@@ -213,42 +214,42 @@ private Q_SLOTS:
     void logo()
     {
         QFETCH(QString, logo);
-        QFETCH(bool, cargado);
+        QFETCH(bool, loadedValue);
 
         Login l(Backend::SQLite);
-        QVERIFY(QDir().mkpath(l.t.estado.CarpetaFotos));
-        dibujar(l.t.estado.CarpetaFotos + u"/logo.png"_s, Qt::blue);
-        dibujar(l.carpeta(u"logo.png"_s), Qt::blue);
-        QFile roto(l.t.estado.CarpetaFotos + u"/roto.png"_s);
-        QVERIFY(roto.open(QIODevice::WriteOnly));
-        roto.write("no es un png");
-        roto.close();
-        l.t.estado.LogoEmpresa = logo;
+        QVERIFY(QDir().mkpath(l.t.state.CarpetaFotos));
+        drawIt(l.t.state.CarpetaFotos + u"/logo.png"_s, Qt::blue);
+        drawIt(l.folder(u"logo.png"_s), Qt::blue);
+        QFile brokenValue(l.t.state.CarpetaFotos + u"/roto.png"_s);
+        QVERIFY(brokenValue.open(QIODevice::WriteOnly));
+        brokenValue.write("no es un png");
+        brokenValue.close();
+        l.t.state.LogoEmpresa = logo;
 
         FrmContrasena form(l.t.environment);
-        QCOMPARE(visible(form.ui().ImgEmpresa), cargado);
-        QCOMPARE(visible(form.ui().Image1), !cargado);
-        if (cargado)
-            QCOMPARE(colorDe(form.ui().ImgEmpresa), QColor(Qt::blue));
+        QCOMPARE(visible(form.ui().ImgEmpresa), loadedValue);
+        QCOMPARE(visible(form.ui().Image1), !loadedValue);
+        if (loadedValue)
+            QCOMPARE(colourOf(form.ui().ImgEmpresa), QColor(Qt::blue));
         // The drawn default picture, drawn only when no logo hides it.
-        QCOMPARE(form.ui().Image1->pixmap().isNull(), cargado);
+        QCOMPARE(form.ui().Image1->pixmap().isNull(), loadedValue);
     }
 
     void carouselWithThreePhotos()
     {
         Login l(Backend::SQLite);
-        const QColor colores[] = {Qt::red, Qt::green, Qt::blue};
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
         for (int i = 0; i < 3; ++i) {
-            const QString ruta = l.carpeta(u"foto%1.png"_s.arg(i + 1));
-            dibujar(ruta, colores[i]);
-            l.t.estado.FotosCarrusel.append(ruta);
+            const QString path = l.folder(u"foto%1.png"_s.arg(i + 1));
+            drawIt(path, colours[i]);
+            l.t.state.FotosCarrusel.append(path);
         }
         FrmContrasena form(l.t.environment);
         form.strip().tmrImagenes().stop();
         Ui::FrmContrasena& ui = form.ui();
         // Photo 2 in front, photo 1 waiting behind.
-        QCOMPARE(colorDe(ui.Image7), QColor(Qt::green));
-        QCOMPARE(colorDe(ui.Image2), QColor(Qt::red));
+        QCOMPARE(colourOf(ui.Image7), QColor(Qt::green));
+        QCOMPARE(colourOf(ui.Image2), QColor(Qt::red));
 
         for (int tick = 0; tick < 501; ++tick)
             form.strip().tmrImagenes_Timer();
@@ -263,11 +264,11 @@ private Q_SLOTS:
             form.strip().tmrImagenes_Timer();
         QCOMPARE(ui.frIMG2->x(), 0);
         QCOMPARE(ui.frIMG1->x(), ui.frIMG2->width());
-        QCOMPARE(colorDe(ui.Image7), QColor(Qt::blue));
+        QCOMPARE(colourOf(ui.Image7), QColor(Qt::blue));
         QCOMPARE(form.strip().carousel().PausaCarrusel(), 0);
         // The next swap gives frIMG2 photo 1 again.
         form.strip().CambiarPanel();
-        QCOMPARE(colorDe(ui.Image2), QColor(Qt::red));
+        QCOMPARE(colourOf(ui.Image2), QColor(Qt::red));
         QCOMPARE(form.strip().carousel().SiguienteFoto(), 2);
     }
 
@@ -286,39 +287,39 @@ private Q_SLOTS:
         l.t.suite.nextSize = QSizeF(15360 * 1.5, 11085 * 1.5);
         QTest::mouseClick(ui.fr_Zoom1, Qt::LeftButton);
         QCOMPARE(l.t.suite.sizeChoicesAsked.size(), 1);
-        QCOMPARE(l.t.estado.AnchoDestino, 15360 * 1.5);
+        QCOMPARE(l.t.state.AnchoDestino, 15360 * 1.5);
         QCOMPARE(form.width(), 1536);
         QCOMPARE(ui.frIMG1->x(), -150);
         QCOMPARE(ui.frIMG2->x(), ui.frIMG1->width() - 150);
-        QCOMPARE(l.t.estado.AnchoReferencia, 15360.0);
+        QCOMPARE(l.t.state.AnchoReferencia, 15360.0);
 
         // Font: the setting in memory replaced and applied.
         l.t.suite.nextFontSetting = 3;
         QTest::mouseClick(ui.fr_Zoom2, Qt::LeftButton);
-        QCOMPARE(l.t.estado.TipoLetra, std::int16_t(3));
+        QCOMPARE(l.t.state.TipoLetra, std::int16_t(3));
         QCOMPARE(ui.lblEmpInfo->font().family(), form.font().family());
 
         // Colours: the scheme in memory replaced, the form coloured again.
         l.t.suite.nextColourScheme = 2;
         QTest::mouseClick(ui.fr_Zoom3, Qt::LeftButton);
-        QCOMPARE(l.t.estado.EsquemaColor, std::int16_t(2));
+        QCOMPARE(l.t.state.EsquemaColor, std::int16_t(2));
         QCOMPARE(form.ColorFoco(), colourNumberText(schemeColours(2).focusBackground));
         QCOMPARE(ui.fr_Empleados->palette().color(QPalette::Window), schemeColours(2).frameBackground);
         QCOMPARE(ui.panelEmpleados->Color2(), schemeColours(2).frameBackground);
-        QCOMPARE(l.t.estado.ColoresEmpleados[0], colourNumberText(schemeColours(2).tiles[0]));
+        QCOMPARE(l.t.state.ColoresEmpleados[0], colourNumberText(schemeColours(2).tiles[0]));
 
         // The fourth square does nothing.
         QTest::mouseClick(ui.fr_Zoom4, Qt::LeftButton);
         QCOMPARE(l.t.suite.sizeChoicesAsked.size(), 1);
         QCOMPARE(l.t.suite.fontChoices, 1);
         QCOMPARE(l.t.suite.colourSchemeChoices, 1);
-        QCOMPARE(l.t.ajustes.makerCity(), ui.lblCiudad->text());
+        QCOMPARE(l.t.settings.makerCity(), ui.lblCiudad->text());
     }
 
     void closingRunsTheExit_data()
     {
         QTest::addColumn<bool>("kmo");
-        QTest::addColumn<bool>("botonSalir");
+        QTest::addColumn<bool>("exitButton");
         QTest::newRow("frmContraseña, cierre de ventana") << false << false;
         QTest::newRow("frmContraseña, Salir") << false << true;
         QTest::newRow("frmContraseñaKMO, cierre de ventana") << true << false;
@@ -327,28 +328,28 @@ private Q_SLOTS:
     void closingRunsTheExit()
     {
         QFETCH(bool, kmo);
-        QFETCH(bool, botonSalir);
+        QFETCH(bool, exitButton);
 
         Login l(Backend::SQLite);
-        l.t.estado.Multitienda = true;
+        l.t.state.Multitienda = true;
         QScopedPointer<QWidget> form(kmo ? createFrmContrasenaKMO(l.t.environment)
                                          : createFrmContrasena(l.t.environment));
         form->show();
-        if (botonSalir)
+        if (exitButton)
             QTest::mouseClick(form->findChild<QPushButton*>(u"cmd_Salir"_s), Qt::LeftButton);
         else
             QVERIFY(form->close());
 
-        QCOMPARE(l.t.lanzador.started.size(), 1);
-        QCOMPARE(l.t.lanzador.started.at(0).executable, u"modEnvioTiendas.exe"_s);
-        QCOMPARE(l.t.lanzador.started.at(0).caption, u"Sube Datos"_s);
-        QCOMPARE(l.t.lanzador.releasedTerminals, QStringList {l.t.estado.IdentificadorTerminal});
-        QCOMPARE(l.empleadoTerminal().toInt(), -1);
-        QCOMPARE(l.t.ventanas.terminado, std::optional<int>(0));
-        QVERIFY(l.t.ventanas.mostrados.isEmpty());
+        QCOMPARE(l.t.launcher.started.size(), 1);
+        QCOMPARE(l.t.launcher.started.at(0).executable, u"modEnvioTiendas.exe"_s);
+        QCOMPARE(l.t.launcher.started.at(0).caption, u"Sube Datos"_s);
+        QCOMPARE(l.t.launcher.releasedTerminals, QStringList {l.t.state.IdentificadorTerminal});
+        QCOMPARE(l.terminalEmployee().toInt(), -1);
+        QCOMPARE(l.t.windows.finished, std::optional<int>(0));
+        QVERIFY(l.t.windows.shown.isEmpty());
         // Closing after the exit does not run it again.
         form->close();
-        QCOMPARE(l.t.lanzador.releasedTerminals.size(), 1);
+        QCOMPARE(l.t.launcher.releasedTerminals.size(), 1);
     }
 
     void fullLogin_data() { TestBackends::addColumnAndRows(); }
@@ -386,7 +387,7 @@ private Q_SLOTS:
         QCOMPARE(MessageBox::lastTitle(), u"Contraseña"_s);
         QCOMPARE(MessageBox::lastText(), u"Clave de empleado incorrecta, por favor verifique su clave."_s);
         QCOMPARE(ui.txtPW->text(), u"2223"_s);
-        QVERIFY(l.t.ventanas.mostrados.isEmpty());
+        QVERIFY(l.t.windows.shown.isEmpty());
         QVERIFY(form->isVisible());
 
         // The right password with Enter: the menu opens and the login goes
@@ -394,13 +395,13 @@ private Q_SLOTS:
         ui.txtPW->clear();
         QTest::keyClicks(ui.txtPW, u"2222"_s);
         QTest::keyClick(ui.txtPW, Qt::Key_Return);
-        QCOMPARE(l.t.ventanas.mostrados, QList<Form> {Form::Principal});
-        QCOMPARE(l.t.estado.EmpleadoActual, 2);
-        QCOMPARE(l.t.estado.UsuarioActual, u"Carlos R"_s);
-        QCOMPARE(l.empleadoTerminal().toInt(), 2);
+        QCOMPARE(l.t.windows.shown, QList<Form> {Form::Principal});
+        QCOMPARE(l.t.state.EmpleadoActual, 2);
+        QCOMPARE(l.t.state.UsuarioActual, u"Carlos R"_s);
+        QCOMPARE(l.terminalEmployee().toInt(), 2);
         QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }, 2000));
-        QVERIFY(l.t.lanzador.releasedTerminals.isEmpty());
-        QVERIFY(!l.t.ventanas.terminado.has_value());
+        QVERIFY(l.t.launcher.releasedTerminals.isEmpty());
+        QVERIFY(!l.t.windows.finished.has_value());
     }
 
     void thirdWrongPasswordEnds()
@@ -410,7 +411,7 @@ private Q_SLOTS:
         form.show();
         Ui::FrmContrasenaKMO& ui = form.ui();
         QTest::mouseClick(ui.panelEmpleados->cards().at(0), Qt::LeftButton);
-        for (int intento = 0; intento < 2; ++intento) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
             MessageBox::setNextAnswer(MessageAnswer::Ok);
             QTest::keyClicks(ui.txtPW, u"x"_s);
             QTest::mouseClick(ui.cmdAceptarEmp, Qt::LeftButton);
@@ -422,27 +423,27 @@ private Q_SLOTS:
         QTest::mouseClick(ui.cmdAceptarEmp, Qt::LeftButton);
 
         QVERIFY(!form.isVisible());
-        QCOMPARE(l.t.ventanas.terminado, std::optional<int>(0));
-        QVERIFY(l.t.ventanas.mostrados.isEmpty());
+        QCOMPARE(l.t.windows.finished, std::optional<int>(0));
+        QVERIFY(l.t.windows.shown.isEmpty());
         // No exit steps: the terminal is neither released nor freed.
-        QVERIFY(l.t.lanzador.releasedTerminals.isEmpty());
-        QCOMPARE(l.empleadoTerminal().toInt(), 7);
+        QVERIFY(l.t.launcher.releasedTerminals.isEmpty());
+        QCOMPARE(l.terminalEmployee().toInt(), 7);
         QCOMPARE(form.passwordCheck().IntentosFallidos(), 3);
     }
 
     void formKMO()
     {
         Login l(Backend::SQLite, u"KMO"_s);
-        dibujar(l.carpeta(u"bandera.png"_s), Qt::yellow);
-        l.t.estado.BanderaPais = l.carpeta(u"bandera.png"_s);
-        l.t.estado.NombrePais = u"Chile"_s;
+        drawIt(l.folder(u"bandera.png"_s), Qt::yellow);
+        l.t.state.BanderaPais = l.folder(u"bandera.png"_s);
+        l.t.state.NombrePais = u"Chile"_s;
         FrmContrasenaKMO form(l.t.environment);
         Ui::FrmContrasenaKMO& ui = form.ui();
         QCOMPARE(form.objectName(), u"frmContraseñaKMO"_s);
         QCOMPARE(form.windowTitle(), u"Quorvex - KMO - 2025 - 26.5.1"_s);
         QCOMPARE(ui.lblNomEmpresa->text(), u"Peluquería Lucía"_s);
         QCOMPARE(ui.Bandera->toolTip(), u"Chile"_s);
-        QCOMPARE(colorDe(ui.Bandera), QColor(Qt::yellow));
+        QCOMPARE(colourOf(ui.Bandera), QColor(Qt::yellow));
         QCOMPARE(ui.Label7->text(),
                  u"Nota 1: Las claves de los empleados de prueba y de director estan vacias."_s);
         QCOMPARE(
@@ -450,20 +451,20 @@ private Q_SLOTS:
             u"Nota 2: Si desea activar las contraseñas al entrar al programa recuerde que lo puede hacer "
             u"en Configuracion / Otros / Pedir Contraseña al entrar."_s);
         // The header's and footer's texts take the middle area's colour.
-        const QColor fondo = ui.Frame1->palette().color(QPalette::Window);
-        for (QLabel* etiqueta : {ui.lblNomEmpresa, ui.Label7, ui.Label8})
-            QCOMPARE(etiqueta->palette().color(QPalette::WindowText), fondo);
-        QVERIFY(contrastRatio(fondo, ui.fr_SeparacionH1->palette().color(QPalette::Window)) >= 4.5);
+        const QColor background = ui.Frame1->palette().color(QPalette::Window);
+        for (QLabel* label : {ui.lblNomEmpresa, ui.Label7, ui.Label8})
+            QCOMPARE(label->palette().color(QPalette::WindowText), background);
+        QVERIFY(contrastRatio(background, ui.fr_SeparacionH1->palette().color(QPalette::Window)) >= 4.5);
         QCOMPARE(ui.panelEmpleados->cards().size(), 3);
     }
 
     void passwordWithFocusColour()
     {
         Login l(Backend::SQLite);
-        l.t.estado.EsquemaColor = 3;
+        l.t.state.EsquemaColor = 3;
         FrmContrasena form(l.t.environment);
-        QFocusEvent foco(QEvent::FocusIn, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(form.ui().txtPW, &foco);
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form.ui().txtPW, &focus);
         QCOMPARE(form.ui().txtPW->palette().color(QPalette::Base), schemeColours(3).focusBackground);
         QCOMPARE(form.ui().Label7->text(),
                  u"Nota 1: Las claves de los empleados de prueba y de director estan vacias."_s);

@@ -14,29 +14,28 @@ class RecordedMessages : public MessageService
 public:
     struct Message
     {
-        QString titulo;
-        QString texto;
-        MessageIcon icono;
+        QString title;
+        QString text;
+        MessageIcon icon;
     };
-    MessageAnswer show(const QString& titulo, const QString& texto, MessageIcon icono,
-                       MessageButtons) override
+    MessageAnswer show(const QString& title, const QString& text, MessageIcon icon, MessageButtons) override
     {
-        mostrados.append({titulo, texto, icono});
+        shown.append({title, text, icon});
         return MessageAnswer::Ok;
     }
-    QList<Message> mostrados;
+    QList<Message> shown;
 };
 
 // A text that counts how often its characters are read.
 struct CountedText
 {
-    QString texto;
-    mutable int lecturas = 0;
-    qsizetype size() const { return texto.size(); }
+    QString text;
+    mutable int reads = 0;
+    qsizetype size() const { return text.size(); }
     QChar operator[](std::size_t i) const
     {
-        ++lecturas;
-        return texto.at(qsizetype(i));
+        ++reads;
+        return text.at(qsizetype(i));
     }
 };
 
@@ -47,26 +46,27 @@ const QVariant kNull = QVariant(QMetaType::fromType<QString>());
 struct Login
 {
     TestEnvironment t;
-    RecordedMessages mensajes;
-    Environment e {t.estado, t.c(), t.fake.platform(), t.ajustes, mensajes, t.componentes, t.ventanas};
+    RecordedMessages messages;
+    Environment e {t.state, t.c(), t.fake.platform(), t.settings, messages, t.components, t.windows};
     PasswordCheck control {e};
 
-    explicit Login(Backend backend, const QString& tipo = u"PELUQUERIA"_s)
-        : t(backend, tipo)
+    explicit Login(Backend backend, const QString& type = u"PELUQUERIA"_s)
+        : t(backend, type)
     {
-        t.estado.IdentificadorTerminal = u"CAJA'1"_s;
+        t.state.IdentificadorTerminal = u"CAJA'1"_s;
         Connection& c = t.c();
-        const QString alta = u"insert into Empleados (Codigo, Nombre, Apellidos, clave, baja, posicion) "
-                             u"values (?, ?, ?, ?, 0, ?)"_s;
-        c.execute(alta, {1, u"Ana"_s, u"Pérez"_s, u"Abc1"_s, 1});
-        c.execute(alta, {2, u"Bea"_s, u"Gil"_s, kNull, 2});
-        c.execute(alta, {3, u"Carla"_s, u"Ruiz"_s, u"3333"_s, 3});
+        const QString insertEmployee
+            = u"insert into Empleados (Codigo, Nombre, Apellidos, clave, baja, posicion) "
+              u"values (?, ?, ?, ?, 0, ?)"_s;
+        c.execute(insertEmployee, {1, u"Ana"_s, u"Pérez"_s, u"Abc1"_s, 1});
+        c.execute(insertEmployee, {2, u"Bea"_s, u"Gil"_s, kNull, 2});
+        c.execute(insertEmployee, {3, u"Carla"_s, u"Ruiz"_s, u"3333"_s, 3});
         c.execute(u"insert into relaciones_fijas (indice, datoa) values ('Director', '0000')"_s);
         c.execute(u"insert into opciones_terminal (identificador, empleado) values (?, 7)"_s, {u"CAJA'1"_s});
         c.execute(u"insert into opciones_terminal (identificador, empleado) values ('CAJA2', 7)"_s);
     }
 
-    QVariant empleadoDe(const QString& terminal)
+    QVariant employeeOf(const QString& terminal)
     {
         return t.c()
             .query(u"select empleado from opciones_terminal where identificador = ?"_s, {terminal})
@@ -85,9 +85,9 @@ class TestPasswordCheck : public QObject
 private Q_SLOTS:
     void comparison_data()
     {
-        QTest::addColumn<QString>("codigo");
-        QTest::addColumn<QString>("tecleado");
-        QTest::addColumn<bool>("entra");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("typedText");
+        QTest::addColumn<bool>("fitsIn");
         QTest::newRow("exacta") << u"1"_s << u"Abc1"_s << true;
         QTest::newRow("mayúsculas distintas") << u"1"_s << u"abc1"_s << false;
         QTest::newRow("espacio al final") << u"1"_s << u"Abc1 "_s << false;
@@ -98,23 +98,23 @@ private Q_SLOTS:
     }
     void comparison()
     {
-        QFETCH(QString, codigo);
-        QFETCH(QString, tecleado);
-        QFETCH(bool, entra);
+        QFETCH(QString, code);
+        QFETCH(QString, typedText);
+        QFETCH(bool, fitsIn);
         Login l(Backend::SQLite);
-        l.control.chooseCard(u"Empleado"_s, codigo);
+        l.control.chooseCard(u"Empleado"_s, code);
         QCOMPARE(l.control.passwordText(), u"Clave de Empleado:"_s);
-        const auto r = l.control.confirm(tecleado);
-        QCOMPARE(r.resultado, entra ? PasswordCheck::Result::LogIn : PasswordCheck::Result::Wrong);
-        QCOMPARE(l.mensajes.mostrados.size(), entra ? 0 : 1);
-        if (!entra) {
-            QCOMPARE(l.mensajes.mostrados[0].titulo, u"Contraseña"_s);
-            QCOMPARE(l.mensajes.mostrados[0].texto,
+        const auto r = l.control.confirm(typedText);
+        QCOMPARE(r.result, fitsIn ? PasswordCheck::Result::LogIn : PasswordCheck::Result::Wrong);
+        QCOMPARE(l.messages.shown.size(), fitsIn ? 0 : 1);
+        if (!fitsIn) {
+            QCOMPARE(l.messages.shown[0].title, u"Contraseña"_s);
+            QCOMPARE(l.messages.shown[0].text,
                      u"Clave de empleado incorrecta, por favor verifique su clave."_s);
-            QCOMPARE(l.mensajes.mostrados[0].icono, MessageIcon::Information);
+            QCOMPARE(l.messages.shown[0].icon, MessageIcon::Information);
             // The password is never part of what the user is shown.
-            QVERIFY(!l.mensajes.mostrados[0].texto.contains(u"Abc1"_s));
-            QCOMPARE(l.empleadoDe(u"CAJA'1"_s).toInt(), 7);
+            QVERIFY(!l.messages.shown[0].text.contains(u"Abc1"_s));
+            QCOMPARE(l.employeeOf(u"CAJA'1"_s).toInt(), 7);
         }
     }
 
@@ -123,32 +123,32 @@ private Q_SLOTS:
     // result is still the exact match.
     void comparisonWithoutShortcuts_data()
     {
-        QTest::addColumn<QString>("tecleada");
-        QTest::addColumn<QString>("esperada");
-        QTest::addColumn<bool>("iguales");
-        const QString clave = u"Abc1-xyz7"_s;
-        QTest::newRow("igual") << clave << clave << true;
-        QTest::newRow("difiere en la primera") << u"Xbc1-xyz7"_s << clave << false;
-        QTest::newRow("difiere en la última") << u"Abc1-xyz8"_s << clave << false;
-        QTest::newRow("tecleada más corta") << u"Abc1"_s << clave << false;
-        QTest::newRow("tecleada más larga") << clave + u"0"_s << clave << false;
-        QTest::newRow("vacía contra clave") << QString() << clave << false;
-        QTest::newRow("clave contra vacía") << clave << QString() << false;
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("equal");
+        const QString key = u"Abc1-xyz7"_s;
+        QTest::newRow("igual") << key << key << true;
+        QTest::newRow("difiere en la primera") << u"Xbc1-xyz7"_s << key << false;
+        QTest::newRow("difiere en la última") << u"Abc1-xyz8"_s << key << false;
+        QTest::newRow("tecleada más corta") << u"Abc1"_s << key << false;
+        QTest::newRow("tecleada más larga") << key + u"0"_s << key << false;
+        QTest::newRow("vacía contra clave") << QString() << key << false;
+        QTest::newRow("clave contra vacía") << key << QString() << false;
         QTest::newRow("las dos vacías") << QString() << QString() << true;
-        QTest::newRow("NUL al final no es el final") << clave + QChar(u'\0') << clave << false;
-        QTest::newRow("mayúsculas") << u"abc1-xyz7"_s << clave << false;
+        QTest::newRow("NUL al final no es el final") << key + QChar(u'\0') << key << false;
+        QTest::newRow("mayúsculas") << u"abc1-xyz7"_s << key << false;
     }
     void comparisonWithoutShortcuts()
     {
-        QFETCH(QString, tecleada);
-        QFETCH(QString, esperada);
-        QFETCH(bool, iguales);
-        const CountedText a {tecleada};
-        const CountedText b {esperada};
-        QCOMPARE(passwordsMatchWithoutShortcuts(a, b), iguales);
-        QCOMPARE(a.lecturas, int(tecleada.size()));
-        QCOMPARE(b.lecturas, int(esperada.size()));
-        QCOMPARE(passwordsMatch(tecleada, esperada), tecleada == esperada);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QFETCH(bool, equal);
+        const CountedText a {typed};
+        const CountedText b {expected};
+        QCOMPARE(passwordsMatchWithoutShortcuts(a, b), equal);
+        QCOMPARE(a.reads, int(typed.size()));
+        QCOMPARE(b.reads, int(expected.size()));
+        QCOMPARE(passwordsMatch(typed, expected), typed == expected);
     }
 
     void employeeLogsIn_data() { TestBackends::addColumnAndRows(); }
@@ -159,15 +159,15 @@ private Q_SLOTS:
         // Two wrong passwords for Ana, then the right one: the count does not
         // stop a correct login.
         l.control.chooseCard(u"Ana P"_s, u"1"_s);
-        QCOMPARE(l.control.confirm(u"x"_s).resultado, PasswordCheck::Result::Wrong);
-        QCOMPARE(l.control.confirm(u"ABC1"_s).resultado, PasswordCheck::Result::Wrong);
+        QCOMPARE(l.control.confirm(u"x"_s).result, PasswordCheck::Result::Wrong);
+        QCOMPARE(l.control.confirm(u"ABC1"_s).result, PasswordCheck::Result::Wrong);
         const auto r = l.control.confirm(u"Abc1"_s);
-        QCOMPARE(r.resultado, PasswordCheck::Result::LogIn);
+        QCOMPARE(r.result, PasswordCheck::Result::LogIn);
         QCOMPARE(r.menu, Form::Principal);
-        QCOMPARE(l.t.estado.EmpleadoActual, 1);
-        QCOMPARE(l.t.estado.UsuarioActual, u"Ana P"_s);
-        QCOMPARE(l.empleadoDe(u"CAJA'1"_s).toInt(), 1);
-        QCOMPARE(l.empleadoDe(u"CAJA2"_s).toInt(), 7);
+        QCOMPARE(l.t.state.EmpleadoActual, 1);
+        QCOMPARE(l.t.state.UsuarioActual, u"Ana P"_s);
+        QCOMPARE(l.employeeOf(u"CAJA'1"_s).toInt(), 1);
+        QCOMPARE(l.employeeOf(u"CAJA2"_s).toInt(), 7);
     }
 
     void directorLogsIn_data() { TestBackends::addColumnAndRows(); }
@@ -182,36 +182,36 @@ private Q_SLOTS:
         QCOMPARE(l.control.employeeText(), u"Director"_s);
         QCOMPARE(l.control.passwordText(), u"Clave de Director:"_s);
         QCOMPARE(l.control.employeeId(), u"3"_s); // the tag is left as it was
-        QCOMPARE(l.control.confirm(u"3333"_s).resultado, PasswordCheck::Result::Wrong);
+        QCOMPARE(l.control.confirm(u"3333"_s).result, PasswordCheck::Result::Wrong);
         const auto r = l.control.confirm(u"0000"_s);
-        QCOMPARE(r.resultado, PasswordCheck::Result::LogIn);
+        QCOMPARE(r.result, PasswordCheck::Result::LogIn);
         QCOMPARE(r.menu, Form::PrincipalKMO);
-        QCOMPARE(l.t.estado.EmpleadoActual, -1);
-        QCOMPARE(l.t.estado.UsuarioActual, u"Director"_s);
-        QCOMPARE(l.empleadoDe(u"CAJA'1"_s).toInt(), -1);
-        QCOMPARE(l.empleadoDe(u"CAJA2"_s).toInt(), 7);
+        QCOMPARE(l.t.state.EmpleadoActual, -1);
+        QCOMPARE(l.t.state.UsuarioActual, u"Director"_s);
+        QCOMPARE(l.employeeOf(u"CAJA'1"_s).toInt(), -1);
+        QCOMPARE(l.employeeOf(u"CAJA2"_s).toInt(), 7);
     }
 
     void thirdWrong()
     {
         Login l(Backend::SQLite);
         l.control.chooseCard(u"Ana P"_s, u"1"_s);
-        QCOMPARE(l.control.confirm(u"1"_s).resultado, PasswordCheck::Result::Wrong);
-        QCOMPARE(l.control.confirm(u"2"_s).resultado, PasswordCheck::Result::Wrong);
+        QCOMPARE(l.control.confirm(u"1"_s).result, PasswordCheck::Result::Wrong);
+        QCOMPARE(l.control.confirm(u"2"_s).result, PasswordCheck::Result::Wrong);
         // A change of employee keeps the count: the third wrong password ends
         // the program, without a message.
         l.control.chooseCard(u"Carla R"_s, u"3"_s);
-        QCOMPARE(l.control.confirm(u"Abc1"_s).resultado, PasswordCheck::Result::Quit);
-        QCOMPARE(l.mensajes.mostrados.size(), 2);
+        QCOMPARE(l.control.confirm(u"Abc1"_s).result, PasswordCheck::Result::Quit);
+        QCOMPARE(l.messages.shown.size(), 2);
         QCOMPARE(l.control.IntentosFallidos(), 3);
-        QCOMPARE(l.t.estado.EmpleadoActual, 0);
-        QCOMPARE(l.empleadoDe(u"CAJA'1"_s).toInt(), 7);
+        QCOMPARE(l.t.state.EmpleadoActual, 0);
+        QCOMPARE(l.employeeOf(u"CAJA'1"_s).toInt(), 7);
 
         // A new showing starts counting again.
         l.control.reset();
         QVERIFY(!l.control.hasChoice());
         l.control.chooseCard(u"Carla R"_s, u"3"_s);
-        QCOMPARE(l.control.confirm(u"x"_s).resultado, PasswordCheck::Result::Wrong);
+        QCOMPARE(l.control.confirm(u"x"_s).result, PasswordCheck::Result::Wrong);
         QCOMPARE(l.control.IntentosFallidos(), 1);
     }
 
@@ -221,16 +221,16 @@ private Q_SLOTS:
         l.t.c().execute(u"drop table relaciones_fijas"_s);
         // The director password cannot be read: even the empty box is wrong.
         l.control.directionMode();
-        QCOMPARE(l.control.confirm(QString()).resultado, PasswordCheck::Result::Wrong);
+        QCOMPARE(l.control.confirm(QString()).result, PasswordCheck::Result::Wrong);
         // A choice that can be read works again; then the table goes too.
         l.control.chooseCard(u"Bea G"_s, u"2"_s);
         l.t.c().execute(u"drop table Empleados"_s);
         l.control.chooseCard(u"Bea G"_s, u"2"_s);
-        QCOMPARE(l.control.confirm(QString()).resultado, PasswordCheck::Result::Wrong);
-        QCOMPARE(l.t.estado.EmpleadoActual, 0);
+        QCOMPARE(l.control.confirm(QString()).result, PasswordCheck::Result::Wrong);
+        QCOMPARE(l.t.state.EmpleadoActual, 0);
         // Before any choice nothing matches either.
         l.control.reset();
-        QCOMPARE(l.control.confirm(QString()).resultado, PasswordCheck::Result::Wrong);
+        QCOMPARE(l.control.confirm(QString()).result, PasswordCheck::Result::Wrong);
     }
 };
 

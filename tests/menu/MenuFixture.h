@@ -16,21 +16,21 @@ class TestMessages : public MessageService
 public:
     struct Message
     {
-        QString titulo;
-        QString texto;
-        MessageIcon icono;
+        QString title;
+        QString text;
+        MessageIcon icon;
         MessageButtons buttons;
     };
 
     MessageAnswer show(const QString& title, const QString& text, MessageIcon icon,
                        MessageButtons buttons) override
     {
-        mostrados.append({title, text, icon, buttons});
-        return respuestas.isEmpty() ? MessageAnswer::No : respuestas.takeFirst();
+        shown.append({title, text, icon, buttons});
+        return answers.isEmpty() ? MessageAnswer::No : answers.takeFirst();
     }
 
-    QList<Message> mostrados;
-    QList<MessageAnswer> respuestas;
+    QList<Message> shown;
+    QList<MessageAnswer> answers;
 };
 
 // The menu's buttons as the launch sees them: every caption button enabled
@@ -38,36 +38,36 @@ public:
 class TestView : public MenuAccess
 {
 public:
-    bool buttonEnabled(const QString& boton) const override
+    bool buttonEnabled(const QString& button) const override
     {
-        consultados.append(boton);
-        return todosDeshabilitados ? false : !deshabilitados.contains(boton);
+        queried.append(button);
+        return allDisabled ? false : !disabled.contains(button);
     }
-    QString buttonText(const QString& boton) const override { return textos.value(boton); }
-    QString userText() const override { return usuario; }
+    QString buttonText(const QString& button) const override { return texts.value(button); }
+    QString userText() const override { return user; }
 
-    QSet<QString> deshabilitados;
-    bool todosDeshabilitados = false;
-    QHash<QString, QString> textos;
-    QString usuario = u"Terminal: CAJA1 - Usuario: Ana"_s;
-    mutable QStringList consultados;
+    QSet<QString> disabled;
+    bool allDisabled = false;
+    QHash<QString, QString> texts;
+    QString user = u"Terminal: CAJA1 - Usuario: Ana"_s;
+    mutable QStringList queried;
 };
 
 // The test environment with recording message boxes.
 struct MenuEnvironment : TestEnvironment
 {
-    TestMessages mensajesPrueba;
-    Environment e {estado, c(), fake.platform(), ajustes, mensajesPrueba, componentes, ventanas};
+    TestMessages testMessages;
+    Environment e {state, c(), fake.platform(), settings, testMessages, components, windows};
 
-    explicit MenuEnvironment(Backend backend, const QString& tipo = u"PELUQUERIA"_s)
-        : TestEnvironment(backend, tipo)
+    explicit MenuEnvironment(Backend backend, const QString& type = u"PELUQUERIA"_s)
+        : TestEnvironment(backend, type)
     { }
 
     QStringList launchedExecutables() const
     {
-        QStringList lista;
-        for (const auto& llamada : lanzador.started)
-            lista.append(llamada.executable);
-        return lista;
+        QStringList list;
+        for (const auto& call : launcher.started)
+            list.append(call.executable);
+        return list;
     }
 };

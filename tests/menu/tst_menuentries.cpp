@@ -11,13 +11,13 @@ class TestMenuEntries : public QObject
 {
     Q_OBJECT
 
-    static void insertarPasarDatos(Connection& c, const QString& terminal, int indice, const QString& valor)
+    static void insertDataTransfer(Connection& c, const QString& terminal, int index, const QString& valor)
     {
         c.execute(
             u"insert into pasardatos (indice, terminal, formulario, valor) values (?, ?, 'frmFicha', ?)"_s,
-            {indice, terminal, valor});
+            {index, terminal, valor});
     }
-    static QList<int> indicesDe(Connection& c, const QString& terminal)
+    static QList<int> indicesOf(Connection& c, const QString& terminal)
     {
         const QueryResult r
             = c.query(u"select indice from pasardatos where terminal = ? order by indice"_s, {terminal});
@@ -31,9 +31,9 @@ private Q_SLOTS:
     void accessDenied_data()
     {
         QTest::addColumn<Form>("menu");
-        QTest::addColumn<QString>("boton");
-        QTest::addColumn<QString>("acceso");
-        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("access");
+        QTest::addColumn<QString>("user");
         QTest::newRow("stock") << Form::Principal << u"cmd_Stock"_s << u"lblStock"_s
                                << u"Terminal: CAJA1 - Usuario: Ana"_s;
         QTest::newRow("sms") << Form::Principal << u"Command2"_s << u"Command1"_s << u"Terminal: CAJA1"_s;
@@ -46,23 +46,23 @@ private Q_SLOTS:
     void accessDenied()
     {
         QFETCH(Form, menu);
-        QFETCH(QString, boton);
-        QFETCH(QString, acceso);
-        QFETCH(QString, usuario);
+        QFETCH(QString, button);
+        QFETCH(QString, access);
+        QFETCH(QString, user);
         MenuEnvironment t(Backend::SQLite);
         TestView vista;
-        vista.deshabilitados = {acceso};
-        vista.usuario = usuario;
+        vista.disabled = {access};
+        vista.user = user;
 
-        QCOMPARE(launchEntry(t.e, menu, boton, vista), EntryResult::Denied);
+        QCOMPARE(launchEntry(t.e, menu, button, vista), EntryResult::Denied);
 
-        QCOMPARE(t.mensajesPrueba.mostrados.size(), 1);
-        const auto& m = t.mensajesPrueba.mostrados.first();
-        QCOMPARE(m.titulo, u"Permiso denegado"_s);
-        QCOMPARE(m.texto, u"El "_s + usuario + u" no tiene permisos para entrar en este modulo"_s);
-        QCOMPARE(m.icono, MessageIcon::Information);
+        QCOMPARE(t.testMessages.shown.size(), 1);
+        const auto& m = t.testMessages.shown.first();
+        QCOMPARE(m.title, u"Permiso denegado"_s);
+        QCOMPARE(m.text, u"El "_s + user + u" no tiene permisos para entrar en este modulo"_s);
+        QCOMPARE(m.icon, MessageIcon::Information);
         QCOMPARE(m.buttons, MessageButtons::Ok);
-        QVERIFY(t.lanzador.started.isEmpty());
+        QVERIFY(t.launcher.started.isEmpty());
         QVERIFY(t.fake.processes.started.isEmpty());
     }
 
@@ -71,10 +71,10 @@ private Q_SLOTS:
     void launchAllowed_data()
     {
         QTest::addColumn<Form>("menu");
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QString>("boton");
-        QTest::addColumn<QString>("ejecutable");
-        QTest::addColumn<QString>("leyenda");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("legend");
         const auto P = Form::Principal;
         const auto K = Form::PrincipalKMO;
         // The caption is the caption button's text at click time (it may be translated).
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QTest::newRow("kmo promociones")
             << K << u"KMO"_s << u"lblPromociones"_s << u"modOfertas.exe"_s << u"Promociones"_s;
 
-        const QList<std::pair<QString, QString>> cajas {
+        const QList<std::pair<QString, QString>> boxes {
             {u"SPA"_s, u"modCobroSpa.exe"_s},          {u"PANADERIA"_s, u"modCobroKmo.exe"_s},
             {u"PERFUMERIA"_s, u"modCobroKmo.exe"_s},   {u"SUPERMERCADO"_s, u"modCobroKmo.exe"_s},
             {u"ZAPATERIA"_s, u"modCobroModa.exe"_s},   {u"TALLACOLOR"_s, u"modCobroModa.exe"_s},
@@ -97,58 +97,58 @@ private Q_SLOTS:
             {u"COPAS"_s, u"modCobroSalon.exe"_s},      {u"FASTFOOD"_s, u"modCobroSalon.exe"_s},
             {u"PELUQUERIA"_s, u"modCobroSalon.exe"_s}, {u"KMOTALLACOLOR"_s, u"modCobroSalon.exe"_s},
         };
-        for (const auto& [tipo, ejecutable] : cajas)
-            QTest::addRow("caja %s", qPrintable(tipo))
-                << P << tipo << u"cmd_Caja"_s << ejecutable << u"Caja"_s;
+        for (const auto& [type, executable] : boxes)
+            QTest::addRow("caja %s", qPrintable(type))
+                << P << type << u"cmd_Caja"_s << executable << u"Caja"_s;
         QTest::newRow("kmo caja KMO") << K << u"KMO"_s << u"cmd_Caja"_s << u"modCobroKmo.exe"_s << u"Caja"_s;
 
-        for (const QString& tipo : {u"PERFUMERIA"_s, u"TALLACOLOR"_s, u"PANADERIA"_s, u"ZAPATERIA"_s})
-            QTest::addRow("agenda %s", qPrintable(tipo))
-                << P << tipo << u"cmd_Agenda"_s << u"modCitasTienda.exe"_s << u"Agenda General"_s;
+        for (const QString& type : {u"PERFUMERIA"_s, u"TALLACOLOR"_s, u"PANADERIA"_s, u"ZAPATERIA"_s})
+            QTest::addRow("agenda %s", qPrintable(type))
+                << P << type << u"cmd_Agenda"_s << u"modCitasTienda.exe"_s << u"Agenda General"_s;
         QTest::newRow("kmo agenda KMO")
             << K << u"KMO"_s << u"lblAgenda"_s << u"modCitasTienda.exe"_s << u"Agenda General"_s;
-        for (const QString& tipo : {u"PELUQUERIA"_s, u"SUPERMERCADO"_s, u"SPA"_s, u"KMOPELUQUERIA"_s})
-            QTest::addRow("agenda %s", qPrintable(tipo))
-                << P << tipo << u"cmd_Agenda"_s << u"modCitas.exe"_s << u"Agenda"_s;
+        for (const QString& type : {u"PELUQUERIA"_s, u"SUPERMERCADO"_s, u"SPA"_s, u"KMOPELUQUERIA"_s})
+            QTest::addRow("agenda %s", qPrintable(type))
+                << P << type << u"cmd_Agenda"_s << u"modCitas.exe"_s << u"Agenda"_s;
         QTest::newRow("kmo agenda KMOPELUQUERIA")
             << K << u"KMOPELUQUERIA"_s << u"cmd_Agenda"_s << u"modCitas.exe"_s << u"Agenda"_s;
     }
     void launchAllowed()
     {
         QFETCH(Form, menu);
-        QFETCH(QString, tipo);
-        QFETCH(QString, boton);
-        QFETCH(QString, ejecutable);
-        QFETCH(QString, leyenda);
-        MenuEnvironment t(Backend::SQLite, tipo);
+        QFETCH(QString, type);
+        QFETCH(QString, button);
+        QFETCH(QString, executable);
+        QFETCH(QString, legend);
+        MenuEnvironment t(Backend::SQLite, type);
         TestView vista;
-        vista.textos = {{u"lblStock"_s, u"Almacén"_s},
-                        {u"lblCaja"_s, u"Caja"_s},
-                        {u"lblAgenda"_s, u"Agenda"_s},
-                        {u"lblListados"_s, u"Listados"_s},
-                        {u"lblPromociones"_s, u"Promociones"_s},
-                        {u"Command16"_s, u"Historias clinicas  /  Tratamientos"_s}};
+        vista.texts = {{u"lblStock"_s, u"Almacén"_s},
+                       {u"lblCaja"_s, u"Caja"_s},
+                       {u"lblAgenda"_s, u"Agenda"_s},
+                       {u"lblListados"_s, u"Listados"_s},
+                       {u"lblPromociones"_s, u"Promociones"_s},
+                       {u"Command16"_s, u"Historias clinicas  /  Tratamientos"_s}};
         // Other modules being forbidden does not matter.
-        vista.deshabilitados = {u"lblConfiguracion"_s, u"lblBonos"_s, u"Command1"_s};
+        vista.disabled = {u"lblConfiguracion"_s, u"lblBonos"_s, u"Command1"_s};
 
-        QCOMPARE(launchEntry(t.e, menu, boton, vista), EntryResult::Launched);
+        QCOMPARE(launchEntry(t.e, menu, button, vista), EntryResult::Launched);
 
-        QCOMPARE(vista.consultados.size(), 1);
-        QCOMPARE(t.lanzador.started.size(), 1);
-        QCOMPARE(t.lanzador.started.first().executable, ejecutable);
-        QCOMPARE(t.lanzador.started.first().caption, leyenda);
+        QCOMPARE(vista.queried.size(), 1);
+        QCOMPARE(t.launcher.started.size(), 1);
+        QCOMPARE(t.launcher.started.first().executable, executable);
+        QCOMPARE(t.launcher.started.first().caption, legend);
         // Through the form that reports a module that cannot be started.
-        QVERIFY(t.lanzador.started.first().fromMenu);
-        QVERIFY(t.mensajesPrueba.mostrados.isEmpty());
+        QVERIFY(t.launcher.started.first().fromMenu);
+        QVERIFY(t.testMessages.shown.isEmpty());
     }
 
     // Entries without an access test start even when every caption button is disabled.
     void withoutAccessCheck_data()
     {
         QTest::addColumn<Form>("menu");
-        QTest::addColumn<QString>("boton");
-        QTest::addColumn<QString>("ejecutable");
-        QTest::addColumn<QString>("leyenda");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("legend");
         const auto P = Form::Principal;
         const auto K = Form::PrincipalKMO;
         QTest::newRow("historia clinica")
@@ -167,28 +167,28 @@ private Q_SLOTS:
     void withoutAccessCheck()
     {
         QFETCH(Form, menu);
-        QFETCH(QString, boton);
-        QFETCH(QString, ejecutable);
-        QFETCH(QString, leyenda);
+        QFETCH(QString, button);
+        QFETCH(QString, executable);
+        QFETCH(QString, legend);
         MenuEnvironment t(Backend::SQLite, u"SPA"_s);
         TestView vista;
-        vista.todosDeshabilitados = true;
-        vista.textos = {{u"lblAcercade"_s, u"Acerca de..."_s}};
+        vista.allDisabled = true;
+        vista.texts = {{u"lblAcercade"_s, u"Acerca de..."_s}};
 
-        QCOMPARE(launchEntry(t.e, menu, boton, vista), EntryResult::Launched);
+        QCOMPARE(launchEntry(t.e, menu, button, vista), EntryResult::Launched);
 
-        QVERIFY(vista.consultados.isEmpty());
-        QVERIFY(t.mensajesPrueba.mostrados.isEmpty());
-        QCOMPARE(t.lanzador.started.size(), 1);
-        QCOMPARE(t.lanzador.started.first().executable, ejecutable);
-        QCOMPARE(t.lanzador.started.first().caption, leyenda);
+        QVERIFY(vista.queried.isEmpty());
+        QVERIFY(t.testMessages.shown.isEmpty());
+        QCOMPARE(t.launcher.started.size(), 1);
+        QCOMPARE(t.launcher.started.first().executable, executable);
+        QCOMPARE(t.launcher.started.first().caption, legend);
     }
 
     // Buttons that start nothing: the hidden pairs, and entries of the other menu.
     void withoutAction_data()
     {
         QTest::addColumn<Form>("menu");
-        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("button");
         const auto P = Form::Principal;
         const auto K = Form::PrincipalKMO;
         QTest::newRow("aplicaciones") << P << u"cmd_Aplicaciones"_s;
@@ -204,16 +204,16 @@ private Q_SLOTS:
     void withoutAction()
     {
         QFETCH(Form, menu);
-        QFETCH(QString, boton);
+        QFETCH(QString, button);
         MenuEnvironment t(Backend::SQLite);
         TestView vista;
-        vista.todosDeshabilitados = true;
+        vista.allDisabled = true;
 
-        QCOMPARE(launchEntry(t.e, menu, boton, vista), EntryResult::NoOp);
+        QCOMPARE(launchEntry(t.e, menu, button, vista), EntryResult::NoOp);
 
-        QVERIFY(t.mensajesPrueba.mostrados.isEmpty());
-        QVERIFY(t.lanzador.started.isEmpty());
-        QVERIFY(t.ventanas.mostrados.isEmpty());
+        QVERIFY(t.testMessages.shown.isEmpty());
+        QVERIFY(t.launcher.started.isEmpty());
+        QVERIFY(t.windows.shown.isEmpty());
     }
 
     // A module that cannot be started is reported by the launcher and the menu
@@ -221,11 +221,11 @@ private Q_SLOTS:
     void launcherFailure()
     {
         MenuEnvironment t(Backend::SQLite);
-        t.lanzador.missingExecutables = {u"modInventario.exe"_s};
+        t.launcher.missingExecutables = {u"modInventario.exe"_s};
         TestView vista;
         QCOMPARE(launchEntry(t.e, Form::Principal, u"cmd_Stock"_s, vista), EntryResult::NotStarted);
-        QCOMPARE(t.lanzador.menuFailures, QStringList {u"modInventario.exe"_s});
-        QVERIFY(!t.ventanas.terminado.has_value());
+        QCOMPARE(t.launcher.menuFailures, QStringList {u"modInventario.exe"_s});
+        QVERIFY(!t.windows.finished.has_value());
         QCOMPARE(launchEntry(t.e, Form::Principal, u"cmd_Listados"_s, vista), EntryResult::Launched);
         QCOMPARE(t.launchedExecutables(), QStringList {u"modInformes.exe"_s});
     }
@@ -235,9 +235,9 @@ private Q_SLOTS:
     void handOverRows_data()
     {
         QTest::addColumn<Backend>("backend");
-        QTest::addColumn<QString>("boton");
-        QTest::addColumn<QList<int>>("filas");
-        QTest::addColumn<QList<int>>("quedan");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QList<int>>("remaining");
         for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
             const QByteArray b = TestBackends::name(backend).toUtf8();
             QTest::addRow("%s ficha tres", b.constData())
@@ -255,27 +255,27 @@ private Q_SLOTS:
     void handOverRows()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        QFETCH(QString, boton);
-        QFETCH(QList<int>, filas);
-        QFETCH(QList<int>, quedan);
+        QFETCH(QString, button);
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, remaining);
         MenuEnvironment t(backend, u"ESTETICA"_s);
         // A quote in the identity must not change the statements.
-        t.estado.IdentificadorTerminal = u"CAJA'1"_s;
-        t.estado.CodigoEquipo = u"PC-9"_s;
-        const QString clave = u"CAJA'1PC-9"_s;
-        for (qsizetype i = 0; i < filas.size(); ++i)
-            insertarPasarDatos(t.c(), clave, filas.at(i), QString::number(i));
-        insertarPasarDatos(t.c(), u"CAJA'1"_s, 1, u"solo identificador"_s);
-        insertarPasarDatos(t.c(), u"OTRAPC-9"_s, 1, u"otro terminal"_s);
+        t.state.IdentificadorTerminal = u"CAJA'1"_s;
+        t.state.CodigoEquipo = u"PC-9"_s;
+        const QString key = u"CAJA'1PC-9"_s;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            insertDataTransfer(t.c(), key, rows.at(i), QString::number(i));
+        insertDataTransfer(t.c(), u"CAJA'1"_s, 1, u"solo identificador"_s);
+        insertDataTransfer(t.c(), u"OTRAPC-9"_s, 1, u"otro terminal"_s);
         TestView vista;
-        vista.todosDeshabilitados = true;
+        vista.allDisabled = true;
 
-        QCOMPARE(launchEntry(t.e, Form::Principal, boton, vista), EntryResult::Launched);
+        QCOMPARE(launchEntry(t.e, Form::Principal, button, vista), EntryResult::Launched);
 
-        QCOMPARE(indicesDe(t.c(), clave), quedan);
-        QCOMPARE(indicesDe(t.c(), u"CAJA'1"_s), QList<int> {1});
-        QCOMPARE(indicesDe(t.c(), u"OTRAPC-9"_s), QList<int> {1});
-        QCOMPARE(t.lanzador.started.size(), 1);
+        QCOMPARE(indicesOf(t.c(), key), remaining);
+        QCOMPARE(indicesOf(t.c(), u"CAJA'1"_s), QList<int> {1});
+        QCOMPARE(indicesOf(t.c(), u"OTRAPC-9"_s), QList<int> {1});
+        QCOMPARE(t.launcher.started.size(), 1);
     }
 
     // The change of employee closes this terminal's module windows, shows the
@@ -283,8 +283,8 @@ private Q_SLOTS:
     void employeeChange_data()
     {
         QTest::addColumn<Form>("menu");
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("button");
         QTest::addColumn<Form>("login");
         QTest::newRow("principal") << Form::Principal << u"PELUQUERIA"_s << u"cmd_NivelesAcceso"_s
                                    << Form::Contrasena;
@@ -298,27 +298,27 @@ private Q_SLOTS:
     void employeeChange()
     {
         QFETCH(Form, menu);
-        QFETCH(QString, tipo);
-        QFETCH(QString, boton);
+        QFETCH(QString, type);
+        QFETCH(QString, button);
         QFETCH(Form, login);
-        MenuEnvironment t(Backend::SQLite, tipo);
-        t.estado.Multitienda = true;
-        const QString terminal = t.estado.IdentificadorTerminal;
+        MenuEnvironment t(Backend::SQLite, type);
+        t.state.Multitienda = true;
+        const QString terminal = t.state.IdentificadorTerminal;
         t.c().execute(u"insert into opciones_terminal (identificador, empleado) values (?, 5)"_s, {terminal});
-        for (const QString& ventana : {u"Stock"_s, u"Portalyx"_s})
+        for (const QString& window : {u"Stock"_s, u"Portalyx"_s})
             t.c().execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,
-                          {terminal, ventana});
+                          {terminal, window});
         t.fake.windows.openTitles = {u"Stock"_s, u"Portalyx"_s};
         TestView vista;
-        vista.todosDeshabilitados = true;
+        vista.allDisabled = true;
 
-        QCOMPARE(launchEntry(t.e, menu, boton, vista), EntryResult::EmployeeChange);
+        QCOMPARE(launchEntry(t.e, menu, button, vista), EntryResult::EmployeeChange);
 
         QCOMPARE(t.fake.windows.closedTitles, QStringList {u"Stock"_s});
-        QCOMPARE(t.ventanas.mostrados, QList<Form> {login});
-        QVERIFY(!t.ventanas.terminado.has_value());
-        QVERIFY(t.lanzador.started.isEmpty());
-        QVERIFY(t.lanzador.releasedTerminals.isEmpty());
+        QCOMPARE(t.windows.shown, QList<Form> {login});
+        QVERIFY(!t.windows.finished.has_value());
+        QVERIFY(t.launcher.started.isEmpty());
+        QVERIFY(t.launcher.releasedTerminals.isEmpty());
         QVERIFY(t.fake.processes.started.isEmpty());
         QCOMPARE(t.c().query(u"select empleado from opciones_terminal"_s).value(0, u"empleado"_s).toInt(), 5);
     }
@@ -329,8 +329,8 @@ private Q_SLOTS:
         MenuEnvironment t(Backend::SQLite);
         QWidget menu;
         menu.setObjectName(u"frmPrincipal"_s);
-        auto* boton = new QPushButton(u"Stock"_s, &menu);
-        boton->setObjectName(u"lblStock"_s);
+        auto* button = new QPushButton(u"Stock"_s, &menu);
+        button->setObjectName(u"lblStock"_s);
 
         generateCaptions(t.e, menu);
 

@@ -13,46 +13,46 @@ class TestMenuExit : public QObject
 
     // This terminal (employee 5) and another one (employee 3), each with windows
     // listed in navegacionventanas, all of them open except "Sin ventana".
-    static void prepararTerminales(MenuEnvironment& t, bool conFilaPropia = true)
+    static void prepareTerminals(MenuEnvironment& t, bool withOwnRow = true)
     {
-        const QString propio = t.estado.IdentificadorTerminal;
-        if (conFilaPropia)
+        const QString ownValue = t.state.IdentificadorTerminal;
+        if (withOwnRow)
             t.c().execute(u"insert into opciones_terminal (identificador, empleado) values (?, 5)"_s,
-                          {propio});
+                          {ownValue});
         t.c().execute(u"insert into opciones_terminal (identificador, empleado) values ('OTRA', 3)"_s);
-        const QList<std::pair<QString, QString>> ventanas {
-            {propio, u"Stock"_s}, {propio, u"Portalyx"_s},    {propio, u"Sin ventana"_s},
-            {propio, u"Caja"_s},  {u"OTRA"_s, u"Listados"_s},
+        const QList<std::pair<QString, QString>> windows {
+            {ownValue, u"Stock"_s}, {ownValue, u"Portalyx"_s},  {ownValue, u"Sin ventana"_s},
+            {ownValue, u"Caja"_s},  {u"OTRA"_s, u"Listados"_s},
         };
-        for (const auto& [terminal, titulo] : ventanas)
+        for (const auto& [terminal, title] : windows)
             t.c().execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,
-                          {terminal, titulo});
+                          {terminal, title});
         t.fake.windows.openTitles = {u"Stock"_s, u"Portalyx"_s, u"Caja"_s, u"Listados"_s};
     }
-    static QVariant empleadoDe(MenuEnvironment& t, const QString& terminal)
+    static QVariant employeeOf(MenuEnvironment& t, const QString& terminal)
     {
         const QueryResult r
             = t.c().query(u"select empleado from opciones_terminal where identificador = ?"_s, {terminal});
         return r.isEmpty() ? QVariant() : r.value(0, u"empleado"_s);
     }
-    static QStringList programasIniciados(const MenuEnvironment& t)
+    static QStringList programsStarted(const MenuEnvironment& t)
     {
-        QStringList lista;
+        QStringList list;
         for (const auto& p : t.fake.processes.started)
-            lista.append(p.program);
-        return lista;
+            list.append(p.program);
+        return list;
     }
     // What every way out leaves behind: only this terminal's module windows
     // closed, the terminal released and freed, the program ended.
-    static void comprobarTerminalLiberado(MenuEnvironment& t)
+    static void checkTerminalReleased(MenuEnvironment& t)
     {
         QCOMPARE(t.fake.windows.closedTitles, (QStringList {u"Stock"_s, u"Caja"_s}));
         QVERIFY(t.fake.windows.openTitles.contains(u"Portalyx"_s));
         QVERIFY(t.fake.windows.openTitles.contains(u"Listados"_s));
-        QCOMPARE(t.lanzador.releasedTerminals, QStringList {t.estado.IdentificadorTerminal});
-        QCOMPARE(empleadoDe(t, u"OTRA"_s).toInt(), 3);
-        QCOMPARE(t.ventanas.terminado, std::optional<int>(0));
-        QVERIFY(t.ventanas.mostrados.isEmpty());
+        QCOMPARE(t.launcher.releasedTerminals, QStringList {t.state.IdentificadorTerminal});
+        QCOMPARE(employeeOf(t, u"OTRA"_s).toInt(), 3);
+        QCOMPARE(t.windows.finished, std::optional<int>(0));
+        QVERIFY(t.windows.shown.isEmpty());
     }
 
 private Q_SLOTS:
@@ -71,24 +71,24 @@ private Q_SLOTS:
         PORTALYX_FETCH_BACKEND(backend);
         QFETCH(bool, multitienda);
         MenuEnvironment t(backend);
-        t.estado.Multitienda = multitienda;
-        t.estado.BuscarActualizacionesActivo = false;
-        prepararTerminales(t);
+        t.state.Multitienda = multitienda;
+        t.state.BuscarActualizacionesActivo = false;
+        prepareTerminals(t);
 
         exitProgram(t.e);
 
-        comprobarTerminalLiberado(t);
-        QCOMPARE(empleadoDe(t, t.estado.IdentificadorTerminal).toInt(), -1);
+        checkTerminalReleased(t);
+        QCOMPARE(employeeOf(t, t.state.IdentificadorTerminal).toInt(), -1);
         // The upload only in multi-store mode; the update search at every exit.
         QCOMPARE(t.launchedExecutables(),
                  multitienda ? QStringList {u"modEnvioTiendas.exe"_s} : QStringList {});
         if (multitienda)
-            QCOMPARE(t.lanzador.started.first().caption, u"Sube Datos"_s);
+            QCOMPARE(t.launcher.started.first().caption, u"Sube Datos"_s);
         QCOMPARE(t.fake.processes.started.size(), 1);
-        const auto& busca = t.fake.processes.started.first();
-        QCOMPARE(busca.program, u"modBuscaVersiones.exe"_s);
-        QVERIFY(busca.arguments.isEmpty());
-        QCOMPARE(busca.workingFolder, t.carpeta.path());
+        const auto& searches = t.fake.processes.started.first();
+        QCOMPARE(searches.program, u"modBuscaVersiones.exe"_s);
+        QVERIFY(searches.arguments.isEmpty());
+        QCOMPARE(searches.workingFolder, t.folder.path());
     }
 
     // A terminal without its row is not freed, and a missing update search or
@@ -99,39 +99,39 @@ private Q_SLOTS:
     {
         PORTALYX_FETCH_BACKEND(backend);
         MenuEnvironment t(backend);
-        t.estado.Multitienda = true;
-        prepararTerminales(t, false);
+        t.state.Multitienda = true;
+        prepareTerminals(t, false);
         t.fake.processes.failingPrograms = {u"modBuscaVersiones.exe"_s};
-        t.lanzador.missingExecutables = {u"modEnvioTiendas.exe"_s};
+        t.launcher.missingExecutables = {u"modEnvioTiendas.exe"_s};
 
         exitProgram(t.e);
 
-        comprobarTerminalLiberado(t);
-        QVERIFY(!empleadoDe(t, t.estado.IdentificadorTerminal).isValid());
+        checkTerminalReleased(t);
+        QVERIFY(!employeeOf(t, t.state.IdentificadorTerminal).isValid());
         QVERIFY(t.fake.processes.started.isEmpty());
-        QCOMPARE(t.lanzador.menuFailures, QStringList {u"modEnvioTiendas.exe"_s});
-        QCOMPARE(t.ventanas.terminado, 0);
+        QCOMPARE(t.launcher.menuFailures, QStringList {u"modEnvioTiendas.exe"_s});
+        QCOMPARE(t.windows.finished, 0);
     }
 
     // The login's exit: the same steps without the update search and the end.
     void closeSessionWithoutUpload()
     {
         MenuEnvironment t(Backend::SQLite);
-        t.estado.Multitienda = true;
-        prepararTerminales(t);
+        t.state.Multitienda = true;
+        prepareTerminals(t);
 
         closeTerminalSession(t.e, false);
 
-        QVERIFY(t.lanzador.started.isEmpty());
+        QVERIFY(t.launcher.started.isEmpty());
         QCOMPARE(t.fake.windows.closedTitles, (QStringList {u"Stock"_s, u"Caja"_s}));
-        QCOMPARE(empleadoDe(t, t.estado.IdentificadorTerminal).toInt(), -1);
-        QVERIFY(!t.ventanas.terminado.has_value());
+        QCOMPARE(employeeOf(t, t.state.IdentificadorTerminal).toInt(), -1);
+        QVERIFY(!t.windows.finished.has_value());
     }
 
     void migrationAccepted_data()
     {
         QTest::addColumn<Backend>("backend");
-        QTest::addColumn<bool>("migradorFalta");
+        QTest::addColumn<bool>("migratorMissing");
         for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
             const QByteArray b = TestBackends::name(backend).toUtf8();
             QTest::addRow("%s", b.constData()) << backend << false;
@@ -141,20 +141,20 @@ private Q_SLOTS:
     void migrationAccepted()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        QFETCH(bool, migradorFalta);
+        QFETCH(bool, migratorMissing);
         MenuEnvironment t(backend);
-        t.estado.Multitienda = true;
-        prepararTerminales(t);
-        if (migradorFalta)
+        t.state.Multitienda = true;
+        prepareTerminals(t);
+        if (migratorMissing)
             t.fake.processes.failingPrograms = {u"modMigrador.exe"_s};
 
         acceptMigration(t.e);
 
-        comprobarTerminalLiberado(t);
-        QCOMPARE(empleadoDe(t, t.estado.IdentificadorTerminal).toInt(), -1);
+        checkTerminalReleased(t);
+        QCOMPARE(employeeOf(t, t.state.IdentificadorTerminal).toInt(), -1);
         // No upload and no update search on this path.
-        QVERIFY(t.lanzador.started.isEmpty());
-        QCOMPARE(programasIniciados(t), migradorFalta ? QStringList {} : QStringList {u"modMigrador.exe"_s});
+        QVERIFY(t.launcher.started.isEmpty());
+        QCOMPARE(programsStarted(t), migratorMissing ? QStringList {} : QStringList {u"modMigrador.exe"_s});
     }
 
     void activation_data()
@@ -162,10 +162,10 @@ private Q_SLOTS:
         QTest::addColumn<Form>("menu");
         QTest::addColumn<QString>("version");
         QTest::addColumn<bool>("hayMigracion");
-        QTest::addColumn<bool>("pendiente");
+        QTest::addColumn<bool>("pending");
         QTest::addColumn<bool>("multitienda");
         QTest::addColumn<bool>("actualizador");
-        QTest::addColumn<bool>("pendienteDespues");
+        QTest::addColumn<bool>("pendingAfter");
         const auto P = Form::Principal;
         const auto K = Form::PrincipalKMO;
         QTest::newRow("pendiente") << P << u"26.5.1"_s << false << true << false << true << false;
@@ -182,31 +182,31 @@ private Q_SLOTS:
         QFETCH(Form, menu);
         QFETCH(QString, version);
         QFETCH(bool, hayMigracion);
-        QFETCH(bool, pendiente);
+        QFETCH(bool, pending);
         QFETCH(bool, multitienda);
         QFETCH(bool, actualizador);
-        QFETCH(bool, pendienteDespues);
+        QFETCH(bool, pendingAfter);
         MenuEnvironment t(Backend::SQLite);
-        const QStringList partes = version.split(u'.');
-        t.fake.product.productVersion = {partes[0].toInt(), partes[1].toInt(), partes[2].toInt()};
-        t.estado.hayMigracion = hayMigracion;
-        t.estado.ActualizadorPendiente = pendiente;
-        t.estado.Multitienda = multitienda;
+        const QStringList parts = version.split(u'.');
+        t.fake.product.productVersion = {parts[0].toInt(), parts[1].toInt(), parts[2].toInt()};
+        t.state.hayMigracion = hayMigracion;
+        t.state.ActualizadorPendiente = pending;
+        t.state.Multitienda = multitienda;
 
         activateMenu(t.e, menu);
 
-        QCOMPARE(programasIniciados(t),
+        QCOMPARE(programsStarted(t),
                  actualizador ? QStringList {u"modInstalaVersion.exe"_s} : QStringList {});
         if (actualizador)
-            QCOMPARE(t.fake.processes.started.first().workingFolder, t.carpeta.path());
-        QCOMPARE(t.estado.ActualizadorPendiente, pendienteDespues);
+            QCOMPARE(t.fake.processes.started.first().workingFolder, t.folder.path());
+        QCOMPARE(t.state.ActualizadorPendiente, pendingAfter);
         // The data receiver: in multi-store mode, unless a migration is on offer.
         const bool receptor = multitienda && !hayMigracion;
         QCOMPARE(t.launchedExecutables(),
                  receptor ? QStringList {u"modRecepcionTiendas.exe"_s} : QStringList {});
         if (receptor)
-            QCOMPARE(t.lanzador.started.first().caption, u"Migracion"_s);
-        QVERIFY(!t.ventanas.terminado.has_value());
+            QCOMPARE(t.launcher.started.first().caption, u"Migracion"_s);
+        QVERIFY(!t.windows.finished.has_value());
     }
 
     // The updater starts once per run; the receiver at each activation, also
@@ -215,10 +215,10 @@ private Q_SLOTS:
     void successiveActivations()
     {
         MenuEnvironment t(Backend::SQLite, u"KMO"_s);
-        t.estado.ActualizadorPendiente = true;
-        t.estado.Multitienda = true;
+        t.state.ActualizadorPendiente = true;
+        t.state.Multitienda = true;
         t.fake.processes.failingPrograms = {u"modInstalaVersion.exe"_s};
-        t.lanzador.keepRunning = true;
+        t.launcher.keepRunning = true;
 
         activateMenu(t.e, Form::PrincipalKMO);
         t.fake.processes.failingPrograms.clear();
@@ -226,10 +226,10 @@ private Q_SLOTS:
         activateMenu(t.e, Form::Principal);
         // The first start failed silently and is not retried.
         QVERIFY(t.fake.processes.started.isEmpty());
-        QVERIFY(!t.estado.ActualizadorPendiente);
+        QVERIFY(!t.state.ActualizadorPendiente);
         QCOMPARE(t.launchedExecutables(), QStringList {u"modRecepcionTiendas.exe"_s});
 
-        t.lanzador.running.clear(); // the receiver has finished
+        t.launcher.running.clear(); // the receiver has finished
         activateMenu(t.e, Form::Principal);
         QCOMPARE(t.launchedExecutables(), QStringList(2, u"modRecepcionTiendas.exe"_s));
     }
@@ -238,13 +238,13 @@ private Q_SLOTS:
     void activationWithoutReceiver()
     {
         MenuEnvironment t(Backend::SQLite);
-        t.estado.Multitienda = true;
-        t.lanzador.missingExecutables = {u"modRecepcionTiendas.exe"_s};
+        t.state.Multitienda = true;
+        t.launcher.missingExecutables = {u"modRecepcionTiendas.exe"_s};
 
         activateMenu(t.e, Form::Principal);
 
-        QCOMPARE(t.lanzador.menuFailures, QStringList {u"modRecepcionTiendas.exe"_s});
-        QVERIFY(!t.ventanas.terminado.has_value());
+        QCOMPARE(t.launcher.menuFailures, QStringList {u"modRecepcionTiendas.exe"_s});
+        QVERIFY(!t.windows.finished.has_value());
     }
 
     void updateIndicator()
@@ -268,35 +268,35 @@ private Q_SLOTS:
         PORTALYX_FETCH_BACKEND(backend);
         QFETCH(bool, si);
         MenuEnvironment t(backend);
-        prepararTerminales(t);
+        prepareTerminals(t);
         for (int i = 0; i < 2; ++i)
             t.c().execute(
                 u"insert into relaciones_fijas (indice, datoa) values ('Comprobacion_Quintrel', 'NO')"_s);
-        t.mensajesPrueba.respuestas = {si ? MessageAnswer::Yes : MessageAnswer::No};
+        t.testMessages.answers = {si ? MessageAnswer::Yes : MessageAnswer::No};
 
         QCOMPARE(enableParallelCheck(t.e), si);
 
-        QCOMPARE(t.mensajesPrueba.mostrados.size(), 1);
-        const auto& m = t.mensajesPrueba.mostrados.first();
-        QCOMPARE(m.titulo, u"Comprobacion"_s);
-        QCOMPARE(m.texto,
+        QCOMPARE(t.testMessages.shown.size(), 1);
+        const auto& m = t.testMessages.shown.first();
+        QCOMPARE(m.title, u"Comprobacion"_s);
+        QCOMPARE(m.text,
                  u"Esta opcion activa un sistema de verificacion paralela. NO ACTIVE ESTA OPCION SI NO "
                  u"HA SIDO SUGERIDA Y RECOMENDADA POR QUORVEX.\r\nPulse SI para activarla"_s);
-        QCOMPARE(m.icono, MessageIcon::Question);
+        QCOMPARE(m.icon, MessageIcon::Question);
         QCOMPARE(m.buttons, MessageButtons::YesNo);
 
-        const QueryResult filas = t.c().query(
+        const QueryResult rows = t.c().query(
             u"select datoa from relaciones_fijas where indice = 'Comprobacion_Quintrel' order by datoa"_s);
-        QStringList datos;
-        for (qsizetype i = 0; i < filas.rowCount(); ++i)
-            datos.append(filas.value(i, u"datoa"_s).toString());
+        QStringList data;
+        for (qsizetype i = 0; i < rows.rowCount(); ++i)
+            data.append(rows.value(i, u"datoa"_s).toString());
         if (si) {
-            QCOMPARE(datos, QStringList {u"SI"_s});
-            comprobarTerminalLiberado(t);
-            QCOMPARE(programasIniciados(t), QStringList {u"modBuscaVersiones.exe"_s});
+            QCOMPARE(data, QStringList {u"SI"_s});
+            checkTerminalReleased(t);
+            QCOMPARE(programsStarted(t), QStringList {u"modBuscaVersiones.exe"_s});
         } else {
-            QCOMPARE(datos, (QStringList {u"NO"_s, u"NO"_s}));
-            QVERIFY(!t.ventanas.terminado.has_value());
+            QCOMPARE(data, (QStringList {u"NO"_s, u"NO"_s}));
+            QVERIFY(!t.windows.finished.has_value());
             QVERIFY(t.fake.windows.closeRequests.isEmpty());
             QVERIFY(t.fake.processes.started.isEmpty());
         }

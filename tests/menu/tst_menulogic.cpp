@@ -14,11 +14,11 @@ private Q_SLOTS:
     void slidingButton_data()
     {
         QTest::addColumn<double>("left");
-        QTest::addColumn<QList<double>>("pasos");
+        QTest::addColumn<QList<double>>("steps");
         // Destination 1245 - (885 - 50) = 410 in every row. A picture that
         // rests near it (the designed place is 20 units left of it) starts
         // 400 units right of it, so the slide is four steps of 100.
-        QTest::addColumn<double>("inicio");
+        QTest::addColumn<double>("start");
         QTest::newRow("diseño") << 390.0 << QList<double> {710, 610, 510, 410} << 810.0;
         QTest::newRow("en el destino") << 410.0 << QList<double> {710, 610, 510, 410} << 810.0;
         QTest::newRow("cerca") << 790.0 << QList<double> {710, 610, 510, 410} << 810.0;
@@ -28,16 +28,16 @@ private Q_SLOTS:
     void slidingButton()
     {
         QFETCH(double, left);
-        QFETCH(QList<double>, pasos);
-        QFETCH(double, inicio);
+        QFETCH(QList<double>, steps);
+        QFETCH(double, start);
         ButtonSlide d;
         QVERIFY(!d.load(u"cmd_Caja"_s, left, 885, 1245));
         QCOMPARE(d.DestinoBoton(), 410.0);
-        QCOMPARE(d.buttonLeft(), inicio);
-        QList<double> vistos;
+        QCOMPARE(d.buttonLeft(), start);
+        QList<double> seen;
         for (int i = 0; i < 20 && d.timerActive(); ++i)
-            vistos.append(d.advance()->Left);
-        QCOMPARE(vistos, pasos);
+            seen.append(d.advance()->Left);
+        QCOMPARE(seen, steps);
         QVERIFY(!d.advance()); // the timer is off
     }
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QCOMPARE(d.advance()->Left, 800.0);
         const auto anterior = d.load(u"cmd_Stock"_s, 390, 885, 1245);
         QVERIFY(anterior);
-        QCOMPARE(anterior->boton, u"cmd_Caja"_s);
+        QCOMPARE(anterior->button, u"cmd_Caja"_s);
         QCOMPARE(anterior->Left, 410.0);
         QCOMPARE(d.BotonDeslizado(), u"cmd_Stock"_s);
         QVERIFY(d.timerActive());
@@ -62,28 +62,28 @@ private Q_SLOTS:
         // Frame4 9360 high, panel 4000: resting top 9360 - 4000 - 30 = 5330.
         NoticeSlide d;
         d.start(true, 9360);
-        double minimo = 9360;
+        double minimum = 9360;
         int ticks = 0;
-        std::optional<NoticeSlide::Step> paso;
+        std::optional<NoticeSlide::Step> step;
         while (d.timerActive() && ticks < 100) {
-            paso = d.advance(9360, 4000);
-            minimo = std::min(minimo, paso->Top);
-            QVERIFY(paso->Visible);
+            step = d.advance(9360, 4000);
+            minimum = std::min(minimum, step->Top);
+            QVERIFY(step->Visible);
             ++ticks;
         }
-        QCOMPARE(paso->Top, 5330.0);
-        QCOMPARE(minimo, 5330.0); // never above its resting place
+        QCOMPARE(step->Top, 5330.0);
+        QCOMPARE(minimum, 5330.0); // never above its resting place
         QCOMPARE(ticks, 41);
 
         // "Recordar mas tarde": down to exactly the bottom, then hidden.
         d.start(false, 5330);
         ticks = 0;
         while (d.timerActive() && ticks < 100) {
-            paso = d.advance(9360, 4000);
+            step = d.advance(9360, 4000);
             ++ticks;
         }
-        QCOMPARE(paso->Top, 9360.0);
-        QVERIFY(!paso->Visible);
+        QCOMPARE(step->Top, 9360.0);
+        QVERIFY(!step->Visible);
         QCOMPARE(ticks, 41);
     }
 

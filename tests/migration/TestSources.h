@@ -30,13 +30,13 @@ public:
 
     // Makes the data source `dsn` over a new SQLite file, running `sql` (one
     // statement per item) on it first.
-    void crear(const QString& dsn, const QStringList& sql)
+    void create(const QString& dsn, const QStringList& sql)
     {
-        const QString archivo = m_dir.filePath(dsn + QString::number(++m_files) + QStringLiteral(".db"));
+        const QString file = m_dir.filePath(dsn + QString::number(++m_files) + QStringLiteral(".db"));
         {
             QSqlDatabase db
                 = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("origen-prueba"));
-            db.setDatabaseName(archivo);
+            db.setDatabaseName(file);
             QVERIFY(db.open());
             QSqlQuery q(db);
             QVERIFY(db.transaction());
@@ -48,14 +48,14 @@ public:
         QSqlDatabase::removeDatabase(QStringLiteral("origen-prueba"));
         QVERIFY(OdbcDataSources::configureDataSource(
             OdbcDataSources::AddSystemDsn, QStringLiteral("SQLite3"),
-            {{QStringLiteral("DSN"), dsn}, {QStringLiteral("Database"), archivo}}));
+            {{QStringLiteral("DSN"), dsn}, {QStringLiteral("Database"), file}}));
     }
 
     // Makes `dsn` unreachable: its database lies in a folder that does not
     // exist, so the driver cannot connect. (unixODBC keeps the driver of a data
     // source it has used for the rest of the process, so a removed entry would
     // still open.)
-    void quitar(const QString& dsn)
+    void remove(const QString& dsn)
     {
         QVERIFY(OdbcDataSources::configureDataSource(
             OdbcDataSources::ConfigSystemDsn, QStringLiteral("SQLite3"),
@@ -63,27 +63,27 @@ public:
              {QStringLiteral("Database"), m_dir.filePath(QStringLiteral("no-existe/x.db"))}}));
     }
 
-    // The network edition's database: opciones with `tipos`, and the counted
-    // tables with a few rows each (caja with `ventas` rows).
-    void createBratlon(const QStringList& tipos, int ventas = 3)
+    // The network edition's database: opciones with `types`, and the counted
+    // tables with a few rows each (caja with `sales` rows).
+    void createBratlon(const QStringList& types, int sales = 3)
     {
         QStringList sql {QStringLiteral("create table opciones (tipo_programa text)")};
-        for (const QString& tipo : tipos)
-            sql << QStringLiteral("insert into opciones values ('%1')").arg(tipo);
-        const QStringList tablas {QStringLiteral("Productos"), QStringLiteral("Servicios"),
+        for (const QString& type : types)
+            sql << QStringLiteral("insert into opciones values ('%1')").arg(type);
+        const QStringList tables {QStringLiteral("Productos"), QStringLiteral("Servicios"),
                                   QStringLiteral("Clientes"),  QStringLiteral("FormaPago"),
                                   QStringLiteral("Seccion"),   QStringLiteral("Familias"),
                                   QStringLiteral("Empleados")};
-        for (qsizetype i = 0; i < tablas.size(); ++i) {
-            sql << QStringLiteral("create table %1 (id integer)").arg(tablas[i]);
-            for (qsizetype fila = 0; fila <= i; ++fila)
-                sql << QStringLiteral("insert into %1 values (%2)").arg(tablas[i]).arg(fila);
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            sql << QStringLiteral("create table %1 (id integer)").arg(tables[i]);
+            for (qsizetype row = 0; row <= i; ++row)
+                sql << QStringLiteral("insert into %1 values (%2)").arg(tables[i]).arg(row);
         }
         sql << QStringLiteral("create table caja (id integer primary key)")
             << QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
                               "insert into caja select i from n")
-                   .arg(ventas);
-        crear(QStringLiteral("Bratlon"), sql);
+                   .arg(sales);
+        create(QStringLiteral("Bratlon"), sql);
     }
 
 private:

@@ -17,10 +17,10 @@ class TestAvisoMigracion : public QObject
 private:
     TestSources m_sources;
 
-    static QString texto(const AvisoMigracion& aviso, const QString& nombre)
+    static QString text(const AvisoMigracion& notice, const QString& name)
     {
-        const auto* label = aviso.findChild<QLabel*>(nombre);
-        return label ? label->text() : u"<falta %1>"_s.arg(nombre);
+        const auto* label = notice.findChild<QLabel*>(name);
+        return label ? label->text() : u"<falta %1>"_s.arg(name);
     }
 
 private Q_SLOTS:
@@ -32,10 +32,10 @@ private Q_SLOTS:
 
     void showsWhatWasFound_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<int>("ventas");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("sales");
         QTest::addColumn<QString>("packs");
-        QTest::addColumn<QString>("estimacion");
+        QTest::addColumn<QString>("estimate");
         QTest::newRow("PELUQUERIA, 37 000 sales")
             << u"PELUQUERIA"_s << 37000 << QString() << u"Tiempo estimado de Migracion: 4 Horas"_s;
         QTest::newRow("ESTETICA, 4 000 sales")
@@ -44,40 +44,40 @@ private Q_SLOTS:
     }
     void showsWhatWasFound()
     {
-        QFETCH(QString, tipo);
-        QFETCH(int, ventas);
+        QFETCH(QString, type);
+        QFETCH(int, sales);
         QFETCH(QString, packs);
-        QFETCH(QString, estimacion);
-        m_sources.createBratlon({tipo}, ventas);
-        TestEnvironment t(Backend::SQLite, tipo);
-        t.estado.hayMigracion = true;
-        AvisoMigracion aviso(t.environment);
-        QCOMPARE(aviso.objectName(), u"frMigracion"_s);
-        QVERIFY(aviso.MostrarMigracion());
+        QFETCH(QString, estimate);
+        m_sources.createBratlon({type}, sales);
+        TestEnvironment t(Backend::SQLite, type);
+        t.state.hayMigracion = true;
+        AvisoMigracion notice(t.environment);
+        QCOMPARE(notice.objectName(), u"frMigracion"_s);
+        QVERIFY(notice.MostrarMigracion());
 
-        QCOMPARE(texto(aviso, u"lblmigracion_0"_s), u"Migracion de informacion entre aplicaciones Quorvex"_s);
-        QCOMPARE(texto(aviso, u"lblMig1"_s),
-                 u"El programa ha detectado otra aplicacion de "_s + tipo
+        QCOMPARE(text(notice, u"lblmigracion_0"_s), u"Migracion de informacion entre aplicaciones Quorvex"_s);
+        QCOMPARE(text(notice, u"lblMig1"_s),
+                 u"El programa ha detectado otra aplicacion de "_s + type
                      + u" de Quorvex, si usted lo desea puede pasar los datos de esa aplicacion a este nuevo "
                        "programa."_s);
-        QCOMPARE(texto(aviso, u"lblInfo1"_s), u"Productos: 1 registros."_s);
-        QCOMPARE(texto(aviso, u"lblInfo6"_s), packs);
-        QCOMPARE(texto(aviso, u"lblInfo8"_s), u"Ventas: %1 registros."_s.arg(ventas));
-        QCOMPARE(aviso.sales(), qint64(ventas));
-        QCOMPARE(texto(aviso, u"Label42"_s), estimacion);
-        QCOMPARE(texto(aviso, u"Label52"_s), u"Etc... "_s);
+        QCOMPARE(text(notice, u"lblInfo1"_s), u"Productos: 1 registros."_s);
+        QCOMPARE(text(notice, u"lblInfo6"_s), packs);
+        QCOMPARE(text(notice, u"lblInfo8"_s), u"Ventas: %1 registros."_s.arg(sales));
+        QCOMPARE(notice.sales(), qint64(sales));
+        QCOMPARE(text(notice, u"Label42"_s), estimate);
+        QCOMPARE(text(notice, u"Label52"_s), u"Etc... "_s);
     }
 
     void withoutMigrationStaysHidden()
     {
         TestEnvironment t(Backend::SQLite);
         QWidget menu;
-        AvisoMigracion aviso(t.environment, &menu);
+        AvisoMigracion notice(t.environment, &menu);
         menu.show();
-        QVERIFY(!aviso.MostrarMigracion());
-        QVERIFY(aviso.isHidden());
+        QVERIFY(!notice.MostrarMigracion());
+        QVERIFY(notice.isHidden());
         // Nothing was counted: the design texts are still there.
-        QCOMPARE(texto(aviso, u"lblInfo1"_s), u"Productos: XXXXXX registros."_s);
+        QCOMPARE(text(notice, u"lblInfo1"_s), u"Productos: XXXXXX registros."_s);
     }
 
     void buttonsAndReset_data() { TestBackends::addColumnAndRows(); }
@@ -87,18 +87,18 @@ private Q_SLOTS:
         TestEnvironment t(backend);
         t.c().execute(
             u"insert into migraciontablas (tabla, estado) values ('Productos', 1), ('Clientes', 1)"_s);
-        AvisoMigracion aviso(t.environment);
-        aviso.show();
-        QSignalSpy migrar(&aviso, &AvisoMigracion::migrateInformation);
-        QSignalSpy recordar(&aviso, &AvisoMigracion::remindLater);
+        AvisoMigracion notice(t.environment);
+        notice.show();
+        QSignalSpy migrar(&notice, &AvisoMigracion::migrateInformation);
+        QSignalSpy remember(&notice, &AvisoMigracion::remindLater);
 
-        aviso.findChild<QPushButton*>(u"Command12"_s)->click();
-        QCOMPARE(recordar.count(), 1);
+        notice.findChild<QPushButton*>(u"Command12"_s)->click();
+        QCOMPARE(remember.count(), 1);
         QCOMPARE(migrar.count(), 0);
-        aviso.findChild<QPushButton*>(u"Command13"_s)->click();
+        notice.findChild<QPushButton*>(u"Command13"_s)->click();
         QCOMPARE(migrar.count(), 1);
 
-        QTest::mouseClick(aviso.findChild<QLabel*>(u"lblDeshacer"_s), Qt::LeftButton);
+        QTest::mouseClick(notice.findChild<QLabel*>(u"lblDeshacer"_s), Qt::LeftButton);
         QCOMPARE(t.c().countRows(u"Select * from migraciontablas where estado = 0"_s), qint64(2));
     }
 };

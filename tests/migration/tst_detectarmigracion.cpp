@@ -22,10 +22,10 @@ private:
     TestSources m_sources;
     InstallationSettings m_settings;
 
-    static void pendientes(Connection& c, const QStringList& tablas, int estado = 0)
+    static void pendingOnes(Connection& c, const QStringList& tables, int state = 0)
     {
-        for (const QString& tabla : tablas)
-            c.execute(u"insert into migraciontablas (tabla, estado) values (?, ?)"_s, {tabla, estado});
+        for (const QString& table : tables)
+            c.execute(u"insert into migraciontablas (tabla, estado) values (?, ?)"_s, {table, state});
     }
 
 private Q_SLOTS:
@@ -37,87 +37,87 @@ private Q_SLOTS:
 
     void init()
     {
-        m_sources.quitar(u"Bratlon"_s);
-        m_sources.quitar(u"gestion"_s);
+        m_sources.remove(u"Bratlon"_s);
+        m_sources.remove(u"gestion"_s);
     }
 
     void detect_data()
     {
         QTest::addColumn<Backend>("backend");
-        QTest::addColumn<QStringList>("tablas");
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QStringList>("tiposBratlon"); // empty: no Bratlon source
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("bratlonTypes"); // empty: no Bratlon source
         QTest::addColumn<bool>("gestion");
-        QTest::addColumn<bool>("esperado");
+        QTest::addColumn<bool>("expectedValue");
 
         const QStringList clinicas {u"Clinicas_Fichas"_s, u"Cambio_Clinicas_Tratamientos"_s,
                                     u"ClinicasXBonos"_s};
-        const QStringList productos {u"Productos"_s};
+        const QStringList products {u"Productos"_s};
         struct Caso
         {
-            const char* nombre;
-            QStringList tablas;
-            QString tipo;
-            QStringList tiposBratlon;
+            const char* name;
+            QStringList tables;
+            QString type;
+            QStringList bratlonTypes;
             bool gestion;
-            bool esperado;
+            bool expectedValue;
         };
-        const QList<Caso> casos {
-            {"pending, same type in Bratlon", productos, u"PELUQUERIA"_s, {u"PELUQUERIA"_s}, false, true},
+        const QList<Caso> cases {
+            {"pending, same type in Bratlon", products, u"PELUQUERIA"_s, {u"PELUQUERIA"_s}, false, true},
             // The LIKE patterns: "_" matches any one character, so ClinicasX... is left out too.
             {"only the clinics' tables pending", clinicas, u"PELUQUERIA"_s, {u"PELUQUERIA"_s}, false, false},
             {"nothing pending", {}, u"PELUQUERIA"_s, {u"PELUQUERIA"_s}, false, false},
-            {"PERFUMERIA finds DROGUERIA", productos, u"PERFUMERIA"_s, {u"DROGUERIA"_s}, false, true},
-            {"CLINICAS finds ESTETICA", productos, u"CLINICAS"_s, {u"ESTETICA"_s}, false, true},
-            {"other type in Bratlon", productos, u"PELUQUERIA"_s, {u"ESTETICA"_s}, false, false},
-            {"no source", productos, u"PELUQUERIA"_s, {}, false, false},
-            {"KMO from Bratlon", productos, u"KMO"_s, {u"KMO"_s}, false, true},
-            {"CLINICAS with the clinics source", productos, u"CLINICAS"_s, {}, true, true},
-            {"clinics source for another type", productos, u"ESTETICA"_s, {}, true, false},
+            {"PERFUMERIA finds DROGUERIA", products, u"PERFUMERIA"_s, {u"DROGUERIA"_s}, false, true},
+            {"CLINICAS finds ESTETICA", products, u"CLINICAS"_s, {u"ESTETICA"_s}, false, true},
+            {"other type in Bratlon", products, u"PELUQUERIA"_s, {u"ESTETICA"_s}, false, false},
+            {"no source", products, u"PELUQUERIA"_s, {}, false, false},
+            {"KMO from Bratlon", products, u"KMO"_s, {u"KMO"_s}, false, true},
+            {"CLINICAS with the clinics source", products, u"CLINICAS"_s, {}, true, true},
+            {"clinics source for another type", products, u"ESTETICA"_s, {}, true, false},
             // Bratlon present decides alone: the clinics source is not asked.
-            {"CLINICAS, Bratlon without the type", productos, u"CLINICAS"_s, {u"PELUQUERIA"_s}, true, false},
+            {"CLINICAS, Bratlon without the type", products, u"CLINICAS"_s, {u"PELUQUERIA"_s}, true, false},
         };
         for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
-            for (const Caso& caso : casos) {
-                QTest::addRow("%s: %s", qPrintable(TestBackends::name(backend)), caso.nombre)
-                    << backend << caso.tablas << caso.tipo << caso.tiposBratlon << caso.gestion
-                    << caso.esperado;
+            for (const Caso& testCase : cases) {
+                QTest::addRow("%s: %s", qPrintable(TestBackends::name(backend)), testCase.name)
+                    << backend << testCase.tables << testCase.type << testCase.bratlonTypes
+                    << testCase.gestion << testCase.expectedValue;
             }
         }
     }
     void detect()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        QFETCH(QStringList, tablas);
-        QFETCH(QString, tipo);
-        QFETCH(QStringList, tiposBratlon);
+        QFETCH(QStringList, tables);
+        QFETCH(QString, type);
+        QFETCH(QStringList, bratlonTypes);
         QFETCH(bool, gestion);
-        QFETCH(bool, esperado);
+        QFETCH(bool, expectedValue);
 
         TestShop shop(backend);
-        pendientes(shop.c(), tablas);
+        pendingOnes(shop.c(), tables);
         // Tables already migrated never count.
-        pendientes(shop.c(), {u"Clientes"_s}, 1);
-        if (!tiposBratlon.isEmpty())
-            m_sources.createBratlon(tiposBratlon);
+        pendingOnes(shop.c(), {u"Clientes"_s}, 1);
+        if (!bratlonTypes.isEmpty())
+            m_sources.createBratlon(bratlonTypes);
         if (gestion)
-            m_sources.crear(u"gestion"_s, {u"create table Clientes (id integer)"_s});
+            m_sources.create(u"gestion"_s, {u"create table Clientes (id integer)"_s});
 
-        RunState estado;
-        estado.TipoPrograma = tipo;
-        estado.hayMigracion = !esperado; // the check always decides afresh
-        DetectarMigracion(shop.c(), estado, m_settings);
-        QCOMPARE(estado.hayMigracion, esperado);
+        RunState state;
+        state.TipoPrograma = type;
+        state.hayMigracion = !expectedValue; // the check always decides afresh
+        DetectarMigracion(shop.c(), state, m_settings);
+        QCOMPARE(state.hayMigracion, expectedValue);
     }
 
     // A data source name that was never defined, or one whose database cannot
     // be reached, counts as absent; one that opens counts as present.
     void presence()
     {
-        m_sources.crear(u"Presente"_s, {u"create table t (id integer)"_s});
+        m_sources.create(u"Presente"_s, {u"create table t (id integer)"_s});
         QVERIFY(PreviousSource::Presente(PreviousSource::connectionString(u"Presente"_s, u"BavDun&"_s)));
         QVERIFY(!PreviousSource::Presente(PreviousSource::connectionString(u"NoDefinido"_s, u"BavDun&"_s)));
-        m_sources.quitar(u"Presente"_s);
+        m_sources.remove(u"Presente"_s);
         QVERIFY(!PreviousSource::Presente(PreviousSource::connectionString(u"Presente"_s, u"BavDun&"_s)));
     }
 
@@ -125,12 +125,12 @@ private Q_SLOTS:
     void brokenBratlonThrows()
     {
         TestShop shop(Backend::SQLite);
-        pendientes(shop.c(), {u"Productos"_s});
-        m_sources.crear(u"Bratlon"_s, {u"create table otra (id integer)"_s});
-        RunState estado;
-        estado.TipoPrograma = u"PELUQUERIA"_s;
-        QVERIFY_THROWS_EXCEPTION(DbError, DetectarMigracion(shop.c(), estado, m_settings));
-        QVERIFY(!estado.hayMigracion);
+        pendingOnes(shop.c(), {u"Productos"_s});
+        m_sources.create(u"Bratlon"_s, {u"create table otra (id integer)"_s});
+        RunState state;
+        state.TipoPrograma = u"PELUQUERIA"_s;
+        QVERIFY_THROWS_EXCEPTION(DbError, DetectarMigracion(shop.c(), state, m_settings));
+        QVERIFY(!state.hayMigracion);
     }
 
     // The shared password of the earlier programs' sources goes only to the
@@ -139,54 +139,54 @@ private Q_SLOTS:
     // reached or holds the wrong tables.
     void sharedPasswordShownNowhere()
     {
-        QTemporaryDir programa;
-        const QString secreto = u"Zq;Compartida=93}"_s;
+        QTemporaryDir program;
+        const QString secret = u"Zq;Compartida=93}"_s;
         {
-            QFile ini(programa.filePath(u"quorvex.ini"_s));
+            QFile ini(program.filePath(u"quorvex.ini"_s));
             QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("[OrigenDatos]\nClaveCompartida=\"" + secreto.toUtf8() + "\"\n");
+            ini.write("[OrigenDatos]\nClaveCompartida=\"" + secret.toUtf8() + "\"\n");
         }
-        const InstallationSettings ajustes(programa.path());
-        QCOMPARE(ajustes.secretSharedSourcePassword(), secreto);
+        const InstallationSettings settings(program.path());
+        QCOMPARE(settings.secretSharedSourcePassword(), secret);
 
         static QStringList notices;
         notices.clear();
         const QtMessageHandler anterior = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& texto) { notices.append(texto); });
-        QStringList errores;
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { notices.append(text); });
+        QStringList errors;
         TestShop shop(Backend::SQLite);
-        pendientes(shop.c(), {u"Productos"_s});
-        RunState estado;
-        estado.TipoPrograma = u"CLINICAS"_s;
-        for (const bool existe : {false, true}) {
-            if (existe)
-                m_sources.crear(u"Bratlon"_s, {u"create table otra (id integer)"_s});
+        pendingOnes(shop.c(), {u"Productos"_s});
+        RunState state;
+        state.TipoPrograma = u"CLINICAS"_s;
+        for (const bool exists : {false, true}) {
+            if (exists)
+                m_sources.create(u"Bratlon"_s, {u"create table otra (id integer)"_s});
             try {
-                DetectarMigracion(shop.c(), estado, ajustes);
-                loadMigrationRecords(estado.TipoPrograma, ajustes);
+                DetectarMigracion(shop.c(), state, settings);
+                loadMigrationRecords(state.TipoPrograma, settings);
             } catch (const DbError& e) {
-                errores.append(e.text());
+                errors.append(e.text());
             }
         }
         try {
-            PreviousSource directo(PreviousSource::connectionString(u"NoDefinido"_s, secreto));
+            PreviousSource directValue(PreviousSource::connectionString(u"NoDefinido"_s, secret));
         } catch (const DbError& e) {
-            errores.append(e.text());
+            errors.append(e.text());
         }
         qInstallMessageHandler(anterior);
 
-        QVERIFY(!errores.isEmpty()); // the broken source and the undefined one
-        for (const QString& texto : errores + notices)
-            QVERIFY2(!texto.contains(u"Compartida"_s), qPrintable(texto));
+        QVERIFY(!errors.isEmpty()); // the broken source and the undefined one
+        for (const QString& text : errors + notices)
+            QVERIFY2(!text.contains(u"Compartida"_s), qPrintable(text));
     }
 
     void countsThroughTheSources_data()
     {
-        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("bratlon");
-        QTest::addColumn<QString>("primera");
+        QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("packs");
-        QTest::addColumn<qint64>("ventas");
+        QTest::addColumn<qint64>("sales");
         QTest::newRow("PELUQUERIA from Bratlon")
             << u"PELUQUERIA"_s << true << u"Productos: 1 registros."_s << QString() << qint64(37000);
         QTest::newRow("ESTETICA from Bratlon") << u"ESTETICA"_s << true << u"Productos: 1 registros."_s
@@ -197,22 +197,22 @@ private Q_SLOTS:
     }
     void countsThroughTheSources()
     {
-        QFETCH(QString, tipo);
+        QFETCH(QString, type);
         QFETCH(bool, bratlon);
-        QFETCH(QString, primera);
+        QFETCH(QString, first);
         QFETCH(QString, packs);
-        QFETCH(qint64, ventas);
+        QFETCH(qint64, sales);
         if (bratlon) {
-            m_sources.createBratlon({tipo}, 37000);
+            m_sources.createBratlon({type}, 37000);
         } else {
-            m_sources.crear(u"gestion"_s,
-                            {u"create table Clientes (id integer)"_s,
-                             u"insert into Clientes values (1), (2), (3), (4)"_s});
+            m_sources.create(u"gestion"_s,
+                             {u"create table Clientes (id integer)"_s,
+                              u"insert into Clientes values (1), (2), (3), (4)"_s});
         }
-        const MigrationRecords r = loadMigrationRecords(tipo, m_settings);
-        QCOMPARE(r.lblInfo[0], primera);
+        const MigrationRecords r = loadMigrationRecords(type, m_settings);
+        QCOMPARE(r.lblInfo[0], first);
         QCOMPARE(r.lblInfo[5], packs);
-        QCOMPARE(r.ventas, ventas);
+        QCOMPARE(r.sales, sales);
         if (bratlon) {
             QCOMPARE(r.lblInfo[6], u"Empleados: 7 registros."_s);
             QCOMPARE(r.lblInfo[7], u"Ventas: 37000 registros."_s);
@@ -224,8 +224,8 @@ private Q_SLOTS:
     {
         PORTALYX_FETCH_BACKEND(backend);
         TestShop shop(backend);
-        pendientes(shop.c(), {u"Productos"_s, u"Clientes"_s}, 1);
-        pendientes(shop.c(), {u"Servicios"_s}, 0);
+        pendingOnes(shop.c(), {u"Productos"_s, u"Clientes"_s}, 1);
+        pendingOnes(shop.c(), {u"Servicios"_s}, 0);
         undoMigration(shop.c());
         QCOMPARE(shop.c().countRows(u"Select * from migraciontablas where estado = 0"_s), qint64(3));
         QCOMPARE(shop.c().countRows(u"Select * from migraciontablas where fecha is null"_s), qint64(0));

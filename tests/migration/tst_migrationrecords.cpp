@@ -10,14 +10,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Counts from a table of queries; a query not in it fails as a missing table does.
-RowCounter contadorDe(const QHash<QString, qint64>& filas, QStringList* consultas = nullptr)
+RowCounter counterOf(const QHash<QString, qint64>& rows, QStringList* queries = nullptr)
 {
-    return [filas, consultas](const QString& consulta) -> qint64 {
-        if (consultas)
-            consultas->append(consulta);
-        if (!filas.contains(consulta))
+    return [rows, queries](const QString& sqlText) -> qint64 {
+        if (queries)
+            queries->append(sqlText);
+        if (!rows.contains(sqlText))
             throw Error(u"no existe la tabla"_s);
-        return filas.value(consulta);
+        return rows.value(sqlText);
     };
 }
 
@@ -37,7 +37,7 @@ class TestMigrationRecords : public QObject
 private Q_SLOTS:
     void bratlonLines_data()
     {
-        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("packs");
         QTest::newRow("PELUQUERIA: no service packs") << u"PELUQUERIA"_s << QString();
         QTest::newRow("ESTETICA") << u"ESTETICA"_s << u"Pack de Servicios: 12 registros."_s;
@@ -45,10 +45,10 @@ private Q_SLOTS:
     }
     void bratlonLines()
     {
-        QFETCH(QString, tipo);
+        QFETCH(QString, type);
         QFETCH(QString, packs);
-        QStringList consultas;
-        const MigrationRecords r = countBratlonRecords(contadorDe(kBratlonCounts, &consultas), tipo);
+        QStringList queries;
+        const MigrationRecords r = countBratlonRecords(counterOf(kBratlonCounts, &queries), type);
         QCOMPARE(r.lblInfo[0], u"Productos: 120 registros."_s);
         QCOMPARE(r.lblInfo[1], u"Servicios: 45 registros."_s);
         QCOMPARE(r.lblInfo[2], u"Clientes: 900 registros."_s);
@@ -57,39 +57,39 @@ private Q_SLOTS:
         QCOMPARE(r.lblInfo[5], packs);
         QCOMPARE(r.lblInfo[6], u"Empleados: 5 registros."_s);
         QCOMPARE(r.lblInfo[7], u"Ventas: 37000 registros."_s);
-        QCOMPARE(r.ventas, qint64(37000));
+        QCOMPARE(r.sales, qint64(37000));
         // Familias is not even read for the other types.
-        QCOMPARE(consultas.contains(u"Select * from Familias"_s), !packs.isEmpty());
+        QCOMPARE(queries.contains(u"Select * from Familias"_s), !packs.isEmpty());
     }
 
     // A failing count leaves its own line empty and does not stop the others.
     void failedCountLeavesItsLineEmpty()
     {
-        QHash<QString, qint64> filas = kBratlonCounts;
-        filas.remove(u"Select * from Clientes"_s);
-        filas.remove(u"Select * from caja"_s);
-        const MigrationRecords r = countBratlonRecords(contadorDe(filas), u"PELUQUERIA"_s);
+        QHash<QString, qint64> rows = kBratlonCounts;
+        rows.remove(u"Select * from Clientes"_s);
+        rows.remove(u"Select * from caja"_s);
+        const MigrationRecords r = countBratlonRecords(counterOf(rows), u"PELUQUERIA"_s);
         QCOMPARE(r.lblInfo[1], u"Servicios: 45 registros."_s);
         QVERIFY(r.lblInfo[2].isEmpty());
         QCOMPARE(r.lblInfo[3], u"Formas de Pago: 4 registros."_s);
         QVERIFY(r.lblInfo[7].isEmpty());
-        QCOMPARE(r.ventas, qint64(0));
+        QCOMPARE(r.sales, qint64(0));
     }
 
     void clinicsCountOnlyCustomers()
     {
-        const MigrationRecords r = countClinicasRecords(contadorDe(kBratlonCounts));
+        const MigrationRecords r = countClinicasRecords(counterOf(kBratlonCounts));
         QCOMPARE(r.lblInfo[0], u"Clientes: 900 registros."_s);
         for (std::size_t i = 1; i < r.lblInfo.size(); ++i)
             QVERIFY(r.lblInfo[i].isEmpty());
-        QCOMPARE(r.ventas, qint64(0));
-        QCOMPARE(estimatedTimeText(r.ventas), u"Tiempo estimado de Migracion: 1 Horas"_s);
+        QCOMPARE(r.sales, qint64(0));
+        QCOMPARE(estimatedTimeText(r.sales), u"Tiempo estimado de Migracion: 1 Horas"_s);
     }
 
     void estimate_data()
     {
-        QTest::addColumn<qint64>("ventas");
-        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("sales");
+        QTest::addColumn<QString>("text");
         QTest::newRow("37 000 sales") << qint64(37000) << u"Tiempo estimado de Migracion: 4 Horas"_s;
         QTest::newRow("4 000 sales: the minimum")
             << qint64(4000) << u"Tiempo estimado de Migracion: 1 Horas"_s;
@@ -99,9 +99,9 @@ private Q_SLOTS:
     }
     void estimate()
     {
-        QFETCH(qint64, ventas);
-        QFETCH(QString, texto);
-        QCOMPARE(estimatedTimeText(ventas), texto);
+        QFETCH(qint64, sales);
+        QFETCH(QString, text);
+        QCOMPARE(estimatedTimeText(sales), text);
     }
 
     void detectedProgramText()
@@ -114,8 +114,8 @@ private Q_SLOTS:
 
     void connectionString_data()
     {
-        QTest::addColumn<QString>("clave");
-        QTest::addColumn<QString>("cadena");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("chain");
         QTest::newRow("plain") << u"BavDun&"_s << u"dsn=Bratlon;pwd=BavDun&;"_s;
         // A password cannot end the item or add another one.
         QTest::newRow("semicolon") << u"a;uid=x"_s << u"dsn=Bratlon;pwd={a;uid=x};"_s;
@@ -123,9 +123,9 @@ private Q_SLOTS:
     }
     void connectionString()
     {
-        QFETCH(QString, clave);
-        QFETCH(QString, cadena);
-        QCOMPARE(PreviousSource::connectionString(u"Bratlon"_s, clave), cadena);
+        QFETCH(QString, key);
+        QFETCH(QString, chain);
+        QCOMPARE(PreviousSource::connectionString(u"Bratlon"_s, key), chain);
     }
 };
 

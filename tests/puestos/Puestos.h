@@ -25,49 +25,49 @@ public:
     SharedShop(const SharedShop&) = delete;
     SharedShop& operator=(const SharedShop&) = delete;
 
-    // Makes the shop and `puestos` workstation folders. False with error() when not.
-    bool prepare(int puestos);
+    // Makes the shop and `workstations` workstation folders. False with error() when not.
+    bool prepare(int workstations);
     QString error() const { return m_error; }
 
     Backend backend() const { return m_backend; }
     const ConnectionParams& params() const { return m_params; }
     // The SQLite shop file ("" on PostgreSQL).
-    QString archivoBase() const;
-    QString carpetaPuesto(int puesto) const;
+    QString baseFile() const;
+    QString workstationFolder(int workstation) const;
     // The name the workstation's installation setting gives it.
-    static QString workstationName(int puesto);
+    static QString workstationName(int workstation);
 
-    // Keeps the database's present state under `nombre`, and puts it back.
-    void guardar(const QString& nombre);
-    void restaurar(const QString& nombre);
+    // Keeps the database's present state under `name`, and puts it back.
+    void save(const QString& name);
+    void restore(const QString& name);
 
     // Starts the program on a workstation; the process is the caller's.
-    std::unique_ptr<QProcess> launchProgram(int puesto, const QStringList& argumentos = {}) const;
+    std::unique_ptr<QProcess> launchProgram(int workstation, const QStringList& arguments = {}) const;
 
     // How one start went.
     struct Result
     {
         QString form; // the first form shown ("" when none)
-        QString fallo; // why the start failed ("" when the first form came up)
+        QString failure; // why the start failed ("" when the first form came up)
     };
     // Starts workstations 0..n-1 at the same moment and waits, at most `ms`,
     // until each has shown its first form, shown a message or ended, and then
-    // until `terminado` holds (the forms' own writes done). Every copy is
+    // until `finished` holds (the forms' own writes done). Every copy is
     // stopped afterwards.
-    std::vector<Result> launchTogether(int n, int ms, const std::function<bool()>& terminado = {});
+    std::vector<Result> launchTogether(int n, int ms, const std::function<bool()>& finished = {});
 
     // The first form that the workstation's program showed, "" while none; a
     // message box counts as "QMessageBox: <text>".
-    QString firstWindow(int puesto) const;
+    QString firstWindow(int workstation) const;
     // The first message box the workstation's program showed, "" while none.
-    QString messageAfterForm(int puesto) const;
+    QString messageAfterForm(int workstation) const;
     // What the workstation's program wrote on standard error.
-    QString errores(int puesto) const;
+    QString errors(int workstation) const;
 
 private:
-    QStringList ventanas(int puesto) const;
-    static QString pilas(qint64 pid);
-    QProcessEnvironment environment(int puesto) const;
+    QStringList windows(int workstation) const;
+    static QString stacks(qint64 pid);
+    QProcessEnvironment environment(int workstation) const;
     void endForeignConnections(const QString& base);
 
     Backend m_backend;

@@ -17,7 +17,7 @@ namespace {
 constexpr int kWorkstations = 10;
 // Twenty rounds; PORTALYX_PUESTOS_RONDAS sets fewer for slow builds (the
 // sanitizer run), where each start costs several times as much.
-int rondas()
+int rounds()
 {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("PORTALYX_PUESTOS_RONDAS", &ok);
@@ -31,52 +31,52 @@ const QStringList kTerminalTables
 
 // The rows of a table keyed by the workstation's name that ten workstations
 // leave: the single start's rows, once for each workstation.
-QStringList filasDeCadaPuesto(const QStringList& filasPuesto1)
+QStringList rowsOfEachWorkstation(const QStringList& rowsWorkstation1)
 {
-    QStringList filas;
+    QStringList rows;
     for (int i = 0; i < kWorkstations; ++i) {
-        for (const QString& fila : filasPuesto1) {
-            QStringList campos = fila.split(u" | "_s);
-            for (QString& campo : campos) {
-                if (campo == SharedShop::workstationName(0))
-                    campo = SharedShop::workstationName(i);
+        for (const QString& row : rowsWorkstation1) {
+            QStringList fields = row.split(u" | "_s);
+            for (QString& field : fields) {
+                if (field == SharedShop::workstationName(0))
+                    field = SharedShop::workstationName(i);
             }
-            filas << campos.join(u" | "_s);
+            rows << fields.join(u" | "_s);
         }
     }
-    filas.sort();
-    return filas;
+    rows.sort();
+    return rows;
 }
 
 // The appointment-book rows of one terminal, without the terminal column.
-QStringList agendaDe(Connection& conexion, qint64 terminal)
+QStringList agendaDe(Connection& conn, qint64 terminal)
 {
-    const QueryResult r = conexion.query(
+    const QueryResult r = conn.query(
         u"select empleado, posicion from Agenda_Terminal_Empleados where terminal = ? order by empleado"_s,
         {terminal});
-    QStringList filas;
+    QStringList rows;
     for (qsizetype i = 0; i < r.rowCount(); ++i)
-        filas << r.value(i, u"empleado"_s).toString() + u'/' + r.value(i, u"posicion"_s).toString();
-    return filas;
+        rows << r.value(i, u"empleado"_s).toString() + u'/' + r.value(i, u"posicion"_s).toString();
+    return rows;
 }
 
 // The workstations whose program window was listed at the last look.
-QString g_listadas;
+QString g_listed;
 
 // True once `n` workstations have listed the program's window: the login's
 // last write when it loads.
-std::function<bool()> ventanasListadas(const SharedShop& tienda, int n)
+std::function<bool()> windowsListed(const SharedShop& tienda, int n)
 {
     return [&tienda, n] {
         Connection c;
         c.open(tienda.params());
         const QueryResult r = c.query(
             u"select identificador from navegacionventanas where nomwind = 'Portalyx' order by identificador"_s);
-        QStringList puestos;
+        QStringList workstations;
         for (qsizetype i = 0; i < r.rowCount(); ++i)
-            puestos << r.value(i, u"identificador"_s).toString();
-        g_listadas = puestos.join(u", "_s);
-        return puestos.size() == n;
+            workstations << r.value(i, u"identificador"_s).toString();
+        g_listed = workstations.join(u", "_s);
+        return workstations.size() == n;
     };
 }
 
@@ -87,74 +87,74 @@ class TestVariosPuestos : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void arranquesSimultaneos_data();
-    void arranquesSimultaneos();
+    void simultaneousStarts_data();
+    void simultaneousStarts();
 };
 
-void TestVariosPuestos::arranquesSimultaneos_data()
+void TestVariosPuestos::simultaneousStarts_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<bool>("actualizada");
+    QTest::addColumn<bool>("updated");
     for (Backend b : {Backend::SQLite, Backend::PostgreSQL}) {
         QTest::addRow("%s-esquema-inicial", qPrintable(TestBackends::name(b))) << b << false;
         QTest::addRow("%s-al-dia", qPrintable(TestBackends::name(b))) << b << true;
     }
 }
 
-void TestVariosPuestos::arranquesSimultaneos()
+void TestVariosPuestos::simultaneousStarts()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(bool, actualizada);
+    QFETCH(bool, updated);
     SharedShop tienda(backend);
     QVERIFY2(tienda.prepare(kWorkstations), qPrintable(tienda.error()));
-    tienda.guardar(u"inicial"_s);
+    tienda.save(u"inicial"_s);
 
-    QString origen = u"inicial"_s;
-    if (actualizada) {
-        const auto proceso = tienda.launchProgram(0, {u"--upgrade"_s});
-        QVERIFY(proceso->waitForFinished(120000));
-        QVERIFY2(proceso->exitCode() == 0, qPrintable(tienda.errores(0)));
-        tienda.guardar(u"aldia"_s);
-        origen = u"aldia"_s;
+    QString source = u"inicial"_s;
+    if (updated) {
+        const auto process = tienda.launchProgram(0, {u"--upgrade"_s});
+        QVERIFY(process->waitForFinished(120000));
+        QVERIFY2(process->exitCode() == 0, qPrintable(tienda.errors(0)));
+        tienda.save(u"aldia"_s);
+        source = u"aldia"_s;
     }
 
     // What one workstation starting alone leaves.
-    const auto solo = tienda.launchTogether(1, kRoundWait, ventanasListadas(tienda, 1));
-    QVERIFY2(solo[0].fallo.isEmpty(), qPrintable(solo[0].fallo));
-    const DatabaseState referencia = DatabaseState::leer(tienda.params());
-    QStringList agendaReferencia;
+    const auto solo = tienda.launchTogether(1, kRoundWait, windowsListed(tienda, 1));
+    QVERIFY2(solo[0].failure.isEmpty(), qPrintable(solo[0].failure));
+    const DatabaseState reference = DatabaseState::read(tienda.params());
+    QStringList agendaReference;
     {
         Connection c;
         c.open(tienda.params());
-        agendaReferencia = agendaDe(c, 1);
+        agendaReference = agendaDe(c, 1);
     }
 
-    int arranques = 0, fallos = 0, filasComparadas = 0;
-    const int kRounds = rondas();
-    for (int ronda = 0; ronda < kRounds; ++ronda) {
-        tienda.restaurar(origen);
-        const auto resultados
-            = tienda.launchTogether(kWorkstations, kRoundWait, ventanasListadas(tienda, kWorkstations));
-        QStringList textosFallo;
-        for (const auto& r : resultados) {
-            ++arranques;
-            if (!r.fallo.isEmpty()) {
-                ++fallos;
-                textosFallo << r.fallo;
+    int starts = 0, failures = 0, rowsCompared = 0;
+    const int kRounds = rounds();
+    for (int round = 0; round < kRounds; ++round) {
+        tienda.restore(source);
+        const auto results
+            = tienda.launchTogether(kWorkstations, kRoundWait, windowsListed(tienda, kWorkstations));
+        QStringList failureTexts;
+        for (const auto& r : results) {
+            ++starts;
+            if (!r.failure.isEmpty()) {
+                ++failures;
+                failureTexts << r.failure;
             }
         }
-        QVERIFY2(textosFallo.isEmpty(),
-                 qPrintable(u"round %1: "_s.arg(ronda + 1) + textosFallo.join(u"\n"_s)
-                            + u"\nwindows listed: "_s + g_listadas));
+        QVERIFY2(failureTexts.isEmpty(),
+                 qPrintable(u"round %1: "_s.arg(round + 1) + failureTexts.join(u"\n"_s)
+                            + u"\nwindows listed: "_s + g_listed));
 
-        const DatabaseState estado = DatabaseState::leer(tienda.params());
-        const QString diferencia = DatabaseState::diferencia(referencia, estado, kTerminalTables);
-        QVERIFY2(diferencia.isEmpty(), qPrintable(u"round %1: "_s.arg(ronda + 1) + diferencia));
-        QCOMPARE(estado.filas.value(u"navegacionventanas"_s),
-                 filasDeCadaPuesto(referencia.filas.value(u"navegacionventanas"_s)));
-        for (auto it = estado.filas.cbegin(); it != estado.filas.cend(); ++it) {
+        const DatabaseState state = DatabaseState::read(tienda.params());
+        const QString difference = DatabaseState::difference(reference, state, kTerminalTables);
+        QVERIFY2(difference.isEmpty(), qPrintable(u"round %1: "_s.arg(round + 1) + difference));
+        QCOMPARE(state.rows.value(u"navegacionventanas"_s),
+                 rowsOfEachWorkstation(reference.rows.value(u"navegacionventanas"_s)));
+        for (auto it = state.rows.cbegin(); it != state.rows.cend(); ++it) {
             if (!kTerminalTables.contains(it.key()))
-                filasComparadas += it.value().size();
+                rowsCompared += it.value().size();
         }
 
         // One row per workstation, numbered 1 to 10 without repeats, each
@@ -164,26 +164,25 @@ void TestVariosPuestos::arranquesSimultaneos()
         const QueryResult terminales = c.query(u"select identificador, terminal from opciones_terminal"_s);
         QCOMPARE(terminales.rowCount(), kWorkstations);
         QSet<QString> identificadores;
-        QList<qint64> numeros;
+        QList<qint64> numbers;
         for (int i = 0; i < kWorkstations; ++i) {
-            numeros << terminales.value(i, u"terminal"_s).toLongLong();
+            numbers << terminales.value(i, u"terminal"_s).toLongLong();
             identificadores.insert(terminales.value(i, u"identificador"_s).toString());
-            QCOMPARE(agendaDe(c, numeros.last()), agendaReferencia);
+            QCOMPARE(agendaDe(c, numbers.last()), agendaReference);
         }
-        std::sort(numeros.begin(), numeros.end());
-        QList<qint64> esperados;
+        std::sort(numbers.begin(), numbers.end());
+        QList<qint64> expectedValues;
         for (int i = 1; i <= kWorkstations; ++i)
-            esperados << i;
-        QCOMPARE(numeros, esperados);
+            expectedValues << i;
+        QCOMPARE(numbers, expectedValues);
         QCOMPARE(identificadores.size(), kWorkstations);
     }
     qInfo().noquote() << u"%1 %2: %3 rounds, %4 starts, %5 failures, %6 reference rows compared"_s
-                             .arg(TestBackends::name(backend),
-                                  actualizada ? u"up to date"_s : u"first schema"_s)
+                             .arg(TestBackends::name(backend), updated ? u"up to date"_s : u"first schema"_s)
                              .arg(kRounds)
-                             .arg(arranques)
-                             .arg(fallos)
-                             .arg(filasComparadas);
+                             .arg(starts)
+                             .arg(failures)
+                             .arg(rowsCompared);
 }
 
 QTEST_GUILESS_MAIN(TestVariosPuestos)

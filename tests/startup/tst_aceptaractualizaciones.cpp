@@ -12,25 +12,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename T> T* control(QWidget& form, const QString& nombre)
+template<typename T> T* control(QWidget& form, const QString& name)
 {
-    T* encontrado = form.findChild<T*>(nombre);
-    if (!encontrado)
-        qFatal("falta el control %s", qPrintable(nombre));
-    return encontrado;
+    T* found = form.findChild<T*>(name);
+    if (!found)
+        qFatal("falta el control %s", qPrintable(name));
+    return found;
 }
 
-qint64 filasConsentimiento(Connection& c, const QString& datoa)
+qint64 consentRows(Connection& c, const QString& datumA)
 {
     return c.countRows(u"select * from relaciones_fijas where indice = 'ActivadoBuscarActualizaciones' "
                        "and datoa = ?"_s,
-                       {datoa});
+                       {datumA});
 }
 
-void insertarFila(Connection& c, const QString& datoa)
+void insertRow(Connection& c, const QString& datumA)
 {
     c.execute(u"insert into relaciones_fijas (indice, datoa) values ('ActivadoBuscarActualizaciones', ?)"_s,
-              {datoa});
+              {datumA});
 }
 
 } // namespace
@@ -46,25 +46,25 @@ private Q_SLOTS:
     {
         PORTALYX_FETCH_BACKEND(backend);
         TestEnvironment t(backend);
-        t.estado.IdentificadorTerminal = u"Caja 'uno'"_s;
-        t.estado.CodigoEquipo = u"PC'7"_s;
-        const QString dato = u"Caja 'uno'PC'7"_s;
-        QCOMPARE(updateConsentValue(t.estado), dato);
+        t.state.IdentificadorTerminal = u"Caja 'uno'"_s;
+        t.state.CodigoEquipo = u"PC'7"_s;
+        const QString datum = u"Caja 'uno'PC'7"_s;
+        QCOMPARE(updateConsentValue(t.state), datum);
 
         // Rows of other computers, or of this one under another indice, do not count.
-        insertarFila(t.c(), u"Caja 'uno'"_s);
-        insertarFila(t.c(), u"otro equipo"_s);
-        t.c().execute(u"insert into relaciones_fijas (indice, datoa) values ('Idioma', ?)"_s, {dato});
-        QVERIFY(!LeerBusquedaActualizaciones(t.c(), t.estado));
+        insertRow(t.c(), u"Caja 'uno'"_s);
+        insertRow(t.c(), u"otro equipo"_s);
+        t.c().execute(u"insert into relaciones_fijas (indice, datoa) values ('Idioma', ?)"_s, {datum});
+        QVERIFY(!LeerBusquedaActualizaciones(t.c(), t.state));
 
-        insertUpdateConsent(t.c(), t.estado);
-        QCOMPARE(filasConsentimiento(t.c(), dato), qint64(1));
-        QVERIFY(LeerBusquedaActualizaciones(t.c(), t.estado));
+        insertUpdateConsent(t.c(), t.state);
+        QCOMPARE(consentRows(t.c(), datum), qint64(1));
+        QVERIFY(LeerBusquedaActualizaciones(t.c(), t.state));
 
-        insertUpdateConsent(t.c(), t.estado);
-        deleteUpdateConsent(t.c(), t.estado);
-        QVERIFY(!LeerBusquedaActualizaciones(t.c(), t.estado));
-        QCOMPARE(filasConsentimiento(t.c(), u"otro equipo"_s), qint64(1));
+        insertUpdateConsent(t.c(), t.state);
+        deleteUpdateConsent(t.c(), t.state);
+        QVERIFY(!LeerBusquedaActualizaciones(t.c(), t.state));
+        QCOMPARE(consentRows(t.c(), u"otro equipo"_s), qint64(1));
         QCOMPARE(t.c().countRows(u"select * from relaciones_fijas"_s), qint64(3));
     }
 
@@ -74,18 +74,18 @@ private Q_SLOTS:
     {
         PORTALYX_FETCH_BACKEND(backend);
         TestEnvironment t(backend);
-        const QString dato = updateConsentValue(t.estado);
-        for (const bool activo : {false, true}) {
-            if (activo)
-                insertarFila(t.c(), dato);
-            t.estado.BuscarActualizacionesActivo = activo;
+        const QString datum = updateConsentValue(t.state);
+        for (const bool activeValue : {false, true}) {
+            if (activeValue)
+                insertRow(t.c(), datum);
+            t.state.BuscarActualizacionesActivo = activeValue;
             t.c().resetStatistics();
             FrmAceptarActualizaciones form(t.environment);
-            QCOMPARE(control<QCheckBox>(form, u"chkActualizaciones"_s)->isChecked(), activo);
+            QCOMPARE(control<QCheckBox>(form, u"chkActualizaciones"_s)->isChecked(), activeValue);
             QCOMPARE(t.c().statistics().writes, std::uint64_t(0));
-            QCOMPARE(t.estado.BuscarActualizacionesActivo, activo);
+            QCOMPARE(t.state.BuscarActualizacionesActivo, activeValue);
         }
-        QCOMPARE(filasConsentimiento(t.c(), dato), qint64(1));
+        QCOMPARE(consentRows(t.c(), datum), qint64(1));
     }
 
     void checkAndUncheck_data() { TestBackends::addColumnAndRows(); }
@@ -93,65 +93,65 @@ private Q_SLOTS:
     {
         PORTALYX_FETCH_BACKEND(backend);
         TestEnvironment t(backend);
-        const QString dato = updateConsentValue(t.estado);
-        insertarFila(t.c(), u"otro equipo"_s);
+        const QString datum = updateConsentValue(t.state);
+        insertRow(t.c(), u"otro equipo"_s);
         FrmAceptarActualizaciones form(t.environment);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto* casilla = control<QCheckBox>(form, u"chkActualizaciones"_s);
+        auto* checkBox = control<QCheckBox>(form, u"chkActualizaciones"_s);
 
-        QTest::mouseClick(casilla, Qt::LeftButton, {}, casilla->rect().center());
-        QVERIFY(t.estado.BuscarActualizacionesActivo);
-        QTest::mouseClick(casilla, Qt::LeftButton, {}, casilla->rect().center());
-        QVERIFY(!t.estado.BuscarActualizacionesActivo);
-        QTest::mouseClick(casilla, Qt::LeftButton, {}, casilla->rect().center());
-        QVERIFY(t.estado.BuscarActualizacionesActivo);
-        QCOMPARE(filasConsentimiento(t.c(), dato), qint64(1));
+        QTest::mouseClick(checkBox, Qt::LeftButton, {}, checkBox->rect().center());
+        QVERIFY(t.state.BuscarActualizacionesActivo);
+        QTest::mouseClick(checkBox, Qt::LeftButton, {}, checkBox->rect().center());
+        QVERIFY(!t.state.BuscarActualizacionesActivo);
+        QTest::mouseClick(checkBox, Qt::LeftButton, {}, checkBox->rect().center());
+        QVERIFY(t.state.BuscarActualizacionesActivo);
+        QCOMPARE(consentRows(t.c(), datum), qint64(1));
 
         // Unchecking removes every row of this computer, duplicates included.
-        insertarFila(t.c(), dato);
-        insertarFila(t.c(), dato);
-        QTest::mouseClick(casilla, Qt::LeftButton, {}, casilla->rect().center());
-        QVERIFY(!casilla->isChecked());
-        QVERIFY(!t.estado.BuscarActualizacionesActivo);
-        QCOMPARE(filasConsentimiento(t.c(), dato), qint64(0));
-        QCOMPARE(filasConsentimiento(t.c(), u"otro equipo"_s), qint64(1));
-        QVERIFY(t.lanzador.started.isEmpty());
+        insertRow(t.c(), datum);
+        insertRow(t.c(), datum);
+        QTest::mouseClick(checkBox, Qt::LeftButton, {}, checkBox->rect().center());
+        QVERIFY(!checkBox->isChecked());
+        QVERIFY(!t.state.BuscarActualizacionesActivo);
+        QCOMPARE(consentRows(t.c(), datum), qint64(0));
+        QCOMPARE(consentRows(t.c(), u"otro equipo"_s), qint64(1));
+        QVERIFY(t.launcher.started.isEmpty());
     }
 
     void accept_data()
     {
         QTest::addColumn<Backend>("backend");
-        QTest::addColumn<bool>("activo");
+        QTest::addColumn<bool>("activeValue");
         for (const Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
-            const QByteArray nombre = TestBackends::name(backend).toUtf8();
-            QTest::addRow("%s desactivado", nombre.constData()) << backend << false;
-            QTest::addRow("%s activado", nombre.constData()) << backend << true;
+            const QByteArray name = TestBackends::name(backend).toUtf8();
+            QTest::addRow("%s desactivado", name.constData()) << backend << false;
+            QTest::addRow("%s activado", name.constData()) << backend << true;
         }
     }
     void accept()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        QFETCH(bool, activo);
+        QFETCH(bool, activeValue);
         TestEnvironment t(backend);
-        const QString dato = updateConsentValue(t.estado);
-        if (activo)
-            insertarFila(t.c(), dato);
-        t.estado.BuscarActualizacionesActivo = activo;
+        const QString datum = updateConsentValue(t.state);
+        if (activeValue)
+            insertRow(t.c(), datum);
+        t.state.BuscarActualizacionesActivo = activeValue;
         FrmAceptarActualizaciones form(t.environment);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         control<QPushButton>(form, u"Command4"_s)->click();
         QVERIFY(!form.isVisible());
-        QVERIFY(t.estado.BuscarActualizacionesActivo);
-        QCOMPARE(filasConsentimiento(t.c(), dato), qint64(1));
-        if (activo) {
-            QVERIFY(t.lanzador.started.isEmpty());
+        QVERIFY(t.state.BuscarActualizacionesActivo);
+        QCOMPARE(consentRows(t.c(), datum), qint64(1));
+        if (activeValue) {
+            QVERIFY(t.launcher.started.isEmpty());
         } else {
-            QCOMPARE(t.lanzador.started.size(), 1);
-            QCOMPARE(t.lanzador.started[0].executable, u"modBuscaVersiones.exe"_s);
-            QCOMPARE(t.lanzador.started[0].caption, u"Buscar Actualizacion"_s);
+            QCOMPARE(t.launcher.started.size(), 1);
+            QCOMPARE(t.launcher.started[0].executable, u"modBuscaVersiones.exe"_s);
+            QCOMPARE(t.launcher.started[0].caption, u"Buscar Actualizacion"_s);
         }
     }
 
@@ -160,19 +160,19 @@ private Q_SLOTS:
     void acceptWithoutSearcher()
     {
         TestEnvironment t(Backend::SQLite);
-        t.lanzador.missingExecutables = {u"modBuscaVersiones.exe"_s};
-        t.estado.BuscarActualizacionesActivo = false;
+        t.launcher.missingExecutables = {u"modBuscaVersiones.exe"_s};
+        t.state.BuscarActualizacionesActivo = false;
         FrmAceptarActualizaciones form(t.environment);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         control<QPushButton>(form, u"Command4"_s)->click();
 
-        QCOMPARE(t.lanzador.menuFailures, QStringList {u"modBuscaVersiones.exe"_s});
+        QCOMPARE(t.launcher.menuFailures, QStringList {u"modBuscaVersiones.exe"_s});
         QVERIFY(!form.isVisible());
-        QVERIFY(t.estado.BuscarActualizacionesActivo);
-        QCOMPARE(filasConsentimiento(t.c(), updateConsentValue(t.estado)), qint64(1));
-        QVERIFY(!t.ventanas.terminado.has_value());
+        QVERIFY(t.state.BuscarActualizacionesActivo);
+        QCOMPARE(consentRows(t.c(), updateConsentValue(t.state)), qint64(1));
+        QVERIFY(!t.windows.finished.has_value());
     }
 
     void closing()
@@ -184,34 +184,34 @@ private Q_SLOTS:
         t.c().resetStatistics();
         control<QPushButton>(form, u"Command1"_s)->click();
         QVERIFY(!form.isVisible());
-        QVERIFY(!t.estado.BuscarActualizacionesActivo);
+        QVERIFY(!t.state.BuscarActualizacionesActivo);
         QCOMPARE(t.c().statistics().statements, std::uint64_t(0));
-        QVERIFY(t.lanzador.started.isEmpty());
+        QVERIFY(t.launcher.started.isEmpty());
     }
 
     void presentation_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QString>("programa");
-        QTest::addColumn<bool>("edicion");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("edition");
         QTest::newRow("KMO") << u"KMO"_s << u"Generico"_s << true;
         QTest::newRow("KMOTALLACOLOR") << u"KMOTALLACOLOR"_s << u"KMOTALLACOLOR"_s << false;
         QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << u"PELUQUERIA"_s << false;
     }
     void presentation()
     {
-        QFETCH(QString, tipo);
-        QFETCH(QString, programa);
-        QFETCH(bool, edicion);
-        TestEnvironment t(Backend::SQLite, tipo);
-        t.estado.EsquemaColor = 1;
+        QFETCH(QString, type);
+        QFETCH(QString, program);
+        QFETCH(bool, edition);
+        TestEnvironment t(Backend::SQLite, type);
+        t.state.EsquemaColor = 1;
         FrmAceptarActualizaciones form(t.environment);
-        QCOMPARE(control<QLabel>(form, u"lblPrograma"_s)->text(), programa);
+        QCOMPARE(control<QLabel>(form, u"lblPrograma"_s)->text(), program);
         auto* frame8 = control<QWidget>(form, u"Frame8"_s);
         auto* frame1 = control<QWidget>(form, u"Frame1"_s);
-        QCOMPARE(frame8->isVisibleTo(&form), !edicion);
-        QCOMPARE(frame1->isVisibleTo(&form), edicion);
-        if (edicion)
+        QCOMPARE(frame8->isVisibleTo(&form), !edition);
+        QCOMPARE(frame1->isVisibleTo(&form), edition);
+        if (edition)
             QCOMPARE(frame1->geometry(), frame8->geometry());
 
         // The two text panels stay white whatever the colour scheme.

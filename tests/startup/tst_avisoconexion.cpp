@@ -14,19 +14,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::unique_ptr<QDialog> crearAviso(Environment& e, bool kmo)
+std::unique_ptr<QDialog> createNotice(Environment& e, bool kmo)
 {
     if (kmo)
         return std::make_unique<FrmAvisoConexionKMO>(e);
     return std::make_unique<FrmAvisoConexion>(e);
 }
 
-template<typename T> T* control(QWidget& form, const QString& nombre)
+template<typename T> T* control(QWidget& form, const QString& name)
 {
-    T* encontrado = form.findChild<T*>(nombre);
-    if (!encontrado)
-        qFatal("falta el control %s", qPrintable(nombre));
-    return encontrado;
+    T* found = form.findChild<T*>(name);
+    if (!found)
+        qFatal("falta el control %s", qPrintable(name));
+    return found;
 }
 
 } // namespace
@@ -40,30 +40,30 @@ private Q_SLOTS:
     void blinking_data()
     {
         QTest::addColumn<bool>("kmo");
-        QTest::addColumn<QColor>("alterno");
+        QTest::addColumn<QColor>("alternate");
         QTest::newRow("frmAvisoConexion") << false << colourFromNumber(0x0000C0);
         QTest::newRow("frmAvisoConexionKMO") << true << QColor(255, 0, 0);
     }
     void blinking()
     {
         QFETCH(bool, kmo);
-        QFETCH(QColor, alterno);
+        QFETCH(QColor, alternate);
         TestEnvironment t(Backend::SQLite);
-        auto aviso = crearAviso(t.environment, kmo);
-        auto* titular = control<QLabel>(*aviso, u"Label3"_s);
-        auto* tmrAlerta2 = control<QTimer>(*aviso, u"tmrAlerta2"_s);
+        auto notice = createNotice(t.environment, kmo);
+        auto* titular = control<QLabel>(*notice, u"Label3"_s);
+        auto* tmrAlerta2 = control<QTimer>(*notice, u"tmrAlerta2"_s);
         QVERIFY(tmrAlerta2->isActive());
         QCOMPARE(tmrAlerta2->interval(), 300);
         if (!kmo)
-            QCOMPARE(backgroundColour(*control<QWidget>(*aviso, u"fr_SeparacionH1"_s)), alterno);
+            QCOMPARE(backgroundColour(*control<QWidget>(*notice, u"fr_SeparacionH1"_s)), alternate);
 
-        QList<QColor> colores;
+        QList<QColor> colours;
         for (int tic = 0; tic < 4; ++tic) {
             QVERIFY(QMetaObject::invokeMethod(tmrAlerta2, "timeout"));
-            colores.append(textColour(*titular));
+            colours.append(textColour(*titular));
         }
-        const QColor negro(Qt::black);
-        QCOMPARE(colores, (QList<QColor> {negro, alterno, negro, alterno}));
+        const QColor black(Qt::black);
+        QCOMPARE(colours, (QList<QColor> {black, alternate, black, alternate}));
 
         // The real timer keeps it going.
         const QColor antes = textColour(*titular);
@@ -73,27 +73,27 @@ private Q_SLOTS:
     void texts()
     {
         TestEnvironment t(Backend::SQLite);
-        FrmAvisoConexion aviso(t.environment);
-        QCOMPARE(aviso.objectName(), u"frmAvisoConexion"_s);
-        QVERIFY(control<QLabel>(aviso, u"Label8"_s)
+        FrmAvisoConexion notice(t.environment);
+        QCOMPARE(notice.objectName(), u"frmAvisoConexion"_s);
+        QVERIFY(control<QLabel>(notice, u"Label8"_s)
                     ->text()
                     .startsWith(u"CASO  1 = Esto le puede estar  pasando"_s));
-        QVERIFY(control<QPushButton>(aviso, u"Command1"_s)->isHidden());
-        QCOMPARE(control<QLabel>(aviso, u"Label3"_s)->geometry(), QRect(163, 20, 708, 63));
+        QVERIFY(control<QPushButton>(notice, u"Command1"_s)->isHidden());
+        QCOMPARE(control<QLabel>(notice, u"Label3"_s)->geometry(), QRect(163, 20, 708, 63));
 
         FrmAvisoConexionKMO kmo(t.environment);
         QCOMPARE(kmo.objectName(), u"frmAvisoConexionKMO"_s);
         QCOMPARE(control<QLabel>(kmo, u"Label2"_s)->text(),
                  u"Nota: Si no soluciona este problema consulte a su tecnico o, si tiene la asistencia "
                  "contratada con la empresa fabricante del software, pongase en contacto al correo "_s
-                     + t.ajustes.supportEmail());
+                     + t.settings.supportEmail());
         QCOMPARE(backgroundColour(kmo), QColor(Qt::white));
         QVERIFY(!kmo.findChild<QWidget*>(u"Label6"_s));
     }
 
     void links_data()
     {
-        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("antivirus");
         QTest::newRow("Label6") << u"Label6"_s << false;
         QTest::newRow("Label7") << u"Label7"_s << false;
@@ -104,43 +104,43 @@ private Q_SLOTS:
     }
     void links()
     {
-        QFETCH(QString, nombre);
+        QFETCH(QString, name);
         QFETCH(bool, antivirus);
         TestEnvironment t(Backend::SQLite);
-        FrmAvisoConexion aviso(t.environment);
-        aviso.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&aviso));
+        FrmAvisoConexion notice(t.environment);
+        notice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notice));
 
-        auto* pulsado = control<QWidget>(aviso, nombre);
-        QTest::mouseClick(pulsado, Qt::LeftButton, {}, pulsado->rect().center());
-        const QString pagina
-            = antivirus ? t.ajustes.antivirusHelpAddress() : t.ajustes.smartScreenHelpAddress();
-        QCOMPARE(t.fake.shell.opened, QStringList {pagina});
+        auto* pressed = control<QWidget>(notice, name);
+        QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
+        const QString page
+            = antivirus ? t.settings.antivirusHelpAddress() : t.settings.smartScreenHelpAddress();
+        QCOMPARE(t.fake.shell.opened, QStringList {page});
 
         // A quick second click (a double click) opens it again.
-        QTest::mouseClick(pulsado, Qt::LeftButton, {}, pulsado->rect().center());
-        QCOMPARE(t.fake.shell.opened, (QStringList {pagina, pagina}));
+        QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
+        QCOMPARE(t.fake.shell.opened, (QStringList {page, page}));
 
         // A page the shell cannot open is ignored and the notice stays.
         t.fake.shell.openSucceeds = false;
-        QTest::mouseClick(pulsado, Qt::LeftButton, {}, pulsado->rect().center(), 1000);
-        QVERIFY(aviso.isVisible());
-        QVERIFY(!t.ventanas.terminado);
+        QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center(), 1000);
+        QVERIFY(notice.isVisible());
+        QVERIFY(!t.windows.finished);
     }
 
     void otherTextsOpenNothing()
     {
         TestEnvironment t(Backend::SQLite);
-        FrmAvisoConexion aviso(t.environment);
-        aviso.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&aviso));
-        for (const QString& nombre : {u"Label8"_s, u"Label5"_s, u"Label4"_s}) {
-            auto* texto = control<QWidget>(aviso, nombre);
-            QTest::mouseClick(texto, Qt::LeftButton, {}, texto->rect().center());
+        FrmAvisoConexion notice(t.environment);
+        notice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notice));
+        for (const QString& name : {u"Label8"_s, u"Label5"_s, u"Label4"_s}) {
+            auto* text = control<QWidget>(notice, name);
+            QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
         }
         // Pressing outside before releasing over the link is not a click on it.
-        auto* enlace = control<QWidget>(aviso, u"Label7"_s);
-        QTest::mouseRelease(enlace, Qt::LeftButton, {}, QPoint(-5, -5));
+        auto* link = control<QWidget>(notice, u"Label7"_s);
+        QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
         QVERIFY(t.fake.shell.opened.isEmpty());
     }
 
@@ -154,10 +154,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, kmo);
         TestEnvironment t(Backend::SQLite);
-        auto aviso = crearAviso(t.environment, kmo);
+        auto notice = createNotice(t.environment, kmo);
         t.c().resetStatistics();
-        control<QPushButton>(*aviso, u"Command3"_s)->click();
-        QCOMPARE(t.ventanas.terminado, std::optional<int>(0));
+        control<QPushButton>(*notice, u"Command3"_s)->click();
+        QCOMPARE(t.windows.finished, std::optional<int>(0));
         QCOMPARE(t.c().statistics().statements, std::uint64_t(0));
         QVERIFY(t.c().isOpen());
     }
@@ -166,16 +166,16 @@ private Q_SLOTS:
     void collectTexts()
     {
         TestEnvironment t(Backend::SQLite);
-        FrmAvisoConexion aviso(t.environment);
-        auto* command1 = control<QPushButton>(aviso, u"Command1"_s);
-        const QString cuenta = u"select * from Traducciones where Form = 'frmAvisoConexion'"_s;
-        QCOMPARE(t.c().countRows(cuenta), qint64(0));
+        FrmAvisoConexion notice(t.environment);
+        auto* command1 = control<QPushButton>(notice, u"Command1"_s);
+        const QString tally = u"select * from Traducciones where Form = 'frmAvisoConexion'"_s;
+        QCOMPARE(t.c().countRows(tally), qint64(0));
         command1->click();
-        QVERIFY(t.c().countRows(cuenta) > 0);
+        QVERIFY(t.c().countRows(tally) > 0);
 
         t.c().close();
         command1->click();
-        QVERIFY(!t.ventanas.terminado);
+        QVERIFY(!t.windows.finished);
     }
 
     // Shown modally; any close other than the exit button hands back to the caller.
@@ -191,18 +191,18 @@ private Q_SLOTS:
         QFETCH(bool, kmo);
         QFETCH(QString, form);
         TestEnvironment t(Backend::SQLite);
-        QStringList cerrados;
-        QTimer cerrar;
-        QObject::connect(&cerrar, &QTimer::timeout, [&] {
+        QStringList closedOnes;
+        QTimer close;
+        QObject::connect(&close, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
-                cerrados.append(modal->objectName());
+                closedOnes.append(modal->objectName());
                 modal->close();
             }
         });
-        cerrar.start(20);
+        close.start(20);
         showConnectionNotice(t.environment, kmo);
-        QCOMPARE(cerrados, QStringList {form});
-        QVERIFY(!t.ventanas.terminado);
+        QCOMPARE(closedOnes, QStringList {form});
+        QVERIFY(!t.windows.finished);
     }
 };
 

@@ -114,8 +114,8 @@ private:
     Platform platform()
     {
         Platform p = m_fake.platform();
-        return Platform {p.singleInstance, p.product, p.regional, p.windows,    p.shell,
-                         m_processes,      p.clock,   p.screen,   p.workstation};
+        return Platform {p.singleInstance, p.product, p.regionalSettings, p.windows,    p.shell,
+                         m_processes,      p.clock,   p.screen,           p.workstation};
     }
     void setUpDatabase(Backend backend);
     QString beside(const QString& suffix) const { return m_database->folder() + u"/Peluqueria"_s + suffix; }
@@ -253,16 +253,16 @@ void TestCopiaDiaria::copyBesideDatabaseImpossible()
 
     QCOMPARE(marker(beside(u"19.db"_s)), u"ayer"_s);
     QCOMPARE(copied, !diskFull);
-    QStringList inFotos;
+    QStringList inPhotos;
     if (diskFull) {
         QVERIFY(!QFile::exists(beside(u"20.db"_s)));
     } else {
         QVERIFY(QFileInfo(beside(u"20.db"_s)).isDir());
         QCOMPARE(marker(m_photos + u"/PELUQUERIA20.db"_s), u"hoy"_s);
-        inFotos.append(u"PELUQUERIA20.db"_s);
+        inPhotos.append(u"PELUQUERIA20.db"_s);
     }
     // No temporary file is left beside the database or in fotos.
-    QCOMPARE(QDir(m_photos).entryList(QDir::Files | QDir::Hidden), inFotos);
+    QCOMPARE(QDir(m_photos).entryList(QDir::Files | QDir::Hidden), inPhotos);
     QCOMPARE(QDir(m_database->folder()).entryList(QDir::Files | QDir::Hidden),
              (QStringList {u"Peluqueria.db"_s, u"Peluqueria19.db"_s}));
 }
@@ -378,13 +378,13 @@ void TestCopiaDiaria::copiesInTheBackground()
     Platform p = platform();
     {
         QObject owner;
-        DailyCopyRun* copia = startDailyCopy(m_state, p, connection, m_connector, &owner);
-        QVERIFY(copia != nullptr);
-        QCOMPARE(copia->parent(), &owner);
+        DailyCopyRun* copy = startDailyCopy(m_state, p, connection, m_connector, &owner);
+        QVERIFY(copy != nullptr);
+        QCOMPARE(copy->parent(), &owner);
         QCOMPARE(m_connector.calls, 1);
         QVERIFY(!connection.isOpen());
-        QVERIFY(copia->waitFor());
-        QVERIFY(copia->waitFor());
+        QVERIFY(copy->waitFor());
+        QVERIFY(copy->waitFor());
     }
     const QString today = m_photos + u"/PELUQUERIA14.db"_s;
     if (backend == Backend::SQLite) {
@@ -410,11 +410,11 @@ void TestCopiaDiaria::copiesInTheBackground()
     m_fake.clock.current = QDateTime(QDate(2026, 5, 17), QTime(8, 0));
     {
         QObject owner;
-        DailyCopyRun* copia = prepareDailyCopy(m_state, p, connection, m_connector, &owner);
-        QVERIFY(copia != nullptr);
+        DailyCopyRun* copy = prepareDailyCopy(m_state, p, connection, m_connector, &owner);
+        QVERIFY(copy != nullptr);
         QTest::qWait(50);
         QVERIFY(!QFile::exists(m_photos + u"/PELUQUERIA17.db"_s));
-        QVERIFY(copia->waitFor());
+        QVERIFY(copy->waitFor());
         QVERIFY(QFile::exists(m_photos + u"/PELUQUERIA17.db"_s));
     }
 
@@ -423,17 +423,17 @@ void TestCopiaDiaria::copiesInTheBackground()
     // again (a second password exchange with a server) and the connection stays open.
     m_fake.clock.current = QDateTime(QDate(2026, 5, 18), QTime(8, 0));
     {
-        Connection abierta;
-        abierta.open(m_connector.params);
-        const int llamadas = m_connector.calls;
+        Connection open;
+        open.open(m_connector.params);
+        const int calls = m_connector.calls;
         QObject owner;
-        DailyCopyRun* copia = prepareDailyCopy(m_state, p, abierta, m_connector, &owner);
-        QVERIFY(copia != nullptr);
-        QCOMPARE(m_connector.calls, llamadas);
-        QVERIFY(abierta.isOpen());
-        QVERIFY(copia->waitFor());
+        DailyCopyRun* copy = prepareDailyCopy(m_state, p, open, m_connector, &owner);
+        QVERIFY(copy != nullptr);
+        QCOMPARE(m_connector.calls, calls);
+        QVERIFY(open.isOpen());
+        QVERIFY(copy->waitFor());
         QVERIFY(QFile::exists(m_photos + u"/PELUQUERIA18.db"_s));
-        QCOMPARE(abierta.countRows(u"select texto from marca"_s), 1);
+        QCOMPARE(open.countRows(u"select texto from marca"_s), 1);
     }
 
     m_fake.clock.current = QDateTime(QDate(2026, 5, 16), QTime(8, 0));

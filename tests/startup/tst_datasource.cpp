@@ -197,8 +197,8 @@ void TestDataSource::init()
 
 void TestDataSource::textoDesdeCodigos_data()
 {
-    QTest::addColumn<QString>("codigos");
-    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QString>("text");
     const QString codes39 = u"082117118107055035084122109052081100119"_s;
     QTest::newRow("39 digits") << codes39 << u"Ruvk7#Tzm4Qdw"_s;
     QTest::newRow("40 digits") << codes39 + u"6"_s << u"Ruvk7#Tzm4Qdw"_s;
@@ -209,9 +209,9 @@ void TestDataSource::textoDesdeCodigos_data()
 
 void TestDataSource::textoDesdeCodigos()
 {
-    QFETCH(QString, codigos);
-    QFETCH(QString, texto);
-    QCOMPARE(TextoDesdeCodigos(codigos), texto);
+    QFETCH(QString, codes);
+    QFETCH(QString, text);
+    QCOMPARE(TextoDesdeCodigos(codes), text);
 }
 
 void TestDataSource::connectThroughDataSource_data()
@@ -225,13 +225,13 @@ void TestDataSource::connectThroughDataSource()
     Platform platform = m_fake.platform();
     RecordingMessages messages;
     std::unique_ptr<TestDatabase> server;
-    QString tipo = u"PELUQUERIA"_s;
+    QString type = u"PELUQUERIA"_s;
     if (backend == Backend::SQLite) {
         createEmptyFile(m_program.filePath(u"PELUQUERIA.db"_s));
         QVERIFY(QFile::setPermissions(m_registry.filePath(u"odbc.ini"_s),
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                           | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        ConfigurarOrigenDatos(tipo, platform, InstallationSettings(), messages);
+        ConfigurarOrigenDatos(type, platform, InstallationSettings(), messages);
         QVERIFY(messages.shown.isEmpty());
         // The attributes in the order the suite writes them, the driver first.
         QCOMPARE(sectionKeys(m_registry.filePath(u"odbc.ini"_s), u"Quorvex"_s),
@@ -248,18 +248,18 @@ void TestDataSource::connectThroughDataSource()
     } else {
         server = TestDatabase::create(backend);
         writeQuorvexToPostgres(server->params(), server->params().port, server->params().password);
-        tipo = server->params().database.toUpper();
+        type = server->params().database.toUpper();
     }
 
     Connection connection;
     OdbcDataConnector connector;
-    connector.Connect(tipo, connection);
+    connector.Connect(type, connection);
     QVERIFY(connection.isOpen());
     QCOMPARE(connection.backend(), backend);
     connection.execute(u"create table prueba (codigo long)"_s);
     QCOMPARE(connection.execute(u"insert into prueba (codigo) values (?)"_s, {7}), 1);
     QCOMPARE(connection.countRows(u"select * from prueba"_s), 1);
-    QVERIFY(BaseDatosCorrecta(connection, tipo));
+    QVERIFY(BaseDatosCorrecta(connection, type));
     connection.close();
 }
 
@@ -292,7 +292,7 @@ void TestDataSource::wrongEntryIsRepaired()
 void TestDataSource::newShopWhenNone_data()
 {
     QTest::addColumn<QString>("dbq"); // "-": no entry; "@": the data folder's own file
-    QTest::addColumn<bool>("nueva");
+    QTest::addColumn<bool>("newOne");
     QTest::newRow("no entry") << u"-"_s << true;
     QTest::newRow("no database named") << QString() << true;
     QTest::newRow("the data folder's own file") << u"@"_s << true;
@@ -302,24 +302,24 @@ void TestDataSource::newShopWhenNone_data()
 void TestDataSource::newShopWhenNone()
 {
     QFETCH(QString, dbq);
-    QFETCH(bool, nueva);
-    QTemporaryDir datos;
-    m_fake.product.data = datos.path() + u"/datos"_s;
+    QFETCH(bool, newOne);
+    QTemporaryDir data;
+    m_fake.product.data = data.path() + u"/datos"_s;
     Platform platform = m_fake.platform();
-    const QString propia = m_fake.product.data + u"/PELUQUERIA.db"_s;
+    const QString own = m_fake.product.data + u"/PELUQUERIA.db"_s;
     if (dbq == u"-"_s)
         removeDataSource(u"Quorvex"_s);
     else
-        writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"DBQ"_s, dbq == u"@"_s ? propia : dbq}});
+        writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"DBQ"_s, dbq == u"@"_s ? own : dbq}});
 
-    QCOMPARE(builtInShopMissing(u"PELUQUERIA"_s, platform.product), nueva);
+    QCOMPARE(builtInShopMissing(u"PELUQUERIA"_s, platform.product), newOne);
     Connection connection;
     OdbcDataConnector connector;
     RecordingMessages messages;
-    const ConnectionResult resultado = connectWithRepair(connector, connection, u"PELUQUERIA"_s, platform,
-                                                         InstallationSettings(), messages);
-    if (nueva) {
-        QCOMPARE(resultado, ConnectionResult::AfterRepair);
+    const ConnectionResult result = connectWithRepair(connector, connection, u"PELUQUERIA"_s, platform,
+                                                      InstallationSettings(), messages);
+    if (newOne) {
+        QCOMPARE(result, ConnectionResult::AfterRepair);
         QCOMPARE(connection.defaultDatabase(), m_fake.product.data + u"/PELUQUERIA"_s);
         QVERIFY(connection.tableExists(u"opciones"_s));
         QCOMPARE(connection.countRows(u"select pedircontraseña from opciones where pedircontraseña <> 0"_s),
@@ -328,7 +328,7 @@ void TestDataSource::newShopWhenNone()
         QVERIFY(!builtInShopMissing(u"PELUQUERIA"_s, platform.product));
         QVERIFY_THROWS_EXCEPTION(Error, createBuiltInShop(u"PELUQUERIA"_s, platform, InstallationSettings()));
     } else {
-        QVERIFY(!QFile::exists(propia));
+        QVERIFY(!QFile::exists(own));
     }
     m_fake.product.data.clear();
 }
@@ -340,11 +340,11 @@ void TestDataSource::serverSourceIsKept()
 {
     Platform platform = m_fake.platform();
     createEmptyFile(m_program.filePath(u"PELUQUERIA.db"_s));
-    ConnectionParams servidor;
-    servidor.host = u"127.0.0.1"_s;
-    servidor.database = u"tienda"_s;
-    servidor.user = u"caja"_s;
-    writeQuorvexToPostgres(servidor, 1, kSecret);
+    ConnectionParams server;
+    server.host = u"127.0.0.1"_s;
+    server.database = u"tienda"_s;
+    server.user = u"caja"_s;
+    writeQuorvexToPostgres(server, 1, kSecret);
 
     Connection connection;
     OdbcDataConnector connector;
@@ -356,11 +356,11 @@ void TestDataSource::serverSourceIsKept()
     QVERIFY(!connection.isOpen());
     QVERIFY(!error.isEmpty());
     QVERIFY(messages.shown.isEmpty());
-    const auto origen = OdbcDataSources::readDataSource(u"Quorvex"_s);
-    QVERIFY(origen.has_value());
-    QCOMPARE(OdbcDataSources::attributeValue(*origen, {u"Driver"_s}), u"PostgreSQL"_s);
-    QCOMPARE(OdbcDataSources::attributeValue(*origen, {u"Port"_s}), u"1"_s);
-    QVERIFY(OdbcDataSources::attributeValue(*origen, {u"DBQ"_s}).isEmpty());
+    const auto source = OdbcDataSources::readDataSource(u"Quorvex"_s);
+    QVERIFY(source.has_value());
+    QCOMPARE(OdbcDataSources::attributeValue(*source, {u"Driver"_s}), u"PostgreSQL"_s);
+    QCOMPARE(OdbcDataSources::attributeValue(*source, {u"Port"_s}), u"1"_s);
+    QVERIFY(OdbcDataSources::attributeValue(*source, {u"DBQ"_s}).isEmpty());
 }
 
 // What the repair does with the entries a workstation may have. The program
@@ -372,38 +372,38 @@ void TestDataSource::entryNamingDatabaseIsKept_data()
     QTest::addColumn<QByteArray>("shopFile"); // created there, "" for none; "!" first: an empty file
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("kept");
-    const auto directa = int(ConnectionResult::Direct);
-    const auto imposible = int(ConnectionResult::Impossible);
-    const auto reparada = int(ConnectionResult::AfterRepair);
+    const auto direct = int(ConnectionResult::Direct);
+    const auto impossible = int(ConnectionResult::Impossible);
+    const auto repaired = int(ConnectionResult::AfterRepair);
     QTest::newRow("file on a share out of reach")
-        << QByteArray("Driver=SQLite3\nDBQ=@/compartida/PELUQUERIA.db\n") << QByteArray() << imposible
+        << QByteArray("Driver=SQLite3\nDBQ=@/compartida/PELUQUERIA.db\n") << QByteArray() << impossible
         << true;
     QTest::newRow("path in quotes") << QByteArray("Driver=SQLite3\nDBQ = \"@/mi tienda/PELUQUERIA.db\"\n")
-                                    << QByteArray("mi tienda/PELUQUERIA.db") << directa << true;
+                                    << QByteArray("mi tienda/PELUQUERIA.db") << direct << true;
     QTest::newRow("path in braces") << QByteArray("Driver=SQLite3\nDBQ={@/a;b}}/PELUQUERIA.db}\n")
-                                    << QByteArray("a;b}/PELUQUERIA.db") << directa << true;
+                                    << QByteArray("a;b}/PELUQUERIA.db") << direct << true;
     QTest::newRow("path not in UTF-8") << QByteArray("Driver=SQLite3\nDBQ=@/Peluquer\xed"
                                                      "a/PELUQUERIA.db\n")
                                        << QByteArray("Peluquer\xed"
                                                      "a/PELUQUERIA.db")
-                                       << directa << true;
+                                       << direct << true;
     QTest::newRow("empty database file") << QByteArray("Driver=SQLite3\nDBQ=@/vacia/PELUQUERIA.db\n")
-                                         << QByteArray("!vacia/PELUQUERIA.db") << imposible << true;
-    QTest::newRow("name under Database")
-        << QByteArray("Driver=SQLite3\nDatabase=@/otra/PELUQUERIA.db\n") << QByteArray() << imposible << true;
+                                         << QByteArray("!vacia/PELUQUERIA.db") << impossible << true;
+    QTest::newRow("name under Database") << QByteArray("Driver=SQLite3\nDatabase=@/otra/PELUQUERIA.db\n")
+                                         << QByteArray() << impossible << true;
     QTest::newRow("driver it cannot open")
         << QByteArray("Driver=Microsoft Access Driver (*.mdb)\nDBQ=C:\\Tienda\\x.mdb\n") << QByteArray()
-        << imposible << true;
+        << impossible << true;
     QTest::newRow("server driver, no database")
-        << QByteArray("Driver=PostgreSQL\nServername=127.0.0.1\nPort=1\n") << QByteArray() << imposible
+        << QByteArray("Driver=PostgreSQL\nServername=127.0.0.1\nPort=1\n") << QByteArray() << impossible
         << true;
     QTest::newRow("server driver alone")
-        << QByteArray("Driver=PostgreSQL Unicode\n") << QByteArray() << imposible << true;
+        << QByteArray("Driver=PostgreSQL Unicode\n") << QByteArray() << impossible << true;
     QTest::newRow("server under another driver")
-        << QByteArray("Driver=SQLite3\nServer=tienda.local\n") << QByteArray() << imposible << true;
+        << QByteArray("Driver=SQLite3\nServer=tienda.local\n") << QByteArray() << impossible << true;
     QTest::newRow("no database named")
-        << QByteArray("Driver=SQLite3\nDBQ = \"\"\nUID=Admin\n") << QByteArray() << reparada << false;
-    QTest::newRow("no entry") << QByteArray() << QByteArray() << reparada << false;
+        << QByteArray("Driver=SQLite3\nDBQ = \"\"\nUID=Admin\n") << QByteArray() << repaired << false;
+    QTest::newRow("no entry") << QByteArray() << QByteArray() << repaired << false;
 }
 
 void TestDataSource::entryNamingDatabaseIsKept()
@@ -554,7 +554,7 @@ void TestDataSource::failedConfigurationShowsMessage()
 
 void TestDataSource::undecodablePasswordCode_data()
 {
-    QTest::addColumn<QByteArray>("codigo");
+    QTest::addColumn<QByteArray>("code");
     QTest::newRow("past 255") << QByteArray("082999118");
     QTest::newRow("letters") << QByteArray("0821x7118");
 }
@@ -563,20 +563,20 @@ void TestDataSource::undecodablePasswordCode_data()
 // with a message that names the setting; the entry is left as it was.
 void TestDataSource::undecodablePasswordCode()
 {
-    QFETCH(QByteArray, codigo);
+    QFETCH(QByteArray, code);
     {
         QFile ini(m_program.filePath(u"quorvex.ini"_s));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[OrigenDatos]\nCodigoClave=" + codigo + "\n");
+        ini.write("[OrigenDatos]\nCodigoClave=" + code + "\n");
     }
-    QVERIFY_THROWS_EXCEPTION(Error, TextoDesdeCodigos(QString::fromLatin1(codigo)));
+    QVERIFY_THROWS_EXCEPTION(Error, TextoDesdeCodigos(QString::fromLatin1(code)));
     // An entry that names no database is set up anew; the shop's own
     // database is there, so the repair only rewrites the entry.
     writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"Description"_s, u"sin base"_s}});
     Platform platform = m_fake.platform();
-    const QString propia = ProgramPaths::shopDatabase(platform.product, u"PELUQUERIA"_s);
+    const QString own = ProgramPaths::shopDatabase(platform.product, u"PELUQUERIA"_s);
     {
-        QFile base(propia);
+        QFile base(own);
         QVERIFY(base.open(QIODevice::WriteOnly));
     }
     Connection connection;
@@ -586,7 +586,7 @@ void TestDataSource::undecodablePasswordCode()
                                InstallationSettings(m_program.path()), messages, nullptr),
              ConnectionResult::Impossible);
     QFile::remove(m_program.filePath(u"quorvex.ini"_s));
-    QFile::remove(propia);
+    QFile::remove(own);
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY2(messages.shown[0].text.contains(u"CodigoClave"_s), qPrintable(messages.shown[0].text));
     QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s), QString());
@@ -596,8 +596,8 @@ void TestDataSource::undecodablePasswordCode()
 void TestDataSource::baseDatosCorrecta_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("tipo");
-    QTest::addColumn<bool>("correcta");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("correct");
     QTest::newRow("same name") << u"PELUQUERIA.db"_s << u"PELUQUERIA"_s << true;
     QTest::newRow("other case") << u"Peluqueria.db"_s << u"PELUQUERIA"_s << true;
     QTest::newRow("type in lower case") << u"KMO.db"_s << u"kmo"_s << true;
@@ -608,8 +608,8 @@ void TestDataSource::baseDatosCorrecta_data()
 void TestDataSource::baseDatosCorrecta()
 {
     QFETCH(QString, fileName);
-    QFETCH(QString, tipo);
-    QFETCH(bool, correcta);
+    QFETCH(QString, type);
+    QFETCH(bool, correct);
     QTemporaryDir folder;
     const QString file = folder.filePath(fileName);
     createEmptyFile(file);
@@ -617,7 +617,7 @@ void TestDataSource::baseDatosCorrecta()
     params.file = file;
     Connection connection;
     connection.open(params);
-    QCOMPARE(BaseDatosCorrecta(connection, tipo), correcta);
+    QCOMPARE(BaseDatosCorrecta(connection, type), correct);
 }
 
 void TestDataSource::baseDatosCorrectaNeedsOpenConnection()
@@ -628,39 +628,39 @@ void TestDataSource::baseDatosCorrectaNeedsOpenConnection()
 
 void TestDataSource::reportingRowAfterTwoStarts()
 {
-    auto listados = TestDatabase::create(Backend::SQLite);
+    auto listedOnes = TestDatabase::create(Backend::SQLite);
     {
         Connection connection;
-        connection.open(listados->params());
+        connection.open(listedOnes->params());
         connection.execute(u"create table listadostemporal (list1 text(255), list2 text(255))"_s);
         connection.execute(u"insert into listadostemporal (list1, list2) values ('viejo', 'viejo')"_s);
     }
-    writeDataSource(u"Tovrik"_s, u"SQLite3"_s, {{u"Database"_s, listados->params().file}});
+    writeDataSource(u"Tovrik"_s, u"SQLite3"_s, {{u"Database"_s, listedOnes->params().file}});
 
-    RunState estado;
-    estado.CodigoEquipo = u"EQUIPO-1"_s;
-    estado.IdentificadorTerminal = u"CAJA1"_s;
-    EnviarIdentidadListados(estado);
-    estado.CodigoEquipo = u"O'Brien \"equipo\""_s;
-    estado.IdentificadorTerminal = u"Caja 'dos'); delete from listadostemporal; --"_s;
-    EnviarIdentidadListados(estado);
+    RunState state;
+    state.CodigoEquipo = u"EQUIPO-1"_s;
+    state.IdentificadorTerminal = u"CAJA1"_s;
+    EnviarIdentidadListados(state);
+    state.CodigoEquipo = u"O'Brien \"equipo\""_s;
+    state.IdentificadorTerminal = u"Caja 'dos'); delete from listadostemporal; --"_s;
+    EnviarIdentidadListados(state);
 
     Connection connection;
-    connection.open(listados->params());
+    connection.open(listedOnes->params());
     const QueryResult rows = connection.query(u"select list1, list2 from listadostemporal"_s);
     QCOMPARE(rows.rowCount(), 1);
-    QCOMPARE(rows.value(0, u"list1"_s).toString(), estado.CodigoEquipo);
-    QCOMPARE(rows.value(0, u"list2"_s).toString(), estado.IdentificadorTerminal);
+    QCOMPARE(rows.value(0, u"list1"_s).toString(), state.CodigoEquipo);
+    QCOMPARE(rows.value(0, u"list2"_s).toString(), state.IdentificadorTerminal);
 }
 
 void TestDataSource::missingReportingSource()
 {
     removeDataSource(u"Tovrik"_s);
-    RunState estado;
-    estado.CodigoEquipo = u"EQUIPO-1"_s;
-    estado.IdentificadorTerminal = u"CAJA1"_s;
+    RunState state;
+    state.CodigoEquipo = u"EQUIPO-1"_s;
+    state.IdentificadorTerminal = u"CAJA1"_s;
     try {
-        EnviarIdentidadListados(estado);
+        EnviarIdentidadListados(state);
         QFAIL("EnviarIdentidadListados did not fail");
     } catch (const DbError& error) {
         QVERIFY(!error.text().trimmed().isEmpty());

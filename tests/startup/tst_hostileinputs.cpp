@@ -28,7 +28,7 @@ namespace {
 const QString kNul = QString(QChar(u'\0'));
 
 // The hostile texts, by name.
-QList<QPair<QByteArray, QString>> valoresHostiles()
+QList<QPair<QByteArray, QString>> hostileValues()
 {
     return {
         {"comilla", u"O'Brien"_s},
@@ -46,32 +46,32 @@ QList<QPair<QByteArray, QString>> valoresHostiles()
 }
 
 // Columns "backend" and "valor", one row per backend and hostile text.
-void filasHostiles()
+void hostileRows()
 {
     QTest::addColumn<Backend>("backend");
     QTest::addColumn<QString>("valor");
     for (const Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
         const QByteArray b = TestBackends::name(backend).toUtf8();
-        for (const auto& [nombre, valor] : valoresHostiles())
-            QTest::addRow("%s/%s", b.constData(), nombre.constData()) << backend << valor;
+        for (const auto& [name, valor] : hostileValues())
+            QTest::addRow("%s/%s", b.constData(), name.constData()) << backend << valor;
     }
 }
 
 // Column "valor" only, for what involves no database.
-void valoresSinBase()
+void valuesWithoutDatabase()
 {
     QTest::addColumn<QString>("valor");
-    for (const auto& [nombre, valor] : valoresHostiles())
-        QTest::newRow(nombre.constData()) << valor;
+    for (const auto& [name, valor] : hostileValues())
+        QTest::newRow(name.constData()) << valor;
 }
 
 // Writes a row holding the value. A value the column cannot hold (longer
 // than its declared size on PostgreSQL) must be refused whole, never cut:
 // then false, and the case has nothing more to show.
-bool guardar(Connection& c, const QString& sql, const QVariantList& valores)
+bool save(Connection& c, const QString& sql, const QVariantList& values)
 {
     try {
-        c.execute(sql, valores);
+        c.execute(sql, values);
         return true;
     } catch (const DbError&) {
         if (c.backend() != Backend::PostgreSQL)
@@ -82,59 +82,59 @@ bool guardar(Connection& c, const QString& sql, const QVariantList& valores)
 
 // PostgreSQL's text holds no NUL: such a value is refused whole, never stored
 // cut. True when that is the case (the test has nothing more to show).
-bool nulRechazado(Connection& c, const QString& valor)
+bool nulRejected(Connection& c, const QString& valor)
 {
     if (c.backend() != Backend::PostgreSQL || !valor.contains(kNul))
         return false;
-    bool rechazado = false;
+    bool rejectedValue = false;
     try {
         c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s, {valor, valor});
     } catch (const DbError& e) {
-        rechazado = e.text().contains(u"carácter nulo"_s);
+        rejectedValue = e.text().contains(u"carácter nulo"_s);
     }
-    return rechazado && c.countRows(u"select * from navegacionventanas"_s) == 0;
+    return rejectedValue && c.countRows(u"select * from navegacionventanas"_s) == 0;
 }
 
-QString texto(Connection& c, const QString& sql, const QVariantList& valores = {})
+QString text(Connection& c, const QString& sql, const QVariantList& values = {})
 {
-    const QueryResult r = c.query(sql, valores);
+    const QueryResult r = c.query(sql, values);
     return r.isEmpty() ? u"<ninguna fila>"_s : r.row(0).value(0).toString();
 }
 
-// Every file below `carpeta`, relative to it, sorted.
-QStringList archivosBajo(const QString& carpeta)
+// Every file below `folder`, relative to it, sorted.
+QStringList filesUnder(const QString& folder)
 {
-    QStringList archivos;
-    QDirIterator it(carpeta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext())
-        archivos.append(QDir(carpeta).relativeFilePath(it.next()));
-    archivos.sort();
-    return archivos;
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
 }
 
-void escribir(const QString& ruta, const QByteArray& bytes)
+void write(const QString& path, const QByteArray& bytes)
 {
-    QFile archivo(ruta);
-    QVERIFY2(archivo.open(QIODevice::WriteOnly), qPrintable(ruta));
-    QCOMPARE(archivo.write(bytes), bytes.size());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 class NoMessages : public MessageService
 {
 public:
-    MessageAnswer show(const QString&, const QString& texto, MessageIcon, MessageButtons) override
+    MessageAnswer show(const QString&, const QString& text, MessageIcon, MessageButtons) override
     {
-        mostrados.append(texto);
+        shown.append(text);
         return MessageAnswer::Ok;
     }
-    QStringList mostrados;
+    QStringList shown;
 };
 
 class OpenMenu : public MenuAccess
 {
 public:
     bool buttonEnabled(const QString&) const override { return true; }
-    QString buttonText(const QString& boton) const override { return boton; }
+    QString buttonText(const QString& button) const override { return button; }
     QString userText() const override { return u"Director"_s; }
 };
 
@@ -145,21 +145,21 @@ class TestHostileInputs : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void nombreEmpresa_data() { filasHostiles(); }
+    void nombreEmpresa_data() { hostileRows(); }
     void nombreEmpresa();
-    void nombreTienda_data() { filasHostiles(); }
+    void nombreTienda_data() { hostileRows(); }
     void nombreTienda();
-    void exchangeRequest_data() { valoresSinBase(); }
+    void exchangeRequest_data() { valuesWithoutDatabase(); }
     void exchangeRequest();
-    void empleado_data() { filasHostiles(); }
-    void empleado();
+    void employee_data() { hostileRows(); }
+    void employee();
     void tillMessage_data();
     void tillMessage();
     void messageNames_data() { TestBackends::addColumnAndRows(); }
     void messageNames();
-    void terminalIdentity_data() { filasHostiles(); }
+    void terminalIdentity_data() { hostileRows(); }
     void terminalIdentity();
-    void windowTitle_data() { filasHostiles(); }
+    void windowTitle_data() { hostileRows(); }
     void windowTitle();
 };
 
@@ -171,13 +171,13 @@ void TestHostileInputs::nombreEmpresa()
     QFETCH(QString, valor);
     TestEnvironment t(backend);
     Connection& c = t.c();
-    if (!guardar(
-            c, u"insert into opciones (nombre, pedircontraseña, utilizacolores_empleados) values (?, 0, 0)"_s,
-            {valor}))
+    if (!save(c,
+              u"insert into opciones (nombre, pedircontraseña, utilizacolores_empleados) values (?, 0, 0)"_s,
+              {valor}))
         return;
 
     try {
-        CargarOpciones(c, t.estado, t.environment.platform, t.suite);
+        CargarOpciones(c, t.state, t.environment.platform, t.suite);
     } catch (const DbError& e) {
         // A name longer than a template line holds is refused whole, with the
         // field's name, and no line is written.
@@ -187,10 +187,10 @@ void TestHostileInputs::nombreEmpresa()
         return;
     }
 
-    QCOMPARE(t.estado.NombreEmpresa, valor);
+    QCOMPARE(t.state.NombreEmpresa, valor);
     QString enTicket = valor;
     enTicket.replace(u'\'', u'´');
-    QCOMPARE(texto(c, u"select Contenido from DatosImpresion where NumLinea = 0"_s), enTicket);
+    QCOMPARE(text(c, u"select Contenido from DatosImpresion where NumLinea = 0"_s), enTicket);
     QCOMPARE(c.countRows(u"select * from DatosImpresion"_s), 15);
     QCOMPARE(c.countRows(u"select * from opciones"_s), 1);
 }
@@ -203,20 +203,20 @@ void TestHostileInputs::nombreTienda()
     QFETCH(QString, valor);
     TestEnvironment t(backend);
     Connection& c = t.c();
-    if (!guardar(c, u"insert into opciones (nombre, multitienda, nombretienda) values ('Tienda', 'S', ?)"_s,
-                 {valor}))
+    if (!save(c, u"insert into opciones (nombre, multitienda, nombretienda) values ('Tienda', 'S', ?)"_s,
+              {valor}))
         return;
-    CargarMultitienda(c, t.estado);
-    QVERIFY(t.estado.Multitienda);
-    QCOMPARE(t.estado.NombreTienda, valor);
+    CargarMultitienda(c, t.state);
+    QVERIFY(t.state.Multitienda);
+    QCOMPARE(t.state.NombreTienda, valor);
 
-    QVERIFY(guardar(c, u"insert into multitienda (nombre) values ('Servidor')"_s, {}));
-    if (!guardar(c, u"insert into multitienda (nombre) values (?)"_s, {valor}))
+    QVERIFY(save(c, u"insert into multitienda (nombre) values ('Servidor')"_s, {}));
+    if (!save(c, u"insert into multitienda (nombre) values (?)"_s, {valor}))
         return;
     c.execute(u"insert into productos (codigo, nombre, precio, stock) values (1, 'P', 2.5, 3)"_s);
     c.execute(u"insert into servicios (codigo, nombre, precio) values (7, 'S', 10)"_s);
-    t.estado.NombreTienda = u"Servidor"_s;
-    CrearTablasTiendas(c, t.estado);
+    t.state.NombreTienda = u"Servidor"_s;
+    CrearTablasTiendas(c, t.state);
 
     QCOMPARE(c.countRows(u"select * from Productos_Tiendas where Tienda = ? and Codigo = 1 and Stock = 3"_s,
                          {valor}),
@@ -233,88 +233,88 @@ void TestHostileInputs::nombreTienda()
 void TestHostileInputs::exchangeRequest()
 {
     QFETCH(QString, valor);
-    QTemporaryDir raiz;
-    const QString programa = raiz.filePath(u"programa"_s);
-    const QString intercambio = raiz.filePath(u"intercambio/bratlon/PELUQUERIAUlm"_s);
-    QVERIFY(QDir().mkpath(programa));
-    QVERIFY(QDir().mkpath(intercambio));
-    escribir(programa + u"/quorvex.ini"_s,
-             "[Equipo]\nCarpetaIntercambio=" + raiz.filePath(u"intercambio/bratlon/"_s).toUtf8() + "\n");
+    QTemporaryDir root;
+    const QString program = root.filePath(u"programa"_s);
+    const QString swap = root.filePath(u"intercambio/bratlon/PELUQUERIAUlm"_s);
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QDir().mkpath(swap));
+    write(program + u"/quorvex.ini"_s,
+          "[Equipo]\nCarpetaIntercambio=" + root.filePath(u"intercambio/bratlon/"_s).toUtf8() + "\n");
     FakePlatform fake;
-    fake.product.folder = programa;
+    fake.product.folder = program;
     fake.clock.current = QDateTime(QDate(2010, 3, 5), QTime(9, 7, 2));
-    RunState estado;
-    estado.TipoPrograma = u"PELUQUERIA"_s;
-    estado.Multitienda = true;
-    estado.NombreTienda = valor;
+    RunState state;
+    state.TipoPrograma = u"PELUQUERIA"_s;
+    state.Multitienda = true;
+    state.NombreTienda = valor;
 
-    QString enNombre = valor;
-    for (QChar& ch : enNombre) {
+    QString inName = valor;
+    for (QChar& ch : inName) {
         if (ch == u'/' || ch == u'\\' || ch == QChar(u'\0'))
             ch = u'_';
     }
-    const QString esperado = u"t_"_s + enNombre + u"_100305_090702.sql"_s;
+    const QString expectedValue = u"t_"_s + inName + u"_100305_090702.sql"_s;
     // A name longer than the file system allows cannot be written.
-    const bool cabe = QFile::encodeName(esperado).size() <= 255;
+    const bool fits = QFile::encodeName(expectedValue).size() <= 255;
     try {
-        SolicitarIntercambio(estado, fake.platform(), InstallationSettings(programa));
-        QVERIFY(cabe);
+        SolicitarIntercambio(state, fake.platform(), InstallationSettings(program));
+        QVERIFY(fits);
     } catch (const Error& e) {
-        QVERIFY2(!cabe, qPrintable(e.text().left(300)));
+        QVERIFY2(!fits, qPrintable(e.text().left(300)));
     }
-    QStringList creados = archivosBajo(raiz.path());
-    creados.removeAll(u"programa/quorvex.ini"_s);
-    QCOMPARE(creados,
-             cabe ? QStringList {u"intercambio/bratlon/PELUQUERIAUlm/"_s + esperado} : QStringList {});
+    QStringList createdOnes = filesUnder(root.path());
+    createdOnes.removeAll(u"programa/quorvex.ini"_s);
+    QCOMPARE(createdOnes,
+             fits ? QStringList {u"intercambio/bratlon/PELUQUERIAUlm/"_s + expectedValue} : QStringList {});
 }
 
 // An employee's name, surname, photo and password: the tile shows the name as
 // stored, the photo stays inside the photos folder, and the password matches
 // only itself, whole.
-void TestHostileInputs::empleado()
+void TestHostileInputs::employee()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(QString, valor);
     TestEnvironment t(backend);
     Connection& c = t.c();
-    if (!guardar(c,
-                 u"insert into Empleados (Codigo, Nombre, Apellidos, imagen, clave, baja, posicion) "
-                 u"values (1, ?, ?, ?, ?, 0, 1)"_s,
-                 {valor, valor, valor, valor}))
+    if (!save(c,
+              u"insert into Empleados (Codigo, Nombre, Apellidos, imagen, clave, baja, posicion) "
+              u"values (1, ?, ?, ?, ?, 0, 1)"_s,
+              {valor, valor, valor, valor}))
         return;
 
-    const QList<FichaPanel> cards = CargarEmpleados(c, t.estado);
+    const QList<FichaPanel> cards = CargarEmpleados(c, t.state);
     QCOMPARE(cards.size(), 2);
     QCOMPARE(cards[0].Texto, valor + u' ' + valor.left(1));
     QCOMPARE(cards[0].Id, u"1"_s);
-    const QString foto = cards[0].Imagen;
-    QVERIFY2(foto.isEmpty() || foto.startsWith(t.estado.CarpetaFotos + u'/'), qPrintable(foto.left(300)));
-    QVERIFY(!foto.contains(u"/../"_s) && !foto.contains(kNul));
+    const QString photo = cards[0].Imagen;
+    QVERIFY2(photo.isEmpty() || photo.startsWith(t.state.CarpetaFotos + u'/'), qPrintable(photo.left(300)));
+    QVERIFY(!photo.contains(u"/../"_s) && !photo.contains(kNul));
 
-    NoMessages mensajes;
-    Environment e {t.estado, c, t.fake.platform(), t.ajustes, mensajes, t.componentes, t.ventanas};
+    NoMessages messages;
+    Environment e {t.state, c, t.fake.platform(), t.settings, messages, t.components, t.windows};
     PasswordCheck control(e);
     control.chooseCard(cards[0].Texto, cards[0].Id);
-    QCOMPARE(control.confirm(valor.chopped(1)).resultado, PasswordCheck::Result::Wrong);
-    QCOMPARE(control.confirm(valor + u"x"_s).resultado, PasswordCheck::Result::Wrong);
-    QCOMPARE(control.confirm(valor).resultado, PasswordCheck::Result::LogIn);
-    QCOMPARE(t.estado.UsuarioActual, cards[0].Texto);
+    QCOMPARE(control.confirm(valor.chopped(1)).result, PasswordCheck::Result::Wrong);
+    QCOMPARE(control.confirm(valor + u"x"_s).result, PasswordCheck::Result::Wrong);
+    QCOMPARE(control.confirm(valor).result, PasswordCheck::Result::LogIn);
+    QCOMPARE(t.state.UsuarioActual, cards[0].Texto);
     // The wrong-password message never repeats what was typed or expected.
-    QCOMPARE(mensajes.mostrados.size(), 2);
-    for (const QString& m : std::as_const(mensajes.mostrados))
+    QCOMPARE(messages.shown.size(), 2);
+    for (const QString& m : std::as_const(messages.shown))
         QCOMPARE(m, u"Clave de empleado incorrecta, por favor verifique su clave."_s);
 }
 
 void TestHostileInputs::tillMessage_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QByteArray>("contenido");
-    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
     for (const Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
         const QByteArray b = TestBackends::name(backend).toUtf8();
         // NUL bytes are dropped: they are not text, and PostgreSQL cannot hold them.
-        for (const auto& [nombre, valor] : valoresHostiles())
-            QTest::addRow("%s/%s", b.constData(), nombre.constData())
+        for (const auto& [name, valor] : hostileValues())
+            QTest::addRow("%s/%s", b.constData(), name.constData())
                 << backend << valor.toUtf8() + "\r\notra" << QString(valor).remove(QChar(u'\0'));
         // Not UTF-8: read in the suite's ANSI code page.
         QTest::addRow("%s/utf8 no valido", b.constData())
@@ -326,18 +326,18 @@ void TestHostileInputs::tillMessage_data()
 void TestHostileInputs::tillMessage()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QByteArray, contenido);
-    QFETCH(QString, mensaje);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
     TestEnvironment t(backend);
-    const QString carpeta = t.carpeta.filePath(u"fotos/Mensajes"_s);
-    QVERIFY(QDir().mkpath(carpeta));
-    escribir(carpeta + u"/m.txt"_s, contenido);
+    const QString folder = t.folder.filePath(u"fotos/Mensajes"_s);
+    QVERIFY(QDir().mkpath(folder));
+    write(folder + u"/m.txt"_s, content);
 
-    ImportarMensajesCaja(t.c(), t.estado, t.carpeta.path());
+    ImportarMensajesCaja(t.c(), t.state, t.folder.path());
 
     QCOMPARE(t.c().countRows(u"select * from MensajesCaja"_s), 1);
-    QCOMPARE(texto(t.c(), u"select texto from MensajesCaja where codigo = 1 and contador = 0"_s), mensaje);
-    QVERIFY(QDir(carpeta).isEmpty());
+    QCOMPARE(text(t.c(), u"select texto from MensajesCaja where codigo = 1 and contador = 0"_s), message);
+    QVERIFY(QDir(folder).isEmpty());
 }
 
 // Message files whose names hold quotes, field-list and pattern characters,
@@ -347,30 +347,30 @@ void TestHostileInputs::messageNames()
 {
     PORTALYX_FETCH_BACKEND(backend);
     TestEnvironment t(backend);
-    const QString fotos = t.carpeta.filePath(u"fotos"_s);
-    const QString carpeta = fotos + u"/Mensajes"_s;
-    QVERIFY(QDir().mkpath(carpeta));
+    const QString photos = t.folder.filePath(u"fotos"_s);
+    const QString folder = photos + u"/Mensajes"_s;
+    QVERIFY(QDir().mkpath(folder));
     // (Names that begin with "." are hidden files, which are not messages.)
-    const QStringList nombres {
+    const QStringList names {
         u"x\\..\\..\\fuera.txt"_s, u"a\\b.txt"_s, u"'; drop table MensajesCaja; --"_s, u"%_|=.txt"_s, u"*"_s,
         QString(250, u'n')};
-    for (const QString& nombre : nombres)
-        escribir(carpeta + u'/' + nombre, nombre.toUtf8() + "\n");
-    escribir(fotos + u"/fuera.txt"_s, "SECRETO\n");
-    QVERIFY(QDir().mkpath(carpeta + u"/a"_s));
-    escribir(carpeta + u"/a/b.txt"_s, "SECRETO\n");
+    for (const QString& name : names)
+        write(folder + u'/' + name, name.toUtf8() + "\n");
+    write(photos + u"/fuera.txt"_s, "SECRETO\n");
+    QVERIFY(QDir().mkpath(folder + u"/a"_s));
+    write(folder + u"/a/b.txt"_s, "SECRETO\n");
 
-    ImportarMensajesCaja(t.c(), t.estado, t.carpeta.path());
+    ImportarMensajesCaja(t.c(), t.state, t.folder.path());
 
-    const QueryResult filas = t.c().query(u"select texto from MensajesCaja order by codigo"_s);
-    QStringList leidos;
-    for (qsizetype i = 0; i < filas.rowCount(); ++i)
-        leidos.append(filas.value(i, u"texto"_s).toString());
-    QStringList esperados = nombres;
-    std::sort(leidos.begin(), leidos.end());
-    std::sort(esperados.begin(), esperados.end());
-    QCOMPARE(leidos, esperados);
-    QCOMPARE(archivosBajo(fotos), (QStringList {u"Mensajes/a/b.txt"_s, u"fuera.txt"_s}));
+    const QueryResult rows = t.c().query(u"select texto from MensajesCaja order by codigo"_s);
+    QStringList readValues;
+    for (qsizetype i = 0; i < rows.rowCount(); ++i)
+        readValues.append(rows.value(i, u"texto"_s).toString());
+    QStringList expectedValues = names;
+    std::sort(readValues.begin(), readValues.end());
+    std::sort(expectedValues.begin(), expectedValues.end());
+    QCOMPARE(readValues, expectedValues);
+    QCOMPARE(filesUnder(photos), (QStringList {u"Mensajes/a/b.txt"_s, u"fuera.txt"_s}));
 }
 
 // The workstation's identity texts: the terminal row, the hand-over rows and
@@ -383,60 +383,59 @@ void TestHostileInputs::terminalIdentity()
     TestEnvironment t(backend);
     Connection& c = t.c();
     if (valor.contains(kNul) && backend == Backend::PostgreSQL) {
-        QVERIFY(nulRechazado(c, valor));
+        QVERIFY(nulRejected(c, valor));
         return;
     }
-    t.estado.IdentificadorTerminal = valor;
-    t.estado.CodigoEquipo = valor;
-    const QString clave = valor + valor;
+    t.state.IdentificadorTerminal = valor;
+    t.state.CodigoEquipo = valor;
+    const QString key = valor + valor;
     // Rows of other terminals whose keys a pattern or a cut value would reach.
-    const QStringList otras {u"%"_s, u"_"_s, valor.left(1), valor.chopped(1).left(100), u"OTRA"_s};
-    for (const QString& otra : otras) {
+    const QStringList others {u"%"_s, u"_"_s, valor.left(1), valor.chopped(1).left(100), u"OTRA"_s};
+    for (const QString& other : others) {
         c.execute(u"insert into opciones_terminal (identificador, terminal, empleado) values (?, '9', 5)"_s,
-                  {otra});
+                  {other});
         c.execute(u"insert into pasardatos (indice, terminal, formulario, valor) values (1, ?, 'f', 'v')"_s,
-                  {otra});
+                  {other});
         c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, 'modCitas')"_s,
-                  {otra});
+                  {other});
     }
 
     try {
-        CargarTerminal(c, t.estado, t.environment.platform);
+        CargarTerminal(c, t.state, t.environment.platform);
     } catch (const DbError&) {
         // Only a value longer than the column may be refused, and then nothing is written.
         QCOMPARE(backend, Backend::PostgreSQL);
         QVERIFY(valor.size() > 100);
-        QCOMPARE(c.countRows(u"select * from opciones_terminal"_s), otras.size());
+        QCOMPARE(c.countRows(u"select * from opciones_terminal"_s), others.size());
         return;
     }
     QCOMPARE(c.countRows(u"select * from opciones_terminal where identificador = ?"_s, {valor}), 1);
-    QCOMPARE(texto(c, u"select terminal from opciones_terminal where identificador = ?"_s, {valor}),
-             QString::number(otras.size() + 1));
-    QCOMPARE(NumeroTerminal(c, t.estado), QString::number(otras.size() + 1));
+    QCOMPARE(text(c, u"select terminal from opciones_terminal where identificador = ?"_s, {valor}),
+             QString::number(others.size() + 1));
+    QCOMPARE(NumeroTerminal(c, t.state), QString::number(others.size() + 1));
 
     // Hand-over rows: the clinical history clears this terminal's.
-    const bool conPasarDatos = guardar(
-        c, u"insert into pasardatos (indice, terminal, formulario, valor) values (1, ?, 'f', 'v')"_s,
-        {clave});
-    if (conPasarDatos)
-        QCOMPARE(c.countRows(u"select * from pasardatos where terminal = ?"_s, {clave}), 1);
+    const bool withDataTransfer = save(
+        c, u"insert into pasardatos (indice, terminal, formulario, valor) values (1, ?, 'f', 'v')"_s, {key});
+    if (withDataTransfer)
+        QCOMPARE(c.countRows(u"select * from pasardatos where terminal = ?"_s, {key}), 1);
     c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, 'modCitas')"_s, {valor});
     QCOMPARE(launchEntry(t.environment, Form::Principal, u"Command15"_s, OpenMenu()), EntryResult::Launched);
-    QCOMPARE(c.countRows(u"select * from pasardatos where terminal = ?"_s, {clave}), 0);
+    QCOMPARE(c.countRows(u"select * from pasardatos where terminal = ?"_s, {key}), 0);
 
     // Leaving: this terminal's closed windows go, its row is freed.
     closeTerminalSession(t.environment, false);
-    SuiteModuleLauncher lanzador(t.fake.platform(), u"Quorvex"_s, t.mensajes);
-    lanzador.ReleaseTerminal(c, valor);
+    SuiteModuleLauncher launcher(t.fake.platform(), u"Quorvex"_s, t.messages);
+    launcher.ReleaseTerminal(c, valor);
     QCOMPARE(c.countRows(u"select * from navegacionventanas where identificador = ?"_s, {valor}), 0);
-    QCOMPARE(texto(c, u"select empleado from opciones_terminal where identificador = ?"_s, {valor}), u"-1"_s);
+    QCOMPARE(text(c, u"select empleado from opciones_terminal where identificador = ?"_s, {valor}), u"-1"_s);
 
-    for (const QString& otra : otras) {
+    for (const QString& other : others) {
         QCOMPARE(c.countRows(u"select * from opciones_terminal where identificador = ? and empleado = 5"_s,
-                             {otra}),
+                             {other}),
                  1);
-        QCOMPARE(c.countRows(u"select * from pasardatos where terminal = ?"_s, {otra}), 1);
-        QCOMPARE(c.countRows(u"select * from navegacionventanas where identificador = ?"_s, {otra}), 1);
+        QCOMPARE(c.countRows(u"select * from pasardatos where terminal = ?"_s, {other}), 1);
+        QCOMPARE(c.countRows(u"select * from navegacionventanas where identificador = ?"_s, {other}), 1);
     }
 }
 
@@ -450,33 +449,32 @@ void TestHostileInputs::windowTitle()
     TestEnvironment t(backend);
     Connection& c = t.c();
     if (valor.contains(kNul) && backend == Backend::PostgreSQL) {
-        QVERIFY(nulRechazado(c, valor));
+        QVERIFY(nulRejected(c, valor));
         return;
     }
-    const QString terminal = t.estado.IdentificadorTerminal;
-    if (!guardar(c, u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,
-                 {terminal, valor}))
+    const QString terminal = t.state.IdentificadorTerminal;
+    if (!save(c, u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,
+              {terminal, valor}))
         return;
-    const QStringList vecinas {u"%"_s, valor.left(1), valor.chopped(1).left(255)};
-    for (const QString& vecina : vecinas)
+    const QStringList neighbours {u"%"_s, valor.left(1), valor.chopped(1).left(255)};
+    for (const QString& neighbour : neighbours)
         c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,
-                  {terminal, vecina});
+                  {terminal, neighbour});
 
     t.fake.windows.openTitles = QStringList {valor};
     closeModuleWindows(t.environment);
-    QStringList pedidos = t.fake.windows.closeRequests;
-    QVERIFY2(pedidos.contains(valor), "the exit did not ask for the exact title");
+    QStringList requested = t.fake.windows.closeRequests;
+    QVERIFY2(requested.contains(valor), "the exit did not ask for the exact title");
     QCOMPARE(t.fake.windows.closedTitles, QStringList {valor});
 
     // The window is open again: its row stays; the others, closed, go.
     t.fake.windows.openTitles = QStringList {valor};
-    SuiteModuleLauncher lanzador(t.fake.platform(), u"Quorvex"_s, t.mensajes);
-    lanzador.ReleaseTerminal(c, terminal);
-    QCOMPARE(texto(c, u"select nomwind from navegacionventanas where identificador = ?"_s, {terminal}),
-             valor);
+    SuiteModuleLauncher launcher(t.fake.platform(), u"Quorvex"_s, t.messages);
+    launcher.ReleaseTerminal(c, terminal);
+    QCOMPARE(text(c, u"select nomwind from navegacionventanas where identificador = ?"_s, {terminal}), valor);
     QCOMPARE(c.countRows(u"select * from navegacionventanas"_s), 1);
     t.fake.windows.openTitles.clear();
-    lanzador.ReleaseTerminal(c, terminal);
+    launcher.ReleaseTerminal(c, terminal);
     QCOMPARE(c.countRows(u"select * from navegacionventanas"_s), 0);
 }
 

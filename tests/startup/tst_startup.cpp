@@ -17,29 +17,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void escribirOrigen(const QString& nombre, const QList<QPair<QString, QString>>& atributos)
+void writeSource(const QString& name, const QList<QPair<QString, QString>>& attributes)
 {
-    OdbcDataSources::configureDataSource(OdbcDataSources::RemoveSystemDsn, u"SQLite3"_s,
-                                         {{u"DSN"_s, nombre}});
-    QList<QPair<QString, QString>> todos = atributos;
-    todos.prepend({u"DSN"_s, nombre});
-    QVERIFY(OdbcDataSources::configureDataSource(OdbcDataSources::AddSystemDsn, u"SQLite3"_s, todos));
+    OdbcDataSources::configureDataSource(OdbcDataSources::RemoveSystemDsn, u"SQLite3"_s, {{u"DSN"_s, name}});
+    QList<QPair<QString, QString>> all = attributes;
+    all.prepend({u"DSN"_s, name});
+    QVERIFY(OdbcDataSources::configureDataSource(OdbcDataSources::AddSystemDsn, u"SQLite3"_s, all));
 }
 
-QByteArray leer(const QString& ruta)
+QByteArray read(const QString& path)
 {
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A configured shop: the opciones row that an installed suite has.
-void configurarTienda(Connection& c, bool pedirContrasena)
+void setUpShop(Connection& c, bool pedirContrasena)
 {
     c.execute(u"insert into opciones (nombre, logo, pedircontraseña) values (?, '', ?)"_s,
               {u"Peluquería Ana"_s, pedirContrasena ? -1 : 0});
 }
 
-QVariant empleadoDelTerminal(Connection& c, const QString& terminal)
+QVariant employeeOfTerminal(Connection& c, const QString& terminal)
 {
     const QueryResult r
         = c.query(u"select empleado from opciones_terminal where identificador = ?"_s, {terminal});
@@ -65,16 +64,16 @@ private Q_SLOTS:
         QVERIFY(m_record.isValid());
         OdbcDataSources::relocateRegistry(m_record.path());
         m_reports = TestDatabase::create(Backend::SQLite);
-        Connection listados;
-        listados.open(m_reports->params());
-        listados.execute(u"create table listadostemporal (list1 text(255), list2 text(255))"_s);
-        escribirOrigen(u"Tovrik"_s, {{u"Database"_s, m_reports->params().file}});
+        Connection listedOnes;
+        listedOnes.open(m_reports->params());
+        listedOnes.execute(u"create table listadostemporal (list1 text(255), list2 text(255))"_s);
+        writeSource(u"Tovrik"_s, {{u"Database"_s, m_reports->params().file}});
     }
 
     void productNameToType_data()
     {
-        QTest::addColumn<QString>("nombre");
-        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
         QTest::newRow("código") << u"_PELUQUERIA"_s << u"PELUQUERIA"_s;
         QTest::newRow("todos los _") << u"_KMO_TALLA_COLOR"_s << u"KMOTALLACOLOR"_s;
         QTest::newRow("sin _ inicial") << u"KMO_TALLA"_s << u"KMO_TALLA"_s;
@@ -82,15 +81,15 @@ private Q_SLOTS:
     }
     void productNameToType()
     {
-        QFETCH(QString, nombre);
-        QFETCH(QString, tipo);
-        QCOMPARE(typeFromProductName(nombre), tipo);
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QCOMPARE(typeFromProductName(name), type);
     }
 
     void firstFormDecision_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<Form>("sinContrasena");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<Form>("withoutPassword");
         QTest::newRow("KMO") << u"KMO"_s << Form::PrincipalKMO;
         QTest::newRow("KMOTALLACOLOR") << u"KMOTALLACOLOR"_s << Form::PrincipalKMO;
         QTest::newRow("KMOPELUQUERIA") << u"KMOPELUQUERIA"_s << Form::PrincipalKMO;
@@ -99,10 +98,10 @@ private Q_SLOTS:
     }
     void firstFormDecision()
     {
-        QFETCH(QString, tipo);
-        QFETCH(Form, sinContrasena);
-        QCOMPARE(decideFirstForm(true, tipo), (FirstForm {Form::Contrasena, false}));
-        QCOMPARE(decideFirstForm(false, tipo), (FirstForm {sinContrasena, true}));
+        QFETCH(QString, type);
+        QFETCH(Form, withoutPassword);
+        QCOMPARE(decideFirstForm(true, type), (FirstForm {Form::Contrasena, false}));
+        QCOMPARE(decideFirstForm(false, type), (FirstForm {withoutPassword, true}));
     }
 
     void secondCopy()
@@ -111,9 +110,9 @@ private Q_SLOTS:
         t.fake.singleInstance.answer = false;
         QCOMPARE(Main(t.environment), StartupResult::OtherCopyRunning);
         QCOMPARE(t.fake.singleInstance.programTypesAsked, QStringList {u"_PELUQUERIA"_s});
-        QVERIFY(t.conector.tiposPedidos.isEmpty());
-        QVERIFY(t.lanzador.started.isEmpty());
-        QVERIFY(t.ventanas.mostrados.isEmpty());
+        QVERIFY(t.connector.orderTypes.isEmpty());
+        QVERIFY(t.launcher.started.isEmpty());
+        QVERIFY(t.windows.shown.isEmpty());
         QVERIFY(!t.c().tableExists(u"Atributos"_s) || t.c().countRows(u"select * from Atributos"_s) == 0);
     }
 
@@ -121,10 +120,10 @@ private Q_SLOTS:
     void firstFormShown_data()
     {
         QTest::addColumn<Backend>("backend");
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<bool>("pedir");
-        QTest::addColumn<Form>("esperado");
-        const QList<std::tuple<QString, bool, Form>> casos {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("ask");
+        QTest::addColumn<Form>("expectedValue");
+        const QList<std::tuple<QString, bool, Form>> cases {
             {u"KMO"_s, true, Form::Contrasena},
             {u"KMO"_s, false, Form::PrincipalKMO},
             {u"KMOTALLACOLOR"_s, true, Form::Contrasena},
@@ -135,68 +134,68 @@ private Q_SLOTS:
             {u"TALLACOLOR"_s, false, Form::Principal},
         };
         for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
-            for (const auto& [tipo, pedir, esperado] : casos) {
+            for (const auto& [type, ask, expectedValue] : cases) {
                 // PostgreSQL: one case each way is enough to show the data layer.
-                if (backend == Backend::PostgreSQL && tipo != u"KMOTALLACOLOR"_s)
+                if (backend == Backend::PostgreSQL && type != u"KMOTALLACOLOR"_s)
                     continue;
-                QTest::addRow("%s %s %s", qPrintable(TestBackends::name(backend)), qPrintable(tipo),
-                              pedir ? "pide" : "no pide")
-                    << backend << tipo << pedir << esperado;
+                QTest::addRow("%s %s %s", qPrintable(TestBackends::name(backend)), qPrintable(type),
+                              ask ? "pide" : "no pide")
+                    << backend << type << ask << expectedValue;
             }
         }
     }
     void firstFormShown()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        QFETCH(QString, tipo);
-        QFETCH(bool, pedir);
-        QFETCH(Form, esperado);
+        QFETCH(QString, type);
+        QFETCH(bool, ask);
+        QFETCH(Form, expectedValue);
 
-        TestEnvironment t(backend, tipo);
-        configurarTienda(t.c(), pedir);
+        TestEnvironment t(backend, type);
+        setUpShop(t.c(), ask);
         // An earlier run left an employee on this terminal.
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
         t.c().execute(u"update opciones_terminal set empleado = 7 where identificador = ?"_s,
                       {t.suite.identifier});
-        t.ventanas.mostrados.clear();
-        t.estado.ActualizadorPendiente = false;
+        t.windows.shown.clear();
+        t.state.ActualizadorPendiente = false;
 
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
-        QCOMPARE(t.ventanas.mostrados, QList<Form> {esperado});
-        QVERIFY(t.estado.ActualizadorPendiente);
-        QCOMPARE(t.estado.TipoPrograma, tipo);
-        QCOMPARE(empleadoDelTerminal(t.c(), t.suite.identifier).toInt(), pedir ? 7 : -1);
+        QCOMPARE(t.windows.shown, QList<Form> {expectedValue});
+        QVERIFY(t.state.ActualizadorPendiente);
+        QCOMPARE(t.state.TipoPrograma, type);
+        QCOMPARE(employeeOfTerminal(t.c(), t.suite.identifier).toInt(), ask ? 7 : -1);
         // The run-time employee keeps what the settings read from the row.
-        QCOMPARE(t.estado.EmpleadoActual, 7);
-        QVERIFY(t.ventanas.notices.isEmpty());
+        QCOMPARE(t.state.EmpleadoActual, 7);
+        QVERIFY(t.windows.notices.isEmpty());
     }
 
     // The whole start-up's duties, in one configured run.
     void fullStart()
     {
         TestEnvironment t(Backend::SQLite);
-        configurarTienda(t.c(), false);
+        setUpShop(t.c(), false);
         t.fake.windows.openTitles = {u"modPortada"_s};
         t.suite.identifier = u"Caja 'uno'"_s;
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
 
-        QCOMPARE(t.fake.regional.format, u"dd/MM/yyyy"_s);
-        QCOMPARE(t.lanzador.started.size(), 1);
-        QCOMPARE(t.lanzador.started[0].executable, u"modPortada.exe"_s);
-        QCOMPARE(t.lanzador.started[0].caption, u"Splash"_s);
+        QCOMPARE(t.fake.regionalSettings.format, u"dd/MM/yyyy"_s);
+        QCOMPARE(t.launcher.started.size(), 1);
+        QCOMPARE(t.launcher.started[0].executable, u"modPortada.exe"_s);
+        QCOMPARE(t.launcher.started[0].caption, u"Splash"_s);
         QCOMPARE(t.fake.windows.closedTitles, QStringList {u"modPortada"_s});
-        QCOMPARE(t.lanzador.releasedTerminals, QStringList {u"Caja 'uno'"_s});
-        QCOMPARE(t.estado.IdentificadorTerminal, u"Caja 'uno'"_s);
-        QCOMPARE(t.estado.CodigoEquipo, t.suite.machineCode);
-        QCOMPARE(t.estado.NombreEmpresa, u"Peluquería Ana"_s);
-        QVERIFY(t.estado.CarpetaFotos.endsWith(u"/Fotos"_s, Qt::CaseInsensitive));
-        QVERIFY(!t.estado.ColoresEmpleados[0].isEmpty());
+        QCOMPARE(t.launcher.releasedTerminals, QStringList {u"Caja 'uno'"_s});
+        QCOMPARE(t.state.IdentificadorTerminal, u"Caja 'uno'"_s);
+        QCOMPARE(t.state.CodigoEquipo, t.suite.machineCode);
+        QCOMPARE(t.state.NombreEmpresa, u"Peluquería Ana"_s);
+        QVERIFY(t.state.CarpetaFotos.endsWith(u"/Fotos"_s, Qt::CaseInsensitive));
+        QVERIFY(!t.state.ColoresEmpleados[0].isEmpty());
         QVERIFY(t.c().tableExists(u"Atributos"_s));
-        QCOMPARE(empleadoDelTerminal(t.c(), u"Caja 'uno'"_s).toInt(), -1);
+        QCOMPARE(employeeOfTerminal(t.c(), u"Caja 'uno'"_s).toInt(), -1);
 
-        Connection listados;
-        listados.open(m_reports->params());
-        const QueryResult r = listados.query(u"select list1, list2 from listadostemporal"_s);
+        Connection listedOnes;
+        listedOnes.open(m_reports->params());
+        const QueryResult r = listedOnes.query(u"select list1, list2 from listadostemporal"_s);
         QCOMPARE(r.rowCount(), 1);
         QCOMPARE(r.value(0, u"list2"_s).toString(), u"Caja 'uno'"_s);
     }
@@ -204,8 +203,8 @@ private Q_SLOTS:
     // An unreachable database: one repair, one retry, then the notice of the type.
     void connection_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<int>("fallos");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("failures");
         QTest::addColumn<QList<bool>>("notices");
         // The daily copy copies what the start's connection opened: the start
         // connects once, twice when the first attempt fails.
@@ -216,34 +215,34 @@ private Q_SLOTS:
     }
     void connection()
     {
-        QFETCH(QString, tipo);
-        QFETCH(int, fallos);
+        QFETCH(QString, type);
+        QFETCH(int, failures);
         QFETCH(QList<bool>, notices);
-        TestEnvironment t(Backend::SQLite, tipo);
-        configurarTienda(t.c(), true);
-        t.conector.fallos = fallos;
+        TestEnvironment t(Backend::SQLite, type);
+        setUpShop(t.c(), true);
+        t.connector.failures = failures;
         OdbcDataSources::configureDataSource(OdbcDataSources::RemoveSystemDsn, u"SQLite3"_s,
                                              {{u"DSN"_s, u"Quorvex"_s}});
         MessageBox::setNextAnswer(MessageAnswer::Ok);
 
         if (notices.isEmpty()) {
             QCOMPARE(Main(t.environment), StartupResult::FormShown);
-            QCOMPARE(t.ventanas.mostrados, QList<Form> {Form::Contrasena});
+            QCOMPARE(t.windows.shown, QList<Form> {Form::Contrasena});
         } else {
             // With no database the notice's "other close" lets the start-up
             // go on, and the upgrade then ends it with the database's message.
             QVERIFY_THROWS_EXCEPTION(Error, Main(t.environment));
-            QVERIFY(t.ventanas.mostrados.isEmpty());
+            QVERIFY(t.windows.shown.isEmpty());
         }
-        QCOMPARE(t.ventanas.notices, notices);
+        QCOMPARE(t.windows.notices, notices);
         // The repair ran exactly when the first connect failed.
-        const auto origen = OdbcDataSources::readDataSource(u"Quorvex"_s);
-        QCOMPARE(origen.has_value(), fallos >= 1);
+        const auto source = OdbcDataSources::readDataSource(u"Quorvex"_s);
+        QCOMPARE(source.has_value(), failures >= 1);
         if (notices.isEmpty())
-            QCOMPARE(t.conector.tiposPedidos.size(), fallos + 1);
-        if (origen) {
-            QVERIFY(OdbcDataSources::attributeValue(*origen, {u"DBQ"_s, u"Database"_s})
-                        .endsWith(u'/' + tipo + u".db"_s));
+            QCOMPARE(t.connector.orderTypes.size(), failures + 1);
+        if (source) {
+            QVERIFY(OdbcDataSources::attributeValue(*source, {u"DBQ"_s, u"Database"_s})
+                        .endsWith(u'/' + type + u".db"_s));
         }
     }
 
@@ -256,59 +255,57 @@ private Q_SLOTS:
     // day's copy beside it stays as it was.
     void realRepair_data()
     {
-        QTest::addColumn<bool>("nombraArchivo");
-        QTest::addColumn<bool>("archivoVacio");
+        QTest::addColumn<bool>("namesFile");
+        QTest::addColumn<bool>("emptyFile");
         QTest::newRow("names a file that is gone") << true << false;
         QTest::newRow("names no file") << false << false;
         QTest::newRow("names an empty file") << false << true;
     }
     void realRepair()
     {
-        QFETCH(bool, nombraArchivo);
-        QFETCH(bool, archivoVacio);
+        QFETCH(bool, namesFile);
+        QFETCH(bool, emptyFile);
         TestEnvironment t(Backend::SQLite);
-        configurarTienda(t.c(), true);
+        setUpShop(t.c(), true);
         t.c().close();
-        const QString base = t.carpeta.filePath(u"PELUQUERIA.db"_s);
-        const QString copiaDeHoy = t.carpeta.filePath(
+        const QString base = t.folder.filePath(u"PELUQUERIA.db"_s);
+        const QString todaysCopy = t.folder.filePath(
             u"PELUQUERIA"_s + QString::number(t.fake.clock.now().date().day()) + u".db"_s);
-        if (archivoVacio) {
-            LinuxProcessLauncher procesos;
-            DatabaseCopy::snapshot(t.database->params(), copiaDeHoy, procesos, t.fake.clock);
-            QFile vacio(base);
-            QVERIFY(vacio.open(QIODevice::WriteOnly));
+        if (emptyFile) {
+            LinuxProcessLauncher processes;
+            DatabaseCopy::snapshot(t.database->params(), todaysCopy, processes, t.fake.clock);
+            QFile empty(base);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
         } else {
             QVERIFY(QFile::copy(t.database->params().file, base));
         }
-        const QByteArray copiaAntes = leer(copiaDeHoy);
-        const QString perdida = t.carpeta.filePath(u"compartida/PELUQUERIA.db"_s);
-        escribirOrigen(u"Quorvex"_s,
-                       {{u"DBQ"_s, nombraArchivo ? perdida : QString()}, {u"UID"_s, u"Admin"_s}});
+        const QByteArray copyBefore = read(todaysCopy);
+        const QString lost = t.folder.filePath(u"compartida/PELUQUERIA.db"_s);
+        writeSource(u"Quorvex"_s, {{u"DBQ"_s, namesFile ? lost : QString()}, {u"UID"_s, u"Admin"_s}});
 
-        OdbcDataConnector conector;
-        Components real {conector,    t.lanzador,  t.suite,
-                         t.traductor, t.escalador, t.fuente,
-                         t.acceso,    t.colores,   t.componentes.nuevoEscritor};
-        Environment environment {t.estado, t.c(), t.fake.platform(), t.ajustes, t.mensajes, real, t.ventanas};
+        OdbcDataConnector connector;
+        Components real {connector, t.launcher, t.suite,   t.translator,          t.scaler,
+                         t.font,    t.access,   t.colours, t.components.newWriter};
+        Environment environment {t.state, t.c(), t.fake.platform(), t.settings, t.messages, real, t.windows};
         MessageBox::setNextAnswer(MessageAnswer::Ok);
-        if (archivoVacio) {
+        if (emptyFile) {
             QVERIFY_THROWS_EXCEPTION(Error, Main(environment));
-            QCOMPARE(t.ventanas.notices, QList<bool> {false});
+            QCOMPARE(t.windows.notices, QList<bool> {false});
             QVERIFY(!t.c().isOpen());
             ConnectionParams isEmpty;
             isEmpty.file = base;
-            Connection abierta;
-            abierta.open(isEmpty);
-            QVERIFY(!abierta.tableExists(u"opciones"_s));
-            QVERIFY(!abierta.tableExists(u"Atributos"_s));
-            QCOMPARE(leer(copiaDeHoy), copiaAntes);
-        } else if (nombraArchivo) {
+            Connection open;
+            open.open(isEmpty);
+            QVERIFY(!open.tableExists(u"opciones"_s));
+            QVERIFY(!open.tableExists(u"Atributos"_s));
+            QCOMPARE(read(todaysCopy), copyBefore);
+        } else if (namesFile) {
             QVERIFY_THROWS_EXCEPTION(Error, Main(environment));
-            QCOMPARE(t.ventanas.notices, QList<bool> {false});
-            QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s), perdida);
+            QCOMPARE(t.windows.notices, QList<bool> {false});
+            QCOMPARE(OdbcDataSources::readDataSource(u"Quorvex"_s)->value(u"dbq"_s), lost);
         } else {
             QCOMPARE(Main(environment), StartupResult::FormShown);
-            QVERIFY(t.ventanas.notices.isEmpty());
+            QVERIFY(t.windows.notices.isEmpty());
             QCOMPARE(t.c().params().file, base);
             QVERIFY(t.c().tableExists(u"Atributos"_s));
         }
@@ -320,18 +317,18 @@ private Q_SLOTS:
     void withoutCopyNoUpgrade()
     {
         TestEnvironment t(Backend::SQLite);
-        configurarTienda(t.c(), true);
-        const std::vector<int> pendientes = pendingSteps(t.c(), u"PELUQUERIA"_s);
-        QVERIFY(!pendientes.empty());
-        const QString dia = QString::number(t.fake.clock.now().date().day());
+        setUpShop(t.c(), true);
+        const std::vector<int> pendingOnes = pendingSteps(t.c(), u"PELUQUERIA"_s);
+        QVERIFY(!pendingOnes.empty());
+        const QString day = QString::number(t.fake.clock.now().date().day());
         const QFileInfo base(t.database->params().file);
-        QVERIFY(QDir().mkpath(t.carpeta.filePath(u"fotos"_s)));
-        for (const QString& ajeno :
-             QStringList {base.absolutePath() + u'/' + base.completeBaseName() + dia + u".db"_s,
-                          t.carpeta.filePath(u"fotos/PELUQUERIA"_s + dia + u".db"_s)}) {
-            QFile archivo(ajeno);
-            QVERIFY(archivo.open(QIODevice::WriteOnly));
-            archivo.write("no es una copia");
+        QVERIFY(QDir().mkpath(t.folder.filePath(u"fotos"_s)));
+        for (const QString& foreign :
+             QStringList {base.absolutePath() + u'/' + base.completeBaseName() + day + u".db"_s,
+                          t.folder.filePath(u"fotos/PELUQUERIA"_s + day + u".db"_s)}) {
+            QFile file(foreign);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("no es una copia");
         }
         try {
             Main(t.environment);
@@ -343,41 +340,41 @@ private Q_SLOTS:
         }
         t.c().close();
         t.c().open(t.database->params());
-        QCOMPARE(pendingSteps(t.c(), u"PELUQUERIA"_s), pendientes);
+        QCOMPARE(pendingSteps(t.c(), u"PELUQUERIA"_s), pendingOnes);
     }
 
     void cover_data()
     {
-        QTest::addColumn<bool>("portadaFalla");
-        QTest::addColumn<bool>("hayRescate");
-        QTest::addColumn<QStringList>("iniciados");
+        QTest::addColumn<bool>("splashFails");
+        QTest::addColumn<bool>("hasRescue");
+        QTest::addColumn<QStringList>("startedOnes");
         QTest::newRow("portada") << false << true << QStringList {};
         QTest::newRow("sin portada, con rescate") << true << true << QStringList {u"rescate.bat"_s};
         QTest::newRow("sin portada ni rescate") << true << false << QStringList {};
     }
     void cover()
     {
-        QFETCH(bool, portadaFalla);
-        QFETCH(bool, hayRescate);
-        QFETCH(QStringList, iniciados);
+        QFETCH(bool, splashFails);
+        QFETCH(bool, hasRescue);
+        QFETCH(QStringList, startedOnes);
         TestEnvironment t(Backend::SQLite);
-        configurarTienda(t.c(), true);
-        if (portadaFalla)
-            t.lanzador.missingExecutables = {u"modPortada.exe"_s};
-        if (hayRescate)
-            EscribirLinea(t.carpeta.filePath(u"Rescate.BAT"_s), u"exit 0"_s);
+        setUpShop(t.c(), true);
+        if (splashFails)
+            t.launcher.missingExecutables = {u"modPortada.exe"_s};
+        if (hasRescue)
+            EscribirLinea(t.folder.filePath(u"Rescate.BAT"_s), u"exit 0"_s);
 
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
-        QStringList programas;
+        QStringList programs;
         for (const auto& p : t.fake.processes.started) {
-            programas.append(p.program);
-            QCOMPARE(p.workingFolder, t.carpeta.path());
+            programs.append(p.program);
+            QCOMPARE(p.workingFolder, t.folder.path());
         }
-        QCOMPARE(programas, iniciados);
-        QCOMPARE(t.lanzador.started.size(), portadaFalla ? 0 : 1);
+        QCOMPARE(programs, startedOnes);
+        QCOMPARE(t.launcher.started.size(), splashFails ? 0 : 1);
         // A started splash that never shows a window is waited for, boundedly.
-        QCOMPARE(t.fake.clock.sleeps, portadaFalla ? 0 : 100);
-        QCOMPARE(t.ventanas.mostrados, QList<Form> {Form::Contrasena});
+        QCOMPARE(t.fake.clock.sleeps, splashFails ? 0 : 100);
+        QCOMPARE(t.windows.shown, QList<Form> {Form::Contrasena});
     }
 
     // A splash whose window shows after the start-up is done with the rest is
@@ -385,11 +382,11 @@ private Q_SLOTS:
     void lateCover()
     {
         TestEnvironment t(Backend::SQLite);
-        configurarTienda(t.c(), true);
+        setUpShop(t.c(), true);
         int vistas = 0;
-        t.fake.windows.onQuery = [&](const QString& titulo) {
-            if (titulo == u"modPortada"_s && ++vistas == 3)
-                t.fake.windows.openTitles.append(titulo);
+        t.fake.windows.onQuery = [&](const QString& title) {
+            if (title == u"modPortada"_s && ++vistas == 3)
+                t.fake.windows.openTitles.append(title);
         };
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
         QCOMPARE(t.fake.clock.sleeps, 2);
@@ -402,33 +399,33 @@ private Q_SLOTS:
     void presentation()
     {
         TestEnvironment t(Backend::SQLite, u"ESTETICA"_s);
-        EscribirLinea(t.carpeta.filePath(u"PathProgram.txt"_s), u"VIEJO|"_s);
+        EscribirLinea(t.folder.filePath(u"PathProgram.txt"_s), u"VIEJO|"_s);
         t.fake.windows.openTitles = {u"modPortada"_s};
         int vistas = 0;
-        bool abiertaDurante = false;
-        t.lanzador.onWindowQuery = [&](const QString& titulo) {
-            if (titulo != u"modBienvenida"_s)
+        bool openFor = false;
+        t.launcher.onWindowQuery = [&](const QString& title) {
+            if (title != u"modBienvenida"_s)
                 return;
-            abiertaDurante = abiertaDurante || t.c().isOpen();
+            openFor = openFor || t.c().isOpen();
             if (++vistas == 3)
-                t.lanzador.openWindows.insert(titulo);
+                t.launcher.openWindows.insert(title);
             else if (vistas == 5)
-                t.lanzador.openWindows.remove(titulo);
+                t.launcher.openWindows.remove(title);
         };
 
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
         QCOMPARE(vistas, 5);
-        QVERIFY(!abiertaDurante);
+        QVERIFY(!openFor);
         QCOMPARE(t.fake.clock.sleeps, 3);
         QVERIFY(t.c().isOpen());
-        QCOMPARE(t.lanzador.started.size(), 2);
-        QCOMPARE(t.lanzador.started[1].executable, u"modBienvenida.exe"_s);
-        QCOMPARE(t.lanzador.started[1].caption, u"Presentacion"_s);
-        QFile archivo(t.carpeta.filePath(u"PathProgram.txt"_s));
-        QVERIFY(archivo.open(QIODevice::ReadOnly));
-        QCOMPARE(archivo.readAll(), QByteArray("ESTETICA|\r\n"));
+        QCOMPARE(t.launcher.started.size(), 2);
+        QCOMPARE(t.launcher.started[1].executable, u"modBienvenida.exe"_s);
+        QCOMPARE(t.launcher.started[1].caption, u"Presentacion"_s);
+        QFile file(t.folder.filePath(u"PathProgram.txt"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("ESTETICA|\r\n"));
         // Still unconfigured: no password asked, the menu opens.
-        QCOMPARE(t.ventanas.mostrados, QList<Form> {Form::Principal});
+        QCOMPARE(t.windows.shown, QList<Form> {Form::Principal});
     }
 
     // The day's copies are handed to the way out of the program, which makes
@@ -437,14 +434,14 @@ private Q_SLOTS:
     void exitWaitsForTheCopy()
     {
         TestEnvironment t(Backend::SQLite);
-        configurarTienda(t.c(), true);
+        setUpShop(t.c(), true);
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
         const QFileInfo base(t.c().params().file);
-        const QString copia = base.absolutePath() + u'/' + base.completeBaseName() + u"14.db"_s;
-        QVERIFY(t.ventanas.iniciarAntesDeTerminar && t.ventanas.esperarAntesDeTerminar);
-        t.ventanas.iniciarAntesDeTerminar();
-        t.ventanas.esperarAntesDeTerminar();
-        QVERIFY(QFile::exists(copia));
+        const QString copy = base.absolutePath() + u'/' + base.completeBaseName() + u"14.db"_s;
+        QVERIFY(t.windows.startBeforeFinishing && t.windows.waitBeforeFinishing);
+        t.windows.startBeforeFinishing();
+        t.windows.waitBeforeFinishing();
+        QVERIFY(QFile::exists(copy));
     }
 
     // A presentation whose window never shows is waited for a bounded time.
@@ -461,9 +458,9 @@ private Q_SLOTS:
     void errorAfterTheUpgrade()
     {
         TestEnvironment t(Backend::SQLite);
-        configurarTienda(t.c(), true);
+        setUpShop(t.c(), true);
         // The reporting data source names a database that cannot be opened.
-        escribirOrigen(u"Tovrik"_s, {{u"Database"_s, t.carpeta.filePath(u"no/existe/listados.db"_s)}});
+        writeSource(u"Tovrik"_s, {{u"Database"_s, t.folder.filePath(u"no/existe/listados.db"_s)}});
         t.fake.windows.openTitles = {u"modPortada"_s};
         try {
             Main(t.environment);
@@ -471,14 +468,14 @@ private Q_SLOTS:
         } catch (const Error& e) {
             QVERIFY(!e.text().isEmpty());
         }
-        escribirOrigen(u"Tovrik"_s, {{u"Database"_s, m_reports->params().file}});
+        writeSource(u"Tovrik"_s, {{u"Database"_s, m_reports->params().file}});
         // It stopped there: the terminal was not released, no form shown.
-        QVERIFY(t.lanzador.releasedTerminals.isEmpty());
-        QVERIFY(t.ventanas.mostrados.isEmpty());
-        QVERIFY(!t.estado.ActualizadorPendiente);
+        QVERIFY(t.launcher.releasedTerminals.isEmpty());
+        QVERIFY(t.windows.shown.isEmpty());
+        QVERIFY(!t.state.ActualizadorPendiente);
         // The splash it had started does not stay on the screen.
-        QCOMPARE(t.lanzador.started.size(), 1);
-        QCOMPARE(t.lanzador.started[0].executable, u"modPortada.exe"_s);
+        QCOMPARE(t.launcher.started.size(), 1);
+        QCOMPARE(t.launcher.started[0].executable, u"modPortada.exe"_s);
         QCOMPARE(t.fake.windows.closedTitles, QStringList {u"modPortada"_s});
     }
 };

@@ -28,12 +28,12 @@ void touch(const QString& path)
 }
 
 void addTerminal(Connection& c, const QString& id, const QString& terminal, const QVariant& version,
-                 const QString& fecha = u"01/01/2025"_s)
+                 const QString& date = u"01/01/2025"_s)
 {
     c.execute(u"insert into opciones_terminal (identificador, terminal, empleado, Aumento_X, Aumento_Y, "
               "Tipo_Letra, id_color, AnimacionesActivas, Version, fechaactualizacion) "
               "values (?,?,?,?,?,?,?,?,?,?)"_s,
-              {id, terminal, 7, 12000.0, 9000.0, 2, 5, true, version, fecha});
+              {id, terminal, 7, 12000.0, 9000.0, 2, 5, true, version, date});
 }
 
 QVariantList terminalRow(Connection& c, const QString& id)
@@ -74,8 +74,8 @@ private Q_SLOTS:
 
     void newTerminal_data() { TestBackends::addColumnAndRows(); }
     void newTerminal();
-    void versionDelTerminal_data();
-    void versionDelTerminal();
+    void terminalVersion_data();
+    void terminalVersion();
     void identifierWithQuote_data() { TestBackends::addColumnAndRows(); }
     void identifierWithQuote();
     void repararTamanoTerminal_data() { TestBackends::addColumnAndRows(); }
@@ -95,9 +95,9 @@ private Q_SLOTS:
 
 void TestTerminalSettings::tipoPrograma_data()
 {
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("type");
     QTest::addColumn<int>("color");
-    QTest::addColumn<QString>("etiqueta");
+    QTest::addColumn<QString>("label");
     QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << 1 << u"Peluqueria "_s;
     QTest::newRow("ESTETICA") << u"ESTETICA"_s << 2 << u"Estetica "_s;
     QTest::newRow("CLINICAS") << u"CLINICAS"_s << 4 << u"Clinicas de Estetica"_s;
@@ -113,31 +113,31 @@ void TestTerminalSettings::tipoPrograma_data()
 
 void TestTerminalSettings::tipoPrograma()
 {
-    QFETCH(QString, tipo);
+    QFETCH(QString, type);
     QFETCH(int, color);
-    QFETCH(QString, etiqueta);
-    QCOMPARE(newTerminalColour(tipo), color);
-    QCOMPARE(shortcutLabel(tipo), etiqueta);
+    QFETCH(QString, label);
+    QCOMPARE(newTerminalColour(type), color);
+    QCOMPARE(shortcutLabel(type), label);
 }
 
 void TestTerminalSettings::tituloEdicion()
 {
-    const QStringList ediciones {u"KMOTALLACOLOR"_s, u"KMO"_s, u"KMOPELUQUERIA"_s};
-    QSet<QString> titulos;
-    for (const QString& tipo : ediciones) {
-        QVERIFY(!TituloEdicion(tipo).isEmpty());
-        QVERIFY(TituloEdicion(tipo) != tipo);
-        titulos.insert(TituloEdicion(tipo));
+    const QStringList editions {u"KMOTALLACOLOR"_s, u"KMO"_s, u"KMOPELUQUERIA"_s};
+    QSet<QString> titles;
+    for (const QString& type : editions) {
+        QVERIFY(!TituloEdicion(type).isEmpty());
+        QVERIFY(TituloEdicion(type) != type);
+        titles.insert(TituloEdicion(type));
     }
-    QCOMPARE(titulos.size(), 3);
+    QCOMPARE(titles.size(), 3);
     QCOMPARE(TituloEdicion(u"PELUQUERIA"_s), u"PELUQUERIA"_s);
     QCOMPARE(TituloEdicion(u"kmo"_s), u"kmo"_s);
 }
 
 void TestTerminalSettings::savedVersion_data()
 {
-    QTest::addColumn<QString>("guardada");
-    QTest::addColumn<QString>("conPuntos");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("withDots");
     QTest::newRow("four") << u"2541"_s << u"25.4.1"_s;
     QTest::newRow("five") << u"26101"_s << u"26.10.1"_s;
     QTest::newRow("empty") << QString() << u"00.0.0"_s;
@@ -147,16 +147,16 @@ void TestTerminalSettings::savedVersion_data()
 
 void TestTerminalSettings::savedVersion()
 {
-    QFETCH(QString, guardada);
-    QFETCH(QString, conPuntos);
-    QCOMPARE(savedDottedVersion(guardada), conPuntos);
+    QFETCH(QString, saved);
+    QFETCH(QString, withDots);
+    QCOMPARE(savedDottedVersion(saved), withDots);
 }
 
 void TestTerminalSettings::compararVersiones_data()
 {
     QTest::addColumn<QString>("actual");
-    QTest::addColumn<QString>("guardada");
-    QTest::addColumn<bool>("masNueva");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("newer");
     QTest::newRow("major") << u"26.5.1"_s << u"25.4.1"_s << true;
     QTest::newRow("older major") << u"26.5.1"_s << u"27.0.0"_s << false;
     QTest::newRow("equal") << u"26.5.1"_s << u"26.5.1"_s << false;
@@ -174,9 +174,9 @@ void TestTerminalSettings::compararVersiones_data()
 void TestTerminalSettings::compararVersiones()
 {
     QFETCH(QString, actual);
-    QFETCH(QString, guardada);
-    QFETCH(bool, masNueva);
-    QCOMPARE(CompararVersiones(actual, guardada), masNueva);
+    QFETCH(QString, saved);
+    QFETCH(bool, newer);
+    QCOMPARE(CompararVersiones(actual, saved), newer);
 }
 
 void TestTerminalSettings::newTerminal()
@@ -195,32 +195,32 @@ void TestTerminalSettings::newTerminal()
     FakePlatform fake;
     fake.screen.size = QSizeF(19200, 10800);
     Platform platform = fake.platform();
-    RunState estado;
-    estado.TipoPrograma = u"KMO"_s;
-    estado.IdentificadorTerminal = u"CAJA1"_s;
-    QCOMPARE(NumeroTerminal(c, estado), QString());
+    RunState state;
+    state.TipoPrograma = u"KMO"_s;
+    state.IdentificadorTerminal = u"CAJA1"_s;
+    QCOMPARE(NumeroTerminal(c, state), QString());
 
-    CargarTerminal(c, estado, platform);
+    CargarTerminal(c, state, platform);
 
-    const QVariantList esperado {u"4"_s, 3, 1, 19200.0, 10450.0, true, true, u"2651"_s, u"14/05/2026"_s};
-    QCOMPARE(terminalRow(c, u"CAJA1"_s), esperado);
-    QCOMPARE(estado.AnimacionesActivas, false);
-    QCOMPARE(NumeroTerminal(c, estado), u"4"_s);
+    const QVariantList expectedValue {u"4"_s, 3, 1, 19200.0, 10450.0, true, true, u"2651"_s, u"14/05/2026"_s};
+    QCOMPARE(terminalRow(c, u"CAJA1"_s), expectedValue);
+    QCOMPARE(state.AnimacionesActivas, false);
+    QCOMPARE(NumeroTerminal(c, state), u"4"_s);
     QCOMPARE(c.countRows(u"select * from Agenda_Terminal_Empleados where terminal = 4"_s), 1);
 
     // The next start reads the row's value.
-    CargarTerminal(c, estado, platform);
-    QCOMPARE(estado.AnimacionesActivas, true);
+    CargarTerminal(c, state, platform);
+    QCOMPARE(state.AnimacionesActivas, true);
     QCOMPARE(c.countRows(u"select * from opciones_terminal"_s), 4);
 }
 
-void TestTerminalSettings::versionDelTerminal_data()
+void TestTerminalSettings::terminalVersion_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QString>("tipo");
-    QTest::addColumn<QVariant>("guardada");
-    QTest::addColumn<bool>("escribe");
-    QTest::addColumn<bool>("renombra");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariant>("saved");
+    QTest::addColumn<bool>("writes");
+    QTest::addColumn<bool>("renames");
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
         const QByteArray b = TestBackends::name(backend).toUtf8();
         QTest::newRow(QByteArray(b + " major changed").constData())
@@ -240,46 +240,46 @@ void TestTerminalSettings::versionDelTerminal_data()
     }
 }
 
-void TestTerminalSettings::versionDelTerminal()
+void TestTerminalSettings::terminalVersion()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, tipo);
-    QFETCH(QVariant, guardada);
-    QFETCH(bool, escribe);
-    QFETCH(bool, renombra);
+    QFETCH(QString, type);
+    QFETCH(QVariant, saved);
+    QFETCH(bool, writes);
+    QFETCH(bool, renames);
     TestShop shop(backend);
     Connection& c = shop.c();
-    addTerminal(c, u"CAJA1"_s, u"1"_s, guardada);
+    addTerminal(c, u"CAJA1"_s, u"1"_s, saved);
     addTerminal(c, u"CAJA2"_s, u"2"_s, u"2541"_s);
 
-    QTemporaryDir escritorio;
-    QVERIFY(escritorio.isValid());
-    const QString etiqueta = shortcutLabel(tipo);
-    const QString anterior = escritorio.filePath(etiqueta + u"2025.desktop"_s);
-    const QString nuevo = escritorio.filePath(etiqueta + u"2026.desktop"_s);
+    QTemporaryDir desktop;
+    QVERIFY(desktop.isValid());
+    const QString label = shortcutLabel(type);
+    const QString anterior = desktop.filePath(label + u"2025.desktop"_s);
+    const QString fresh = desktop.filePath(label + u"2026.desktop"_s);
     touch(anterior);
 
     FakePlatform fake;
-    fake.shell.desktop = escritorio.path();
+    fake.shell.desktop = desktop.path();
     Platform platform = fake.platform();
-    RunState estado;
-    estado.TipoPrograma = tipo;
-    estado.IdentificadorTerminal = u"CAJA1"_s;
+    RunState state;
+    state.TipoPrograma = type;
+    state.IdentificadorTerminal = u"CAJA1"_s;
     c.resetStatistics();
 
-    CargarTerminal(c, estado, platform);
+    CargarTerminal(c, state, platform);
 
-    QCOMPARE(estado.AnimacionesActivas, true);
-    const QVariantList fila = terminalRow(c, u"CAJA1"_s);
-    if (escribe) {
-        QCOMPARE(fila.at(7).toString(), u"2651"_s);
-        QCOMPARE(fila.at(8).toString(), u"14/05/2026"_s);
+    QCOMPARE(state.AnimacionesActivas, true);
+    const QVariantList row = terminalRow(c, u"CAJA1"_s);
+    if (writes) {
+        QCOMPARE(row.at(7).toString(), u"2651"_s);
+        QCOMPARE(row.at(8).toString(), u"14/05/2026"_s);
     } else {
         QCOMPARE(c.statistics().writes, 0u);
-        QCOMPARE(fila.at(8).toString(), u"01/01/2025"_s);
+        QCOMPARE(row.at(8).toString(), u"01/01/2025"_s);
     }
-    QCOMPARE(QFile::exists(nuevo), renombra);
-    QCOMPARE(QFile::exists(anterior), !renombra);
+    QCOMPARE(QFile::exists(fresh), renames);
+    QCOMPARE(QFile::exists(anterior), !renames);
     // The other terminal's row is left alone.
     QCOMPARE(terminalRow(c, u"CAJA2"_s).at(7).toString(), u"2541"_s);
 }
@@ -294,14 +294,14 @@ void TestTerminalSettings::identifierWithQuote()
     addTerminal(c, id, u"2"_s, u"2541"_s, u"03/03/2026"_s);
     FakePlatform fake;
     Platform platform = fake.platform();
-    RunState estado;
-    estado.TipoPrograma = u"PELUQUERIA"_s;
-    estado.IdentificadorTerminal = id;
+    RunState state;
+    state.TipoPrograma = u"PELUQUERIA"_s;
+    state.IdentificadorTerminal = id;
 
-    QCOMPARE(NumeroTerminal(c, estado), u"2"_s);
-    CargarFechaActualizacion(c, estado);
-    QCOMPARE(estado.FechaActualizacion, u"03/03/2026"_s);
-    CargarTerminal(c, estado, platform);
+    QCOMPARE(NumeroTerminal(c, state), u"2"_s);
+    CargarFechaActualizacion(c, state);
+    QCOMPARE(state.FechaActualizacion, u"03/03/2026"_s);
+    CargarTerminal(c, state, platform);
     QCOMPARE(c.countRows(u"select * from opciones_terminal"_s), 2);
     QCOMPARE(terminalRow(c, id).at(7).toString(), u"2651"_s);
     QCOMPARE(terminalRow(c, u"OTRO"_s).at(8).toString(), u"02/02/2026"_s);
@@ -318,17 +318,17 @@ void TestTerminalSettings::repararTamanoTerminal()
     FakePlatform fake;
     fake.screen.size = QSizeF(19200, 10800);
     Platform platform = fake.platform();
-    RunState estado;
-    estado.IdentificadorTerminal = u"CAJA1"_s;
+    RunState state;
+    state.IdentificadorTerminal = u"CAJA1"_s;
 
-    RepararTamanoTerminal(c, estado, platform);
+    RepararTamanoTerminal(c, state, platform);
     QCOMPARE(terminalRow(c, u"CAJA1"_s).mid(3, 2), (QVariantList {19200.0, 10450.0}));
     QCOMPARE(terminalRow(c, u"CAJA2"_s).mid(3, 2), (QVariantList {12000.0, 0.0}));
 
     // A size without zeros is left as it is.
     c.resetStatistics();
     fake.screen.size = QSizeF(15360, 11520);
-    RepararTamanoTerminal(c, estado, platform);
+    RepararTamanoTerminal(c, state, platform);
     QCOMPARE(c.statistics().writes, 0u);
     QCOMPARE(terminalRow(c, u"CAJA1"_s).mid(3, 2), (QVariantList {19200.0, 10450.0}));
 }
@@ -350,32 +350,32 @@ void TestTerminalSettings::cargarOpciones()
     const InstallationSettings settings;
     NoChoice presenter;
     TerminalSuiteUtil suite(platform, settings, presenter);
-    RunState estado;
-    estado.TipoPrograma = u"PELUQUERIA"_s;
-    estado.IdentificadorTerminal = suite.TerminalIdentifier();
-    estado.LogoEmpresa = u"viejo.jpg"_s;
+    RunState state;
+    state.TipoPrograma = u"PELUQUERIA"_s;
+    state.IdentificadorTerminal = suite.TerminalIdentifier();
+    state.LogoEmpresa = u"viejo.jpg"_s;
 
-    CargarOpciones(c, estado, platform, suite);
+    CargarOpciones(c, state, platform, suite);
 
-    QCOMPARE(estado.NombreEmpresa, u"Salón Ana"_s);
-    QCOMPARE(estado.LogoEmpresa, QString());
+    QCOMPARE(state.NombreEmpresa, u"Salón Ana"_s);
+    QCOMPARE(state.LogoEmpresa, QString());
     QCOMPARE(c.query(u"select logo from opciones"_s).value(0, u"logo"_s).toString(), QString());
     QVERIFY(!c.query(u"select logo from opciones"_s).value(0, u"logo"_s).isNull());
-    QCOMPARE(estado.PedirContrasena, true);
-    QCOMPARE(estado.UsarColoresEmpleados, true);
-    QCOMPARE(estado.EmpleadoActual, 7);
+    QCOMPARE(state.PedirContrasena, true);
+    QCOMPARE(state.UsarColoresEmpleados, true);
+    QCOMPARE(state.EmpleadoActual, 7);
     // Cut to the screen for this run; the terminal's row keeps its size.
-    QCOMPARE(estado.AnchoDestino, 15360.0);
-    QCOMPARE(estado.AltoDestino, 11520.0);
+    QCOMPARE(state.AnchoDestino, 15360.0);
+    QCOMPARE(state.AltoDestino, 11520.0);
     QCOMPARE(terminalRow(c, u"CAJA1"_s).mid(3, 2), (QVariantList {20000.0, 12000.0}));
-    QCOMPARE(estado.AnchoReferencia, 15360.0);
-    QCOMPARE(estado.AltoReferencia, 11085.0);
-    QCOMPARE(estado.TipoLetra, 2);
-    QCOMPARE(estado.EsquemaColor, 5);
-    QCOMPARE(estado.NombreVentanaPropia, u"Portalyx"_s);
-    QCOMPARE(estado.Multitienda, false);
-    QCOMPARE(estado.NombreTienda, QString());
-    QCOMPARE(estado.FechaActualizacion, u"10/04/2026"_s);
+    QCOMPARE(state.AnchoReferencia, 15360.0);
+    QCOMPARE(state.AltoReferencia, 11085.0);
+    QCOMPARE(state.TipoLetra, 2);
+    QCOMPARE(state.EsquemaColor, 5);
+    QCOMPARE(state.NombreVentanaPropia, u"Portalyx"_s);
+    QCOMPARE(state.Multitienda, false);
+    QCOMPARE(state.NombreTienda, QString());
+    QCOMPARE(state.FechaActualizacion, u"10/04/2026"_s);
     QVERIFY(c.countRows(u"select * from DatosImpresion"_s) > 0);
 
     // An empty field that the settings need stops the start-up with a
@@ -385,7 +385,7 @@ void TestTerminalSettings::cargarOpciones()
     {
         QString update;
         QString message;
-    } vacios[] = {
+    } emptyOnes[] = {
         {u"update opciones_terminal set empleado = null"_s,
          u"Uso no válido de Null: el campo empleado de la tabla opciones_terminal está vacío."_s},
         {u"update opciones set utilizacolores_empleados = null"_s,
@@ -393,15 +393,15 @@ void TestTerminalSettings::cargarOpciones()
         {u"update opciones set nombre = null"_s,
          u"Uso no válido de Null: el campo nombre de la tabla opciones está vacío."_s},
     };
-    for (const auto& vacio : vacios) {
-        c.execute(vacio.update);
+    for (const auto& empty : emptyOnes) {
+        c.execute(empty.update);
         QString message;
         try {
-            CargarOpciones(c, estado, platform, suite);
+            CargarOpciones(c, state, platform, suite);
         } catch (const Error& e) {
             message = e.text();
         }
-        QCOMPARE(message, vacio.message);
+        QCOMPARE(message, empty.message);
     }
 }
 
@@ -416,24 +416,24 @@ void TestTerminalSettings::emptyOptions()
     FakeSuiteUtil suite;
     suite.targetWidth = 12000;
     suite.targetHeight = 20000;
-    RunState estado;
-    estado.IdentificadorTerminal = u"CAJA1"_s;
+    RunState state;
+    state.IdentificadorTerminal = u"CAJA1"_s;
 
-    CargarOpciones(c, estado, platform, suite);
+    CargarOpciones(c, state, platform, suite);
 
-    QCOMPARE(estado.NombreEmpresa, QString());
-    QCOMPARE(estado.PedirContrasena, false);
-    QCOMPARE(estado.EmpleadoActual, 0);
-    QCOMPARE(estado.AnchoDestino, 12000.0);
-    QCOMPARE(estado.AltoDestino, 11520.0);
-    QCOMPARE(estado.NombreTienda, QString());
-    QCOMPARE(estado.FechaActualizacion, QString());
+    QCOMPARE(state.NombreEmpresa, QString());
+    QCOMPARE(state.PedirContrasena, false);
+    QCOMPARE(state.EmpleadoActual, 0);
+    QCOMPARE(state.AnchoDestino, 12000.0);
+    QCOMPARE(state.AltoDestino, 11520.0);
+    QCOMPARE(state.NombreTienda, QString());
+    QCOMPARE(state.FechaActualizacion, QString());
 }
 
 void TestTerminalSettings::multitienda_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QVariant>("modo");
+    QTest::addColumn<QVariant>("mode");
     QTest::addColumn<bool>("multi");
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
         const QByteArray b = TestBackends::name(backend).toUtf8();
@@ -450,53 +450,53 @@ void TestTerminalSettings::multitienda_data()
 void TestTerminalSettings::multitienda()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QVariant, modo);
+    QFETCH(QVariant, mode);
     QFETCH(bool, multi);
     TestShop shop(backend);
     Connection& c = shop.c();
     c.execute(u"insert into opciones (nombre, multitienda, nombretienda) values (?,?,?)"_s,
-              {u"Tienda"_s, modo, u"Centro"_s});
-    RunState estado;
-    estado.Multitienda = !multi;
-    estado.NombreTienda = u"Tienda"_s;
-    CargarMultitienda(c, estado);
-    QCOMPARE(estado.Multitienda, multi);
-    QCOMPARE(estado.NombreTienda, multi ? u"Centro"_s : QString());
+              {u"Tienda"_s, mode, u"Centro"_s});
+    RunState state;
+    state.Multitienda = !multi;
+    state.NombreTienda = u"Tienda"_s;
+    CargarMultitienda(c, state);
+    QCOMPARE(state.Multitienda, multi);
+    QCOMPARE(state.NombreTienda, multi ? u"Centro"_s : QString());
 }
 
 void TestTerminalSettings::photos()
 {
-    QTemporaryDir programa;
-    QVERIFY(programa.isValid());
+    QTemporaryDir program;
+    QVERIFY(program.isValid());
     FakePlatform fake;
-    fake.product.folder = programa.path();
+    fake.product.folder = program.path();
     Platform platform = fake.platform();
-    RunState estado;
-    CargarFotos(estado, platform);
-    QCOMPARE(estado.FotosCarrusel, QStringList());
+    RunState state;
+    CargarFotos(state, platform);
+    QCOMPARE(state.FotosCarrusel, QStringList());
 
-    QVERIFY(QDir(programa.path()).mkpath(u"Fotos/Fotos1/sub"_s));
-    touch(programa.filePath(u"Fotos/Fotos1/b.jpg"_s));
-    touch(programa.filePath(u"Fotos/Fotos1/A.jpg"_s));
-    CargarFotos(estado, platform);
-    QCOMPARE(estado.FotosCarrusel,
-             (QStringList {programa.filePath(u"Fotos/Fotos1/A.jpg"_s),
-                           programa.filePath(u"Fotos/Fotos1/b.jpg"_s)}));
+    QVERIFY(QDir(program.path()).mkpath(u"Fotos/Fotos1/sub"_s));
+    touch(program.filePath(u"Fotos/Fotos1/b.jpg"_s));
+    touch(program.filePath(u"Fotos/Fotos1/A.jpg"_s));
+    CargarFotos(state, platform);
+    QCOMPARE(
+        state.FotosCarrusel,
+        (QStringList {program.filePath(u"Fotos/Fotos1/A.jpg"_s), program.filePath(u"Fotos/Fotos1/b.jpg"_s)}));
 }
 
 void TestTerminalSettings::dateFormat()
 {
     FakePlatform fake;
     Platform platform = fake.platform();
-    fake.regional.accept = false;
+    fake.regionalSettings.accept = false;
     ConfigurarFormatoFecha(platform);
-    QCOMPARE(fake.regional.broadcasts, 0);
-    QCOMPARE(fake.regional.format, u"d/M/yy"_s);
+    QCOMPARE(fake.regionalSettings.broadcasts, 0);
+    QCOMPARE(fake.regionalSettings.format, u"d/M/yy"_s);
 
-    fake.regional.accept = true;
+    fake.regionalSettings.accept = true;
     ConfigurarFormatoFecha(platform);
-    QCOMPARE(fake.regional.format, u"dd/MM/yyyy"_s);
-    QCOMPARE(fake.regional.broadcasts, 1);
+    QCOMPARE(fake.regionalSettings.format, u"dd/MM/yyyy"_s);
+    QCOMPARE(fake.regionalSettings.broadcasts, 1);
 }
 
 void TestTerminalSettings::cargarPais()
@@ -504,25 +504,25 @@ void TestTerminalSettings::cargarPais()
     PORTALYX_FETCH_BACKEND(backend);
     TestShop shop(backend);
     Connection& c = shop.c();
-    RunState estado;
-    estado.BanderaPais = u"x"_s;
-    estado.NombrePais = u"x"_s;
-    CargarPais(c, estado);
-    QCOMPARE(estado.BanderaPais, QString());
-    QCOMPARE(estado.NombrePais, QString());
+    RunState state;
+    state.BanderaPais = u"x"_s;
+    state.NombrePais = u"x"_s;
+    CargarPais(c, state);
+    QCOMPARE(state.BanderaPais, QString());
+    QCOMPARE(state.NombrePais, QString());
 
-    QTemporaryDir carpeta;
-    QVERIFY(carpeta.isValid());
-    const QString bandera = carpeta.filePath(u"chile.png"_s);
-    c.execute(u"insert into configuracionregional (nombre, bandera) values (?,?)"_s, {u"Chile"_s, bandera});
-    CargarPais(c, estado);
-    QCOMPARE(estado.BanderaPais, QString());
-    QCOMPARE(estado.NombrePais, u"Chile"_s);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString flag = folder.filePath(u"chile.png"_s);
+    c.execute(u"insert into configuracionregional (nombre, bandera) values (?,?)"_s, {u"Chile"_s, flag});
+    CargarPais(c, state);
+    QCOMPARE(state.BanderaPais, QString());
+    QCOMPARE(state.NombrePais, u"Chile"_s);
 
-    touch(bandera);
-    CargarPais(c, estado);
-    QCOMPARE(estado.BanderaPais, bandera);
-    QCOMPARE(estado.NombrePais, u"Chile"_s);
+    touch(flag);
+    CargarPais(c, state);
+    QCOMPARE(state.BanderaPais, flag);
+    QCOMPARE(state.NombrePais, u"Chile"_s);
 }
 
 QTEST_GUILESS_MAIN(TestTerminalSettings)

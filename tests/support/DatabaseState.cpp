@@ -12,91 +12,91 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList columnaUna(QSqlDatabase& db, const QString& sql)
+QStringList singleColumn(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw DbError(sqlErrorText(q.lastError()));
-    QStringList valores;
+    QStringList values;
     while (q.next())
-        valores << q.value(0).toString();
-    return valores;
+        values << q.value(0).toString();
+    return values;
 }
 
-QString texto(const QVariant& valor)
+QString text(const QVariant& valor)
 {
     return valor.isNull() ? u"<null>"_s : valor.toString();
 }
 
 } // namespace
 
-DatabaseState DatabaseState::leer(const ConnectionParams& params)
+DatabaseState DatabaseState::read(const ConnectionParams& params)
 {
-    Connection conexion;
-    conexion.open(params);
-    QSqlDatabase& db = conexion.database();
+    Connection conn;
+    conn.open(params);
+    QSqlDatabase& db = conn.database();
     const bool sqlite = params.backend == Backend::SQLite;
-    const QStringList tablas = columnaUna(
+    const QStringList tables = singleColumn(
         db,
         sqlite ? u"select name from sqlite_master where type = 'table' and name not like 'sqlite_%'"_s
                : u"select table_name from information_schema.tables where table_schema = 'public' "
                  u"and table_type = 'BASE TABLE'"_s);
-    DatabaseState estado;
-    for (const QString& tabla : tablas) {
-        const QString clave = tabla.toLower();
+    DatabaseState state;
+    for (const QString& table : tables) {
+        const QString key = table.toLower();
         QSqlQuery q(db);
-        const QString sqlColumnas = sqlite
-            ? u"select name || ' ' || lower(type) from pragma_table_info('%1') order by cid"_s.arg(tabla)
+        const QString sqlColumns = sqlite
+            ? u"select name || ' ' || lower(type) from pragma_table_info('%1') order by cid"_s.arg(table)
             : u"select column_name || ' ' || data_type || coalesce('(' || character_maximum_length || ')', "
               u"'') "
               u"from information_schema.columns where table_schema = 'public' and table_name = '%1' "
-              u"order by ordinal_position"_s.arg(tabla);
-        estado.columns[clave] = columnaUna(db, sqlColumnas);
+              u"order by ordinal_position"_s.arg(table);
+        state.columns[key] = singleColumn(db, sqlColumns);
 
-        if (!q.exec(u"select * from \"%1\""_s.arg(tabla)))
+        if (!q.exec(u"select * from \"%1\""_s.arg(table)))
             throw DbError(sqlErrorText(q.lastError()));
-        QStringList filas;
+        QStringList rows;
         while (q.next()) {
-            QStringList campos;
+            QStringList fields;
             for (int i = 0; i < q.record().count(); ++i)
-                campos << texto(q.value(i));
-            filas << campos.join(u" | "_s);
+                fields << text(q.value(i));
+            rows << fields.join(u" | "_s);
         }
-        filas.sort();
-        estado.filas[clave] = filas;
+        rows.sort();
+        state.rows[key] = rows;
     }
-    return estado;
+    return state;
 }
 
-QString DatabaseState::diferencia(const DatabaseState& esperado, const DatabaseState& obtenido,
-                                  const QStringList& aparte)
+QString DatabaseState::difference(const DatabaseState& expectedValue, const DatabaseState& obtained,
+                                  const QStringList& separately)
 {
-    if (esperado.columns.keys() != obtenido.columns.keys())
-        return u"tables differ: expected %1, got %2"_s.arg(esperado.columns.keys().join(u", "_s),
-                                                           obtenido.columns.keys().join(u", "_s));
-    for (auto it = esperado.columns.cbegin(); it != esperado.columns.cend(); ++it) {
-        if (it.value() != obtenido.columns.value(it.key()))
+    if (expectedValue.columns.keys() != obtained.columns.keys())
+        return u"tables differ: expected %1, got %2"_s.arg(expectedValue.columns.keys().join(u", "_s),
+                                                           obtained.columns.keys().join(u", "_s));
+    for (auto it = expectedValue.columns.cbegin(); it != expectedValue.columns.cend(); ++it) {
+        if (it.value() != obtained.columns.value(it.key()))
             return u"columns of %1 differ: expected [%2], got [%3]"_s.arg(
-                it.key(), it.value().join(u", "_s), obtenido.columns.value(it.key()).join(u", "_s));
+                it.key(), it.value().join(u", "_s), obtained.columns.value(it.key()).join(u", "_s));
     }
-    for (auto it = esperado.filas.cbegin(); it != esperado.filas.cend(); ++it) {
-        if (aparte.contains(it.key(), Qt::CaseInsensitive))
+    for (auto it = expectedValue.rows.cbegin(); it != expectedValue.rows.cend(); ++it) {
+        if (separately.contains(it.key(), Qt::CaseInsensitive))
             continue;
-        const QStringList& otras = obtenido.filas.value(it.key());
-        if (it.value() == otras)
+        const QStringList& others = obtained.rows.value(it.key());
+        if (it.value() == others)
             continue;
-        for (const QString& fila : it.value()) {
-            if (it.value().count(fila) != otras.count(fila))
+        for (const QString& row : it.value()) {
+            if (it.value().count(row) != others.count(row))
                 return u"rows of %1 differ at [%2]: %3 expected, %4 found (%5 rows expected, %6 found)"_s
-                    .arg(it.key(), fila)
-                    .arg(it.value().count(fila))
-                    .arg(otras.count(fila))
+                    .arg(it.key(), row)
+                    .arg(it.value().count(row))
+                    .arg(others.count(row))
                     .arg(it.value().size())
-                    .arg(otras.size());
+                    .arg(others.size());
         }
-        for (const QString& fila : otras) {
-            if (!it.value().contains(fila))
-                return u"rows of %1 differ: unexpected [%2]"_s.arg(it.key(), fila);
+        for (const QString& row : others) {
+            if (!it.value().contains(row))
+                return u"rows of %1 differ: unexpected [%2]"_s.arg(it.key(), row);
         }
     }
     return {};

@@ -12,12 +12,12 @@
 struct DatabaseState
 {
     QMap<QString, QStringList> columns; // table (lower case) -> "column type" in column order
-    QMap<QString, QStringList> filas; // table (lower case) -> rows, fields separated by " | ", sorted
+    QMap<QString, QStringList> rows; // table (lower case) -> rows, fields separated by " | ", sorted
 
-    static DatabaseState leer(const ConnectionParams& params);
+    static DatabaseState read(const ConnectionParams& params);
 
     // The first difference found, in words, or "" when the two are equal.
-    // Tables in `aparte` are left out of the row comparison.
-    static QString diferencia(const DatabaseState& esperado, const DatabaseState& obtenido,
-                              const QStringList& aparte = {});
+    // Tables in `separately` are left out of the row comparison.
+    static QString difference(const DatabaseState& expectedValue, const DatabaseState& obtained,
+                              const QStringList& separately = {});
 };

@@ -14,7 +14,7 @@ class FakeWindows : public Windows
 public:
     void showForm(Form form) override
     {
-        mostrados.append(form);
+        shown.append(form);
         if (onShow)
             onShow(form);
     }
@@ -26,25 +26,25 @@ public:
     }
     void showAcceptUpdates() override
     {
-        ++consentimientos;
+        ++consents;
         if (onConsent)
             onConsent();
     }
-    void endProgram(int codigo) override { terminado = codigo; }
-    void waitBeforeExit(std::function<void()> iniciar, std::function<void()> esperar) override
+    void endProgram(int code) override { finished = code; }
+    void waitBeforeExit(std::function<void()> startNow, std::function<void()> wait) override
     {
-        iniciarAntesDeTerminar = std::move(iniciar);
-        esperarAntesDeTerminar = std::move(esperar);
+        startBeforeFinishing = std::move(startNow);
+        waitBeforeFinishing = std::move(wait);
     }
 
-    QList<Form> mostrados;
+    QList<Form> shown;
     // The kmo argument of each connection notice shown.
     QList<bool> notices;
-    int consentimientos = 0;
-    std::optional<int> terminado;
+    int consents = 0;
+    std::optional<int> finished;
     // The work handed over for endProgram to wait for.
-    std::function<void()> iniciarAntesDeTerminar;
-    std::function<void()> esperarAntesDeTerminar;
+    std::function<void()> startBeforeFinishing;
+    std::function<void()> waitBeforeFinishing;
 
     std::function<void(Form)> onShow;
     std::function<void(bool)> onNotice;

@@ -29,7 +29,7 @@ bool X11Driver::installed()
     return QFileInfo(program()).isExecutable();
 }
 
-QString X11Driver::run(const QStringList& arguments, bool* ok, Errors errores) const
+QString X11Driver::run(const QStringList& arguments, bool* ok, Errors errors) const
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -42,7 +42,7 @@ QString X11Driver::run(const QStringList& arguments, bool* ok, Errors errores) c
         process.waitForFinished(2000);
     }
     const bool success = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!success && errores == Errors::Record) {
+    if (!success && errors == Errors::Record) {
         m_error = u"xdotool "_s + arguments.join(u' ')
             + (finished ? u" failed: "_s + QString::fromUtf8(process.readAllStandardError()).trimmed()
                         : u" did not answer within %1 ms"_s.arg(kCallTimeoutMs));

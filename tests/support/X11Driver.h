@@ -57,7 +57,7 @@ private:
         Ignore,
         Record
     };
-    QString run(const QStringList& arguments, bool* ok = nullptr, Errors errores = Errors::Ignore) const;
+    QString run(const QStringList& arguments, bool* ok = nullptr, Errors errors = Errors::Ignore) const;
 
     QString m_display;
     mutable QString m_error;

@@ -81,23 +81,25 @@ QList<int> stepNumbers(const std::vector<UpgradeStepError>& errors)
     return numbers;
 }
 
-const QStringList comercio = {u"KMO"_s, u"PERFUMERIA"_s, u"TALLACOLOR"_s, u"SUPERMERCADO"_s, u"PANADERIA"_s};
-const QStringList comercioSinTallas = {u"KMO"_s, u"PERFUMERIA"_s, u"SUPERMERCADO"_s, u"PANADERIA"_s};
+const QStringList retailTypes
+    = {u"KMO"_s, u"PERFUMERIA"_s, u"TALLACOLOR"_s, u"SUPERMERCADO"_s, u"PANADERIA"_s};
+const QStringList shopWithoutSizes = {u"KMO"_s, u"PERFUMERIA"_s, u"SUPERMERCADO"_s, u"PANADERIA"_s};
 const QStringList salones = {u"ESTETICA"_s, u"PELUQUERIA"_s, u"CLINICAS"_s};
-const QStringList pagoVale = {u"TALLACOLOR"_s, u"ZAPATERIA"_s, u"SUPERMERCADO"_s, u"PERFUMERIA"_s, u"KMO"_s};
-const QStringList tallasYCalzado = {u"TALLACOLOR"_s, u"ZAPATERIA"_s};
+const QStringList voucherPayment
+    = {u"TALLACOLOR"_s, u"ZAPATERIA"_s, u"SUPERMERCADO"_s, u"PERFUMERIA"_s, u"KMO"_s};
+const QStringList sizesAndShoes = {u"TALLACOLOR"_s, u"ZAPATERIA"_s};
 
 // The procedures that a start calls, in order, for a program type.
-QStringList expectedProcedures(const QString& tipo, bool agendaCreated)
+QStringList expectedProcedures(const QString& type, bool agendaCreated)
 {
     QStringList calls = {u"A1"_s, u"A2"_s, u"A3"_s, u"A4"_s};
-    if (comercio.contains(tipo))
+    if (retailTypes.contains(type))
         calls << u"AtributosCaja"_s;
     calls << u"A5"_s << u"OcultarAtributosKMO"_s;
     if (agendaCreated)
         calls << u"CargarAgendaTerminales"_s;
     calls << u"AtributoCambioEmpleado"_s;
-    if (tipo == u"KMO"_s)
+    if (type == u"KMO"_s)
         calls << u"RenombrarFormulariosKMO"_s;
     return calls;
 }
@@ -137,15 +139,15 @@ private Q_SLOTS:
 void TestActualizarEstructura::programTypes_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QString>("tipo");
-    const QStringList tipos
+    QTest::addColumn<QString>("type");
+    const QStringList types
         = {u"PELUQUERIA"_s,    u"ESTETICA"_s,      u"SPA"_s,        u"CLINICAS"_s,     u"KMO"_s,
            u"PERFUMERIA"_s,    u"TALLACOLOR"_s,    u"ZAPATERIA"_s,  u"SUPERMERCADO"_s, u"PANADERIA"_s,
            u"KMOTALLACOLOR"_s, u"KMOPELUQUERIA"_s, u"RESTAURANTE"_s};
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
-        for (const QString& tipo : tipos)
-            QTest::addRow("%s %s", qPrintable(TestBackends::name(backend)), qPrintable(tipo))
-                << backend << tipo;
+        for (const QString& type : types)
+            QTest::addRow("%s %s", qPrintable(TestBackends::name(backend)), qPrintable(type))
+                << backend << type;
     }
 }
 
@@ -154,14 +156,14 @@ void TestActualizarEstructura::programTypes_data()
 void TestActualizarEstructura::programTypes()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, tipo);
+    QFETCH(QString, type);
     Shop shop(backend);
     Connection& c = shop.c();
 
     RecordingProcedures first;
-    const auto errors = ActualizarEstructura(c, tipo, first);
+    const auto errors = ActualizarEstructura(c, type, first);
     QCOMPARE(stepNumbers(errors), QList<int> {});
-    QCOMPARE(first.calls, expectedProcedures(tipo, true));
+    QCOMPARE(first.calls, expectedProcedures(type, true));
 
     QVERIFY(shop.hasColumn(u"Opciones"_s, u"QuitarPUnitarioTicket"_s));
     QVERIFY(shop.opens(u"detsegfotografico"_s));
@@ -173,28 +175,29 @@ void TestActualizarEstructura::programTypes()
     QCOMPARE(c.countRows(u"Select * from descripcionincidencias where codigo between 35 and 40"_s), 6);
     QVERIFY(!shop.opens(u"EnvCF1"_s));
 
-    QCOMPARE(shop.hasColumn(u"VALES_DESCUENTO"_s, u"Num_Factura_Aplicado"_s), comercio.contains(tipo));
-    QCOMPARE(shop.opens(u"VentasAbonos"_s), tipo == u"TALLACOLOR"_s);
-    const bool sinTallas = comercioSinTallas.contains(tipo);
-    QCOMPARE(c.columnInfo(u"PRODUCTOS"_s, u"STOCK"_s)->isLongInteger, !sinTallas);
-    QCOMPARE(c.columnInfo(u"PRODUCTOS"_s, u"Salida"_s)->isLongInteger, !sinTallas);
-    QCOMPARE(shop.hasColumn(u"Detalle_abono"_s, u"Orden"_s), sinTallas);
+    QCOMPARE(shop.hasColumn(u"VALES_DESCUENTO"_s, u"Num_Factura_Aplicado"_s), retailTypes.contains(type));
+    QCOMPARE(shop.opens(u"VentasAbonos"_s), type == u"TALLACOLOR"_s);
+    const bool withoutSizes = shopWithoutSizes.contains(type);
+    QCOMPARE(c.columnInfo(u"PRODUCTOS"_s, u"STOCK"_s)->isLongInteger, !withoutSizes);
+    QCOMPARE(c.columnInfo(u"PRODUCTOS"_s, u"Salida"_s)->isLongInteger, !withoutSizes);
+    QCOMPARE(shop.hasColumn(u"Detalle_abono"_s, u"Orden"_s), withoutSizes);
     QCOMPARE(c.countRows(u"Select * from descripcionincidencias where codigo = 45"_s),
-             tallasYCalzado.contains(tipo) ? 1 : 0);
-    const bool salon = salones.contains(tipo);
+             sizesAndShoes.contains(type) ? 1 : 0);
+    const bool salon = salones.contains(type);
     QCOMPARE(shop.opens(u"Cabecera_Factura_1"_s), salon);
     QCOMPARE(shop.opens(u"VENTAS_COMPARTIDAS_1"_s), salon);
     QCOMPARE(shop.hasColumn(u"Cabecera_Factura_1"_s, u"PagoDinDeposito"_s), salon);
     QCOMPARE(shop.hasColumn(u"Cabecera_Pago"_s, u"FacturaPeruChile"_s), salon);
     QCOMPARE(shop.hasColumn(u"Cabecera_Factura_Anulaciones"_s, u"NumFactOrigenPeruChile"_s), salon);
-    QCOMPARE(shop.hasColumn(u"Cabecera_Factura"_s, u"PagoValeDescuento"_s), pagoVale.contains(tipo));
-    QCOMPARE(c.countRows(u"Select * from formapago where codigo = -1"_s), pagoVale.contains(tipo) ? 1 : 0);
+    QCOMPARE(shop.hasColumn(u"Cabecera_Factura"_s, u"PagoValeDescuento"_s), voucherPayment.contains(type));
+    QCOMPARE(c.countRows(u"Select * from formapago where codigo = -1"_s),
+             voucherPayment.contains(type) ? 1 : 0);
 
     // One probe per schema step whose condition holds, one count per
     // ComprobacionQuintrelActiva evaluation, and no write.
     std::uint64_t probes = 0;
     for (const UpgradeStep& step : upgradeCatalogue()) {
-        const bool holds = step.condition == StepCondition::Always || selectsProgramType(step, tipo);
+        const bool holds = step.condition == StepCondition::Always || selectsProgramType(step, type);
         if (step.condition == StepCondition::QuintrelCheck)
             ++probes;
         else if (holds && step.kind != StepKind::Procedure)
@@ -202,10 +205,10 @@ void TestActualizarEstructura::programTypes()
     }
     c.resetStatistics();
     RecordingProcedures second;
-    QCOMPARE(stepNumbers(ActualizarEstructura(c, tipo, second)), QList<int> {});
+    QCOMPARE(stepNumbers(ActualizarEstructura(c, type, second)), QList<int> {});
     QCOMPARE(c.statistics().writes, 0u);
     QCOMPARE(c.statistics().statements, probes);
-    QCOMPARE(second.calls, expectedProcedures(tipo, false));
+    QCOMPARE(second.calls, expectedProcedures(type, false));
 }
 
 // A column added with a follow-up update is set to 0 on the rows there were;
@@ -225,15 +228,15 @@ void TestActualizarEstructura::followUpUpdateOnlyOnce()
     c.execute(u"insert into Cabecera_Factura_Anulaciones (Num_Factura) values (?)"_s, {9});
     c.execute(u"insert into VentasDevolucion (Num_Factura) values (?)"_s, {9});
     ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
-    const QueryResult productos = c.query(u"Select codigo, ModoVenta from Productos order by codigo"_s);
-    QCOMPARE(productos.value(0, u"ModoVenta"_s).toInt(), 5);
-    QCOMPARE(productos.value(1, u"ModoVenta"_s).toInt(), 0);
-    const QueryResult anulacion
+    const QueryResult products = c.query(u"Select codigo, ModoVenta from Productos order by codigo"_s);
+    QCOMPARE(products.value(0, u"ModoVenta"_s).toInt(), 5);
+    QCOMPARE(products.value(1, u"ModoVenta"_s).toInt(), 0);
+    const QueryResult cancellation
         = c.query(u"Select NumFactOrigen, NumFactOrigenPeruChile from Cabecera_Factura_Anulaciones"_s);
-    QCOMPARE(anulacion.value(0, u"NumFactOrigen"_s).toInt(), -1);
-    QCOMPARE(anulacion.value(0, u"NumFactOrigenPeruChile"_s).toInt(), -1);
-    const QueryResult devolucion = c.query(u"Select FacturaPeruChile from VentasDevolucion"_s);
-    QCOMPARE(devolucion.value(0, u"FacturaPeruChile"_s), QVariant(0));
+    QCOMPARE(cancellation.value(0, u"NumFactOrigen"_s).toInt(), -1);
+    QCOMPARE(cancellation.value(0, u"NumFactOrigenPeruChile"_s).toInt(), -1);
+    const QueryResult refund = c.query(u"Select FacturaPeruChile from VentasDevolucion"_s);
+    QCOMPARE(refund.value(0, u"FacturaPeruChile"_s), QVariant(0));
 }
 
 // Reference rows already there are neither changed nor doubled, and an agenda
@@ -249,10 +252,10 @@ void TestActualizarEstructura::existingRowsAndTablesKept()
     RecordingProcedures procedures;
     ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
     QVERIFY(!procedures.calls.contains(u"CargarAgendaTerminales"_s));
-    const QueryResult incidencia
+    const QueryResult incident
         = c.query(u"Select Descripcion from descripcionincidencias where codigo = 39"_s);
-    QCOMPARE(incidencia.rowCount(), 1);
-    QCOMPARE(incidencia.value(0, u"Descripcion"_s).toString(), u"Texto propio"_s);
+    QCOMPARE(incident.rowCount(), 1);
+    QCOMPARE(incident.value(0, u"Descripcion"_s).toString(), u"Texto propio"_s);
     const QueryResult portugal = c.query(u"Select imagen from banderas where nombre = ?"_s, {u"Portugal"_s});
     QCOMPARE(portugal.rowCount(), 1);
     QCOMPARE(portugal.value(0, u"imagen"_s).toString(), u"pt.png"_s);
@@ -345,7 +348,7 @@ void TestActualizarEstructura::emailWidth()
 void TestActualizarEstructura::comprobacionQuintrel_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QStringList>("datoa");
+    QTest::addColumn<QStringList>("datumA");
     QTest::addColumn<bool>("active");
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
         const QByteArray name = TestBackends::name(backend).toUtf8();
@@ -361,11 +364,11 @@ void TestActualizarEstructura::comprobacionQuintrel_data()
 void TestActualizarEstructura::comprobacionQuintrel()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QStringList, datoa);
+    QFETCH(QStringList, datumA);
     QFETCH(bool, active);
     Shop shop(backend);
     Connection& c = shop.c();
-    for (const QString& value : datoa)
+    for (const QString& value : datumA)
         c.execute(u"insert into relaciones_fijas (indice, datoa) values (?, ?)"_s,
                   {u"Comprobacion_Quintrel"_s, value});
     c.execute(u"insert into Cabecera_Factura (Num_Factura) values (?)"_s, {1});

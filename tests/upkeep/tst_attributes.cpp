@@ -15,12 +15,12 @@ namespace {
 
 struct Row
 {
-    qint64 codigo = 0;
+    qint64 code = 0;
     QString form;
     QString formDesc;
-    QString boton;
-    QString botonDesc;
-    int administrar = 0;
+    QString button;
+    QString buttonDesc;
+    int administer = 0;
 };
 
 // A new shop database with the base schema (Atributos empty), open.
@@ -28,64 +28,64 @@ struct Shop : TestShop
 {
     using TestShop::TestShop;
 
-    void add(qint64 codigo, const QString& form, const QString& formDesc, const QString& boton,
-             const QString& botonDesc, bool administrar)
+    void add(qint64 code, const QString& form, const QString& formDesc, const QString& button,
+             const QString& buttonDesc, bool administer)
     {
         connection->execute(
             u"insert into Atributos (codigo, Form, form_desc, boton, boton_desc, Administrar) "
             u"values (?, ?, ?, ?, ?, ?)"_s,
-            {codigo, form, formDesc, boton, botonDesc, administrar});
+            {code, form, formDesc, button, buttonDesc, administer});
     }
 
-    QList<Row> filas()
+    QList<Row> rows()
     {
         const QueryResult r = connection->query(
             u"Select codigo, Form, form_desc, boton, boton_desc, Administrar from Atributos order by codigo"_s);
-        QList<Row> filas;
+        QList<Row> rows;
         for (qsizetype i = 0; i < r.rowCount(); ++i) {
-            filas.append({r.value(i, u"codigo"_s).toLongLong(), r.value(i, u"Form"_s).toString(),
-                          r.value(i, u"form_desc"_s).toString(), r.value(i, u"boton"_s).toString(),
-                          r.value(i, u"boton_desc"_s).toString(), r.value(i, u"Administrar"_s).toInt()});
+            rows.append({r.value(i, u"codigo"_s).toLongLong(), r.value(i, u"Form"_s).toString(),
+                         r.value(i, u"form_desc"_s).toString(), r.value(i, u"boton"_s).toString(),
+                         r.value(i, u"boton_desc"_s).toString(), r.value(i, u"Administrar"_s).toInt()});
         }
-        return filas;
+        return rows;
     }
 
-    int administrar(qint64 codigo)
+    int administer(qint64 code)
     {
-        return connection->query(u"Select Administrar from Atributos where codigo = ?"_s, {codigo})
+        return connection->query(u"Select Administrar from Atributos where codigo = ?"_s, {code})
             .value(0, u"Administrar"_s)
             .toInt();
     }
 
-    qint64 contar(const QString& form, const QString& boton)
+    qint64 count(const QString& form, const QString& button)
     {
         return connection->countRows(u"Select * from Atributos where form = ? and boton = ?"_s,
-                                     {form, boton});
+                                     {form, button});
     }
 };
 
-QStringList buttons(const QList<Row>& filas)
+QStringList buttons(const QList<Row>& rows)
 {
     QStringList result;
-    for (const Row& f : filas)
-        result.append(f.boton);
+    for (const Row& f : rows)
+        result.append(f.button);
     return result;
 }
 
-QList<qint64> codigos(const QList<Row>& filas)
+QList<qint64> codes(const QList<Row>& rows)
 {
     QList<qint64> result;
-    for (const Row& f : filas)
-        result.append(f.codigo);
+    for (const Row& f : rows)
+        result.append(f.code);
     return result;
 }
 
-void addBackendAndTypeRows(const QStringList& tipos)
+void addBackendAndTypeRows(const QStringList& types)
 {
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
-        for (const QString& tipo : tipos)
-            QTest::addRow("%s %s", qPrintable(TestBackends::name(backend)), qPrintable(tipo))
-                << backend << tipo;
+        for (const QString& type : types)
+            QTest::addRow("%s %s", qPrintable(TestBackends::name(backend)), qPrintable(type))
+                << backend << type;
     }
 }
 
@@ -127,7 +127,7 @@ private Q_SLOTS:
 void TestAttributes::tillInEmptyTable_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("type");
     addBackendAndTypeRows({u"TALLACOLOR"_s, u"PERFUMERIA"_s});
 }
 
@@ -136,31 +136,31 @@ void TestAttributes::tillInEmptyTable_data()
 void TestAttributes::tillInEmptyTable()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, tipo);
+    QFETCH(QString, type);
     Shop shop(backend);
 
-    TillAttributes(shop.c(), tipo);
+    TillAttributes(shop.c(), type);
 
-    const QList<Row> filas = shop.filas();
-    const QString modificaciones = tipo == u"TALLACOLOR"_s ? u"Command10"_s : u"cmdDevoluciones"_s;
-    QCOMPARE(buttons(filas),
+    const QList<Row> rows = shop.rows();
+    const QString modifications = type == u"TALLACOLOR"_s ? u"Command10"_s : u"cmdDevoluciones"_s;
+    QCOMPARE(buttons(rows),
              QStringList({u"Fecha1"_s, u"Command9"_s, u"Command3"_s, u"cmdObservaciones"_s, u"Command6"_s,
-                          u"Command4"_s, modificaciones, u"Command8"_s, u"lblPromociones"_s}));
-    QCOMPARE(codigos(filas), QList<qint64>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+                          u"Command4"_s, modifications, u"Command8"_s, u"lblPromociones"_s}));
+    QCOMPARE(codes(rows), QList<qint64>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
     for (qsizetype i = 0; i < 8; ++i) {
-        QCOMPARE(filas[i].form, u"frmCaja"_s);
-        QCOMPARE(filas[i].formDesc, u"Caja KMO"_s);
-        QCOMPARE(filas[i].administrar, -1);
+        QCOMPARE(rows[i].form, u"frmCaja"_s);
+        QCOMPARE(rows[i].formDesc, u"Caja KMO"_s);
+        QCOMPARE(rows[i].administer, -1);
     }
-    QCOMPARE(filas[6].botonDesc, u"Modificaciones de Ventas del dia de hoy"_s);
-    QCOMPARE(filas[8].form, u"frmPrincipal"_s);
-    QCOMPARE(filas[8].formDesc, u"MIRALDA  -  Version: 18.0.0"_s);
-    QCOMPARE(filas[8].botonDesc, u"Promociones"_s);
-    QCOMPARE(filas[8].administrar, 0);
+    QCOMPARE(rows[6].buttonDesc, u"Modificaciones de Ventas del dia de hoy"_s);
+    QCOMPARE(rows[8].form, u"frmPrincipal"_s);
+    QCOMPARE(rows[8].formDesc, u"MIRALDA  -  Version: 18.0.0"_s);
+    QCOMPARE(rows[8].buttonDesc, u"Promociones"_s);
+    QCOMPARE(rows[8].administer, 0);
 
     // A second run finds every row and adds none.
-    TillAttributes(shop.c(), tipo);
-    QCOMPARE(shop.filas().size(), 9);
+    TillAttributes(shop.c(), type);
+    QCOMPARE(shop.rows().size(), 9);
 }
 
 // Rows already there take no number; a cash row under another form_desc is not
@@ -176,17 +176,17 @@ void TestAttributes::tillNumbersOnlyNewRows()
 
     TillAttributes(shop.c(), u"PERFUMERIA"_s);
 
-    const QList<Row> filas = shop.filas();
-    QCOMPARE(codigos(filas), QList<qint64>({3, 10, 11, 20, 21, 22, 23, 24, 25, 26, 27}));
-    QCOMPARE(buttons(filas.mid(4)),
+    const QList<Row> rows = shop.rows();
+    QCOMPARE(codes(rows), QList<qint64>({3, 10, 11, 20, 21, 22, 23, 24, 25, 26, 27}));
+    QCOMPARE(buttons(rows.mid(4)),
              QStringList({u"Fecha1"_s, u"Command3"_s, u"cmdObservaciones"_s, u"Command4"_s,
                           u"cmdDevoluciones"_s, u"Command8"_s, u"lblPromociones"_s}));
-    QCOMPARE(filas[5].formDesc, u"Caja KMO"_s);
+    QCOMPARE(rows[5].formDesc, u"Caja KMO"_s);
     // The rows that were there keep their values.
-    QCOMPARE(filas[0].botonDesc, u"Gastos"_s);
-    QCOMPARE(filas[0].administrar, 0);
-    QCOMPARE(filas[1].administrar, 0);
-    QCOMPARE(filas[2].formDesc, u"Caja"_s);
+    QCOMPARE(rows[0].buttonDesc, u"Gastos"_s);
+    QCOMPARE(rows[0].administer, 0);
+    QCOMPARE(rows[1].administer, 0);
+    QCOMPARE(rows[2].formDesc, u"Caja"_s);
 }
 
 // B1 to B8 there, the promotions row missing: it takes the highest number plus one.
@@ -194,18 +194,18 @@ void TestAttributes::tillOnlyPromotionsMissing()
 {
     PORTALYX_FETCH_BACKEND(backend);
     Shop shop(backend);
-    const QStringList caja = {u"Fecha1"_s,   u"Command9"_s, u"Command3"_s,        u"cmdObservaciones"_s,
-                              u"Command6"_s, u"Command4"_s, u"cmdDevoluciones"_s, u"Command8"_s};
-    for (qsizetype i = 0; i < caja.size(); ++i)
-        shop.add(i + 1, u"frmCaja"_s, u"Caja KMO"_s, caja[i], u"x"_s, true);
+    const QStringList box = {u"Fecha1"_s,   u"Command9"_s, u"Command3"_s,        u"cmdObservaciones"_s,
+                             u"Command6"_s, u"Command4"_s, u"cmdDevoluciones"_s, u"Command8"_s};
+    for (qsizetype i = 0; i < box.size(); ++i)
+        shop.add(i + 1, u"frmCaja"_s, u"Caja KMO"_s, box[i], u"x"_s, true);
     shop.add(15, u"frmListados"_s, u"Listados"_s, u"cmd_Ventas1"_s, u"x"_s, true);
 
     TillAttributes(shop.c(), u"KMO"_s);
 
-    const QList<Row> filas = shop.filas();
-    QCOMPARE(filas.size(), 10);
-    QCOMPARE(filas.last().codigo, 16);
-    QCOMPARE(filas.last().boton, u"lblPromociones"_s);
+    const QList<Row> rows = shop.rows();
+    QCOMPARE(rows.size(), 10);
+    QCOMPARE(rows.last().code, 16);
+    QCOMPARE(rows.last().button, u"lblPromociones"_s);
 }
 
 // Insert rows leave an existing row alone, enable rows set Administrar on
@@ -219,32 +219,32 @@ void TestAttributes::existingRows()
 
     AsegurarAtributoA1(shop.c());
     AsegurarAtributoA5(shop.c());
-    QCOMPARE(shop.filas().size(), 2);
-    QCOMPARE(shop.administrar(4), 0);
-    QCOMPARE(shop.administrar(7), -1);
+    QCOMPARE(shop.rows().size(), 2);
+    QCOMPARE(shop.administer(4), 0);
+    QCOMPARE(shop.administer(7), -1);
 
     AsegurarAtributoA2(shop.c());
-    QList<Row> filas = shop.filas();
-    QCOMPARE(filas.size(), 3);
-    QCOMPARE(filas.last().codigo, 8);
-    QCOMPARE(filas.last().form, u"frmPrincipalAgenda"_s);
-    QCOMPARE(filas.last().formDesc, u"Agenda"_s);
-    QCOMPARE(filas.last().botonDesc, u"Recordar citas con SMS"_s);
-    QCOMPARE(filas.last().administrar, -1);
+    QList<Row> rows = shop.rows();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.last().code, 8);
+    QCOMPARE(rows.last().form, u"frmPrincipalAgenda"_s);
+    QCOMPARE(rows.last().formDesc, u"Agenda"_s);
+    QCOMPARE(rows.last().buttonDesc, u"Recordar citas con SMS"_s);
+    QCOMPARE(rows.last().administer, -1);
 
     // A row probed with form_desc under another form_desc counts as missing.
     AsegurarAtributo(shop.c(), u"frmListados"_s, u"Listados"_s, u"cmdCajaDiariaResumido"_s, u"Resumen"_s,
                      false, AttributeMode::Enable, true);
-    filas = shop.filas();
-    QCOMPARE(filas.size(), 4);
-    QCOMPARE(filas.last().codigo, 9);
-    QCOMPARE(filas.last().administrar, 0);
+    rows = shop.rows();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.last().code, 9);
+    QCOMPARE(rows.last().administer, 0);
 }
 
 void TestAttributes::stockMovementsKMO_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("type");
     addBackendAndTypeRows({u"KMO"_s, u"PERFUMERIA"_s});
 }
 
@@ -253,26 +253,26 @@ void TestAttributes::stockMovementsKMO_data()
 void TestAttributes::stockMovementsKMO()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, tipo);
+    QFETCH(QString, type);
     Shop shop(backend);
     shop.add(5, u"frmPrincipalStockKMO"_s, u"Stock"_s, u"lblMov"_s, u"Movimientos"_s, false);
 
-    AsegurarAtributoA3(shop.c(), tipo);
+    AsegurarAtributoA3(shop.c(), type);
 
-    const bool kmo = tipo == u"KMO"_s;
-    QCOMPARE(shop.administrar(5), kmo ? -1 : 0);
-    QCOMPARE(shop.contar(u"frmPrincipalStock"_s, u"lblMov"_s), kmo ? 0 : 1);
+    const bool kmo = type == u"KMO"_s;
+    QCOMPARE(shop.administer(5), kmo ? -1 : 0);
+    QCOMPARE(shop.count(u"frmPrincipalStock"_s, u"lblMov"_s), kmo ? 0 : 1);
 }
 
 void TestAttributes::employeeChange_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("form");
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
-        const auto row = [backend](const QString& tipo, const QString& form) {
-            QTest::addRow("%s %s", qPrintable(TestBackends::name(backend)), qPrintable(tipo))
-                << backend << tipo << form;
+        const auto row = [backend](const QString& type, const QString& form) {
+            QTest::addRow("%s %s", qPrintable(TestBackends::name(backend)), qPrintable(type))
+                << backend << type << form;
         };
         row(u"ZAPATERIA"_s, u"frmCaja"_s);
         row(u"KMO"_s, u"frmCaja"_s);
@@ -285,33 +285,33 @@ void TestAttributes::employeeChange_data()
 void TestAttributes::employeeChange()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, tipo);
+    QFETCH(QString, type);
     QFETCH(QString, form);
     Shop shop(backend);
     // The same button on the other form does not count.
     shop.add(1, form == u"frmCaja"_s ? u"FrmPrincipalCaja"_s : u"frmCaja"_s, u"Caja"_s,
              u"cmd_CambioEmpleado"_s, u"Cambiar Empleado"_s, false);
 
-    ChangeEmployee(shop.c(), tipo);
-    ChangeEmployee(shop.c(), tipo);
+    ChangeEmployee(shop.c(), type);
+    ChangeEmployee(shop.c(), type);
 
-    const QList<Row> filas = shop.filas();
+    const QList<Row> rows = shop.rows();
     if (form.isEmpty()) {
-        QCOMPARE(filas.size(), 1);
+        QCOMPARE(rows.size(), 1);
         return;
     }
-    QCOMPARE(filas.size(), 2);
-    QCOMPARE(filas[1].codigo, 2);
-    QCOMPARE(filas[1].form, form);
-    QCOMPARE(filas[1].formDesc, form == u"frmCaja"_s ? u"Caja KMO"_s : u"Caja"_s);
-    QCOMPARE(filas[1].botonDesc, u"Cambiar Empleado"_s);
-    QCOMPARE(filas[1].administrar, -1);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].code, 2);
+    QCOMPARE(rows[1].form, form);
+    QCOMPARE(rows[1].formDesc, form == u"frmCaja"_s ? u"Caja KMO"_s : u"Caja"_s);
+    QCOMPARE(rows[1].buttonDesc, u"Cambiar Empleado"_s);
+    QCOMPARE(rows[1].administer, -1);
 }
 
 void TestAttributes::hideKMO_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("type");
     addBackendAndTypeRows({u"KMO"_s, u"PERFUMERIA"_s});
 }
 
@@ -319,9 +319,9 @@ void TestAttributes::hideKMO_data()
 void TestAttributes::hideKMO()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, tipo);
+    QFETCH(QString, type);
     Shop shop(backend);
-    const QList<std::pair<QString, QString>> ocultas = {
+    const QList<std::pair<QString, QString>> hiddenOnes = {
         {u"frmPrincipalStock"_s, u"Consumo Interno"_s},
         {u"frmPrincipalStock"_s, u"Devoluciones de Consumo Interno a Almacen"_s},
         {u"frmPrincipalStock"_s, u"Baja de productos de Consumo Interno"_s},
@@ -333,20 +333,20 @@ void TestAttributes::hideKMO()
         {u"frmListados"_s, u"traspasos a consumo interno"_s},
         {u"frmListados"_s, u"Baja de Productos de Consumo Interno"_s},
     };
-    for (qsizetype i = 0; i < ocultas.size(); ++i)
-        shop.add(i + 1, ocultas[i].first, u"x"_s, u"b"_s + QString::number(i), ocultas[i].second, true);
+    for (qsizetype i = 0; i < hiddenOnes.size(); ++i)
+        shop.add(i + 1, hiddenOnes[i].first, u"x"_s, u"b"_s + QString::number(i), hiddenOnes[i].second, true);
     shop.add(20, u"frmPrincipalStock"_s, u"Stock"_s, u"lblMov"_s, u"Movimientos"_s, true);
     shop.add(21, u"frmConfiguracion"_s, u"x"_s, u"cmdCom"_s, u"Comunicaciones extra"_s, true);
     shop.add(22, u"frmPrincipalSMSKMO"_s, u"x"_s, u"b"_s, u"Enviar"_s, true);
 
-    OcultarAtributosKMO(shop.c(), tipo);
+    OcultarAtributosKMO(shop.c(), type);
 
-    const int oculta = tipo == u"KMO"_s ? 0 : -1;
-    for (qsizetype i = 0; i < ocultas.size(); ++i)
-        QCOMPARE(shop.administrar(i + 1), oculta);
-    QCOMPARE(shop.administrar(20), -1);
-    QCOMPARE(shop.administrar(21), -1);
-    QCOMPARE(shop.administrar(22), -1);
+    const int hidden = type == u"KMO"_s ? 0 : -1;
+    for (qsizetype i = 0; i < hiddenOnes.size(); ++i)
+        QCOMPARE(shop.administer(i + 1), hidden);
+    QCOMPARE(shop.administer(20), -1);
+    QCOMPARE(shop.administer(21), -1);
+    QCOMPARE(shop.administer(22), -1);
 }
 
 // Each of the three forms is renamed by exact name, without regard to case.
@@ -364,17 +364,17 @@ void TestAttributes::renameKMO()
     // Nothing to rename under frmPrincipalMantenimiento: its update is not sent.
     QCOMPARE(shop.c().statistics().writes, 2u);
 
-    const QList<Row> filas = shop.filas();
-    QCOMPARE(filas[0].form, u"frmPrincipalKMO"_s);
-    QCOMPARE(filas[1].form, u"frmPrincipalStockKMO"_s);
-    QCOMPARE(filas[2].form, u"frmPrincipalStockKMO"_s);
-    QCOMPARE(filas[3].form, u"frmPrincipalAgenda"_s);
+    const QList<Row> rows = shop.rows();
+    QCOMPARE(rows[0].form, u"frmPrincipalKMO"_s);
+    QCOMPARE(rows[1].form, u"frmPrincipalStockKMO"_s);
+    QCOMPARE(rows[2].form, u"frmPrincipalStockKMO"_s);
+    QCOMPARE(rows[3].form, u"frmPrincipalAgenda"_s);
 }
 
 void TestAttributes::deactivateType_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("type");
     addBackendAndTypeRows({u"SUPERMERCADO"_s, u"PANADERIA"_s, u"RESTAURANTE"_s});
 }
 
@@ -383,7 +383,7 @@ void TestAttributes::deactivateType_data()
 void TestAttributes::deactivateType()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, tipo);
+    QFETCH(QString, type);
     Shop shop(backend);
     Connection& c = shop.c();
     shop.add(1, u"frmFamilias"_s, u"x"_s, u"cmdNuevo"_s, u"x"_s, true);
@@ -397,17 +397,17 @@ void TestAttributes::deactivateType()
     shop.add(9, u"frmPrincipalStock"_s, u"x"_s, u"lblMov"_s, u"x"_s, true);
 
     c.resetStatistics();
-    DesactivarAtributosTipo(c, tipo);
+    DesactivarAtributosTipo(c, type);
 
-    const bool grupo = tipo != u"RESTAURANTE"_s;
-    const bool supermercado = tipo == u"SUPERMERCADO"_s;
-    QCOMPARE(c.statistics().writes, supermercado ? 7u : grupo ? 5u : 0u);
-    for (qint64 codigo = 1; codigo <= 5; ++codigo)
-        QCOMPARE(shop.administrar(codigo), grupo ? 0 : -1);
-    QCOMPARE(shop.administrar(6), supermercado ? 0 : -1);
-    QCOMPARE(shop.administrar(7), supermercado ? 0 : -1);
-    QCOMPARE(shop.administrar(8), -1);
-    QCOMPARE(shop.administrar(9), -1);
+    const bool group = type != u"RESTAURANTE"_s;
+    const bool supermercado = type == u"SUPERMERCADO"_s;
+    QCOMPARE(c.statistics().writes, supermercado ? 7u : group ? 5u : 0u);
+    for (qint64 code = 1; code <= 5; ++code)
+        QCOMPARE(shop.administer(code), group ? 0 : -1);
+    QCOMPARE(shop.administer(6), supermercado ? 0 : -1);
+    QCOMPARE(shop.administer(7), supermercado ? 0 : -1);
+    QCOMPARE(shop.administer(8), -1);
+    QCOMPARE(shop.administer(9), -1);
 }
 
 // A type outside every set: the every-type rows only; the KMO procedures leave
@@ -419,16 +419,16 @@ void TestAttributes::restaurant()
     shop.add(1, u"frmPrincipal"_s, u"x"_s, u"lblPromociones"_s, u"x"_s, true);
     shop.add(2, u"frmPrincipalSMS"_s, u"x"_s, u"cmdEnviar"_s, u"x"_s, true);
 
-    UpgradeProcedureSet procedimientos(shop.c(), u"RESTAURANTE"_s);
-    ActualizarEstructura(shop.c(), u"RESTAURANTE"_s, procedimientos);
+    UpgradeProcedureSet procedures(shop.c(), u"RESTAURANTE"_s);
+    ActualizarEstructura(shop.c(), u"RESTAURANTE"_s, procedures);
 
-    const QList<Row> filas = shop.filas();
-    QCOMPARE(buttons(filas),
+    const QList<Row> rows = shop.rows();
+    QCOMPARE(buttons(rows),
              QStringList({u"lblPromociones"_s, u"cmdEnviar"_s, u"cmd_cajetin"_s, u"Command1"_s, u"lblMov"_s,
                           u"cmd_Estadisticas8"_s, u"cmdCajaDiariaResumido"_s}));
-    QCOMPARE(codigos(filas), QList<qint64>({1, 2, 3, 4, 5, 6, 7}));
-    QCOMPARE(filas[0].form, u"frmPrincipal"_s);
-    QCOMPARE(filas[1].administrar, -1);
+    QCOMPARE(codes(rows), QList<qint64>({1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(rows[0].form, u"frmPrincipal"_s);
+    QCOMPARE(rows[1].administer, -1);
 }
 
 // Every start of a KMO shop renames the main and stock forms after their rows
@@ -438,28 +438,28 @@ void TestAttributes::kmoSeveralStarts()
 {
     PORTALYX_FETCH_BACKEND(backend);
     Shop shop(backend);
-    UpgradeProcedureSet procedimientos(shop.c(), u"KMO"_s);
+    UpgradeProcedureSet procedures(shop.c(), u"KMO"_s);
 
-    ActualizarEstructura(shop.c(), u"KMO"_s, procedimientos);
-    const QList<Row> primera = shop.filas();
-    ActualizarEstructura(shop.c(), u"KMO"_s, procedimientos);
-    ActualizarEstructura(shop.c(), u"KMO"_s, procedimientos);
+    ActualizarEstructura(shop.c(), u"KMO"_s, procedures);
+    const QList<Row> first = shop.rows();
+    ActualizarEstructura(shop.c(), u"KMO"_s, procedures);
+    ActualizarEstructura(shop.c(), u"KMO"_s, procedures);
 
-    QCOMPARE(shop.contar(u"frmPrincipalKMO"_s, u"lblPromociones"_s), 1);
-    QCOMPARE(shop.contar(u"frmPrincipal"_s, u"lblPromociones"_s), 0);
-    const QList<Row> tercera = shop.filas();
-    QCOMPARE(codigos(tercera), codigos(primera));
+    QCOMPARE(shop.count(u"frmPrincipalKMO"_s, u"lblPromociones"_s), 1);
+    QCOMPARE(shop.count(u"frmPrincipal"_s, u"lblPromociones"_s), 0);
+    const QList<Row> third = shop.rows();
+    QCOMPARE(codes(third), codes(first));
     // A1-A5, B1-B9 and the change-employee row; the stock row renamed.
-    QCOMPARE(tercera.size(), 15);
-    QCOMPARE(shop.contar(u"frmPrincipalStockKMO"_s, u"lblMov"_s), 1);
-    QCOMPARE(shop.contar(u"frmPrincipalStock"_s, u"lblMov"_s), 0);
-    QCOMPARE(shop.contar(u"frmCaja"_s, u"cmd_CambioEmpleado"_s), 1);
+    QCOMPARE(third.size(), 15);
+    QCOMPARE(shop.count(u"frmPrincipalStockKMO"_s, u"lblMov"_s), 1);
+    QCOMPARE(shop.count(u"frmPrincipalStock"_s, u"lblMov"_s), 0);
+    QCOMPARE(shop.count(u"frmCaja"_s, u"cmd_CambioEmpleado"_s), 1);
 }
 
 void TestAttributes::secondStart_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("type");
     addBackendAndTypeRows({u"PELUQUERIA"_s, u"ESTETICA"_s, u"SPA"_s, u"CLINICAS"_s, u"KMO"_s, u"PERFUMERIA"_s,
                            u"TALLACOLOR"_s, u"ZAPATERIA"_s, u"SUPERMERCADO"_s, u"PANADERIA"_s,
                            u"KMOTALLACOLOR"_s, u"KMOPELUQUERIA"_s, u"RESTAURANTE"_s});
@@ -471,17 +471,17 @@ void TestAttributes::secondStart_data()
 void TestAttributes::secondStart()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, tipo);
+    QFETCH(QString, type);
     Shop shop(backend);
-    UpgradeProcedureSet procedimientos(shop.c(), tipo);
-    ActualizarEstructura(shop.c(), tipo, procedimientos);
-    const QList<Row> antes = shop.filas();
+    UpgradeProcedureSet procedures(shop.c(), type);
+    ActualizarEstructura(shop.c(), type, procedures);
+    const QList<Row> antes = shop.rows();
 
     shop.c().resetStatistics();
-    ActualizarEstructura(shop.c(), tipo, procedimientos);
-    QCOMPARE(shop.c().statistics().writes, tipo == u"KMO" ? 14u : 4u);
+    ActualizarEstructura(shop.c(), type, procedures);
+    QCOMPARE(shop.c().statistics().writes, type == u"KMO" ? 14u : 4u);
     QCOMPARE(shop.c().statistics().rowsWritten, 4);
-    QCOMPARE(codigos(shop.filas()), codigos(antes));
+    QCOMPARE(codes(shop.rows()), codes(antes));
 }
 
 // The procedures do not guard against a missing table: the error ends the upgrade.
@@ -492,8 +492,8 @@ void TestAttributes::missingTable()
     QVERIFY_THROWS_EXCEPTION(DbError, AsegurarAtributoA1(shop.c()));
     QVERIFY_THROWS_EXCEPTION(DbError, TillAttributes(shop.c(), u"KMO"_s));
     QVERIFY_THROWS_EXCEPTION(DbError, DesactivarAtributosTipo(shop.c(), u"SUPERMERCADO"_s));
-    UpgradeProcedureSet procedimientos(shop.c(), u"PERFUMERIA"_s);
-    QVERIFY_THROWS_EXCEPTION(DbError, ActualizarEstructura(shop.c(), u"PERFUMERIA"_s, procedimientos));
+    UpgradeProcedureSet procedures(shop.c(), u"PERFUMERIA"_s);
+    QVERIFY_THROWS_EXCEPTION(DbError, ActualizarEstructura(shop.c(), u"PERFUMERIA"_s, procedures));
 }
 
 QTEST_GUILESS_MAIN(TestAttributes)

@@ -34,7 +34,7 @@ struct Shop : TestShop
 };
 
 // The template lines that do not depend on the shop.
-QStringList lineasFijas()
+QStringList fixedLines()
 {
     return {u"6|Empleado: <Empleado que le atendio>"_s,
             u"7|Cliente: <Nombre del Cliente>"_s,
@@ -54,10 +54,10 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-void addEmployee(Connection& c, int codigo, bool baja, bool mostrarAgenda, int posicion)
+void addEmployee(Connection& c, int code, bool low, bool showAgenda, int position)
 {
     c.execute(u"insert into Empleados (Codigo,Nombre,baja,mostrar_agenda,posicion) values (?,?,?,?,?)"_s,
-              {codigo, u"Empleado %1"_s.arg(codigo), baja, mostrarAgenda, posicion});
+              {code, u"Empleado %1"_s.arg(code), low, showAgenda, position});
 }
 
 void createAgendaTable(Connection& c)
@@ -97,13 +97,13 @@ private Q_SLOTS:
 void TestDefaultData::ticketTemplate_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QString>("tipo");
-    QTest::addColumn<QString>("pais");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("country");
     // nombre, Direccion, Poblacion, provincia, Cif, telefono; empty list = no opciones row
     QTest::addColumn<QVariantList>("tienda");
-    QTest::addColumn<QStringList>("esperado"); // lines 0 to 5
+    QTest::addColumn<QStringList>("expectedValue"); // lines 0 to 5
 
-    const QVariant nulo;
+    const QVariant nullValue;
     for (Backend b : kBackends) {
         const QByteArray n = TestBackends::name(b).toUtf8();
         QTest::addRow("%s/apostrofes", n.constData())
@@ -114,13 +114,14 @@ void TestDefaultData::ticketTemplate_data()
                             u"2|Sevilla Sevilla"_s,  u"3|Cif: B-12=3"_s,
                             u"4|Tlf: 954 000 111"_s, u"5|Boleta: <Nro Venta>   <Fecha>"_s};
         QTest::addRow("%s/sin datos", n.constData())
-            << b << u"KMO"_s << u"España"_s << QVariantList {u"Sol"_s, nulo, nulo, nulo, nulo, nulo}
+            << b << u"KMO"_s << u"España"_s
+            << QVariantList {u"Sol"_s, nullValue, nullValue, nullValue, nullValue, nullValue}
             << QStringList {u"0|Sol"_s,   u"1|-"_s,      u"2| "_s,
                             u"3|Cif: "_s, u"4|Tlf: -"_s, u"5|Nro. Ticket: <Nro Venta>   <Fecha>"_s};
         // A shop without a name: line 0 is empty.
         QTest::addRow("%s/sin nombre", n.constData())
             << b << u"PELUQUERIA"_s << u"Peru"_s
-            << QVariantList {nulo, u"Real 1"_s, nulo, u"Lima"_s, u"X9"_s, u"01 222"_s}
+            << QVariantList {nullValue, u"Real 1"_s, nullValue, u"Lima"_s, u"X9"_s, u"01 222"_s}
             << QStringList {u"0|"_s,        u"1|Real 1"_s,      u"2| Lima"_s,
                             u"3|Cif: X9"_s, u"4|Tlf: 01 222"_s, u"5|Boleta: <Nro Venta>   <Fecha>"_s};
         QTest::addRow("%s/peluqueria otro pais", n.constData())
@@ -141,10 +142,10 @@ void TestDefaultData::ticketTemplate_data()
 void TestDefaultData::ticketTemplate()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, tipo);
-    QFETCH(QString, pais);
+    QFETCH(QString, type);
+    QFETCH(QString, country);
     QFETCH(QVariantList, tienda);
-    QFETCH(QStringList, esperado);
+    QFETCH(QStringList, expectedValue);
 
     Shop shop(backend);
     if (!tienda.isEmpty()) {
@@ -152,14 +153,14 @@ void TestDefaultData::ticketTemplate()
                          "(?,?,?,?,?,?)"_s,
                          tienda);
     }
-    RunState estado;
-    estado.TipoPrograma = tipo;
-    estado.NombrePais = pais;
+    RunState state;
+    state.TipoPrograma = type;
+    state.NombrePais = country;
 
-    ComprobarPlantillaTicket(shop.c(), estado);
+    ComprobarPlantillaTicket(shop.c(), state);
 
     QCOMPARE(shop.rows(u"select NumLinea, Contenido from DatosImpresion order by NumLinea"_s),
-             esperado + lineasFijas());
+             expectedValue + fixedLines());
 }
 
 void TestDefaultData::existingTemplateIsLeftAlone()
@@ -168,10 +169,10 @@ void TestDefaultData::existingTemplateIsLeftAlone()
     Shop shop(backend);
     shop.c().execute(u"insert into opciones (nombre) values (?)"_s, {u"Sol"_s});
     shop.c().execute(u"insert into DatosImpresion (NumLinea,Contenido) values (?,?)"_s, {3, u"Mi ticket"_s});
-    RunState estado;
-    estado.TipoPrograma = u"PELUQUERIA"_s;
+    RunState state;
+    state.TipoPrograma = u"PELUQUERIA"_s;
 
-    ComprobarPlantillaTicket(shop.c(), estado);
+    ComprobarPlantillaTicket(shop.c(), state);
 
     QCOMPARE(shop.rows(u"select NumLinea, Contenido from DatosImpresion"_s), QStringList {u"3|Mi ticket"_s});
 }
@@ -225,8 +226,8 @@ void TestDefaultData::terminalAgendas()
 void TestDefaultData::tillMessages_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QList<int>>("existentes");
-    QTest::addColumn<int>("primero");
+    QTest::addColumn<QList<int>>("existingOnes");
+    QTest::addColumn<int>("firstValue");
     for (Backend b : kBackends) {
         const QByteArray n = TestBackends::name(b).toUtf8();
         QTest::addRow("%s/hasta 7", n.constData()) << b << QList<int> {3, 7} << 8;
@@ -237,37 +238,38 @@ void TestDefaultData::tillMessages_data()
 void TestDefaultData::tillMessages()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QList<int>, existentes);
-    QFETCH(int, primero);
+    QFETCH(QList<int>, existingOnes);
+    QFETCH(int, firstValue);
 
     Shop shop(backend);
-    for (int codigo : existentes) {
+    for (int code : existingOnes) {
         shop.c().execute(u"insert into MensajesCaja (codigo,texto,contador) values (?,?,?)"_s,
-                         {codigo, u"viejo"_s, 4});
+                         {code, u"viejo"_s, 4});
     }
-    const QString programa = shop.database->folder() + u"/programa"_s;
-    const QString carpeta = programa + u"/Fotos/mensajes"_s; // the program writes "\fotos\Mensajes"
-    QVERIFY(QDir().mkpath(carpeta));
-    writeFile(carpeta + u"/b.txt"_s, "precio|10 || fin|\r\nsegunda linea\r\n");
-    writeFile(carpeta + u"/A.txt"_s, "Dijo \"hola\" y 'adi\xC3\xB3s'");
-    writeFile(carpeta + u"/c.txt"_s, "a=b'); delete from mensajescaja; --\n");
-    RunState estado;
-    estado.NombreTienda = u"Centro"_s;
+    const QString program = shop.database->folder() + u"/programa"_s;
+    const QString folder = program + u"/Fotos/mensajes"_s; // the program writes "\fotos\Mensajes"
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + u"/b.txt"_s, "precio|10 || fin|\r\nsegunda linea\r\n");
+    writeFile(folder + u"/A.txt"_s, "Dijo \"hola\" y 'adi\xC3\xB3s'");
+    writeFile(folder + u"/c.txt"_s, "a=b'); delete from mensajescaja; --\n");
+    RunState state;
+    state.NombreTienda = u"Centro"_s;
 
-    QCOMPARE(ImportarMensajesCaja(shop.c(), estado, programa).size(), 3);
+    QCOMPARE(ImportarMensajesCaja(shop.c(), state, program).size(), 3);
 
-    QStringList esperado;
-    for (int codigo : existentes)
-        esperado.append(u"%1|viejo|4"_s.arg(codigo));
-    esperado << u"%1|Dijo \"hola\" y 'adiós'|0"_s.arg(primero) << u"%1|precio|10 || fin||0"_s.arg(primero + 1)
-             << u"%1|a=b'); delete from mensajescaja; --|0"_s.arg(primero + 2);
-    QCOMPARE(shop.rows(u"select codigo, texto, contador from MensajesCaja order by codigo"_s), esperado);
-    QCOMPARE(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+    QStringList expectedValue;
+    for (int code : existingOnes)
+        expectedValue.append(u"%1|viejo|4"_s.arg(code));
+    expectedValue << u"%1|Dijo \"hola\" y 'adiós'|0"_s.arg(firstValue)
+                  << u"%1|precio|10 || fin||0"_s.arg(firstValue + 1)
+                  << u"%1|a=b'); delete from mensajescaja; --|0"_s.arg(firstValue + 2);
+    QCOMPARE(shop.rows(u"select codigo, texto, contador from MensajesCaja order by codigo"_s), expectedValue);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList {});
 
     // Nothing left to import: a second start writes nothing.
-    QCOMPARE(ImportarMensajesCaja(shop.c(), estado, programa), QStringList {});
-    QCOMPARE(shop.c().countRows(u"select * from MensajesCaja"_s), qint64(esperado.size()));
+    QCOMPARE(ImportarMensajesCaja(shop.c(), state, program), QStringList {});
+    QCOMPARE(shop.c().countRows(u"select * from MensajesCaja"_s), qint64(expectedValue.size()));
 }
 
 // Each file's row and its removal are one unit: a file that cannot be taken
@@ -278,29 +280,29 @@ void TestDefaultData::messagesOnce()
 {
     PORTALYX_FETCH_BACKEND(backend);
     Shop shop(backend);
-    const QString programa = shop.database->folder();
-    const QString carpeta = programa + u"/fotos/Mensajes"_s;
-    QVERIFY(QDir().mkpath(carpeta));
-    writeFile(carpeta + u"/1.txt"_s, "uno\n");
-    writeFile(carpeta + u"/2.txt"_s, "dos\n");
-    writeFile(carpeta + u"/3.txt"_s, "tres\n");
-    const QString apartados = carpeta + u"/.importando"_s;
-    const QString obstaculo = apartados + u"/2.txt"_s; // 2.txt cannot be moved away
-    QVERIFY(QDir().mkpath(obstaculo));
+    const QString program = shop.database->folder();
+    const QString folder = program + u"/fotos/Mensajes"_s;
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + u"/1.txt"_s, "uno\n");
+    writeFile(folder + u"/2.txt"_s, "dos\n");
+    writeFile(folder + u"/3.txt"_s, "tres\n");
+    const QString sections = folder + u"/.importando"_s;
+    const QString obstacle = sections + u"/2.txt"_s; // 2.txt cannot be moved away
+    QVERIFY(QDir().mkpath(obstacle));
 
-    QCOMPARE(ImportarMensajesCaja(shop.c(), RunState {}, programa).size(), 2);
+    QCOMPARE(ImportarMensajesCaja(shop.c(), RunState {}, program).size(), 2);
     QCOMPARE(shop.rows(u"select codigo, texto from MensajesCaja order by codigo"_s),
              (QStringList {u"1|uno"_s, u"2|tres"_s}));
-    QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList {u"2.txt"_s});
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {u"2.txt"_s});
 
-    QVERIFY(QDir().rmdir(obstaculo));
-    writeFile(apartados + u"/4.txt"_s, "cuatro\n");
-    QCOMPARE(ImportarMensajesCaja(shop.c(), RunState {}, programa).size(), 2);
-    QCOMPARE(ImportarMensajesCaja(shop.c(), RunState {}, programa).size(), 0);
+    QVERIFY(QDir().rmdir(obstacle));
+    writeFile(sections + u"/4.txt"_s, "cuatro\n");
+    QCOMPARE(ImportarMensajesCaja(shop.c(), RunState {}, program).size(), 2);
+    QCOMPARE(ImportarMensajesCaja(shop.c(), RunState {}, program).size(), 0);
     QCOMPARE(shop.rows(u"select codigo, texto from MensajesCaja order by codigo"_s),
              (QStringList {u"1|uno"_s, u"2|tres"_s, u"3|dos"_s, u"4|cuatro"_s}));
-    QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList {});
-    QCOMPARE(QDir(apartados).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList {});
+    QCOMPARE(QDir(sections).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList {});
 }
 
@@ -308,30 +310,30 @@ void TestDefaultData::messagesWithoutText()
 {
     PORTALYX_FETCH_BACKEND(backend);
     Shop shop(backend);
-    const QString programa = shop.database->folder();
-    const QString carpeta = programa + u"/fotos/Mensajes"_s;
-    QVERIFY(QDir().mkpath(carpeta));
-    writeFile(carpeta + u"/1.txt"_s, "primero\n");
-    writeFile(carpeta + u"/2.txt"_s, "");
+    const QString program = shop.database->folder();
+    const QString folder = program + u"/fotos/Mensajes"_s;
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + u"/1.txt"_s, "primero\n");
+    writeFile(folder + u"/2.txt"_s, "");
     // A file that lists as a normal file but cannot be opened, even by root.
-    const QString ilegible = carpeta + u"/3.txt"_s;
-    QVERIFY(QFile::link(u"/proc/sys/vm/drop_caches"_s, ilegible));
-    if (QFile probe(ilegible); !QFileInfo(ilegible).isFile() || probe.open(QIODevice::ReadOnly))
+    const QString unreadable = folder + u"/3.txt"_s;
+    QVERIFY(QFile::link(u"/proc/sys/vm/drop_caches"_s, unreadable));
+    if (QFile probe(unreadable); !QFileInfo(unreadable).isFile() || probe.open(QIODevice::ReadOnly))
         QSKIP("/proc/sys/vm/drop_caches is not an unreadable file here");
-    writeFile(carpeta + u"/4.txt"_s, "cuarto\n");
+    writeFile(folder + u"/4.txt"_s, "cuarto\n");
 
-    ImportarMensajesCaja(shop.c(), RunState {}, programa);
+    ImportarMensajesCaja(shop.c(), RunState {}, program);
 
     QCOMPARE(shop.rows(u"select codigo, texto, contador from MensajesCaja order by codigo"_s),
              (QStringList {u"1|primero|0"_s, u"2|cuarto|0"_s}));
-    QCOMPARE(QDir(carpeta).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              QStringList {u"3.txt"_s});
 }
 
 void TestDefaultData::languages_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<bool>("conCheco");
+    QTest::addColumn<bool>("withCzech");
     for (Backend b : kBackends) {
         const QByteArray n = TestBackends::name(b).toUtf8();
         QTest::addRow("%s/vacia", n.constData()) << b << false;
@@ -342,21 +344,21 @@ void TestDefaultData::languages_data()
 void TestDefaultData::languages()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(bool, conCheco);
+    QFETCH(bool, withCzech);
     Shop shop(backend);
-    if (conCheco) {
+    if (withCzech) {
         shop.c().execute(u"insert into idiomas (nombre,bandera,descripcion) values (?,?,?)"_s,
                          {u"Checo.txt"_s, u"cz.gif"_s, u"Čeština"_s});
     }
     const QString sql = u"select nombre, bandera, descripcion from idiomas order by nombre"_s;
 
     ComprobarIdiomas(shop.c());
-    const QStringList esperado {u"Aleman.txt|alemania.gif|"_s,
-                                conCheco ? u"Checo.txt|cz.gif|Čeština"_s : u"Checo.txt|checa.gif|"_s};
-    QCOMPARE(shop.rows(sql), esperado);
+    const QStringList expectedValue {u"Aleman.txt|alemania.gif|"_s,
+                                     withCzech ? u"Checo.txt|cz.gif|Čeština"_s : u"Checo.txt|checa.gif|"_s};
+    QCOMPARE(shop.rows(sql), expectedValue);
 
     ComprobarIdiomas(shop.c());
-    QCOMPARE(shop.rows(sql), esperado);
+    QCOMPARE(shop.rows(sql), expectedValue);
 }
 
 QTEST_GUILESS_MAIN(TestDefaultData)

@@ -16,13 +16,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-RunState estadoTienda(bool multitienda, const QString& tienda)
+RunState shopState(bool multitienda, const QString& tienda)
 {
-    RunState estado;
-    estado.TipoPrograma = u"PELUQUERIA"_s;
-    estado.Multitienda = multitienda;
-    estado.NombreTienda = tienda;
-    return estado;
+    RunState state;
+    state.TipoPrograma = u"PELUQUERIA"_s;
+    state.Multitienda = multitienda;
+    state.NombreTienda = tienda;
+    return state;
 }
 
 // A new shop database with the base schema, the given stores and a number of
@@ -32,7 +32,7 @@ struct Shop
     std::unique_ptr<TestDatabase> database;
     Connection connection;
 
-    Shop(Backend backend, const QStringList& tiendas, int productos, int servicios)
+    Shop(Backend backend, const QStringList& tiendas, int products, int services)
         : database(TestDatabase::create(backend))
     {
         connection.open(database->params());
@@ -40,11 +40,11 @@ struct Shop
         for (const QString& tienda : tiendas)
             connection.execute(u"insert into multitienda (nombre) values (?)"_s, {tienda});
         Transaction transaction(connection);
-        for (int i = 1; i <= productos; ++i) {
+        for (int i = 1; i <= products; ++i) {
             connection.execute(u"insert into productos (codigo,nombre,precio,stock) values (?,?,?,?)"_s,
                                {i, u"Producto %1"_s.arg(i), i * 1.25, i * 3});
         }
-        for (int i = 1; i <= servicios; ++i) {
+        for (int i = 1; i <= services; ++i) {
             connection.execute(u"insert into servicios (codigo,nombre,precio) values (?,?,?)"_s,
                                {100 + i, u"Servicio %1"_s.arg(i), i * 10.5});
         }
@@ -90,10 +90,10 @@ struct Folders
         file.write(content);
     }
 
-    void solicitar(const RunState& estado)
+    void request(const RunState& state)
     {
         const Platform platform = fake.platform();
-        SolicitarIntercambio(estado, platform, InstallationSettings(programFolder));
+        SolicitarIntercambio(state, platform, InstallationSettings(programFolder));
     }
 
     // Every file below the parent folder outside the program folder, relative to the parent.
@@ -137,7 +137,7 @@ void TestMultitienda::serverTables()
     Shop shop(backend, tiendas, 100, 7);
     shop.connection.execute(u"update productos set stock = null, precio = null where codigo = 100"_s);
 
-    CrearTablasTiendas(shop.connection, estadoTienda(true, u"Servidor"_s));
+    CrearTablasTiendas(shop.connection, shopState(true, u"Servidor"_s));
 
     QCOMPARE(shop.count(u"select * from Productos_Tiendas"_s), 300);
     QCOMPARE(shop.count(u"select * from Servicios_Tiendas"_s), 21);
@@ -160,7 +160,7 @@ void TestMultitienda::serverTables()
     shop.connection.execute(u"insert into multitienda (nombre) values ('Norte')"_s);
     shop.connection.execute(u"insert into productos (codigo,precio,stock) values (500,1,1)"_s);
     shop.connection.resetStatistics();
-    CrearTablasTiendas(shop.connection, estadoTienda(true, u"Servidor"_s));
+    CrearTablasTiendas(shop.connection, shopState(true, u"Servidor"_s));
     QCOMPARE(shop.connection.statistics().writes, 0u);
     QCOMPARE(shop.count(u"select * from Productos_Tiendas"_s), 300);
     QCOMPARE(shop.count(u"select * from Servicios_Tiendas"_s), 21);
@@ -186,7 +186,7 @@ void TestMultitienda::tablesOnlyOnServer()
     QFETCH(QString, tienda);
     Shop shop(backend, {u"Servidor"_s, u"Centro"_s}, 3, 3);
 
-    CrearTablasTiendas(shop.connection, estadoTienda(multitienda, tienda));
+    CrearTablasTiendas(shop.connection, shopState(multitienda, tienda));
 
     QVERIFY(!shop.connection.tableExists(u"Productos_Tiendas"_s));
     QVERIFY(!shop.connection.tableExists(u"Servicios_Tiendas"_s));
@@ -199,7 +199,7 @@ void TestMultitienda::tablesWithoutShops()
     Shop shop(backend, {}, 5, 5);
     shop.connection.execute(u"drop table multitienda"_s);
 
-    CrearTablasTiendas(shop.connection, estadoTienda(true, u"Servidor"_s));
+    CrearTablasTiendas(shop.connection, shopState(true, u"Servidor"_s));
 
     QVERIFY(shop.connection.tableExists(u"Productos_Tiendas"_s));
     QVERIFY(shop.connection.tableExists(u"Servicios_Tiendas"_s));
@@ -211,47 +211,47 @@ void TestMultitienda::request_data()
 {
     QTest::addColumn<bool>("multitienda");
     QTest::addColumn<QString>("tienda");
-    QTest::addColumn<QStringList>("enPrograma"); // files already in the program folder
-    QTest::addColumn<QStringList>("esperados"); // files below the parent folder afterwards
+    QTest::addColumn<QStringList>("inProgram"); // files already in the program folder
+    QTest::addColumn<QStringList>("expectedValues"); // files below the parent folder afterwards
 
     const QString ulm = u"bratlon/PELUQUERIAUlm/"_s;
-    const QString cuando = u"_100305_090702.sql"_s;
+    const QString when = u"_100305_090702.sql"_s;
     QTest::newRow("single store") << false << u"Centro"_s << QStringList() << QStringList();
     QTest::newRow("ordinary store") << true << u"Centro"_s << QStringList()
-                                    << QStringList {ulm + u"t_Centro"_s + cuando};
+                                    << QStringList {ulm + u"t_Centro"_s + when};
     QTest::newRow("central store") << true << u"Servidor"_s << QStringList()
-                                   << QStringList {ulm + u"s_Servidor"_s + cuando};
+                                   << QStringList {ulm + u"s_Servidor"_s + when};
     QTest::newRow("lower-case servidor is an ordinary store")
         << true << u"servidor"_s << QStringList {u"s_servidor_100101_101010.sql"_s}
-        << QStringList {ulm + u"t_servidor"_s + cuando};
+        << QStringList {ulm + u"t_servidor"_s + when};
     QTest::newRow("own request pending")
         << true << u"Centro"_s << QStringList {u"t_Centro_100101_101010.sql"_s} << QStringList();
     QTest::newRow("own request pending, other case")
         << true << u"Centro"_s << QStringList {u"T_CENTRO_1.SQL"_s} << QStringList();
     QTest::newRow("another store's request")
         << true << u"Centro"_s << QStringList {u"t_Norte_100101_101010.sql"_s, u"t_Centro.txt"_s}
-        << QStringList {ulm + u"t_Centro"_s + cuando};
+        << QStringList {ulm + u"t_Centro"_s + when};
     QTest::newRow("central request pending")
         << true << u"Servidor"_s << QStringList {u"s_servidor_100101_101010.sql"_s} << QStringList();
     QTest::newRow("central store ignores t_ files")
         << true << u"Servidor"_s << QStringList {u"t_Servidor_100101_101010.sql"_s}
-        << QStringList {ulm + u"s_Servidor"_s + cuando};
+        << QStringList {ulm + u"s_Servidor"_s + when};
     QTest::newRow("star in the name matches only itself")
         << true << u"C*"_s << QStringList {u"t_Centro_100101_101010.sql"_s}
-        << QStringList {ulm + u"t_C*"_s + cuando};
+        << QStringList {ulm + u"t_C*"_s + when};
     QTest::newRow("question mark in the name matches only itself")
         << true << u"Cen?ro"_s << QStringList {u"t_Centro_100101_101010.sql"_s}
-        << QStringList {ulm + u"t_Cen?ro"_s + cuando};
+        << QStringList {ulm + u"t_Cen?ro"_s + when};
     QTest::newRow("star in the name, own request pending")
         << true << u"C*"_s << QStringList {u"t_C*_100101_101010.sql"_s} << QStringList();
     QTest::newRow("parent folder in the name")
-        << true << u"../../x"_s << QStringList() << QStringList {ulm + u"t_.._.._x"_s + cuando};
+        << true << u"../../x"_s << QStringList() << QStringList {ulm + u"t_.._.._x"_s + when};
     QTest::newRow("name is two dots")
-        << true << u".."_s << QStringList() << QStringList {ulm + u"t_.."_s + cuando};
+        << true << u".."_s << QStringList() << QStringList {ulm + u"t_.."_s + when};
     QTest::newRow("backslash in the name")
-        << true << u"a\\..\\b"_s << QStringList() << QStringList {ulm + u"t_a_.._b"_s + cuando};
+        << true << u"a\\..\\b"_s << QStringList() << QStringList {ulm + u"t_a_.._b"_s + when};
     QTest::newRow("NUL in the name") << true << (u"a"_s + QChar(u'\0') + u"b"_s) << QStringList()
-                                     << QStringList {ulm + u"t_a_b"_s + cuando};
+                                     << QStringList {ulm + u"t_a_b"_s + when};
     QTest::newRow("separator in the name, own request pending")
         << true << u"a/b"_s << QStringList {u"t_a_b_100101_101010.sql"_s} << QStringList();
 }
@@ -260,16 +260,16 @@ void TestMultitienda::request()
 {
     QFETCH(bool, multitienda);
     QFETCH(QString, tienda);
-    QFETCH(QStringList, enPrograma);
-    QFETCH(QStringList, esperados);
+    QFETCH(QStringList, inProgram);
+    QFETCH(QStringList, expectedValues);
     Folders folders;
-    for (const QString& name : enPrograma)
+    for (const QString& name : inProgram)
         folders.touch(folders.programFolder + u'/' + name);
 
-    folders.solicitar(estadoTienda(multitienda, tienda));
+    folders.request(shopState(multitienda, tienda));
 
-    QCOMPARE(folders.filesOutsideProgramFolder(), esperados);
-    for (const QString& name : esperados)
+    QCOMPARE(folders.filesOutsideProgramFolder(), expectedValues);
+    for (const QString& name : expectedValues)
         QCOMPARE(QFileInfo(folders.parent.filePath(name)).size(), 0);
 }
 
@@ -277,12 +277,12 @@ void TestMultitienda::existingRequestIsKept()
 {
     // Same moment, same name: the file is opened for appending, its content stays.
     Folders folders;
-    const QString existente = folders.exchangeFolder + u"/t_Centro_100305_090702.sql"_s;
-    folders.touch(existente, "pendiente\r\n");
+    const QString existing = folders.exchangeFolder + u"/t_Centro_100305_090702.sql"_s;
+    folders.touch(existing, "pendiente\r\n");
 
-    folders.solicitar(estadoTienda(true, u"Centro"_s));
+    folders.request(shopState(true, u"Centro"_s));
 
-    QFile file(existente);
+    QFile file(existing);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("pendiente\r\n"));
     QCOMPARE(folders.filesOutsideProgramFolder(),
@@ -294,7 +294,7 @@ void TestMultitienda::exchangeFolderMissing()
     Folders folders;
     folders.writeSettings(folders.parent.filePath(u"no-existe/"_s));
     try {
-        folders.solicitar(estadoTienda(true, u"Centro"_s));
+        folders.request(shopState(true, u"Centro"_s));
         QFAIL("no error for a missing exchange root");
     } catch (const Error& e) {
         QVERIFY2(e.text().contains(u"no-existe/PELUQUERIAUlm/t_Centro_100305_090702.sql"_s),

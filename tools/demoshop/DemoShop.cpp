@@ -18,10 +18,10 @@ namespace {
 
 struct DemoEmployee
 {
-    int codigo;
-    QString nombre;
-    QString apellidos;
-    QVariant clave; // null: logs in with an empty password
+    int code;
+    QString name;
+    QString surnames;
+    QVariant key; // null: logs in with an empty password
     QVariant color; // Windows colour number &H00BBGGRR&; null: the scheme's default
     bool grantStock;
 };
@@ -32,15 +32,15 @@ qint64 windowsColour(int r, int g, int b)
     return qint64(b) << 16 | qint64(g) << 8 | qint64(r);
 }
 
-QString shopName(const QString& tipo)
+QString shopName(const QString& type)
 {
-    if (tipo == u"PELUQUERIA")
+    if (type == u"PELUQUERIA")
         return u"Peluquería Marisol"_s;
-    if (tipo == u"ESTETICA" || tipo == u"SPA" || tipo == u"CLINICAS")
+    if (type == u"ESTETICA" || type == u"SPA" || type == u"CLINICAS")
         return u"Centro de Estética Aurora"_s;
-    if (tipo == u"SUPERMERCADO")
+    if (type == u"SUPERMERCADO")
         return u"Supermercado La Plaza"_s;
-    if (tipo == u"PANADERIA")
+    if (type == u"PANADERIA")
         return u"Panadería El Trigal"_s;
     return u"Comercial El Puerto"_s;
 }
@@ -51,16 +51,16 @@ void makeFolder(const QString& path)
         throw Error(u"No se ha podido crear la carpeta "_s + path);
 }
 
-void fillData(Connection& db, const DemoShopOptions& o, const QString& fotos)
+void fillData(Connection& db, const DemoShopOptions& o, const QString& photos)
 {
     Transaction t(db);
     db.execute(u"insert into opciones (nombre, logo, pedircontraseña, utilizacolores_empleados, multitienda, "
                u"nombretienda, Direccion, Poblacion, provincia, Cif, telefono) "
                u"values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-               {shopName(o.tipo), u"logo.png"_s, true, true, u""_s, u""_s, u"Calle Mayor, 12"_s,
+               {shopName(o.type), u"logo.png"_s, true, true, u""_s, u""_s, u"Calle Mayor, 12"_s,
                 u"Valencia"_s, u"Valencia"_s, u"B12345678"_s, u"963 000 000"_s});
     db.execute(u"insert into configuracionregional (nombre, bandera) values (?, ?)"_s,
-               {u"España"_s, QDir(fotos).filePath(u"banderas/espana.png"_s)});
+               {u"España"_s, QDir(photos).filePath(u"banderas/espana.png"_s)});
     db.execute(u"insert into relaciones_fijas (indice, datoa) values ('Director', ?)"_s, {u"0000"_s});
 
     const QList<DemoEmployee> employees = {
@@ -74,12 +74,12 @@ void fillData(Connection& db, const DemoShopOptions& o, const QString& fotos)
         = {QColor(0x7b, 0x4a, 0xd8), QColor(0x1e, 0x88, 0xe5), QColor(0x2e, 0x7d, 0x32),
            QColor(0xef, 0x6c, 0x00), QColor(0xad, 0x14, 0x57)};
     for (const DemoEmployee& e : employees) {
-        const QString picture = u"empleado%1.png"_s.arg(e.codigo);
-        DemoPictures::drawEmployee(QDir(fotos).filePath(picture), e.nombre.left(1) + e.apellidos.left(1),
-                                   portraitColours.at(e.codigo - 1));
+        const QString picture = u"empleado%1.png"_s.arg(e.code);
+        DemoPictures::drawEmployee(QDir(photos).filePath(picture), e.name.left(1) + e.surnames.left(1),
+                                   portraitColours.at(e.code - 1));
         db.execute(u"insert into Empleados (Codigo, Nombre, Apellidos, imagen, clave, emp_color, baja, "
                    u"mostrar_agenda, posicion) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                   {e.codigo, e.nombre, e.apellidos, picture, e.clave, e.color, false, true, e.codigo});
+                   {e.code, e.name, e.surnames, picture, e.key, e.color, false, true, e.code});
     }
 
     // Access attributes of the main menu's entries, as the suite's installer
@@ -87,17 +87,17 @@ void fillData(Connection& db, const DemoShopOptions& o, const QString& fotos)
     const QStringList menuButtons
         = {u"lblCaja"_s,  u"lblAgenda"_s, u"lblStock"_s,      u"lblListados"_s,     u"lblMantenimiento"_s,
            u"lblPagos"_s, u"lblBonos"_s,  u"lblComisiones"_s, u"lblConfiguracion"_s};
-    int codigo = 0;
+    int code = 0;
     for (const QString& form : {u"frmPrincipal"_s, u"frmPrincipalKMO"_s}) {
         for (const QString& button : menuButtons) {
             db.execute(u"insert into Atributos (codigo, Form, form_desc, boton, boton_desc, Administrar) "
                        u"values (?, ?, ?, ?, ?, ?)"_s,
-                       {++codigo, form, u"Menu principal"_s, button, button.mid(3), true});
+                       {++code, form, u"Menu principal"_s, button, button.mid(3), true});
             for (const DemoEmployee& e : employees) {
                 if (button == u"lblStock" && !e.grantStock)
                     continue;
                 db.execute(u"insert into AccesosEmpleados (empleado, Form, boton) values (?, ?, ?)"_s,
-                           {e.codigo, form, button});
+                           {e.code, form, button});
             }
         }
     }
@@ -108,19 +108,19 @@ void fillData(Connection& db, const DemoShopOptions& o, const QString& fotos)
         {u"Cepillo térmico"_s, 19.90},
     };
     int productCode = 0;
-    for (const auto& [nombre, precio] : products)
+    for (const auto& [name, precio] : products)
         db.execute(
             u"insert into PRODUCTOS (codigo, nombre, precio, STOCK, Entrada, Salida) values (?, ?, ?, ?, 0, 0)"_s,
-            {++productCode, nombre, precio, 10 * productCode});
+            {++productCode, name, precio, 10 * productCode});
     t.commit();
 }
 
-void drawPictures(const DemoShopOptions& o, const QString& fotos)
+void drawPictures(const DemoShopOptions& o, const QString& photos)
 {
-    makeFolder(QDir(fotos).filePath(u"fotos1"_s));
-    makeFolder(QDir(fotos).filePath(u"banderas"_s));
-    DemoPictures::drawLogo(QDir(fotos).filePath(u"logo.png"_s), shopName(o.tipo));
-    DemoPictures::drawSpanishFlag(QDir(fotos).filePath(u"banderas/espana.png"_s));
+    makeFolder(QDir(photos).filePath(u"fotos1"_s));
+    makeFolder(QDir(photos).filePath(u"banderas"_s));
+    DemoPictures::drawLogo(QDir(photos).filePath(u"logo.png"_s), shopName(o.type));
+    DemoPictures::drawSpanishFlag(QDir(photos).filePath(u"banderas/espana.png"_s));
     const QList<std::tuple<QString, QColor, QColor>> strip = {
         {u"Bienvenidos"_s, QColor(0x5c, 0x6b, 0xc0), QColor(0x26, 0xa6, 0x9a)},
         {u"Nuevos tratamientos"_s, QColor(0xad, 0x14, 0x57), QColor(0xf0, 0x62, 0x92)},
@@ -129,7 +129,7 @@ void drawPictures(const DemoShopOptions& o, const QString& fotos)
     };
     int n = 0;
     for (const auto& [caption, from, to] : strip)
-        DemoPictures::drawStripPhoto(QDir(fotos).filePath(u"fotos1/foto%1.png"_s.arg(++n)), caption, from,
+        DemoPictures::drawStripPhoto(QDir(photos).filePath(u"fotos1/foto%1.png"_s.arg(++n)), caption, from,
                                      to);
 }
 
@@ -192,10 +192,10 @@ QString odbcIni(const QString& folder)
 void create(const DemoShopOptions& o)
 {
     makeFolder(o.folder);
-    const QString fotos = QDir(o.folder).filePath(u"fotos"_s);
-    makeFolder(fotos);
+    const QString photos = QDir(o.folder).filePath(u"fotos"_s);
+    makeFolder(photos);
 
-    const QString shopFile = QDir(o.folder).absoluteFilePath(o.tipo + u".db"_s);
+    const QString shopFile = QDir(o.folder).absoluteFilePath(o.type + u".db"_s);
     ConnectionParams params;
     if (o.postgres) {
         params = *o.postgres;
@@ -207,8 +207,8 @@ void create(const DemoShopOptions& o)
     Connection db;
     db.open(params);
     SqlScript::runScript(db, baseShopSchema());
-    drawPictures(o, fotos);
-    fillData(db, o, fotos);
+    drawPictures(o, photos);
+    fillData(db, o, photos);
     if (o.products > 0 || o.invoiceLines > 0)
         DemoVolume::fill(db, o.products, o.invoiceLines);
     db.close();
@@ -217,10 +217,10 @@ void create(const DemoShopOptions& o)
     createSqliteFile(listadosFile, true);
     ConnectionParams listadosParams;
     listadosParams.file = listadosFile;
-    Connection listados;
-    listados.open(listadosParams);
-    listados.execute(u"create table listadostemporal (list1 text(255) null, list2 text(255) null)"_s);
-    listados.close();
+    Connection listedOnes;
+    listedOnes.open(listadosParams);
+    listedOnes.execute(u"create table listadostemporal (list1 text(255) null, list2 text(255) null)"_s);
+    listedOnes.close();
 
     writeDataSources(o, shopFile, listadosFile);
 }

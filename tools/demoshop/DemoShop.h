@@ -13,7 +13,7 @@
 struct DemoShopOptions
 {
     QString folder;
-    QString tipo = QStringLiteral("PELUQUERIA");
+    QString type = QStringLiteral("PELUQUERIA");
     // Replace an existing demo database instead of refusing.
     bool replace = false;
     // A PostgreSQL database (that exists and is empty) in place of the SQLite file.

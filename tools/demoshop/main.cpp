@@ -33,28 +33,28 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(u"Crea una tienda de demostración para Portalyx."_s);
     parser.addHelpOption();
     parser.addPositionalArgument(u"carpeta"_s, u"Carpeta de la tienda (será la carpeta del programa)."_s);
-    const QCommandLineOption tipo(u"tipo"_s, u"Tipo de programa (PELUQUERIA, KMO, ...)."_s, u"tipo"_s,
+    const QCommandLineOption type(u"tipo"_s, u"Tipo de programa (PELUQUERIA, KMO, ...)."_s, u"tipo"_s,
                                   u"PELUQUERIA"_s);
     const QCommandLineOption replace(u"reemplazar"_s, u"Sustituye una tienda de demostración existente."_s);
     const QCommandLineOption postgres(u"postgres"_s, u"Base de datos PostgreSQL host:puerto/base."_s,
                                       u"servidor"_s);
     const QCommandLineOption user(u"usuario"_s, u"Usuario de PostgreSQL."_s, u"usuario"_s, u"postgres"_s);
-    const QCommandLineOption productos(u"productos"_s, u"Productos de más (tienda de tamaño real)."_s, u"n"_s,
-                                       u"0"_s);
+    const QCommandLineOption products(u"productos"_s, u"Productos de más (tienda de tamaño real)."_s, u"n"_s,
+                                      u"0"_s);
     const QCommandLineOption facturas(u"facturas"_s, u"Líneas de factura de más (tienda de tamaño real)."_s,
                                       u"n"_s, u"0"_s);
-    parser.addOptions({tipo, replace, postgres, user, productos, facturas});
+    parser.addOptions({type, replace, postgres, user, products, facturas});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
 
     DemoShopOptions options;
     options.folder = QDir(parser.positionalArguments().constFirst()).absolutePath();
-    options.tipo = parser.value(tipo).toUpper();
+    options.type = parser.value(type).toUpper();
     options.replace = parser.isSet(replace);
     bool productosOk = false;
     bool facturasOk = false;
-    options.products = parser.value(productos).toInt(&productosOk);
+    options.products = parser.value(products).toInt(&productosOk);
     options.invoiceLines = parser.value(facturas).toInt(&facturasOk);
     if (!productosOk || !facturasOk || options.products < 0 || options.invoiceLines < 0) {
         std::fputs("--productos y --facturas esperan un número entero no negativo\n", stderr);

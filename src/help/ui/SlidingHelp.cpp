@@ -21,31 +21,31 @@ namespace {
 constexpr int kTimerInterval = 15;
 
 // Top-left corner of a control in the window's coordinates.
-QPoint esquinaEn(const QWidget& form, const QWidget& control)
+QPoint cornerAt(const QWidget& form, const QWidget& control)
 {
     if (form.isAncestorOf(&control))
         return control.mapTo(&form, QPoint(0, 0));
     return control.pos();
 }
 
-HelpLayout::Reference bordeIzquierdo(const QWidget& control)
+HelpLayout::Reference leftEdge(const QWidget& control)
 {
-    return [&control](const QWidget& form) { return esquinaEn(form, control).x(); };
+    return [&control](const QWidget& form) { return cornerAt(form, control).x(); };
 }
 
-HelpLayout::Reference bordeDerecho(const QWidget& control)
+HelpLayout::Reference rightEdge(const QWidget& control)
 {
-    return [&control](const QWidget& form) { return esquinaEn(form, control).x() + control.width(); };
+    return [&control](const QWidget& form) { return cornerAt(form, control).x() + control.width(); };
 }
 
-HelpLayout::Reference bordeSuperior(const QWidget& control)
+HelpLayout::Reference topEdge(const QWidget& control)
 {
-    return [&control](const QWidget& form) { return esquinaEn(form, control).y(); };
+    return [&control](const QWidget& form) { return cornerAt(form, control).y(); };
 }
 
-double aTwips(int pixeles)
+double aTwips(int pixels)
 {
-    return pixelsToTwips(pixeles);
+    return pixelsToTwips(pixels);
 }
 
 // Edges are rounded, not sizes, so that the viewer meets the separator exactly.
@@ -69,29 +69,29 @@ HelpViewer::HelpViewer(QWidget* parent)
     m_browser->setObjectName(u"navegador"_s);
     m_browser->setOpenExternalLinks(false);
 
-    auto* cerrar = new QToolButton(this);
-    cerrar->setObjectName(u"cmdCerrarAyuda"_s);
-    cerrar->setText(u"Cerrar"_s);
-    cerrar->setToolTip(u"Cerrar la ayuda"_s);
-    cerrar->setIcon(QIcon::fromTheme(u"window-close"_s));
-    cerrar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(cerrar, &QToolButton::clicked, this, &HelpViewer::dismiss);
+    auto* close = new QToolButton(this);
+    close->setObjectName(u"cmdCerrarAyuda"_s);
+    close->setText(u"Cerrar"_s);
+    close->setToolTip(u"Cerrar la ayuda"_s);
+    close->setIcon(QIcon::fromTheme(u"window-close"_s));
+    close->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(close, &QToolButton::clicked, this, &HelpViewer::dismiss);
 
-    auto* barra = new QHBoxLayout;
-    barra->setContentsMargins(0, 0, 0, 0);
-    barra->addStretch();
-    barra->addWidget(cerrar);
-    auto* columna = new QVBoxLayout(this);
-    columna->setContentsMargins(4, 4, 4, 4);
-    columna->addLayout(barra);
-    columna->addWidget(m_browser);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addStretch();
+    bar->addWidget(close);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addLayout(bar);
+    column->addWidget(m_browser);
 }
 
 void HelpViewer::Abrir()
 {
     m_closed = false;
-    if (QFileInfo(m_pagina).isFile()) {
-        m_browser->setSource(QUrl::fromLocalFile(m_pagina));
+    if (QFileInfo(m_page).isFile()) {
+        m_browser->setSource(QUrl::fromLocalFile(m_page));
     } else {
         m_browser->setHtml(u"<p>No se encuentra la p\u00e1gina de ayuda.</p>"_s);
     }
@@ -106,38 +106,37 @@ void HelpViewer::dismiss()
 
 HelpLayout HelpLayout::Contrasena(const QWidget& frSeparacionV, const QWidget& frame4)
 {
-    return {u"\\ayudas\\a_principal.html"_s, bordeDerecho(frSeparacionV), bordeSuperior(frame4), false, true};
+    return {u"\\ayudas\\a_principal.html"_s, rightEdge(frSeparacionV), topEdge(frame4), false, true};
 }
 
 HelpLayout HelpLayout::ContrasenaKMO(const QWidget& frEmpleados)
 {
-    return {u"\\ayudas\\a_principal.html"_s, bordeIzquierdo(frEmpleados), bordeSuperior(frEmpleados), false,
-            false};
+    return {u"\\ayudas\\a_principal.html"_s, leftEdge(frEmpleados), topEdge(frEmpleados), false, false};
 }
 
 HelpLayout HelpLayout::Principal(const QWidget& frSeparacionV, const QWidget& frame4)
 {
-    return {u"\\ayudas\\a_principal.html"_s, bordeDerecho(frSeparacionV), bordeSuperior(frame4), true, true};
+    return {u"\\ayudas\\a_principal.html"_s, rightEdge(frSeparacionV), topEdge(frame4), true, true};
 }
 
 HelpLayout HelpLayout::PrincipalKMO(const QWidget& frame1)
 {
-    return {u"\\ayudas\\a_principalKMO.html"_s, bordeIzquierdo(frame1), bordeSuperior(frame1), true, false};
+    return {u"\\ayudas\\a_principalKMO.html"_s, leftEdge(frame1), topEdge(frame1), true, false};
 }
 
-SlidingHelp::SlidingHelp(QWidget& form, QAbstractButton& botonAyuda, QWidget& frSeparacionH1,
-                         HelpLayout disposicion, const Platform& platform)
+SlidingHelp::SlidingHelp(QWidget& form, QAbstractButton& helpButton, QWidget& frSeparacionH1,
+                         HelpLayout layout, const Platform& platform)
     : QObject(&form)
     , m_form(form)
     , m_separator(frSeparacionH1)
-    , m_layout(std::move(disposicion))
+    , m_layout(std::move(layout))
     , m_platform(platform)
     , m_timer(new QTimer(&form))
 {
     m_timer->setObjectName(u"tmrAyuda"_s);
     m_timer->setInterval(kTimerInterval);
 
-    connect(&botonAyuda, &QAbstractButton::clicked, this, &SlidingHelp::cmdAyuda_Click);
+    connect(&helpButton, &QAbstractButton::clicked, this, &SlidingHelp::cmdAyuda_Click);
     connect(m_timer, &QTimer::timeout, this, &SlidingHelp::tmrAyuda_Timer);
     m_form.installEventFilter(this);
 }
@@ -155,25 +154,25 @@ HelpViewer& SlidingHelp::Open1()
     return *m_viewer;
 }
 
-double SlidingHelp::anchoFormulario() const
+double SlidingHelp::formWidth() const
 {
     return aTwips(m_form.width());
 }
 
-double SlidingHelp::altoFormulario() const
+double SlidingHelp::formHeight() const
 {
     return aTwips(m_form.height());
 }
 
 double SlidingHelp::target() const
 {
-    return aTwips(esquinaEn(m_form, m_separator).y() + m_separator.height());
+    return aTwips(cornerAt(m_form, m_separator).y() + m_separator.height());
 }
 
 void SlidingHelp::applyPosition()
 {
     if (m_viewer) {
-        m_viewer->setGeometry(aPixeles(m_slide.posicion()));
+        m_viewer->setGeometry(aPixeles(m_slide.position()));
         // Parked out of view it is hidden too, so that it takes no keyboard focus.
         m_viewer->setVisible(m_slide.AyudaVisible() || m_slide.timerActive());
     }
@@ -185,20 +184,19 @@ void SlidingHelp::applyPosition()
 
 void SlidingHelp::ColocarAyuda()
 {
-    const double altoAparcado
-        = m_layout.aparcarEnAltoPantalla ? m_platform.screen.sizeTwips().height() : altoFormulario();
-    m_slide.place(altoAparcado, aTwips(m_layout.referenciaIzquierda(m_form)), anchoFormulario(),
-                  m_layout.restar30);
+    const double parkedHeight
+        = m_layout.parkAtScreenHeight ? m_platform.screen.sizeTwips().height() : formHeight();
+    m_slide.place(parkedHeight, aTwips(m_layout.leftReference(m_form)), formWidth(), m_layout.minus30);
     applyPosition();
 }
 
 void SlidingHelp::cmdAyuda_Click()
 {
-    m_paginaAyuda = ProgramPaths::helpPage(m_platform.product, m_layout.pagina);
-    m_slide.showForm(anchoFormulario(), altoFormulario(), aTwips(m_layout.referenciaIzquierda(m_form)),
-                     aTwips(m_layout.referenciaAlto(m_form)));
+    m_helpPage = ProgramPaths::helpPage(m_platform.product, m_layout.page);
+    m_slide.showForm(formWidth(), formHeight(), aTwips(m_layout.leftReference(m_form)),
+                     aTwips(m_layout.heightReference(m_form)));
     HelpViewer& visor = Open1();
-    visor.setPagina(m_paginaAyuda);
+    visor.setPagina(m_helpPage);
     visor.Abrir();
     visor.raise();
     visor.show();
@@ -207,7 +205,7 @@ void SlidingHelp::cmdAyuda_Click()
 
 void SlidingHelp::tmrAyuda_Timer()
 {
-    m_slide.Tick(target(), altoFormulario());
+    m_slide.Tick(target(), formHeight());
     applyPosition();
 }
 
@@ -224,18 +222,18 @@ void SlidingHelp::relayout()
         ColocarAyuda();
         return;
     }
-    m_slide.adjust(anchoFormulario(), altoFormulario(), aTwips(m_layout.referenciaIzquierda(m_form)),
-                   aTwips(m_layout.referenciaAlto(m_form)), target());
+    m_slide.adjust(formWidth(), formHeight(), aTwips(m_layout.leftReference(m_form)),
+                   aTwips(m_layout.heightReference(m_form)), target());
     applyPosition();
 }
 
-bool SlidingHelp::eventFilter(QObject* objeto, QEvent* evento)
+bool SlidingHelp::eventFilter(QObject* object, QEvent* event)
 {
     // The window's controls are moved after the window itself is resized, so
     // the viewer is placed again once the rescale is over.
-    if (objeto == &m_form && evento->type() == QEvent::Resize && !m_relayoutPending) {
+    if (object == &m_form && event->type() == QEvent::Resize && !m_relayoutPending) {
         m_relayoutPending = true;
         QMetaObject::invokeMethod(this, &SlidingHelp::relayout, Qt::QueuedConnection);
     }
-    return QObject::eventFilter(objeto, evento);
+    return QObject::eventFilter(object, event);
 }

@@ -23,8 +23,8 @@ class HelpViewer : public QWidget
 public:
     explicit HelpViewer(QWidget* parent = nullptr);
 
-    void setPagina(const QString& ruta) { m_pagina = ruta; }
-    const QString& Pagina() const { return m_pagina; }
+    void setPagina(const QString& path) { m_page = path; }
+    const QString& Pagina() const { return m_page; }
     // Shows the page named by Pagina(); a missing page shows a short notice in
     // the viewer itself. The page counts as open (Cerrado() false) afterwards.
     void Abrir();
@@ -42,7 +42,7 @@ Q_SIGNALS:
 
 private:
     QTextBrowser* m_browser;
-    QString m_pagina;
+    QString m_page;
     bool m_closed = false;
 };
 
@@ -53,13 +53,13 @@ struct HelpLayout
 {
     using Reference = std::function<int(const QWidget& form)>;
 
-    QString pagina;
-    Reference referenciaIzquierda;
-    Reference referenciaAlto;
+    QString page;
+    Reference leftReference;
+    Reference heightReference;
     // The menus park the viewer at the screen's height, the logins at their own.
-    bool aparcarEnAltoPantalla = false;
+    bool parkAtScreenHeight = false;
     // The parked viewer starts 30 twips left of the reference.
-    bool restar30 = false;
+    bool minus30 = false;
 
     // frmContraseña: right edge of fr_SeparacionV, top of Frame4.
     static HelpLayout Contrasena(const QWidget& frSeparacionV, const QWidget& frame4);
@@ -87,7 +87,7 @@ class SlidingHelp : public QObject
     Q_OBJECT
 
 public:
-    SlidingHelp(QWidget& form, QAbstractButton& botonAyuda, QWidget& frSeparacionH1, HelpLayout disposicion,
+    SlidingHelp(QWidget& form, QAbstractButton& helpButton, QWidget& frSeparacionH1, HelpLayout layout,
                 const Platform& platform);
 
     // Parks the viewer out of view.
@@ -99,7 +99,7 @@ public:
     QTimer& tmrAyuda() { return *m_timer; }
     bool AyudaVisible() const { return m_slide.AyudaVisible(); }
     // Full path of the page, set when the help button is pressed.
-    const QString& PaginaAyuda() const { return m_paginaAyuda; }
+    const QString& PaginaAyuda() const { return m_helpPage; }
 
     // The help button.
     void cmdAyuda_Click();
@@ -109,11 +109,11 @@ public:
     void Open1_Aviso();
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    double anchoFormulario() const;
-    double altoFormulario() const;
+    double formWidth() const;
+    double formHeight() const;
     double target() const;
     void applyPosition();
     void relayout();
@@ -125,6 +125,6 @@ private:
     HelpViewer* m_viewer = nullptr;
     QTimer* m_timer;
     HelpSlide m_slide;
-    QString m_paginaAyuda;
+    QString m_helpPage;
     bool m_relayoutPending = false;
 };

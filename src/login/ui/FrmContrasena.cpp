@@ -25,15 +25,15 @@ FrmContrasena::FrmContrasena(Environment& e)
     // The panel's member name differs from its class; the control keeps its own name.
     m_ui->panelEmpleados->setObjectName(u"PanelEmpleados"_s);
 
-    const InstallationSettings& ajustes = e.ajustes;
-    m_ui->lblCiudad->setText(ajustes.makerCity());
-    m_ui->lblTelefono->setText(ajustes.makerPhone());
-    m_ui->lblWeb->setText(ajustes.makerWeb());
+    const InstallationSettings& settings = e.settings;
+    m_ui->lblCiudad->setText(settings.makerCity());
+    m_ui->lblTelefono->setText(settings.makerPhone());
+    m_ui->lblWeb->setText(settings.makerWeb());
 
     // The size, font and colour squares.
     new ZoomSquares(
         e, *this, {m_ui->fr_Zoom1, m_ui->fr_Zoom2, m_ui->fr_Zoom3, m_ui->fr_Zoom4},
-        [this](double anchoActual, double altoActual) { Rescaling(anchoActual, altoActual); },
+        [this](double currentWidth, double currentHeight) { Rescaling(currentWidth, currentHeight); },
         [this] { ColorearMe(); });
 
     link({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
@@ -50,11 +50,11 @@ void FrmContrasena::setDesignPictures()
 {
     struct Design
     {
-        QLabel* imagen;
-        const char16_t* texto;
-        QRgb fondo;
+        QLabel* image;
+        const char16_t* text;
+        QRgb background;
     };
-    const Design disenos[] = {
+    const Design designs[] = {
         {m_ui->Image1, u"Portalyx", 0x3A6EA5},
         {m_ui->Image7, u"Siempre a punto", 0x8C3B2E},
         {m_ui->Image2, u"Citas, caja y clientes", 0x7A3E65},
@@ -68,8 +68,8 @@ void FrmContrasena::setDesignPictures()
         {m_ui->ImgTALLACOLOR2, u"Moda y complementos", 0xA04A5E},
         {m_ui->imgZapateria, u"Zapatería", 0x6E4B3A},
     };
-    for (const Design& d : disenos)
-        setDrawnImage(*d.imagen, QString::fromUtf16(d.texto), QColor::fromRgb(d.fondo));
+    for (const Design& d : designs)
+        setDrawnImage(*d.image, QString::fromUtf16(d.text), QColor::fromRgb(d.background));
 }
 
 StripLayout FrmContrasena::formStrip() const
@@ -83,36 +83,36 @@ StripLayout FrmContrasena::formStrip() const
 
 void FrmContrasena::PantallaInicial()
 {
-    const RunState& estado = m_e.estado;
-    const ProgramTypeInfo& tipo = programTypeInfo(estado.TipoPrograma);
+    const RunState& state = m_e.state;
+    const ProgramTypeInfo& type = programTypeInfo(state.TipoPrograma);
     Ui::FrmContrasena& ui = *m_ui;
 
-    m_marcos = formStrip().layOut(estado.TipoPrograma, estado.FotosCarrusel);
-    QFrame* delante = m_marcos[0];
-    QFrame* detras = m_marcos[1];
+    m_marcos = formStrip().layOut(state.TipoPrograma, state.FotosCarrusel);
+    QFrame* front = m_marcos[0];
+    QFrame* behind = m_marcos[1];
     m_carouselFactor = 1.0;
     delete m_strip;
-    m_strip = new PictureStrip(*this, {delante, detras}, estado.FotosCarrusel, [this](int marco) -> QLabel& {
+    m_strip = new PictureStrip(*this, {front, behind}, state.FotosCarrusel, [this](int marco) -> QLabel& {
         return formStrip().framePicture(m_marcos.at(marco));
     });
 
     setFlag(ui.Frame9);
     setTitleAndCompany();
 
-    const QString titulo = loginTypeTitle(estado.TipoPrograma);
-    if (!titulo.isEmpty())
-        ui.Label12->setText(titulo);
-    if (tipo.kmoEdition) {
+    const QString title = loginTypeTitle(state.TipoPrograma);
+    if (!title.isEmpty())
+        ui.Label12->setText(title);
+    if (type.kmoEdition) {
         ui.lblTelefono->clear();
-        ui.lblWeb->setText(m_e.ajustes.kmoWebAddress());
+        ui.lblWeb->setText(m_e.settings.kmoWebAddress());
     }
-    loadLogo(*ui.ImgEmpresa, *ui.Image1, estado.CarpetaFotos, estado.LogoEmpresa);
+    loadLogo(*ui.ImgEmpresa, *ui.Image1, state.CarpetaFotos, state.LogoEmpresa);
     setDesignPictures();
 }
 
 void FrmContrasena::applyFontOnLoad()
 {
-    m_e.componentes.fuente.Apply(m_e.conexion, *this, m_e.estado.TipoLetra);
+    m_e.components.font.Apply(m_e.conn, *this, m_e.state.TipoLetra);
 }
 
 void FrmContrasena::afterScaling(double factorHorizontal)

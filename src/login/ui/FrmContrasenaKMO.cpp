@@ -22,12 +22,12 @@ FrmContrasenaKMO::FrmContrasenaKMO(Environment& e)
     // The panel's member name differs from its class; the control keeps its own name.
     m_ui->panelEmpleados->setObjectName(u"PanelEmpleados"_s);
 
-    for (QFrame* banda : {m_ui->fr_SeparacionH1, m_ui->fr_SeparacionH2}) {
-        banda->setProperty(WidgetColourScheme::kKeepColours, true);
-        QPalette paleta = banda->palette();
-        paleta.setColor(QPalette::Window, QColor::fromRgb(kPasswordBandColour));
-        banda->setPalette(paleta);
-        banda->setAutoFillBackground(true);
+    for (QFrame* band : {m_ui->fr_SeparacionH1, m_ui->fr_SeparacionH2}) {
+        band->setProperty(WidgetColourScheme::kKeepColours, true);
+        QPalette palette = band->palette();
+        palette.setColor(QPalette::Window, QColor::fromRgb(kPasswordBandColour));
+        band->setPalette(palette);
+        band->setAutoFillBackground(true);
     }
 
     link({m_ui->panelEmpleados, m_ui->fr_Empleados, m_ui->Frame5, m_ui->lblEmpInfo, m_ui->lblClave,
@@ -47,11 +47,11 @@ void FrmContrasenaKMO::PantallaInicial()
 
 void FrmContrasenaKMO::colourOwn()
 {
-    const QColor fondo = m_ui->Frame1->palette().color(QPalette::Window);
-    for (QLabel* etiqueta : {m_ui->lblNomEmpresa, m_ui->Label7, m_ui->Label8}) {
-        QPalette paleta = etiqueta->palette();
-        paleta.setColor(QPalette::WindowText, fondo);
-        etiqueta->setPalette(paleta);
+    const QColor background = m_ui->Frame1->palette().color(QPalette::Window);
+    for (QLabel* label : {m_ui->lblNomEmpresa, m_ui->Label7, m_ui->Label8}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, background);
+        label->setPalette(palette);
     }
 }
 

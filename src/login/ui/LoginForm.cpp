@@ -33,9 +33,9 @@ LoginForm::LoginForm(Environment& e, const QString& formName)
 
 LoginForm::~LoginForm() = default;
 
-void LoginForm::link(const Controls& controles, HelpLayout disposicion)
+void LoginForm::link(const Controls& controls, HelpLayout layout)
 {
-    m_c = controles;
+    m_c = controls;
     connect(m_c.cmd_Salir, &QPushButton::clicked, this, &LoginForm::cmd_Salir_Click);
     connect(m_c.cmdAdministrador, &QPushButton::clicked, this, &LoginForm::cmdAdministrador_Click);
     connect(m_c.cmdAceptarEmp, &QPushButton::clicked, this, &LoginForm::cmdAceptarEmp_Click);
@@ -44,85 +44,84 @@ void LoginForm::link(const Controls& controles, HelpLayout disposicion)
     connect(m_c.txtPW, &QLineEdit::returnPressed, m_c.cmdAceptarEmp, &QPushButton::click);
     m_c.txtPW->installEventFilter(this);
 
-    const QSize icono(32, 32);
-    preloadThemeIcon(u"system-log-out"_s, icono);
-    preloadThemeIcon(u"help-browser"_s, icono);
-    m_c.cmd_Salir->setIcon(themeIcon(u"system-log-out"_s, icono, u"Salir"_s));
-    m_c.cmd_Salir->setIconSize(icono);
-    m_c.cmd_Ayuda->setIcon(themeIcon(u"help-browser"_s, icono, u"Ayuda"_s));
-    m_c.cmd_Ayuda->setIconSize(icono);
+    const QSize icon(32, 32);
+    preloadThemeIcon(u"system-log-out"_s, icon);
+    preloadThemeIcon(u"help-browser"_s, icon);
+    m_c.cmd_Salir->setIcon(themeIcon(u"system-log-out"_s, icon, u"Salir"_s));
+    m_c.cmd_Salir->setIconSize(icon);
+    m_c.cmd_Ayuda->setIcon(themeIcon(u"help-browser"_s, icon, u"Ayuda"_s));
+    m_c.cmd_Ayuda->setIconSize(icon);
 
-    m_help
-        = new SlidingHelp(*this, *m_c.cmd_Ayuda, *m_c.fr_SeparacionH1, std::move(disposicion), m_e.platform);
+    m_help = new SlidingHelp(*this, *m_c.cmd_Ayuda, *m_c.fr_SeparacionH1, std::move(layout), m_e.platform);
 }
 
 void LoginForm::load()
 {
     m_password.reset();
-    m_e.componentes.traductor.Translate(m_e.conexion, *this);
+    m_e.components.translator.Translate(m_e.conn, *this);
     PantallaInicial();
     applyFontOnLoad();
-    m_e.componentes.lanzador.RegisterWindow(m_e.conexion, m_nombreVentana, m_e.estado.IdentificadorTerminal);
+    m_e.components.launcher.RegisterWindow(m_e.conn, m_windowName, m_e.state.IdentificadorTerminal);
     m_c.panel->Preparar();
     ColorearMe();
-    modificarTamano();
+    changeSize();
     m_help->ColocarAyuda();
 }
 
-void LoginForm::setFlag(QWidget* frameAMover)
+void LoginForm::setFlag(QWidget* frameToMove)
 {
-    const RunState& estado = m_e.estado;
-    if (estado.BanderaPais.isEmpty())
+    const RunState& state = m_e.state;
+    if (state.BanderaPais.isEmpty())
         return;
-    m_c.Bandera->setToolTip(estado.NombrePais);
-    if (frameAMover)
-        frameAMover->move(frameAMover->x() - m_c.Bandera->width(), frameAMover->y());
-    m_c.Bandera->setPixmap(flagImage(estado.BanderaPais));
+    m_c.Bandera->setToolTip(state.NombrePais);
+    if (frameToMove)
+        frameToMove->move(frameToMove->x() - m_c.Bandera->width(), frameToMove->y());
+    m_c.Bandera->setPixmap(flagImage(state.BanderaPais));
 }
 
 void LoginForm::setTitleAndCompany()
 {
-    const RunState& estado = m_e.estado;
-    m_nombreVentana = QString::fromUtf16(kProgramWindowName);
+    const RunState& state = m_e.state;
+    m_windowName = QString::fromUtf16(kProgramWindowName);
     setWindowTitle(
-        loginWindowTitle(estado.TipoPrograma, estado.FechaActualizacion, m_e.platform.product.version()));
-    m_c.lblNomEmpresa->setText(estado.NombreEmpresa);
+        loginWindowTitle(state.TipoPrograma, state.FechaActualizacion, m_e.platform.product.version()));
+    m_c.lblNomEmpresa->setText(state.NombreEmpresa);
 }
 
 void LoginForm::ColorearMe()
 {
-    RunState& estado = m_e.estado;
-    ColourScheme& colores = m_e.componentes.colores;
-    colores.Apply(*this, estado.EsquemaColor, m_e.conexion);
-    m_colorFoco = colores.FocusColour(m_e.conexion, estado.EsquemaColor);
+    RunState& state = m_e.state;
+    ColourScheme& colours = m_e.components.colours;
+    colours.Apply(*this, state.EsquemaColor, m_e.conn);
+    m_focusColour = colours.FocusColour(m_e.conn, state.EsquemaColor);
     colourOwn();
 
-    CargarColoresEmpleados(m_e.conexion, estado, m_e.componentes.suite, colores);
-    const QList<FichaPanel> cards = CargarEmpleados(m_e.conexion, estado);
+    CargarColoresEmpleados(m_e.conn, state, m_e.components.suite, colours);
+    const QList<FichaPanel> cards = CargarEmpleados(m_e.conn, state);
     PanelEmpleados& panel = *m_c.panel;
     panel.setColor1(m_c.cmd_Salir->palette().color(QPalette::Button));
-    const QColor fondo = m_c.fr_Empleados->palette().color(QPalette::Window);
-    panel.setColor2(fondo);
-    panel.setColor3(fondo);
-    panel.setColor4(fondo);
-    panel.setColor5(fondo);
+    const QColor background = m_c.fr_Empleados->palette().color(QPalette::Window);
+    panel.setColor2(background);
+    panel.setColor3(background);
+    panel.setColor4(background);
+    panel.setColor5(background);
     panel.CargarFichas(cards);
     panel.Dibujar();
-    panel.setUsarColores(estado.UsarColoresEmpleados);
+    panel.setUsarColores(state.UsarColoresEmpleados);
 }
 
-void LoginForm::modificarTamano()
+void LoginForm::changeSize()
 {
-    Rescaling(m_e.estado.AnchoReferencia, m_e.estado.AltoReferencia);
+    Rescaling(m_e.state.AnchoReferencia, m_e.state.AltoReferencia);
 }
 
-void LoginForm::Rescaling(double anchoReferencia, double altoReferencia)
+void LoginForm::Rescaling(double referenceWidth, double referenceHeight)
 {
-    FormScaler& escalador = m_e.componentes.escalador;
-    escalador.Rescale(m_e.conexion, *this, m_e.estado.AnchoDestino, m_e.estado.AltoDestino, anchoReferencia,
-                      altoReferencia);
-    m_c.panel->Escalar(escalador.HorizontalFactor(), escalador.VerticalFactor());
-    afterScaling(escalador.HorizontalFactor());
+    FormScaler& scaler = m_e.components.scaler;
+    scaler.Rescale(m_e.conn, *this, m_e.state.AnchoDestino, m_e.state.AltoDestino, referenceWidth,
+                   referenceHeight);
+    m_c.panel->Escalar(scaler.HorizontalFactor(), scaler.VerticalFactor());
+    afterScaling(scaler.HorizontalFactor());
 }
 
 void LoginForm::PanelEmpleados_FichaElegida()
@@ -151,10 +150,10 @@ void LoginForm::showPasswordArea()
 
 void LoginForm::cmdAceptarEmp_Click()
 {
-    const PasswordCheck::Answer respuesta = m_password.confirm(m_c.txtPW->text());
-    switch (respuesta.resultado) {
+    const PasswordCheck::Answer answer = m_password.confirm(m_c.txtPW->text());
+    switch (answer.result) {
     case PasswordCheck::Result::LogIn:
-        m_e.ventanas.showForm(respuesta.menu);
+        m_e.windows.showForm(answer.menu);
         unload();
         break;
     case PasswordCheck::Result::Wrong:
@@ -163,7 +162,7 @@ void LoginForm::cmdAceptarEmp_Click()
         // The third wrong password: the login goes away without the exit, and
         // with it the program.
         unload();
-        m_e.ventanas.endProgram(0);
+        m_e.windows.endProgram(0);
         break;
     }
 }
@@ -179,7 +178,7 @@ void LoginForm::leave()
         return;
     m_exiting = true;
     closeTerminalSession(m_e, true);
-    m_e.ventanas.endProgram(0);
+    m_e.windows.endProgram(0);
 }
 
 void LoginForm::unload()
@@ -195,15 +194,15 @@ void LoginForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool LoginForm::eventFilter(QObject* objeto, QEvent* evento)
+bool LoginForm::eventFilter(QObject* object, QEvent* event)
 {
-    if (objeto == m_c.txtPW && evento->type() == QEvent::FocusIn) {
-        const QColor color = colourFromNumberText(m_colorFoco);
+    if (object == m_c.txtPW && event->type() == QEvent::FocusIn) {
+        const QColor color = colourFromNumberText(m_focusColour);
         if (color.isValid()) {
-            QPalette paleta = m_c.txtPW->palette();
-            paleta.setColor(QPalette::Base, color);
-            m_c.txtPW->setPalette(paleta);
+            QPalette palette = m_c.txtPW->palette();
+            palette.setColor(QPalette::Base, color);
+            m_c.txtPW->setPalette(palette);
         }
     }
-    return QWidget::eventFilter(objeto, evento);
+    return QWidget::eventFilter(object, event);
 }

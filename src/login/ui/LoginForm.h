@@ -28,7 +28,7 @@ public:
     void ColorearMe();
     // Rescales the form from the shared reference size to the target size, and
     // the employee panel by the same factors.
-    void modificarTamano();
+    void changeSize();
 
     // The controls' actions (tests drive the form through them).
     void cmd_Salir_Click();
@@ -38,9 +38,9 @@ public:
 
     const PasswordCheck& passwordCheck() const { return m_password; }
     // Colour number text of the focused password box.
-    const QString& ColorFoco() const { return m_colorFoco; }
+    const QString& ColorFoco() const { return m_focusColour; }
     // The window name registered with the module launcher.
-    const QString& NombreVentana() const { return m_nombreVentana; }
+    const QString& NombreVentana() const { return m_windowName; }
     SlidingHelp& slidingHelp() { return *m_help; }
 
 protected:
@@ -66,7 +66,7 @@ protected:
 
     // Called by the derived form once its controls exist: connects them, sets
     // the pictures of the buttons and creates the help page.
-    void link(const Controls& controles, HelpLayout disposicion);
+    void link(const Controls& controls, HelpLayout layout);
     // The load sequence; the derived form calls it at the end of its constructor.
     void load();
 
@@ -79,20 +79,20 @@ protected:
     // After each rescale, with the horizontal factor now in force.
     virtual void afterScaling(double) { }
 
-    // Rescales from `anchoReferencia` x `altoReferencia` to the shared target size.
-    void Rescaling(double anchoReferencia, double altoReferencia);
+    // Rescales from `referenceWidth` x `referenceHeight` to the shared target size.
+    void Rescaling(double referenceWidth, double referenceHeight);
 
     // Shared steps of PantallaInicial: the flag with the country's name as tool
-    // tip (moving `frameAMover`, when given, left by the flag's width), the
+    // tip (moving `frameToMove`, when given, left by the flag's width), the
     // window name and title, and the company name.
-    void setFlag(QWidget* frameAMover);
+    void setFlag(QWidget* frameToMove);
     void setTitleAndCompany();
 
     // The program's own unload: the form closes without the exit.
     void unload();
 
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
     Environment& m_e;
 
@@ -103,8 +103,8 @@ private:
     Controls m_c;
     PasswordCheck m_password;
     SlidingHelp* m_help = nullptr;
-    QString m_colorFoco;
-    QString m_nombreVentana;
+    QString m_focusColour;
+    QString m_windowName;
     bool m_ownUnload = false;
     bool m_exiting = false;
 };

@@ -19,17 +19,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Black or white, whichever reads better on `fondo`.
-QColor readableText(const QColor& fondo)
+// Black or white, whichever reads better on `background`.
+QColor readableText(const QColor& background)
 {
-    const QColor negro(Qt::black);
-    const QColor blanco(Qt::white);
-    return contrastRatio(negro, fondo) >= contrastRatio(blanco, fondo) ? negro : blanco;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }
 
-QColor validColour(const QColor& color, const QColor& alternativa)
+QColor validColour(const QColor& color, const QColor& fallback)
 {
-    return color.isValid() ? color : alternativa;
+    return color.isValid() ? color : fallback;
 }
 
 } // namespace
@@ -39,35 +39,35 @@ QColor validColour(const QColor& color, const QColor& alternativa)
 class EmployeeCard : public QAbstractButton
 {
 public:
-    EmployeeCard(PanelEmpleados& panel, const FichaPanel& ficha, QWidget* parent)
+    EmployeeCard(PanelEmpleados& panel, const FichaPanel& card, QWidget* parent)
         : QAbstractButton(parent)
         , m_panel(panel)
-        , m_card(ficha)
+        , m_card(card)
     {
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
-        setText(ficha.Texto);
-        setAccessibleName(ficha.Texto);
-        setObjectName(u"ficha_"_s + ficha.Id);
+        setText(card.Texto);
+        setAccessibleName(card.Texto);
+        setObjectName(u"ficha_"_s + card.Id);
         // A missing or unreadable photo leaves a null pixmap: a drawn figure takes its place.
-        if (!ficha.Imagen.isEmpty()) {
-            QImageReader lector(ficha.Imagen);
-            lector.setAutoTransform(true);
-            m_photo = QPixmap::fromImage(lector.read());
+        if (!card.Imagen.isEmpty()) {
+            QImageReader reader(card.Imagen);
+            reader.setAutoTransform(true);
+            m_photo = QPixmap::fromImage(reader.read());
         }
-        connect(this, &QAbstractButton::clicked, this, [this] { m_panel.elegir(m_card); });
+        connect(this, &QAbstractButton::clicked, this, [this] { m_panel.choose(m_card); });
     }
 
-    const FichaPanel& ficha() const { return m_card; }
-    bool tieneFoto() const { return !m_photo.isNull(); }
+    const FichaPanel& card() const { return m_card; }
+    bool hasPhoto() const { return !m_photo.isNull(); }
 
     // The tile colour: the employee's own when the panel uses them, else Color1.
-    QColor colorFicha() const
+    QColor cardColour() const
     {
-        const QColor comun = validColour(m_panel.Color1(), palette().color(QPalette::Button));
+        const QColor shared = validColour(m_panel.Color1(), palette().color(QPalette::Button));
         if (!m_panel.UsarColores())
-            return comun;
-        return validColour(colourFromNumberText(m_card.Color), comun);
+            return shared;
+        return validColour(colourFromNumberText(m_card.Color), shared);
     }
 
 protected:
@@ -77,56 +77,56 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
 
-        const QColor fondoPanel = validColour(m_panel.Color2(), palette().color(QPalette::Window));
-        const QColor color = colorFicha();
+        const QColor panelBackground = validColour(m_panel.Color2(), palette().color(QPalette::Window));
+        const QColor color = cardColour();
         const QRectF marco = QRectF(rect()).adjusted(3, 3, -3, -3);
         const qreal radio = qMax<qreal>(4, marco.height() / 16);
 
-        QPainterPath forma;
-        forma.addRoundedRect(marco, radio, radio);
-        p.fillPath(forma, isDown() ? color.darker(115) : color);
+        QPainterPath shape;
+        shape.addRoundedRect(marco, radio, radio);
+        p.fillPath(shape, isDown() ? color.darker(115) : color);
 
         // Photo area on top, caption strip below.
-        const qreal altoTexto = std::round(marco.height() * 0.26);
-        const qreal borde = qMax<qreal>(3, std::round(marco.width() / 28));
-        const QRectF zonaFoto = marco.adjusted(borde, borde, -borde, -altoTexto);
-        p.fillRect(zonaFoto, validColour(m_panel.Color3(), fondoPanel));
-        const QSize tamanoFoto = zonaFoto.size().toSize();
-        if (tamanoFoto.width() > 0 && tamanoFoto.height() > 0) {
-            if (m_scaled.size() != tamanoFoto)
-                m_scaled = fotoEscalada(tamanoFoto);
-            p.drawPixmap(zonaFoto.topLeft(), m_scaled);
+        const qreal textHeight = std::round(marco.height() * 0.26);
+        const qreal edge = qMax<qreal>(3, std::round(marco.width() / 28));
+        const QRectF photoArea = marco.adjusted(edge, edge, -edge, -textHeight);
+        p.fillRect(photoArea, validColour(m_panel.Color3(), panelBackground));
+        const QSize photoSize = photoArea.size().toSize();
+        if (photoSize.width() > 0 && photoSize.height() > 0) {
+            if (m_scaled.size() != photoSize)
+                m_scaled = scaledPhoto(photoSize);
+            p.drawPixmap(photoArea.topLeft(), m_scaled);
         }
 
-        QFont letra = font();
-        letra.setPixelSize(qMax(8, qRound(altoTexto * 0.5)));
-        p.setFont(letra);
+        QFont letter = font();
+        letter.setPixelSize(qMax(8, qRound(textHeight * 0.5)));
+        p.setFont(letter);
         p.setPen(readableText(color));
-        const QRectF zonaTexto(marco.left() + borde, zonaFoto.bottom(), marco.width() - 2 * borde,
-                               marco.bottom() - zonaFoto.bottom());
-        p.drawText(zonaTexto, Qt::AlignCenter | Qt::TextSingleLine,
-                   QFontMetrics(letra).elidedText(m_card.Texto, Qt::ElideRight, qRound(zonaTexto.width())));
+        const QRectF textArea(marco.left() + edge, photoArea.bottom(), marco.width() - 2 * edge,
+                              marco.bottom() - photoArea.bottom());
+        p.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine,
+                   QFontMetrics(letter).elidedText(m_card.Texto, Qt::ElideRight, qRound(textArea.width())));
 
-        const QColor contorno = validColour(m_panel.Color4(), color.darker(130));
-        p.setPen(QPen(contorno, 1));
-        p.drawPath(forma);
+        const QColor outline = validColour(m_panel.Color4(), color.darker(130));
+        p.setPen(QPen(outline, 1));
+        p.drawPath(shape);
 
         if (hasFocus()) {
             // The focus ring must stand out against the panel's background.
-            QColor anillo = m_panel.Color5();
-            if (!anillo.isValid() || contrastRatio(anillo, fondoPanel) < 3.0)
-                anillo = readableText(fondoPanel);
-            p.setPen(QPen(anillo, 3));
+            QColor ring = m_panel.Color5();
+            if (!ring.isValid() || contrastRatio(ring, panelBackground) < 3.0)
+                ring = readableText(panelBackground);
+            p.setPen(QPen(ring, 3));
             p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radio + 2, radio + 2);
         }
     }
 
-    void keyPressEvent(QKeyEvent* evento) override
+    void keyPressEvent(QKeyEvent* event) override
     {
-        switch (evento->key()) {
+        switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (!evento->isAutoRepeat())
+            if (!event->isAutoRepeat())
                 click();
             return;
         case Qt::Key_Left:
@@ -142,13 +142,13 @@ protected:
             m_panel.moveFocus(this, 0, 1);
             return;
         default:
-            QAbstractButton::keyPressEvent(evento);
+            QAbstractButton::keyPressEvent(event);
         }
     }
 
-    void focusInEvent(QFocusEvent* evento) override
+    void focusInEvent(QFocusEvent* event) override
     {
-        QAbstractButton::focusInEvent(evento);
+        QAbstractButton::focusInEvent(event);
         if (m_panel.m_area)
             m_panel.m_area->ensureWidgetVisible(this, 0, 0);
     }
@@ -156,16 +156,16 @@ protected:
 private:
     // The photo filling the area (cropped to keep its proportions), or a
     // drawn picture with the caption's first letter.
-    QPixmap fotoEscalada(const QSize& tamano) const
+    QPixmap scaledPhoto(const QSize& size) const
     {
         if (m_photo.isNull()) {
-            const QColor fondo = validColour(m_panel.Color3(), colorFicha()).lighter(110);
-            return drawnImage(m_card.Texto.left(1).toUpper(), fondo, tamano);
+            const QColor background = validColour(m_panel.Color3(), cardColour()).lighter(110);
+            return drawnImage(m_card.Texto.left(1).toUpper(), background, size);
         }
-        const QPixmap cubierta
-            = m_photo.scaled(tamano, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        return cubierta.copy((cubierta.width() - tamano.width()) / 2,
-                             (cubierta.height() - tamano.height()) / 2, tamano.width(), tamano.height());
+        const QPixmap covered
+            = m_photo.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        return covered.copy((covered.width() - size.width()) / 2, (covered.height() - size.height()) / 2,
+                            size.width(), size.height());
     }
 
     PanelEmpleados& m_panel;
@@ -199,8 +199,8 @@ void PanelEmpleados::Preparar()
     qDeleteAll(m_cards);
     m_cards.clear();
     m_records.clear();
-    m_textoElegido.clear();
-    m_idElegido.clear();
+    m_chosenText.clear();
+    m_chosenId.clear();
     placeCards();
 }
 
@@ -214,15 +214,15 @@ void PanelEmpleados::Dibujar()
     qDeleteAll(m_cards);
     m_cards.clear();
     QWidget* anterior = nullptr;
-    for (const FichaPanel& registro : std::as_const(m_records)) {
-        if (registro.isEmpty())
+    for (const FichaPanel& record : std::as_const(m_records)) {
+        if (record.isEmpty())
             continue;
-        auto* ficha = new EmployeeCard(*this, registro, m_content);
+        auto* card = new EmployeeCard(*this, record, m_content);
         if (anterior)
-            setTabOrder(anterior, ficha);
-        anterior = ficha;
-        ficha->show();
-        m_cards.append(ficha);
+            setTabOrder(anterior, card);
+        anterior = card;
+        card->show();
+        m_cards.append(card);
     }
     placeCards();
 }
@@ -236,45 +236,45 @@ void PanelEmpleados::Escalar(double horizontal, double vertical)
     placeCards();
 }
 
-void PanelEmpleados::setUsarColores(bool usar)
+void PanelEmpleados::setUsarColores(bool use)
 {
-    m_usarColores = usar;
-    for (EmployeeCard* ficha : std::as_const(m_cards))
-        ficha->update();
+    m_useColours = use;
+    for (EmployeeCard* card : std::as_const(m_cards))
+        card->update();
 }
 
 QList<QWidget*> PanelEmpleados::cards() const
 {
-    QList<QWidget*> lista;
-    for (EmployeeCard* ficha : m_cards)
-        lista.append(ficha);
-    return lista;
+    QList<QWidget*> list;
+    for (EmployeeCard* card : m_cards)
+        list.append(card);
+    return list;
 }
 
-void PanelEmpleados::resizeEvent(QResizeEvent* evento)
+void PanelEmpleados::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(evento);
+    QWidget::resizeEvent(event);
     m_area->setGeometry(rect());
     placeCards();
 }
 
-void PanelEmpleados::setColor(int indice, const QColor& color)
+void PanelEmpleados::setColor(int index, const QColor& color)
 {
-    m_colours[indice] = color;
-    if (indice == 1) {
-        QPalette paleta = m_content->palette();
-        paleta.setColor(QPalette::Window, color);
-        m_content->setPalette(paleta);
-        m_area->viewport()->setPalette(paleta);
+    m_colours[index] = color;
+    if (index == 1) {
+        QPalette palette = m_content->palette();
+        palette.setColor(QPalette::Window, color);
+        m_content->setPalette(palette);
+        m_area->viewport()->setPalette(palette);
     }
-    for (EmployeeCard* ficha : std::as_const(m_cards))
-        ficha->update();
+    for (EmployeeCard* card : std::as_const(m_cards))
+        card->update();
 }
 
-void PanelEmpleados::elegir(const FichaPanel& ficha)
+void PanelEmpleados::choose(const FichaPanel& card)
 {
-    m_textoElegido = ficha.Texto;
-    m_idElegido = ficha.Id;
+    m_chosenText = card.Texto;
+    m_chosenId = card.Id;
     Q_EMIT FichaElegida();
 }
 
@@ -285,38 +285,38 @@ QSize PanelEmpleados::cardSize() const
 
 int PanelEmpleados::columns() const
 {
-    const int separacion = qRound(kSpacing * m_scaleH);
-    int ancho = m_area->width();
+    const int separation = qRound(kSpacing * m_scaleH);
+    int width = m_area->width();
     // Leave room for the scroll bar, which appears when the tiles do not fit.
     if (m_area->verticalScrollBar())
-        ancho -= m_area->verticalScrollBar()->sizeHint().width();
-    return qMax(1, (ancho - separacion) / (cardSize().width() + separacion));
+        width -= m_area->verticalScrollBar()->sizeHint().width();
+    return qMax(1, (width - separation) / (cardSize().width() + separation));
 }
 
 void PanelEmpleados::placeCards()
 {
-    const QSize tamano = cardSize();
+    const QSize size = cardSize();
     const int sepH = qRound(kSpacing * m_scaleH);
     const int sepV = qRound(kSpacing * m_scaleV);
-    const int porFila = columns();
+    const int perRow = columns();
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
-        const int fila = int(i / porFila);
-        const int columna = int(i % porFila);
-        m_cards[i]->setGeometry(sepH + columna * (tamano.width() + sepH),
-                                sepV + fila * (tamano.height() + sepV), tamano.width(), tamano.height());
+        const int row = int(i / perRow);
+        const int column = int(i % perRow);
+        m_cards[i]->setGeometry(sepH + column * (size.width() + sepH), sepV + row * (size.height() + sepV),
+                                size.width(), size.height());
     }
-    const int filas = m_cards.isEmpty() ? 0 : int((m_cards.size() + porFila - 1) / porFila);
+    const int rows = m_cards.isEmpty() ? 0 : int((m_cards.size() + perRow - 1) / perRow);
     // Only as tall as the tiles need, so that the scroll bar shows only when they do not fit.
-    const int anchoUsado = sepH + porFila * (tamano.width() + sepH);
-    m_content->resize(qMax(anchoUsado, m_area->viewport()->width()), sepV + filas * (tamano.height() + sepV));
+    const int usedWidth = sepH + perRow * (size.width() + sepH);
+    m_content->resize(qMax(usedWidth, m_area->viewport()->width()), sepV + rows * (size.height() + sepV));
 }
 
-void PanelEmpleados::moveFocus(EmployeeCard* desde, int dx, int dy)
+void PanelEmpleados::moveFocus(EmployeeCard* from, int dx, int dy)
 {
-    const qsizetype indice = m_cards.indexOf(desde);
-    if (indice < 0)
+    const qsizetype index = m_cards.indexOf(from);
+    if (index < 0)
         return;
-    const qsizetype destino = indice + dx + qsizetype(dy) * columns();
-    if (destino >= 0 && destino < m_cards.size())
-        m_cards[destino]->setFocus(Qt::OtherFocusReason);
+    const qsizetype target = index + dx + qsizetype(dy) * columns();
+    if (target >= 0 && target < m_cards.size())
+        m_cards[target]->setFocus(Qt::OtherFocusReason);
 }

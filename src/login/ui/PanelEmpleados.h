@@ -69,12 +69,12 @@ public:
     void setColor5(const QColor& color) { setColor(4, color); }
 
     // Whether the tiles show the employees' own colours.
-    bool UsarColores() const { return m_usarColores; }
-    void setUsarColores(bool usar);
+    bool UsarColores() const { return m_useColours; }
+    void setUsarColores(bool use);
 
     // Caption and key of the tile picked last (empty before any pick).
-    QString TextoElegido() const { return m_textoElegido; }
-    QString IdElegido() const { return m_idElegido; }
+    QString TextoElegido() const { return m_chosenText; }
+    QString IdElegido() const { return m_chosenId; }
 
     // The tiles shown, in order (for the form and for tests).
     QList<QWidget*> cards() const;
@@ -85,14 +85,14 @@ Q_SIGNALS:
     void FichaElegida();
 
 protected:
-    void resizeEvent(QResizeEvent* evento) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void setColor(int indice, const QColor& color);
+    void setColor(int index, const QColor& color);
     QSize cardSize() const;
-    void elegir(const FichaPanel& ficha);
+    void choose(const FichaPanel& card);
     void placeCards();
-    void moveFocus(EmployeeCard* desde, int dx, int dy);
+    void moveFocus(EmployeeCard* from, int dx, int dy);
     int columns() const;
 
     friend class EmployeeCard;
@@ -102,9 +102,9 @@ private:
     QList<FichaPanel> m_records;
     QList<EmployeeCard*> m_cards;
     QColor m_colours[5];
-    bool m_usarColores = false;
+    bool m_useColours = false;
     double m_scaleH = 1.0;
     double m_scaleV = 1.0;
-    QString m_textoElegido;
-    QString m_idElegido;
+    QString m_chosenText;
+    QString m_chosenId;
 };

@@ -55,8 +55,8 @@ constexpr std::pair<const char16_t*, const char16_t*> kSlidingPairs[] = {
 // The design pictures of the strips, drawn: label, text, colour.
 struct DesignPicture
 {
-    const char16_t* imagen;
-    const char16_t* texto;
+    const char16_t* image;
+    const char16_t* text;
     QRgb color;
 };
 constexpr DesignPicture kDesignPictures[] = {
@@ -76,9 +76,9 @@ constexpr DesignPicture kDesignPictures[] = {
 // The link icons of frRedesSociales: theme icon and the letter of the drawn one.
 struct Link
 {
-    const char16_t* icono;
-    const char16_t* tema;
-    const char16_t* letra;
+    const char16_t* icon;
+    const char16_t* theme;
+    const char16_t* letter;
 };
 constexpr Link kLinks[] = {
     {u"youtube", u"video-x-generic", u"Y"}, {u"facebook", u"system-users", u"f"},
@@ -100,26 +100,26 @@ FrmPrincipal::FrmPrincipal(Environment& e)
     // The size, font and colour squares.
     new ZoomSquares(
         e, *this, {m_ui->fr_Zoom1, m_ui->fr_Zoom2, m_ui->fr_Zoom3, m_ui->fr_Zoom4},
-        [this, &e](double anchoActual, double altoActual) {
-            Rescaling(e.estado.AnchoDestino, e.estado.AltoDestino, anchoActual, altoActual);
+        [this, &e](double currentWidth, double currentHeight) {
+            Rescaling(e.state.AnchoDestino, e.state.AltoDestino, currentWidth, currentHeight);
         },
         [this] { ColorearMe(); });
     paintBackground(*m_ui->fr_SeparacionH1, colourFromNumber(kUserBarColour));
-    for (const Link& enlace : kLinks)
-        preloadThemeIcon(QString::fromUtf16(enlace.tema), control<QLabel>(enlace.icono).size());
-    for (const Link& enlace : kLinks) {
-        auto& icono = control<QLabel>(enlace.icono);
-        icono.setPixmap(
-            themeIcon(QString::fromUtf16(enlace.tema), icono.size(), QString::fromUtf16(enlace.letra)));
-        icono.installEventFilter(this);
+    for (const Link& link : kLinks)
+        preloadThemeIcon(QString::fromUtf16(link.theme), control<QLabel>(link.icon).size());
+    for (const Link& link : kLinks) {
+        auto& icon = control<QLabel>(link.icon);
+        icon.setPixmap(
+            themeIcon(QString::fromUtf16(link.theme), icon.size(), QString::fromUtf16(link.letter)));
+        icon.installEventFilter(this);
     }
-    m_ui->Label1_0->setText(e.ajustes.makerCity());
-    m_ui->Label1_1->setText(e.ajustes.makerPhone());
-    m_ui->Label1_2->setText(e.ajustes.makerWeb());
+    m_ui->Label1_0->setText(e.settings.makerCity());
+    m_ui->Label1_1->setText(e.settings.makerPhone());
+    m_ui->Label1_2->setText(e.settings.makerWeb());
 
-    m_buttons = new SlidingButtons(*this, [&e] { return e.estado.AnimacionesActivas; });
-    for (const auto& [imagen, texto] : kSlidingPairs)
-        m_buttons->add(control<QAbstractButton>(imagen), control<QAbstractButton>(texto));
+    m_buttons = new SlidingButtons(*this, [&e] { return e.state.AnimacionesActivas; });
+    for (const auto& [image, text] : kSlidingPairs)
+        m_buttons->add(control<QAbstractButton>(image), control<QAbstractButton>(text));
     m_notices = new MenuNotice(*m_ui->Frame4);
     // The migration notice waits hidden below the bottom of Frame4.
     m_migration = new AvisoMigracion(e, m_ui->Frame4);
@@ -135,19 +135,19 @@ FrmPrincipal::FrmPrincipal(Environment& e)
     m_ui->Label2->installEventFilter(this);
 
     // The load sequence.
-    Components& c = e.componentes;
-    c.traductor.Translate(e.conexion, *this);
+    Components& c = e.components;
+    c.translator.Translate(e.conn, *this);
     PantallaInicial();
     drawDesignPictures();
-    Rescaling(e.estado.AnchoDestino, e.estado.AltoDestino, e.estado.AnchoReferencia, e.estado.AltoReferencia);
+    Rescaling(e.state.AnchoDestino, e.state.AltoDestino, e.state.AnchoReferencia, e.state.AltoReferencia);
     ColorearMe();
-    c.fuente.Apply(e.conexion, *this, e.estado.TipoLetra);
+    c.font.Apply(e.conn, *this, e.state.TipoLetra);
     m_help = new SlidingHelp(*this, *m_ui->cmdAyuda, *m_ui->fr_SeparacionH1,
                              HelpLayout::Principal(*m_ui->fr_SeparacionV, *m_ui->Frame4), e.platform);
     m_help->ColocarAyuda();
     // Earlier paint requests go through before the access rules are applied.
     QCoreApplication::processEvents();
-    c.acceso.Apply(e.conexion, *this, e.estado.EmpleadoActual);
+    c.access.Apply(e.conn, *this, e.state.EmpleadoActual);
     MostrarMigracion();
 }
 
@@ -156,8 +156,8 @@ void FrmPrincipal::MostrarMigracion()
     if (!m_migration->MostrarMigracion())
         return;
     // Left edge against the vertical separator, top at the bottom of Frame4.
-    const QWidget& separador = *m_ui->fr_SeparacionV;
-    const int left = m_ui->Frame4->mapFrom(this, QPoint(separador.x() + separador.width(), 0)).x();
+    const QWidget& separator = *m_ui->fr_SeparacionV;
+    const int left = m_ui->Frame4->mapFrom(this, QPoint(separator.x() + separator.width(), 0)).x();
     m_migration->move(std::max(0, left), m_ui->Frame4->height());
     m_migration->show();
     slideNotice(*m_migration, true);
@@ -167,27 +167,27 @@ FrmPrincipal::~FrmPrincipal() = default;
 
 void FrmPrincipal::drawDesignPictures()
 {
-    for (const DesignPicture& diseno : kDesignPictures)
-        setDrawnImage(control<QLabel>(diseno.imagen), QString::fromUtf16(diseno.texto), QColor(diseno.color));
+    for (const DesignPicture& design : kDesignPictures)
+        setDrawnImage(control<QLabel>(design.image), QString::fromUtf16(design.text), QColor(design.color));
     setDrawnImage(*m_ui->Image1, u"Quorvex"_s, QColor(0x3d6ea8));
 }
 
 void FrmPrincipal::PantallaInicial()
 {
     Environment& e = environment();
-    const QString& tipo = e.estado.TipoPrograma;
+    const QString& type = e.state.TipoPrograma;
     prepareStrip();
 
     if (loadFlag(*m_ui->Bandera))
         m_ui->Frame9->move(m_ui->Frame9->x() - m_ui->Bandera->width(), m_ui->Frame9->y());
 
-    setWindowTitle(titlePrincipal(tipo, e.platform.product.version()));
+    setWindowTitle(titlePrincipal(type, e.platform.product.version()));
 
-    for (QWidget* boton : {m_ui->Command14, m_ui->Command15, m_ui->Command16, m_ui->Command17})
-        boton->hide();
-    if (const auto subtitulo = typeSubtitle(tipo))
-        m_ui->Label4->setText(*subtitulo);
-    switch (clinicalHistoryForType(tipo)) {
+    for (QWidget* button : {m_ui->Command14, m_ui->Command15, m_ui->Command16, m_ui->Command17})
+        button->hide();
+    if (const auto subtitle = typeSubtitle(type))
+        m_ui->Label4->setText(*subtitle);
+    switch (clinicalHistoryForType(type)) {
     case MenuClinicalHistory::Record:
         m_ui->Command14->show();
         m_ui->Command15->show();
@@ -199,31 +199,31 @@ void FrmPrincipal::PantallaInicial()
     case MenuClinicalHistory::None:
         break;
     }
-    if (programTypeInfo(tipo).kmoEdition) {
+    if (programTypeInfo(type).kmoEdition) {
         m_ui->Label1_0->clear();
-        m_ui->Label1_1->setText(e.ajustes.kmoWebAddress());
+        m_ui->Label1_1->setText(e.settings.kmoWebAddress());
     }
-    if (usesKmoScreen(tipo))
+    if (usesKmoScreen(type))
         PantallaKMO();
 
-    m_ui->lblUser->setText(userTextPrincipal(NumeroTerminal(e.conexion, e.estado), e.estado.UsuarioActual));
-    m_ui->lblNomEmpresa->setText(e.estado.NombreEmpresa);
-    loadLogo(*m_ui->ImgEmpresa, *m_ui->Image1, e.estado.CarpetaFotos, e.estado.LogoEmpresa);
-    m_ui->lblUltAct->setText(u"Ultima Actualizacion: "_s + e.estado.FechaActualizacion);
+    m_ui->lblUser->setText(userTextPrincipal(NumeroTerminal(e.conn, e.state), e.state.UsuarioActual));
+    m_ui->lblNomEmpresa->setText(e.state.NombreEmpresa);
+    loadLogo(*m_ui->ImgEmpresa, *m_ui->Image1, e.state.CarpetaFotos, e.state.LogoEmpresa);
+    m_ui->lblUltAct->setText(u"Ultima Actualizacion: "_s + e.state.FechaActualizacion);
 }
 
 void FrmPrincipal::prepareStrip()
 {
-    const RunState& estado = environment().estado;
+    const RunState& state = environment().state;
     Ui::frmPrincipal& ui = *m_ui;
     const StripLayout strip {ui.frIMG1,           ui.frIMG2,           ui.Image7,         ui.Image2,
                              ui.frImgKMO1,        ui.frImgKMO2,        ui.ImgKMO1,        ui.ImgKMO2,
                              ui.ImgSUP1,          ui.ImgSUP2,          ui.imgPana1,       ui.imgPana2,
                              ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2, ui.ImgTALLACOLOR1, ui.ImgTALLACOLOR2,
                              ui.ImgZAPATERIA1};
-    const std::array<QFrame*, 2> marcos = strip.layOut(estado.TipoPrograma, estado.FotosCarrusel);
+    const std::array<QFrame*, 2> marcos = strip.layOut(state.TipoPrograma, state.FotosCarrusel);
     m_strip = new PictureStrip(
-        *this, {marcos[0], marcos[1]}, estado.FotosCarrusel,
+        *this, {marcos[0], marcos[1]}, state.FotosCarrusel,
         [strip, marcos](int marco) -> QLabel& { return strip.framePicture(marcos.at(marco)); });
     m_strip->holdWhilePointerOn({ui.Image2, ui.Image7});
 }
@@ -232,43 +232,43 @@ void FrmPrincipal::PantallaKMO()
 {
     Ui::frmPrincipal& ui = *m_ui;
     ui.Frame7->hide();
-    MenuGridLayout rejilla;
-    for (const char16_t* nombre : kGridButtonsKMO) {
-        const QWidget& boton = control(nombre);
-        rejilla.insert(QString::fromUtf16(nombre),
-                       ButtonCell {pixelsToTwips(boton.x()), pixelsToTwips(boton.y()), !boton.isHidden()});
+    MenuGridLayout grid;
+    for (const char16_t* name : kGridButtonsKMO) {
+        const QWidget& button = control(name);
+        grid.insert(QString::fromUtf16(name),
+                    ButtonCell {pixelsToTwips(button.x()), pixelsToTwips(button.y()), !button.isHidden()});
     }
-    ::PantallaKMO(rejilla, environment().estado.TipoPrograma);
-    for (auto it = rejilla.cbegin(); it != rejilla.cend(); ++it) {
-        QWidget& boton = control(it.key());
-        boton.move(twipsToPixels(it->Left), twipsToPixels(it->Top));
-        boton.setVisible(it->Visible);
+    ::PantallaKMO(grid, environment().state.TipoPrograma);
+    for (auto it = grid.cbegin(); it != grid.cend(); ++it) {
+        QWidget& button = control(it.key());
+        button.move(twipsToPixels(it->Left), twipsToPixels(it->Top));
+        button.setVisible(it->Visible);
     }
     ui.Frame7->show();
 }
 
-void FrmPrincipal::Rescaling(double ancho, double alto, double anchoReferencia, double altoReferencia)
+void FrmPrincipal::Rescaling(double width, double alto, double referenceWidth, double referenceHeight)
 {
     Environment& e = environment();
-    FormScaler& escalador = e.componentes.escalador;
-    escalador.Rescale(e.conexion, *this, ancho, alto, anchoReferencia, altoReferencia);
-    const double factor = escalador.HorizontalFactor();
-    const double relacion = factor / m_factor;
+    FormScaler& scaler = e.components.scaler;
+    scaler.Rescale(e.conn, *this, width, alto, referenceWidth, referenceHeight);
+    const double factor = scaler.HorizontalFactor();
+    const double relation = factor / m_factor;
     m_factor = factor;
-    m_strip->rescale(relacion);
-    m_buttons->Escalar(relacion);
-    m_notices->Escalar(relacion);
+    m_strip->rescale(relation);
+    m_buttons->Escalar(relation);
+    m_notices->Escalar(relation);
     setIcons();
 }
 
 void FrmPrincipal::ColorearMe()
 {
     Environment& e = environment();
-    e.componentes.colores.Apply(*this, e.estado.EsquemaColor, e.conexion);
-    if (auto* aviso = findChild<QWidget*>(u"frMigracion"_s)) {
-        paintBackground(*aviso, colourFromNumber(0x000080FF));
+    e.components.colours.Apply(*this, e.state.EsquemaColor, e.conn);
+    if (auto* notice = findChild<QWidget*>(u"frMigracion"_s)) {
+        paintBackground(*notice, colourFromNumber(0x000080FF));
         for (const QString& interior : {u"Frame5"_s, u"Frame20"_s}) {
-            if (auto* marco = aviso->findChild<QWidget*>(interior))
+            if (auto* marco = notice->findChild<QWidget*>(interior))
                 paintBackground(*marco, colourFromNumber(0x0080C0FF));
         }
     }
@@ -276,41 +276,41 @@ void FrmPrincipal::ColorearMe()
     colourIndicator();
 }
 
-void FrmPrincipal::slideNotice(QWidget& panel, bool mostrando)
+void FrmPrincipal::slideNotice(QWidget& panel, bool showing)
 {
-    m_notices->slidePanel(panel, mostrando);
+    m_notices->slidePanel(panel, showing);
 }
 
-void FrmPrincipal::openLink(QObject* icono)
+void FrmPrincipal::openLink(QObject* icon)
 {
-    const InstallationSettings& ajustes = environment().ajustes;
-    const QString nombre = icono->objectName();
-    QString direccion;
-    if (nombre == u"youtube"_s)
-        direccion = ajustes.youtubeAddress();
-    else if (nombre == u"facebook"_s)
-        direccion = ajustes.facebookAddress();
-    else if (nombre == u"linkedin"_s)
-        direccion = ajustes.linkedinAddress();
-    else if (nombre == u"googlemas"_s)
-        direccion = ajustes.googlePlusAddress();
+    const InstallationSettings& settings = environment().settings;
+    const QString name = icon->objectName();
+    QString direction;
+    if (name == u"youtube"_s)
+        direction = settings.youtubeAddress();
+    else if (name == u"facebook"_s)
+        direction = settings.facebookAddress();
+    else if (name == u"linkedin"_s)
+        direction = settings.linkedinAddress();
+    else if (name == u"googlemas"_s)
+        direction = settings.googlePlusAddress();
     else
-        direccion = ajustes.webSiteAddress();
+        direction = settings.webSiteAddress();
     // A page that cannot be opened is not reported.
-    environment().platform.shell.open(direccion);
+    environment().platform.shell.open(direction);
 }
 
-bool FrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
+bool FrmPrincipal::eventFilter(QObject* object, QEvent* event)
 {
-    if (evento->type() != QEvent::MouseButtonRelease
-        || static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton)
-        return MenuForm::eventFilter(objeto, evento);
-    if (objeto == m_ui->Label2)
+    if (event->type() != QEvent::MouseButtonRelease
+        || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return MenuForm::eventFilter(object, event);
+    if (object == m_ui->Label2)
         enableParallelCheck(environment());
-    else if (objeto->parent() == m_ui->frRedesSociales)
-        openLink(objeto);
+    else if (object->parent() == m_ui->frRedesSociales)
+        openLink(object);
     else
-        return MenuForm::eventFilter(objeto, evento);
+        return MenuForm::eventFilter(object, event);
     return true;
 }
 

@@ -39,8 +39,8 @@ public:
     void MostrarMigracion();
     AvisoMigracion& migration() { return *m_migration; }
 
-    // Starts sliding a notice panel of Frame4 in (`mostrando`) or out.
-    void slideNotice(QWidget& panel, bool mostrando);
+    // Starts sliding a notice panel of Frame4 in (`showing`) or out.
+    void slideNotice(QWidget& panel, bool showing);
 
     PictureStrip& strip() { return *m_strip; }
     SlidingButtons& buttons() { return *m_buttons; }
@@ -48,13 +48,13 @@ public:
     SlidingHelp& slidingHelp() { return *m_help; }
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     void prepareStrip();
     void drawDesignPictures();
-    void Rescaling(double ancho, double alto, double anchoReferencia, double altoReferencia);
-    void openLink(QObject* icono);
+    void Rescaling(double width, double alto, double referenceWidth, double referenceHeight);
+    void openLink(QObject* icon);
 
     QScopedPointer<Ui::frmPrincipal> m_ui;
     PictureStrip* m_strip = nullptr;

@@ -33,10 +33,10 @@ FrmPrincipalKMO::FrmPrincipalKMO(Environment& e)
     connectButtons();
 
     // The load sequence.
-    Components& c = e.componentes;
-    c.traductor.Translate(e.conexion, *this);
-    c.escalador.Rescale(e.conexion, *this, e.estado.AnchoDestino, e.estado.AltoDestino,
-                        e.estado.AnchoReferencia, e.estado.AltoReferencia);
+    Components& c = e.components;
+    c.translator.Translate(e.conn, *this);
+    c.scaler.Rescale(e.conn, *this, e.state.AnchoDestino, e.state.AltoDestino, e.state.AnchoReferencia,
+                     e.state.AltoReferencia);
     setIcons();
     PantallaInicial();
     ColorearMe();
@@ -45,7 +45,7 @@ FrmPrincipalKMO::FrmPrincipalKMO(Environment& e)
     m_help->ColocarAyuda();
     QCoreApplication::processEvents();
     try {
-        c.acceso.Apply(e.conexion, *this, e.estado.EmpleadoActual);
+        c.access.Apply(e.conn, *this, e.state.EmpleadoActual);
     } catch (const std::exception&) {
         // This menu shows with the access state its buttons already have.
     }
@@ -56,26 +56,26 @@ FrmPrincipalKMO::~FrmPrincipalKMO() = default;
 void FrmPrincipalKMO::PantallaInicial()
 {
     Environment& e = environment();
-    const RunState& estado = e.estado;
+    const RunState& state = e.state;
     loadFlag(*m_ui->Bandera);
-    const QString titulo
-        = titlePrincipalKMO(estado.TipoPrograma, estado.FechaActualizacion, e.platform.product.version());
-    setWindowTitle(titulo);
-    m_ui->lblNomPrograma->setText(titulo);
-    m_ui->lblNomProgramaAux->setText(TituloEdicion(estado.TipoPrograma));
-    m_ui->lblUser->setText(userTextKMO(m_ui->lblUser->text(), estado.UsuarioActual));
-    m_ui->lblNomEmpresa->setText(estado.NombreEmpresa);
+    const QString title
+        = titlePrincipalKMO(state.TipoPrograma, state.FechaActualizacion, e.platform.product.version());
+    setWindowTitle(title);
+    m_ui->lblNomPrograma->setText(title);
+    m_ui->lblNomProgramaAux->setText(TituloEdicion(state.TipoPrograma));
+    m_ui->lblUser->setText(userTextKMO(m_ui->lblUser->text(), state.UsuarioActual));
+    m_ui->lblNomEmpresa->setText(state.NombreEmpresa);
 }
 
 void FrmPrincipalKMO::ColorearMe()
 {
     Environment& e = environment();
-    e.componentes.colores.Apply(*this, e.estado.EsquemaColor, e.conexion);
+    e.components.colours.Apply(*this, e.state.EsquemaColor, e.conn);
     const QColor panel = m_ui->Frame2->palette().color(m_ui->Frame2->backgroundRole());
-    for (QWidget* etiqueta : {m_ui->lblNomEmpresa, m_ui->lblNomPrograma, m_ui->lblUser}) {
-        QPalette paleta = etiqueta->palette();
-        paleta.setColor(QPalette::WindowText, panel);
-        etiqueta->setPalette(paleta);
+    for (QWidget* label : {m_ui->lblNomEmpresa, m_ui->lblNomPrograma, m_ui->lblUser}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, panel);
+        label->setPalette(palette);
     }
     colourIndicator();
 }

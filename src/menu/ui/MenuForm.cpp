@@ -24,9 +24,9 @@ namespace {
 // The theme icon of each entry's picture button.
 struct EntryIcon
 {
-    const char16_t* boton;
-    const char16_t* icono;
-    const char16_t* letra;
+    const char16_t* button;
+    const char16_t* icon;
+    const char16_t* letter;
 };
 constexpr EntryIcon kIcons[] = {
     {u"cmd_Caja", u"accessories-calculator", u"C"},
@@ -61,14 +61,14 @@ MenuForm::MenuForm(Environment& e, Form form)
     , m_form(form)
 { }
 
-bool MenuForm::buttonEnabled(const QString& boton) const
+bool MenuForm::buttonEnabled(const QString& button) const
 {
-    return control<QAbstractButton>(boton).isEnabled();
+    return control<QAbstractButton>(button).isEnabled();
 }
 
-QString MenuForm::buttonText(const QString& boton) const
+QString MenuForm::buttonText(const QString& button) const
 {
-    return control<QAbstractButton>(boton).text();
+    return control<QAbstractButton>(button).text();
 }
 
 QString MenuForm::userText() const
@@ -76,9 +76,9 @@ QString MenuForm::userText() const
     return control<QLabel>(u"lblUser").text();
 }
 
-void MenuForm::launch(const QString& boton)
+void MenuForm::launch(const QString& button)
 {
-    if (launchEntry(m_e, m_form, boton, *this) == EntryResult::EmployeeChange)
+    if (launchEntry(m_e, m_form, button, *this) == EntryResult::EmployeeChange)
         unload();
 }
 
@@ -98,13 +98,13 @@ void MenuForm::unload()
 
 void MenuForm::connectButtons()
 {
-    for (const MenuEntry& entrada : menuEntries(m_form)) {
-        for (const char16_t* nombre : {entrada.botonImagen, entrada.botonTexto}) {
-            if (*nombre == u'\0')
+    for (const MenuEntry& entry : menuEntries(m_form)) {
+        for (const char16_t* name : {entry.pictureButton, entry.captionButton}) {
+            if (*name == u'\0')
                 continue;
-            const QString boton = QString::fromUtf16(nombre);
-            connect(&control<QAbstractButton>(boton), &QAbstractButton::clicked, this,
-                    [this, boton] { launch(boton); });
+            const QString button = QString::fromUtf16(name);
+            connect(&control<QAbstractButton>(button), &QAbstractButton::clicked, this,
+                    [this, button] { launch(button); });
         }
     }
     connect(&control<QAbstractButton>(u"cmd_Salir"), &QAbstractButton::clicked, this, &MenuForm::leave);
@@ -117,10 +117,10 @@ void MenuForm::connectButtons()
 void MenuForm::paintBackground(QWidget& control, const QColor& color)
 {
     control.setProperty(WidgetColourScheme::kKeepColours, true);
-    QPalette paleta = control.palette();
-    paleta.setColor(QPalette::Window, color);
-    paleta.setColor(QPalette::Button, color);
-    control.setPalette(paleta);
+    QPalette palette = control.palette();
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Button, color);
+    control.setPalette(palette);
     control.setAutoFillBackground(true);
     // Styles draw push buttons with their own gradients; a style sheet makes
     // the colour show.
@@ -130,7 +130,7 @@ void MenuForm::paintBackground(QWidget& control, const QColor& color)
 
 void MenuForm::colourIndicator()
 {
-    const QColor color = colourFromNumber(updateIndicatorColour(m_e.estado.BuscarActualizacionesActivo));
+    const QColor color = colourFromNumber(updateIndicatorColour(m_e.state.BuscarActualizacionesActivo));
     paintBackground(control(u"Command18"), color);
     paintBackground(control(u"cmdActiva"), color);
 }
@@ -142,22 +142,22 @@ void MenuForm::Command18_Click()
 
 void MenuForm::cmdActiva_Click()
 {
-    m_e.ventanas.showAcceptUpdates();
+    m_e.windows.showAcceptUpdates();
     colourIndicator();
     control(u"cmdActiva").hide();
 }
 
-bool MenuForm::loadFlag(QLabel& bandera)
+bool MenuForm::loadFlag(QLabel& flag)
 {
-    if (m_e.estado.BanderaPais.isEmpty())
+    if (m_e.state.BanderaPais.isEmpty())
         return false;
     // A flag that cannot be read is left out, as when the shop has none.
-    const QPixmap imagen = flagImage(m_e.estado.BanderaPais);
-    if (imagen.isNull())
+    const QPixmap image = flagImage(m_e.state.BanderaPais);
+    if (image.isNull())
         return false;
-    bandera.setToolTip(m_e.estado.NombrePais);
-    bandera.setPixmap(imagen);
-    bandera.show();
+    flag.setToolTip(m_e.state.NombrePais);
+    flag.setPixmap(image);
+    flag.show();
     return true;
 }
 
@@ -165,72 +165,73 @@ void MenuForm::setIcons()
 {
     struct Pending
     {
-        QAbstractButton* boton;
-        const EntryIcon* icono;
-        QSize tamano;
+        QAbstractButton* button;
+        const EntryIcon* icon;
+        QSize size;
     };
-    std::vector<Pending> pendientes;
-    for (const EntryIcon& icono : kIcons) {
-        auto* boton = findChild<QAbstractButton*>(QString::fromUtf16(icono.boton));
-        if (!boton)
+    std::vector<Pending> pendingOnes;
+    for (const EntryIcon& icon : kIcons) {
+        auto* button = findChild<QAbstractButton*>(QString::fromUtf16(icon.button));
+        if (!button)
             continue;
         // A picture button is almost square; wide buttons carry a small icon
         // before their caption.
-        int lado = std::max(8, std::min(boton->width(), boton->height()) * 3 / 4);
+        int side = std::max(8, std::min(button->width(), button->height()) * 3 / 4);
         // The caption always shows whole: the icon takes only the room it leaves.
-        if (!boton->text().isEmpty()) {
-            const int libre = boton->width() - boton->fontMetrics().horizontalAdvance(boton->text()) - 20;
-            lado = std::min(lado, libre);
-            if (lado < 12)
+        if (!button->text().isEmpty()) {
+            const int available
+                = button->width() - button->fontMetrics().horizontalAdvance(button->text()) - 20;
+            side = std::min(side, available);
+            if (side < 12)
                 continue;
         }
-        pendientes.push_back({boton, &icono, QSize(lado, lado)});
+        pendingOnes.push_back({button, &icon, QSize(side, side)});
         // Icons never drawn before are drawn side by side in threads.
-        preloadThemeIcon(QString::fromUtf16(icono.icono), QSize(lado, lado));
+        preloadThemeIcon(QString::fromUtf16(icon.icon), QSize(side, side));
     }
-    for (const Pending& p : pendientes) {
-        p.boton->setIcon(
-            themeIcon(QString::fromUtf16(p.icono->icono), p.tamano, QString::fromUtf16(p.icono->letra)));
-        p.boton->setIconSize(p.tamano);
+    for (const Pending& p : pendingOnes) {
+        p.button->setIcon(
+            themeIcon(QString::fromUtf16(p.icon->icon), p.size, QString::fromUtf16(p.icon->letter)));
+        p.button->setIconSize(p.size);
     }
 }
 
-void MenuForm::missingControl(const QString& nombre) const
+void MenuForm::missingControl(const QString& name) const
 {
-    throw Error(u"El formulario %1 no tiene el control %2."_s.arg(objectName(), nombre));
+    throw Error(u"El formulario %1 no tiene el control %2."_s.arg(objectName(), name));
 }
 
-bool MenuForm::isOtherForm(const QWidget* ventana) const
+bool MenuForm::isOtherForm(const QWidget* window) const
 {
     // The program's forms carry their form name ("frmAceptarActualizaciones",
     // "frmContraseña", ...); message boxes and other windows do not.
-    return ventana != nullptr && ventana != this && !qobject_cast<const QMessageBox*>(ventana)
-        && ventana->objectName().startsWith(u"frm"_s);
+    return window != nullptr && window != this && !qobject_cast<const QMessageBox*>(window)
+        && window->objectName().startsWith(u"frm"_s);
 }
 
-bool MenuForm::event(QEvent* evento)
+bool MenuForm::event(QEvent* event)
 {
     // The window system has already made the new window the active one when
     // this one loses activation: only a form of the program counts as leaving.
-    if (evento->type() == QEvent::WindowDeactivate && isOtherForm(QApplication::activeWindow()))
+    if (event->type() == QEvent::WindowDeactivate && isOtherForm(QApplication::activeWindow()))
         m_activationPending = true;
     // A menu that is unloading itself hands nothing over. The hand-over lets
     // pending events through, which may delete this form (a close asked for
     // earlier): then the event ends here.
-    if (evento->type() == QEvent::WindowActivate && m_activationPending && !m_ownUnload) {
+    if (event->type() == QEvent::WindowActivate && m_activationPending && !m_ownUnload) {
         m_activationPending = false;
-        const QPointer<MenuForm> vivo(this);
+        const QPointer<MenuForm> alive(this);
         activateMenu(m_e, m_form);
-        if (!vivo)
+        if (!alive)
             return true;
     }
-    return QWidget::event(evento);
+    return QWidget::event(event);
 }
 
-void MenuForm::closeEvent(QCloseEvent* evento)
+void MenuForm::closeEvent(QCloseEvent* event)
 {
     // The program's own unload passes; every other close leaves the program.
     if (!m_ownUnload)
         leave();
-    evento->accept();
+    event->accept();
 }

@@ -26,12 +26,12 @@ public:
     Form form() const { return m_form; }
 
     // MenuAccess: the form's own buttons and user label.
-    bool buttonEnabled(const QString& boton) const override;
-    QString buttonText(const QString& boton) const override;
+    bool buttonEnabled(const QString& button) const override;
+    QString buttonText(const QString& button) const override;
     QString userText() const override;
 
     // A click on a picture or caption button of an entry.
-    void launch(const QString& boton);
+    void launch(const QString& button);
     // cmd_Salir: the whole exit, which ends the program.
     void leave();
     // Closes the menu without the exit (the change of employee).
@@ -52,38 +52,38 @@ protected:
     // Connects every entry of the launch table to launch, and the buttons
     // of the update indicator and the exit.
     void connectButtons();
-    // Loads the country flag into `bandera` with the country as its tooltip;
+    // Loads the country flag into `flag` with the country as its tooltip;
     // false when the shop has no flag or it cannot be read. The path's pieces
     // are matched regardless of letter case.
-    bool loadFlag(QLabel& bandera);
+    bool loadFlag(QLabel& flag);
     // Puts the picture of a theme icon on every picture button of the entries,
     // sized to the button as it is now.
     void setIcons();
 
-    template<typename T = QWidget> T& control(const char16_t* nombre) const
+    template<typename T = QWidget> T& control(const char16_t* name) const
     {
-        return control<T>(QString::fromUtf16(nombre));
+        return control<T>(QString::fromUtf16(name));
     }
-    // The control `nombre` of this form. A control that the form lacks (or of
+    // The control `name` of this form. A control that the form lacks (or of
     // another kind) is a fault of the build: Error naming it, never a null.
-    template<typename T = QWidget> T& control(const QString& nombre) const
+    template<typename T = QWidget> T& control(const QString& name) const
     {
-        T* encontrado = findChild<T*>(nombre);
-        if (!encontrado)
-            missingControl(nombre);
-        return *encontrado;
+        T* found = findChild<T*>(name);
+        if (!found)
+            missingControl(name);
+        return *found;
     }
 
     // The menu's activation hand-over (activateMenu) runs when the menu is first
     // activated and when it is activated again after another form of the
     // program was active; coming back from a message box or another
     // application hands nothing over.
-    bool event(QEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    [[noreturn]] void missingControl(const QString& nombre) const;
-    bool isOtherForm(const QWidget* ventana) const;
+    [[noreturn]] void missingControl(const QString& name) const;
+    bool isOtherForm(const QWidget* window) const;
 
     Environment& m_e;
     Form m_form;

@@ -22,12 +22,12 @@ MenuNotice::MenuNotice(QWidget& frame4)
     connect(m_timer, &QTimer::timeout, this, &MenuNotice::tmrAvisos_Timer);
 }
 
-void MenuNotice::slidePanel(QWidget& panel, bool mostrando)
+void MenuNotice::slidePanel(QWidget& panel, bool showing)
 {
     if (m_panel != &panel)
         m_slide = NoticeSlide();
     m_panel = &panel;
-    m_slide.start(mostrando, pixelsToTwips(panel.y()));
+    m_slide.start(showing, pixelsToTwips(panel.y()));
     m_timer->start();
 }
 
@@ -37,10 +37,10 @@ void MenuNotice::tmrAvisos_Timer()
         m_timer->stop();
         return;
     }
-    if (const auto paso
+    if (const auto step
         = m_slide.advance(pixelsToTwips(m_frame4.height()), pixelsToTwips(m_panel->height()))) {
-        m_panel->move(m_panel->x(), twipsToPixels(paso->Top));
-        m_panel->setVisible(paso->Visible);
+        m_panel->move(m_panel->x(), twipsToPixels(step->Top));
+        m_panel->setVisible(step->Visible);
     }
     if (!m_slide.timerActive())
         m_timer->stop();

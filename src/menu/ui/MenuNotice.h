@@ -18,7 +18,7 @@ public:
     explicit MenuNotice(QWidget& frame4);
 
     // Starts sliding `panel` (a child of Frame4) in or out.
-    void slidePanel(QWidget& panel, bool mostrando);
+    void slidePanel(QWidget& panel, bool showing);
     // One tick of tmrAvisos.
     void tmrAvisos_Timer();
     void Escalar(double factor) { m_slide.Escalar(factor); }

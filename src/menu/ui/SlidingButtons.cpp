@@ -8,9 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-SlidingButtons::SlidingButtons(QWidget& form, std::function<bool()> animaciones)
+SlidingButtons::SlidingButtons(QWidget& form, std::function<bool()> animations)
     : QObject(&form)
-    , m_animations(std::move(animaciones))
+    , m_animations(std::move(animations))
     , m_timer(new QTimer(this))
 {
     m_timer->setObjectName(u"tmrMovBoton"_s);
@@ -18,46 +18,46 @@ SlidingButtons::SlidingButtons(QWidget& form, std::function<bool()> animaciones)
     connect(m_timer, &QTimer::timeout, this, &SlidingButtons::MoverBoton);
 }
 
-void SlidingButtons::add(QAbstractButton& imagen, QAbstractButton& texto)
+void SlidingButtons::add(QAbstractButton& image, QAbstractButton& text)
 {
-    m_imageOf.insert(&texto, &imagen);
-    m_byName.insert(imagen.objectName(), &imagen);
-    texto.installEventFilter(this);
+    m_imageOf.insert(&text, &image);
+    m_byName.insert(image.objectName(), &image);
+    text.installEventFilter(this);
 }
 
-void SlidingButtons::CargarBoton(QAbstractButton& imagen, QAbstractButton& texto)
+void SlidingButtons::CargarBoton(QAbstractButton& image, QAbstractButton& text)
 {
     if (!m_animations())
         return;
-    m_byName.insert(imagen.objectName(), &imagen);
-    const auto anterior = m_slide.load(imagen.objectName(), pixelsToTwips(imagen.x()),
-                                       pixelsToTwips(imagen.width()), pixelsToTwips(texto.x()));
+    m_byName.insert(image.objectName(), &image);
+    const auto anterior = m_slide.load(image.objectName(), pixelsToTwips(image.x()),
+                                       pixelsToTwips(image.width()), pixelsToTwips(text.x()));
     if (anterior)
         place(*anterior);
-    place({imagen.objectName(), m_slide.buttonLeft()});
+    place({image.objectName(), m_slide.buttonLeft()});
     if (!m_timer->isActive())
         m_timer->start();
 }
 
 void SlidingButtons::MoverBoton()
 {
-    if (const auto paso = m_slide.advance())
-        place(*paso);
+    if (const auto step = m_slide.advance())
+        place(*step);
     if (!m_slide.timerActive())
         m_timer->stop();
 }
 
-void SlidingButtons::place(const ButtonSlide::Placement& colocacion)
+void SlidingButtons::place(const ButtonSlide::Placement& placement)
 {
-    if (QAbstractButton* boton = m_byName.value(colocacion.boton))
-        boton->move(twipsToPixels(colocacion.Left), boton->y());
+    if (QAbstractButton* button = m_byName.value(placement.button))
+        button->move(twipsToPixels(placement.Left), button->y());
 }
 
-bool SlidingButtons::eventFilter(QObject* objeto, QEvent* evento)
+bool SlidingButtons::eventFilter(QObject* object, QEvent* event)
 {
-    if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) {
-        if (QAbstractButton* imagen = m_imageOf.value(objeto))
-            CargarBoton(*imagen, *static_cast<QAbstractButton*>(objeto));
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        if (QAbstractButton* image = m_imageOf.value(object))
+            CargarBoton(*image, *static_cast<QAbstractButton*>(object));
     }
-    return QObject::eventFilter(objeto, evento);
+    return QObject::eventFilter(object, event);
 }

@@ -19,13 +19,13 @@ class SlidingButtons : public QObject
     Q_OBJECT
 
 public:
-    // `animaciones` is asked at every pass of the pointer.
-    SlidingButtons(QWidget& form, std::function<bool()> animaciones);
+    // `animations` is asked at every pass of the pointer.
+    SlidingButtons(QWidget& form, std::function<bool()> animations);
 
-    // Makes the pointer over `texto` slide `imagen`.
-    void add(QAbstractButton& imagen, QAbstractButton& texto);
+    // Makes the pointer over `text` slide `image`.
+    void add(QAbstractButton& image, QAbstractButton& text);
 
-    void CargarBoton(QAbstractButton& imagen, QAbstractButton& texto);
+    void CargarBoton(QAbstractButton& image, QAbstractButton& text);
     // One tick of tmrMovBoton.
     void MoverBoton();
     // The form was rescaled by `factor`.
@@ -35,10 +35,10 @@ public:
     const ButtonSlide& slide() const { return m_slide; }
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    void place(const ButtonSlide::Placement& colocacion);
+    void place(const ButtonSlide::Placement& placement);
 
     std::function<bool()> m_animations;
     QTimer* m_timer;

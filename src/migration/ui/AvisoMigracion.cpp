@@ -25,36 +25,36 @@ AvisoMigracion::~AvisoMigracion() = default;
 
 bool AvisoMigracion::MostrarMigracion()
 {
-    if (!m_e.estado.hayMigracion) {
+    if (!m_e.state.hayMigracion) {
         hide();
         return false;
     }
-    cargarRegistrosMigracion();
-    m_ui->lblMig1->setText(earlierProgramText(m_e.estado.TipoPrograma));
+    fillMigrationRecords();
+    m_ui->lblMig1->setText(earlierProgramText(m_e.state.TipoPrograma));
     m_ui->Label42->setText(estimatedTimeText(m_sales));
     return true;
 }
 
-void AvisoMigracion::cargarRegistrosMigracion()
+void AvisoMigracion::fillMigrationRecords()
 {
-    showRecords(loadMigrationRecords(m_e.estado.TipoPrograma, m_e.ajustes));
+    showRecords(loadMigrationRecords(m_e.state.TipoPrograma, m_e.settings));
 }
 
-void AvisoMigracion::showRecords(const MigrationRecords& registros)
+void AvisoMigracion::showRecords(const MigrationRecords& records)
 {
-    QLabel* const lineas[] = {m_ui->lblInfo1, m_ui->lblInfo2, m_ui->lblInfo3, m_ui->lblInfo4,
-                              m_ui->lblInfo5, m_ui->lblInfo6, m_ui->lblInfo7, m_ui->lblInfo8};
-    for (std::size_t i = 0; i < registros.lblInfo.size(); ++i)
-        lineas[i]->setText(registros.lblInfo[i]);
-    m_sales = registros.ventas;
+    QLabel* const lines[] = {m_ui->lblInfo1, m_ui->lblInfo2, m_ui->lblInfo3, m_ui->lblInfo4,
+                             m_ui->lblInfo5, m_ui->lblInfo6, m_ui->lblInfo7, m_ui->lblInfo8};
+    for (std::size_t i = 0; i < records.lblInfo.size(); ++i)
+        lines[i]->setText(records.lblInfo[i]);
+    m_sales = records.sales;
 }
 
-bool AvisoMigracion::eventFilter(QObject* objeto, QEvent* evento)
+bool AvisoMigracion::eventFilter(QObject* object, QEvent* event)
 {
-    if (objeto == m_ui->lblDeshacer && evento->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-        undoMigration(m_e.conexion);
+    if (object == m_ui->lblDeshacer && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        undoMigration(m_e.conn);
         return true;
     }
-    return QFrame::eventFilter(objeto, evento);
+    return QFrame::eventFilter(object, event);
 }

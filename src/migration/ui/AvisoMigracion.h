@@ -31,9 +31,9 @@ public:
     // counted as present but cannot be opened.
     bool MostrarMigracion();
     // Counts the earlier program's data and shows the lines.
-    void cargarRegistrosMigracion();
+    void fillMigrationRecords();
     // Shows counted lines (lblInfo1 to lblInfo8) and keeps the sales count.
-    void showRecords(const MigrationRecords& registros);
+    void showRecords(const MigrationRecords& records);
 
     // Sales rows of the earlier program, 0 until counted.
     qint64 sales() const { return m_sales; }
@@ -45,7 +45,7 @@ Q_SIGNALS:
     void remindLater();
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     Environment& m_e;

@@ -159,7 +159,7 @@ struct FakePlatform
 {
     FakeSingleInstance singleInstance;
     FakeProductInfo product;
-    FakeRegionalSettings regional;
+    FakeRegionalSettings regionalSettings;
     FakeWindowSystem windows;
     FakeShell shell;
     FakeProcessLauncher processes;

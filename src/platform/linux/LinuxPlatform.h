@@ -24,7 +24,7 @@ struct LinuxPlatform
 
     LinuxSingleInstance singleInstance;
     LinuxProductInfo product;
-    LinuxRegionalSettings regional;
+    LinuxRegionalSettings regionalSettings;
     LinuxWindowSystem windows;
     LinuxShell shell;
     LinuxProcessLauncher processes;
@@ -34,7 +34,7 @@ struct LinuxPlatform
 
     Platform platform()
     {
-        return Platform {singleInstance, product, regional, windows,    shell,
-                         processes,      clock,   screen,   workstation};
+        return Platform {singleInstance, product, regionalSettings, windows,    shell,
+                         processes,      clock,   screen,           workstation};
     }
 };

@@ -62,9 +62,9 @@ bool LinuxProcessLauncher::isRunning(qint64 pid)
     QFile stat(u"/proc/%1/stat"_s.arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray linea = stat.readAll();
-    const qsizetype fin = linea.lastIndexOf(')');
-    return fin >= 0 && fin + 2 < linea.size() && linea.at(fin + 2) != 'Z' && linea.at(fin + 2) != 'X';
+    const QByteArray line = stat.readAll();
+    const qsizetype fin = line.lastIndexOf(')');
+    return fin >= 0 && fin + 2 < line.size() && line.at(fin + 2) != 'Z' && line.at(fin + 2) != 'X';
 }
 
 ProcessLauncher::RunResult LinuxProcessLauncher::run(const QString& program, const QStringList& arguments,

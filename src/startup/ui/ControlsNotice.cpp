@@ -8,11 +8,11 @@
 
 namespace {
 
-void ponerColor(QWidget& control, QPalette::ColorRole papel, const QColor& color)
+void setColour(QWidget& control, QPalette::ColorRole paper, const QColor& color)
 {
     QPalette palette = control.palette();
-    for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(grupo, papel, color);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, paper, color);
     control.setPalette(palette);
 }
 
@@ -20,28 +20,28 @@ void ponerColor(QWidget& control, QPalette::ColorRole papel, const QColor& color
 class PressFilter : public QObject
 {
 public:
-    PressFilter(QObject& dueno, std::function<void()> accion)
-        : QObject(&dueno)
-        , m_action(std::move(accion))
+    PressFilter(QObject& owner, std::function<void()> action)
+        : QObject(&owner)
+        , m_action(std::move(action))
     { }
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
+    bool eventFilter(QObject* object, QEvent* event) override
     {
         // Taking the press makes the control receive the release too. The
         // second press of a double click comes as a double click.
-        if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick)
-            return static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton;
-        if (evento->type() == QEvent::MouseButtonRelease) {
-            const auto* raton = static_cast<QMouseEvent*>(evento);
-            const auto* control = qobject_cast<QWidget*>(objeto);
-            if (raton->button() == Qt::LeftButton && control
-                && control->rect().contains(raton->position().toPoint())) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const auto* control = qobject_cast<QWidget*>(object);
+            if (mouse->button() == Qt::LeftButton && control
+                && control->rect().contains(mouse->position().toPoint())) {
                 m_action();
                 return true;
             }
         }
-        return QObject::eventFilter(objeto, evento);
+        return QObject::eventFilter(object, event);
     }
 
 private:
@@ -57,7 +57,7 @@ QColor backgroundColour(const QWidget& control)
 
 void setBackgroundColour(QWidget& control, const QColor& color)
 {
-    ponerColor(control, QPalette::Window, color);
+    setColour(control, QPalette::Window, color);
     control.setAutoFillBackground(true);
 }
 
@@ -68,19 +68,19 @@ QColor textColour(const QWidget& control)
 
 void setTextColour(QWidget& control, const QColor& color)
 {
-    ponerColor(control, QPalette::WindowText, color);
+    setColour(control, QPalette::WindowText, color);
 }
 
-QColor nextBlinkColour(const QColor& actual, const QColor& alterno)
+QColor nextBlinkColour(const QColor& actual, const QColor& alternate)
 {
-    return actual != QColor(Qt::black) ? QColor(Qt::black) : alterno;
+    return actual != QColor(Qt::black) ? QColor(Qt::black) : alternate;
 }
 
-void onPressed(const QList<QWidget*>& controles, QObject& dueno, std::function<void()> accion)
+void onPressed(const QList<QWidget*>& controls, QObject& owner, std::function<void()> action)
 {
-    auto* filtro = new PressFilter(dueno, std::move(accion));
-    for (QWidget* control : controles) {
-        control->installEventFilter(filtro);
+    auto* filter = new PressFilter(owner, std::move(action));
+    for (QWidget* control : controls) {
+        control->installEventFilter(filter);
         control->setCursor(Qt::PointingHandCursor);
     }
 }

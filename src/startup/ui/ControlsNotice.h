@@ -19,10 +19,10 @@ QColor textColour(const QWidget& control);
 void setTextColour(QWidget& control, const QColor& color);
 
 // The next colour of a blinking headline: black, unless it is black already;
-// then `alterno`.
-QColor nextBlinkColour(const QColor& actual, const QColor& alterno);
+// then `alternate`.
+QColor nextBlinkColour(const QColor& actual, const QColor& alternate);
 
-// Runs `accion` when one of `controles` is clicked with the left button (the
+// Runs `action` when one of `controls` is clicked with the left button (the
 // button released over the control that was pressed). The watcher belongs to
 // `dueño`. Controls show a pointing hand.
-void onPressed(const QList<QWidget*>& controles, QObject& dueno, std::function<void()> accion);
+void onPressed(const QList<QWidget*>& controls, QObject& owner, std::function<void()> action);

@@ -32,10 +32,10 @@ FrmAceptarActualizaciones::FrmAceptarActualizaciones(Environment& e, QWidget* pa
 
     // Branding: the maker's panel and the edition's panel.
     m_ui->Image2->setPixmap(themeIcon(u"software-update-available"_s, m_ui->Image2->size(), u"Q"_s));
-    m_ui->Label20->setText(m_e.ajustes.makerWeb());
-    const QString edicion = TituloEdicion(m_e.estado.TipoPrograma);
-    m_ui->Image4->setPixmap(drawnImage(edicion, colourFromNumber(0xF7E7D9), m_ui->Image4->size()));
-    m_ui->Label1->setText(edicion);
+    m_ui->Label20->setText(m_e.settings.makerWeb());
+    const QString edition = TituloEdicion(m_e.state.TipoPrograma);
+    m_ui->Image4->setPixmap(drawnImage(edition, colourFromNumber(0xF7E7D9), m_ui->Image4->size()));
+    m_ui->Label1->setText(edition);
     m_ui->Command1->setIcon(themeIcon(u"window-close"_s, QSize(64, 64), u"Cerrar"_s));
     m_ui->Command1->setIconSize(QSize(64, 64));
 
@@ -51,35 +51,35 @@ FrmAceptarActualizaciones::~FrmAceptarActualizaciones() = default;
 
 void FrmAceptarActualizaciones::Form_Load()
 {
-    RunState& estado = m_e.estado;
-    if (programTypeInfo(estado.TipoPrograma).kmoEdition) {
+    RunState& state = m_e.state;
+    if (programTypeInfo(state.TipoPrograma).kmoEdition) {
         m_ui->lblPrograma->setText(u"Generico"_s);
         m_ui->Frame8->setVisible(false);
         m_ui->Frame1->move(m_ui->Frame8->pos());
         m_ui->Frame1->setVisible(true);
     } else {
-        m_ui->lblPrograma->setText(estado.TipoPrograma);
+        m_ui->lblPrograma->setText(state.TipoPrograma);
     }
 
-    m_e.componentes.colores.Apply(*this, estado.EsquemaColor, m_e.conexion);
-    m_e.componentes.escalador.Rescale(m_e.conexion, *this, estado.AnchoDestino, estado.AltoDestino,
-                                      estado.AnchoReferencia, estado.AltoReferencia);
+    m_e.components.colours.Apply(*this, state.EsquemaColor, m_e.conn);
+    m_e.components.scaler.Rescale(m_e.conn, *this, state.AnchoDestino, state.AltoDestino,
+                                  state.AnchoReferencia, state.AltoReferencia);
 
     setBackgroundColour(*m_ui->Frame3, Qt::white);
     setBackgroundColour(*m_ui->Frame4, backgroundColour(*m_ui->Frame3));
 
     // Only the user's click records a change: showing the state writes nothing.
-    m_ui->chkActualizaciones->setChecked(estado.BuscarActualizacionesActivo);
+    m_ui->chkActualizaciones->setChecked(state.BuscarActualizacionesActivo);
 }
 
-void FrmAceptarActualizaciones::chkActualizaciones_Click(bool marcado)
+void FrmAceptarActualizaciones::chkActualizaciones_Click(bool checked)
 {
-    changeUpdateSearch(m_e.conexion, m_e.estado, marcado);
+    changeUpdateSearch(m_e.conn, m_e.state, checked);
 }
 
 void FrmAceptarActualizaciones::Command4_Click()
 {
-    acceptUpdateSearch(m_e.conexion, m_e.estado, m_e.componentes.lanzador);
+    acceptUpdateSearch(m_e.conn, m_e.state, m_e.components.launcher);
     close();
 }
 

@@ -23,7 +23,7 @@ public:
 
 private:
     void Form_Load();
-    void chkActualizaciones_Click(bool marcado);
+    void chkActualizaciones_Click(bool checked);
     void Command4_Click();
 
     Environment& m_e;

@@ -39,9 +39,9 @@ FrmAvisoConexion::FrmAvisoConexion(Environment& e, QWidget* parent)
     m_ui->Command3->setIconSize(QSize(48, 48));
 
     onPressed({m_ui->Label6, m_ui->Label7, m_ui->imgMasInfo_3}, *this,
-              [this] { openHelp(m_e.ajustes.smartScreenHelpAddress()); });
+              [this] { openHelp(m_e.settings.smartScreenHelpAddress()); });
     onPressed({m_ui->Label2, m_ui->Label9, m_ui->imgMasInfo_4}, *this,
-              [this] { openHelp(m_e.ajustes.antivirusHelpAddress()); });
+              [this] { openHelp(m_e.settings.antivirusHelpAddress()); });
     connect(m_ui->Command1, &QPushButton::clicked, this, &FrmAvisoConexion::Command1_Click);
     connect(m_ui->Command3, &QPushButton::clicked, this, &FrmAvisoConexion::Command3_Click);
 
@@ -63,29 +63,29 @@ void FrmAvisoConexion::tmrAlerta2_Timer()
 // The notice usually appears without a database, so it needs an open one.
 void FrmAvisoConexion::Command1_Click()
 {
-    if (m_e.conexion.isOpen())
-        m_e.componentes.traductor.HarvestCaptions(m_e.conexion, *this);
+    if (m_e.conn.isOpen())
+        m_e.components.translator.HarvestCaptions(m_e.conn, *this);
 }
 
 void FrmAvisoConexion::Command3_Click()
 {
-    m_e.ventanas.endProgram(0);
+    m_e.windows.endProgram(0);
 }
 
 // The page opens in the default browser and the notice stays; a page that
 // cannot be opened is ignored.
-void FrmAvisoConexion::openHelp(const QString& direccion)
+void FrmAvisoConexion::openHelp(const QString& direction)
 {
-    m_e.platform.shell.open(direccion);
+    m_e.platform.shell.open(direction);
 }
 
 void showConnectionNotice(Environment& e, bool kmo)
 {
     if (kmo) {
-        FrmAvisoConexionKMO aviso(e);
-        aviso.exec();
+        FrmAvisoConexionKMO notice(e);
+        notice.exec();
     } else {
-        FrmAvisoConexion aviso(e);
-        aviso.exec();
+        FrmAvisoConexion notice(e);
+        notice.exec();
     }
 }

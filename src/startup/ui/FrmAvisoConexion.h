@@ -27,7 +27,7 @@ private:
     void tmrAlerta2_Timer();
     void Command1_Click();
     void Command3_Click();
-    void openHelp(const QString& direccion);
+    void openHelp(const QString& direction);
 
     Environment& m_e;
     std::unique_ptr<Ui::frmAvisoConexion> m_ui;

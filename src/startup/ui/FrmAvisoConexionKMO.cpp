@@ -36,7 +36,7 @@ FrmAvisoConexionKMO::FrmAvisoConexionKMO(Environment& e, QWidget* parent)
     setBackgroundColour(*m_ui->Command3, Qt::white);
     setTextColour(*m_ui->Label3, kRed);
 
-    m_ui->Label2->setText(m_ui->Label2->text() + m_e.ajustes.supportEmail());
+    m_ui->Label2->setText(m_ui->Label2->text() + m_e.settings.supportEmail());
 
     m_ui->Image1->setPixmap(themeIcon(u"dialog-warning"_s, m_ui->Image1->size(), u"!"_s));
     m_ui->Command3->setIcon(themeIcon(u"application-exit"_s, QSize(64, 64), u"Salir"_s));
@@ -58,5 +58,5 @@ void FrmAvisoConexionKMO::tmrAlerta2_Timer()
 
 void FrmAvisoConexionKMO::Command3_Click()
 {
-    m_e.ventanas.endProgram(0);
+    m_e.windows.endProgram(0);
 }

@@ -21,28 +21,28 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-// A connector that opens the test shop's database, or fails while `falla` is set.
+// A connector that opens the test shop's database, or fails while `fails` is set.
 class TestDataConnector : public DataConnector
 {
 public:
     explicit TestDataConnector(ConnectionParams params)
         : m_params(std::move(params))
     { }
-    void Connect(const QString& tipo, Connection& connection) override
+    void Connect(const QString& type, Connection& connection) override
     {
-        tiposPedidos.append(tipo);
-        if (fallos > 0) {
-            --fallos;
+        orderTypes.append(type);
+        if (failures > 0) {
+            --failures;
             throw DbError(QStringLiteral("No se puede abrir la base de datos (prueba)."));
         }
-        if (falla)
+        if (fails)
             throw DbError(QStringLiteral("No se puede abrir la base de datos (prueba)."));
         connection.open(m_params);
     }
 
-    bool falla = false; // every connect fails
-    int fallos = 0; // the next `fallos` connects fail
-    QStringList tiposPedidos;
+    bool fails = false; // every connect fails
+    int failures = 0; // the next `failures` connects fail
+    QStringList orderTypes;
 
 private:
     ConnectionParams m_params;
@@ -54,53 +54,53 @@ private:
 // its next answer before anything that asks.
 struct TestEnvironment : TestShop
 {
-    QTemporaryDir carpeta;
+    QTemporaryDir folder;
     FakePlatform fake;
-    RunState estado;
-    InstallationSettings ajustes;
-    MessageBox mensajes;
-    TestDataConnector conector;
-    FakeModuleLauncher lanzador;
+    RunState state;
+    InstallationSettings settings;
+    MessageBox messages;
+    TestDataConnector connector;
+    FakeModuleLauncher launcher;
     FakeSuiteUtil suite;
-    WidgetFormTranslator traductor;
-    WidgetFormScaler escalador;
-    WidgetFormFont fuente;
-    WidgetFormAccess acceso;
-    WidgetColourScheme colores;
-    FakeWindows ventanas;
-    Components componentes {
-        conector,  lanzador,  suite,
-        traductor, escalador, fuente,
-        acceso,    colores,   [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
-    Environment environment {estado, c(), fake.platform(), ajustes, mensajes, componentes, ventanas};
+    WidgetFormTranslator translator;
+    WidgetFormScaler scaler;
+    WidgetFormFont font;
+    WidgetFormAccess access;
+    WidgetColourScheme colours;
+    FakeWindows windows;
+    Components components {
+        connector,  launcher, suite,
+        translator, scaler,   font,
+        access,     colours,  [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
+    Environment environment {state, c(), fake.platform(), settings, messages, components, windows};
 
-    explicit TestEnvironment(Backend backend, const QString& tipo = QStringLiteral("PELUQUERIA"),
+    explicit TestEnvironment(Backend backend, const QString& type = QStringLiteral("PELUQUERIA"),
                              bool withBaseSchema = true)
         : TestShop(backend, withBaseSchema)
-        , conector(database->params())
+        , connector(database->params())
     {
-        fake.product.folder = carpeta.path();
-        fake.product.name = u'_' + tipo;
+        fake.product.folder = folder.path();
+        fake.product.name = u'_' + type;
         // pg_dump writes an archive's header into the file it is given, so that
         // the start's copy exists, as the upgrade requires before it changes
         // the structure.
         fake.processes.onRun = [](const FakeProcessLauncher::RunCall& call) {
             for (const QString& argument : call.arguments) {
                 if (argument.startsWith(QStringLiteral("--file="))) {
-                    QFile archivo(argument.mid(7));
-                    if (archivo.open(QIODevice::WriteOnly))
-                        archivo.write("PGDMP");
+                    QFile file(argument.mid(7));
+                    if (file.open(QIODevice::WriteOnly))
+                        file.write("PGDMP");
                 }
             }
             return ProcessLauncher::RunResult {true, true, 0, {}};
         };
-        estado.TipoPrograma = tipo;
-        estado.IdentificadorTerminal = suite.identifier;
-        estado.CodigoEquipo = suite.machineCode;
-        estado.CarpetaFotos = carpeta.path() + QStringLiteral("/Fotos");
-        estado.AnchoDestino = suite.targetWidth;
-        estado.AltoDestino = suite.targetHeight;
-        estado.AnchoReferencia = 15360;
-        estado.AltoReferencia = 11085;
+        state.TipoPrograma = type;
+        state.IdentificadorTerminal = suite.identifier;
+        state.CodigoEquipo = suite.machineCode;
+        state.CarpetaFotos = folder.path() + QStringLiteral("/Fotos");
+        state.AnchoDestino = suite.targetWidth;
+        state.AltoDestino = suite.targetHeight;
+        state.AnchoReferencia = 15360;
+        state.AltoReferencia = 11085;
     }
 };
