@@ -315,8 +315,9 @@ echo "== Menú en reposo ($reposo s; tira de fotos en marcha) ==" | tee -a "$res
 fila "medida" "programa" "objetivo" "razón" ""
 pedir_clave sqlite 0
 carpeta=$(tienda sqlite)
-hz=$(getconf CLK_TCK)
-cpu_de() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Processor time of every thread of the program, in nanoseconds (the scheduler's own count:
+# /proc/PID/stat counts in ticks of 10 ms, a tenth of a one-cycle quick pass's whole figure).
+cpu_de() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d", ns }'; }
 esperar_linea() { # file, pattern, seconds
     for _ in $(seq $(($3 * 10))); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
     return 1
@@ -345,7 +346,7 @@ for plataforma in offscreen xcb; do
     sleep "$reposo"
     c1=$(cpu_de "$pid"); t1=$(date +%s.%N)
     touch "$salida.seguir" # the probe goes on to the strip's swaps
-    cpu=$(awk -v c="$((c1 - c0))" -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", 100 * c / hz / (b - a) }')
+    cpu=$(awk -v c="$((c1 - c0))" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", 100 * c / 1e9 / (b - a) }')
     esperar_linea "$salida" '^fin' 1800 || true
     wait "$pid" || true
     rss0=$(sed -n 's/^listo|[0-9]*|//p' "$salida")
