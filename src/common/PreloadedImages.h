@@ -18,7 +18,9 @@ void preloadImage(const QString& path);
 
 // The picture in `path`: the one read ahead (waiting for it if it is still
 // being read; it is then forgotten, so a later call reads the file anew) or,
-// when it was not, read now. Null when the file is not a picture.
+// when it was not, read now. Null when the file is not a picture. Either way
+// the picture is turned upright as its orientation tag says (a photo taken
+// with the phone held sideways), as Qt reads pictures by default.
 QPixmap loadImage(const QString& path);
 
 // Forgets the pictures read ahead and not taken, once they are read.

@@ -1,6 +1,7 @@
 #include "login/Empleados.h"
 
 #include "common/Error.h"
+#include "common/PreloadedImages.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "db/Connection.h"
@@ -82,6 +83,15 @@ QList<FichaPanel> CargarEmpleados(Connection& conn, const RunState& state)
     // The panel's list always ends with one empty record.
     cards.append(FichaPanel {});
     return cards;
+}
+
+void preloadEmployeePhotos(Connection& conn, const RunState& state)
+{
+    // A few only: every thread started here competes with the form being
+    // built for the two cores, and the panel shows its first tiles first.
+    const QList<FichaPanel> cards = CargarEmpleados(conn, state);
+    for (qsizetype i = 0; i < cards.size() && i < kEmployeePhotosAhead; ++i)
+        preloadImage(cards.at(i).Imagen);
 }
 
 std::optional<QString> ClaveEmpleado(Connection& conn, const QString& code)

@@ -31,6 +31,11 @@ struct FichaPanel
 // A database error gives no employee rows; it never stops the caller.
 QList<FichaPanel> CargarEmpleados(Connection& conn, const RunState& state);
 
+// Starts reading the photos of the first tiles (up to kEmployeePhotosAhead) in
+// threads of their own, so that a login built next takes them ready.
+inline constexpr int kEmployeePhotosAhead = 6;
+void preloadEmployeePhotos(Connection& conn, const RunState& state);
+
 // The stored password of the employee with this code: empty text when the
 // employee has none (Null) or does not exist. nullopt when it could not be read
 // (database error, or a code that is not a number).

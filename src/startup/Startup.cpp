@@ -19,6 +19,7 @@
 #include "db/OdbcDataSources.h"
 #include "db/WorkstationLock.h"
 #include "login/ColoresEmpleados.h"
+#include "login/Empleados.h"
 #include "migration/DetectarMigracion.h"
 #include "startup/CopiaDiaria.h"
 #include "startup/DataSource.h"
@@ -320,6 +321,9 @@ StartupResult Main(Environment& e)
     CargarColoresEmpleados(conn, state, components.suite, components.colours);
     CargarFotos(state, e.platform);
     preloadFirstFormPictures(state);
+    // The login's tiles read their photos while the rest of the start goes on.
+    if (state.PedirContrasena)
+        preloadEmployeePhotos(conn, state);
     DetectarMigracion(conn, state, e.settings);
     SolicitarIntercambio(state, e.platform, e.settings);
     ImportarMensajesCaja(conn, state, e.platform.product.dataFolder(), lockWait);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +59,24 @@ private Q_SLOTS:
         forgetPreloadedImages();
         write(path, Qt::yellow);
         QCOMPARE(color(loadImage(path)), QColor(Qt::yellow).rgb());
+    }
+
+    // A photo whose orientation tag turns it (a phone held sideways) is read
+    // upright, ahead or not: the employees' tiles show such photos.
+    void upright()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"retrato.jpg"_s);
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QImageWriter writer(path, "jpeg");
+        QVERIFY(writer.supportsOption(QImageIOHandler::ImageTransformation));
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        QVERIFY2(writer.write(image), qPrintable(writer.errorString()));
+
+        preloadImage(path);
+        QCOMPARE(loadImage(path).size(), QSize(20, 40));
+        QCOMPARE(loadImage(path).size(), QSize(20, 40));
     }
 
     // A file that is not a picture, or no file, gives a null picture either way.

@@ -1,11 +1,11 @@
 #include "login/ui/PanelEmpleados.h"
 
+#include "common/PreloadedImages.h"
 #include "components/ColourScheme.h"
 #include "components/WidgetFormScaler.h"
 #include "gui/Images.h"
 
 #include <QAbstractButton>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,11 +50,8 @@ public:
         setAccessibleName(card.Texto);
         setObjectName(u"ficha_"_s + card.Id);
         // A missing or unreadable photo leaves a null pixmap: a drawn figure takes its place.
-        if (!card.Imagen.isEmpty()) {
-            QImageReader reader(card.Imagen);
-            reader.setAutoTransform(true);
-            m_photo = QPixmap::fromImage(reader.read());
-        }
+        if (!card.Imagen.isEmpty())
+            m_photo = loadImage(card.Imagen);
         connect(this, &QAbstractButton::clicked, this, [this] { m_panel.choose(m_card); });
     }
 
