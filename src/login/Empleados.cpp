@@ -26,11 +26,11 @@ QueryResult activeEmployees(Connection& conn)
 }
 
 // Null, empty text and 0 all mean "no colour of its own".
-bool SinColor(const QVariant& valor)
+bool SinColor(const QVariant& value)
 {
-    if (valor.isNull())
+    if (value.isNull())
         return true;
-    const QString text = valor.toString().trimmed();
+    const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return true;
     bool isNumber = false;

@@ -33,10 +33,10 @@ QString PreviousSource::connectionString(const QString& dsn, const QString& key)
     bool betweenBraces = false;
     for (const QChar c : key)
         betweenBraces = betweenBraces || especiales.contains(c);
-    QString valor = key;
+    QString value = key;
     if (betweenBraces)
-        valor = u'{' + QString(key).replace(u"}"_s, u"}}"_s) + u'}';
-    return u"dsn="_s + dsn + u";pwd="_s + valor + u';';
+        value = u'{' + QString(key).replace(u"}"_s, u"}}"_s) + u'}';
+    return u"dsn="_s + dsn + u";pwd="_s + value + u';';
 }
 
 bool PreviousSource::Presente(const QString& connString)
@@ -82,8 +82,8 @@ qint64 PreviousSource::countRows(const QString& sqlText, const QVariantList& val
     query.setForwardOnly(true);
     if (!query.prepare(u"select count(*) from ("_s + sqlText + u") as t"_s))
         throw dbErrorFrom(query.lastError());
-    for (const QVariant& valor : values)
-        query.addBindValue(valor);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
     if (!query.exec() || !query.next())
         throw dbErrorFrom(query.lastError());
     return query.value(0).toLongLong();

@@ -19,11 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool booleanValue(const QVariant& valor, const QString& table, const QString& field)
+bool booleanValue(const QVariant& value, const QString& table, const QString& field)
 {
-    if (valor.isNull())
+    if (value.isNull())
         throw emptyFieldError(table, field);
-    return valor.toBool();
+    return value.toBool();
 }
 
 // The leading number of a version piece, 0 when it has none.
@@ -53,11 +53,11 @@ Error emptyFieldError(const QString& table, const QString& field)
     return Error(u"Uso no válido de Null: el campo %1 de la tabla %2 está vacío."_s.arg(field, table));
 }
 
-QString fieldText(const QVariant& valor, const QString& table, const QString& field)
+QString fieldText(const QVariant& value, const QString& table, const QString& field)
 {
-    if (valor.isNull())
+    if (value.isNull())
         throw emptyFieldError(table, field);
-    return valor.toString();
+    return value.toString();
 }
 
 std::int16_t newTerminalColour(const QString& tipoPrograma)

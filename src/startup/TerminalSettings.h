@@ -24,7 +24,7 @@ struct RunState;
 Error emptyFieldError(const QString& table, const QString& field);
 
 // A field of `table` read as text; an empty (null) field throws emptyFieldError.
-QString fieldText(const QVariant& valor, const QString& table, const QString& field);
+QString fieldText(const QVariant& value, const QString& table, const QString& field);
 
 // Colour scheme of a new terminal for a program type; 0 for other codes.
 std::int16_t newTerminalColour(const QString& tipoPrograma);

@@ -21,9 +21,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A shop field as text; null gives the fallback.
-QString text(const QVariant& valor, const QString& ifNull = {})
+QString text(const QVariant& value, const QString& ifNull = {})
 {
-    return valor.isNull() ? ifNull : valor.toString();
+    return value.isNull() ? ifNull : value.toString();
 }
 
 void insertLine(RecordWriter& writer, Connection& connection, int number, const QString& content)

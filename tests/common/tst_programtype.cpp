@@ -58,9 +58,9 @@ QString stepsOfType(const QString& type)
     return numbers.join(u',');
 }
 
-QString siNo(bool valor)
+QString siNo(bool value)
 {
-    return valor ? u"sí"_s : u"no"_s;
+    return value ? u"sí"_s : u"no"_s;
 }
 
 QString employeeChange(ChangeEmployeeAttribute a)

@@ -11,11 +11,11 @@ class TestMenuEntries : public QObject
 {
     Q_OBJECT
 
-    static void insertDataTransfer(Connection& c, const QString& terminal, int index, const QString& valor)
+    static void insertDataTransfer(Connection& c, const QString& terminal, int index, const QString& value)
     {
         c.execute(
             u"insert into pasardatos (indice, terminal, formulario, valor) values (?, ?, 'frmFicha', ?)"_s,
-            {index, terminal, valor});
+            {index, terminal, value});
     }
     static QList<int> indicesOf(Connection& c, const QString& terminal)
     {

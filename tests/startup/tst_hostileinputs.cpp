@@ -49,20 +49,20 @@ QList<QPair<QByteArray, QString>> hostileValues()
 void hostileRows()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("value");
     for (const Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
         const QByteArray b = TestBackends::name(backend).toUtf8();
-        for (const auto& [name, valor] : hostileValues())
-            QTest::addRow("%s/%s", b.constData(), name.constData()) << backend << valor;
+        for (const auto& [name, value] : hostileValues())
+            QTest::addRow("%s/%s", b.constData(), name.constData()) << backend << value;
     }
 }
 
-// Column "valor" only, for what involves no database.
+// Column "value" only, for what involves no database.
 void valuesWithoutDatabase()
 {
-    QTest::addColumn<QString>("valor");
-    for (const auto& [name, valor] : hostileValues())
-        QTest::newRow(name.constData()) << valor;
+    QTest::addColumn<QString>("value");
+    for (const auto& [name, value] : hostileValues())
+        QTest::newRow(name.constData()) << value;
 }
 
 // Writes a row holding the value. A value the column cannot hold (longer
@@ -82,13 +82,13 @@ bool save(Connection& c, const QString& sql, const QVariantList& values)
 
 // PostgreSQL's text holds no NUL: such a value is refused whole, never stored
 // cut. True when that is the case (the test has nothing more to show).
-bool nulRejected(Connection& c, const QString& valor)
+bool nulRejected(Connection& c, const QString& value)
 {
-    if (c.backend() != Backend::PostgreSQL || !valor.contains(kNul))
+    if (c.backend() != Backend::PostgreSQL || !value.contains(kNul))
         return false;
     bool rejectedValue = false;
     try {
-        c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s, {valor, valor});
+        c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s, {value, value});
     } catch (const DbError& e) {
         rejectedValue = e.text().contains(u"carácter nulo"_s);
     }
@@ -168,12 +168,12 @@ private Q_SLOTS:
 void TestHostileInputs::nombreEmpresa()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, valor);
+    QFETCH(QString, value);
     TestEnvironment t(backend);
     Connection& c = t.c();
     if (!save(c,
               u"insert into opciones (nombre, pedircontraseña, utilizacolores_empleados) values (?, 0, 0)"_s,
-              {valor}))
+              {value}))
         return;
 
     try {
@@ -181,14 +181,14 @@ void TestHostileInputs::nombreEmpresa()
     } catch (const DbError& e) {
         // A name longer than a template line holds is refused whole, with the
         // field's name, and no line is written.
-        QVERIFY2(valor.size() > 255, qPrintable(e.text()));
+        QVERIFY2(value.size() > 255, qPrintable(e.text()));
         QVERIFY(e.text().contains(u"Contenido"_s));
         QCOMPARE(c.countRows(u"select * from DatosImpresion"_s), 0);
         return;
     }
 
-    QCOMPARE(t.state.NombreEmpresa, valor);
-    QString enTicket = valor;
+    QCOMPARE(t.state.NombreEmpresa, value);
+    QString enTicket = value;
     enTicket.replace(u'\'', u'´');
     QCOMPARE(text(c, u"select Contenido from DatosImpresion where NumLinea = 0"_s), enTicket);
     QCOMPARE(c.countRows(u"select * from DatosImpresion"_s), 15);
@@ -200,18 +200,18 @@ void TestHostileInputs::nombreEmpresa()
 void TestHostileInputs::nombreTienda()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, valor);
+    QFETCH(QString, value);
     TestEnvironment t(backend);
     Connection& c = t.c();
     if (!save(c, u"insert into opciones (nombre, multitienda, nombretienda) values ('Tienda', 'S', ?)"_s,
-              {valor}))
+              {value}))
         return;
     CargarMultitienda(c, t.state);
     QVERIFY(t.state.Multitienda);
-    QCOMPARE(t.state.NombreTienda, valor);
+    QCOMPARE(t.state.NombreTienda, value);
 
     QVERIFY(save(c, u"insert into multitienda (nombre) values ('Servidor')"_s, {}));
-    if (!save(c, u"insert into multitienda (nombre) values (?)"_s, {valor}))
+    if (!save(c, u"insert into multitienda (nombre) values (?)"_s, {value}))
         return;
     c.execute(u"insert into productos (codigo, nombre, precio, stock) values (1, 'P', 2.5, 3)"_s);
     c.execute(u"insert into servicios (codigo, nombre, precio) values (7, 'S', 10)"_s);
@@ -219,9 +219,9 @@ void TestHostileInputs::nombreTienda()
     CrearTablasTiendas(c, t.state);
 
     QCOMPARE(c.countRows(u"select * from Productos_Tiendas where Tienda = ? and Codigo = 1 and Stock = 3"_s,
-                         {valor}),
+                         {value}),
              1);
-    QCOMPARE(c.countRows(u"select * from Servicios_Tiendas where Tienda = ? and Codigo = 7"_s, {valor}), 1);
+    QCOMPARE(c.countRows(u"select * from Servicios_Tiendas where Tienda = ? and Codigo = 7"_s, {value}), 1);
     QCOMPARE(c.countRows(u"select * from Productos_Tiendas"_s), 2);
     QCOMPARE(c.countRows(u"select * from multitienda"_s), 2);
     QCOMPARE(c.countRows(u"select * from opciones"_s), 1);
@@ -232,7 +232,7 @@ void TestHostileInputs::nombreTienda()
 // name, an error and no file anywhere.
 void TestHostileInputs::exchangeRequest()
 {
-    QFETCH(QString, valor);
+    QFETCH(QString, value);
     QTemporaryDir root;
     const QString program = root.filePath(u"programa"_s);
     const QString swap = root.filePath(u"intercambio/bratlon/PELUQUERIAUlm"_s);
@@ -246,9 +246,9 @@ void TestHostileInputs::exchangeRequest()
     RunState state;
     state.TipoPrograma = u"PELUQUERIA"_s;
     state.Multitienda = true;
-    state.NombreTienda = valor;
+    state.NombreTienda = value;
 
-    QString inName = valor;
+    QString inName = value;
     for (QChar& ch : inName) {
         if (ch == u'/' || ch == u'\\' || ch == QChar(u'\0'))
             ch = u'_';
@@ -274,18 +274,18 @@ void TestHostileInputs::exchangeRequest()
 void TestHostileInputs::employee()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, valor);
+    QFETCH(QString, value);
     TestEnvironment t(backend);
     Connection& c = t.c();
     if (!save(c,
               u"insert into Empleados (Codigo, Nombre, Apellidos, imagen, clave, baja, posicion) "
               u"values (1, ?, ?, ?, ?, 0, 1)"_s,
-              {valor, valor, valor, valor}))
+              {value, value, value, value}))
         return;
 
     const QList<FichaPanel> cards = CargarEmpleados(c, t.state);
     QCOMPARE(cards.size(), 2);
-    QCOMPARE(cards[0].Texto, valor + u' ' + valor.left(1));
+    QCOMPARE(cards[0].Texto, value + u' ' + value.left(1));
     QCOMPARE(cards[0].Id, u"1"_s);
     const QString photo = cards[0].Imagen;
     QVERIFY2(photo.isEmpty() || photo.startsWith(t.state.CarpetaFotos + u'/'), qPrintable(photo.left(300)));
@@ -295,9 +295,9 @@ void TestHostileInputs::employee()
     Environment e {t.state, c, t.fake.platform(), t.settings, messages, t.components, t.windows};
     PasswordCheck control(e);
     control.chooseCard(cards[0].Texto, cards[0].Id);
-    QCOMPARE(control.confirm(valor.chopped(1)).result, PasswordCheck::Result::Wrong);
-    QCOMPARE(control.confirm(valor + u"x"_s).result, PasswordCheck::Result::Wrong);
-    QCOMPARE(control.confirm(valor).result, PasswordCheck::Result::LogIn);
+    QCOMPARE(control.confirm(value.chopped(1)).result, PasswordCheck::Result::Wrong);
+    QCOMPARE(control.confirm(value + u"x"_s).result, PasswordCheck::Result::Wrong);
+    QCOMPARE(control.confirm(value).result, PasswordCheck::Result::LogIn);
     QCOMPARE(t.state.UsuarioActual, cards[0].Texto);
     // The wrong-password message never repeats what was typed or expected.
     QCOMPARE(messages.shown.size(), 2);
@@ -313,9 +313,9 @@ void TestHostileInputs::tillMessage_data()
     for (const Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
         const QByteArray b = TestBackends::name(backend).toUtf8();
         // NUL bytes are dropped: they are not text, and PostgreSQL cannot hold them.
-        for (const auto& [name, valor] : hostileValues())
+        for (const auto& [name, value] : hostileValues())
             QTest::addRow("%s/%s", b.constData(), name.constData())
-                << backend << valor.toUtf8() + "\r\notra" << QString(valor).remove(QChar(u'\0'));
+                << backend << value.toUtf8() + "\r\notra" << QString(value).remove(QChar(u'\0'));
         // Not UTF-8: read in the suite's ANSI code page.
         QTest::addRow("%s/utf8 no valido", b.constData())
             << backend << QByteArray("caf\xe9 \xff\x80|x\n") << u"café ÿ€|x"_s;
@@ -379,18 +379,18 @@ void TestHostileInputs::messageNames()
 void TestHostileInputs::terminalIdentity()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, valor);
+    QFETCH(QString, value);
     TestEnvironment t(backend);
     Connection& c = t.c();
-    if (valor.contains(kNul) && backend == Backend::PostgreSQL) {
-        QVERIFY(nulRejected(c, valor));
+    if (value.contains(kNul) && backend == Backend::PostgreSQL) {
+        QVERIFY(nulRejected(c, value));
         return;
     }
-    t.state.IdentificadorTerminal = valor;
-    t.state.CodigoEquipo = valor;
-    const QString key = valor + valor;
+    t.state.IdentificadorTerminal = value;
+    t.state.CodigoEquipo = value;
+    const QString key = value + value;
     // Rows of other terminals whose keys a pattern or a cut value would reach.
-    const QStringList others {u"%"_s, u"_"_s, valor.left(1), valor.chopped(1).left(100), u"OTRA"_s};
+    const QStringList others {u"%"_s, u"_"_s, value.left(1), value.chopped(1).left(100), u"OTRA"_s};
     for (const QString& other : others) {
         c.execute(u"insert into opciones_terminal (identificador, terminal, empleado) values (?, '9', 5)"_s,
                   {other});
@@ -405,12 +405,12 @@ void TestHostileInputs::terminalIdentity()
     } catch (const DbError&) {
         // Only a value longer than the column may be refused, and then nothing is written.
         QCOMPARE(backend, Backend::PostgreSQL);
-        QVERIFY(valor.size() > 100);
+        QVERIFY(value.size() > 100);
         QCOMPARE(c.countRows(u"select * from opciones_terminal"_s), others.size());
         return;
     }
-    QCOMPARE(c.countRows(u"select * from opciones_terminal where identificador = ?"_s, {valor}), 1);
-    QCOMPARE(text(c, u"select terminal from opciones_terminal where identificador = ?"_s, {valor}),
+    QCOMPARE(c.countRows(u"select * from opciones_terminal where identificador = ?"_s, {value}), 1);
+    QCOMPARE(text(c, u"select terminal from opciones_terminal where identificador = ?"_s, {value}),
              QString::number(others.size() + 1));
     QCOMPARE(NumeroTerminal(c, t.state), QString::number(others.size() + 1));
 
@@ -419,16 +419,16 @@ void TestHostileInputs::terminalIdentity()
         c, u"insert into pasardatos (indice, terminal, formulario, valor) values (1, ?, 'f', 'v')"_s, {key});
     if (withDataTransfer)
         QCOMPARE(c.countRows(u"select * from pasardatos where terminal = ?"_s, {key}), 1);
-    c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, 'modCitas')"_s, {valor});
+    c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, 'modCitas')"_s, {value});
     QCOMPARE(launchEntry(t.environment, Form::Principal, u"Command15"_s, OpenMenu()), EntryResult::Launched);
     QCOMPARE(c.countRows(u"select * from pasardatos where terminal = ?"_s, {key}), 0);
 
     // Leaving: this terminal's closed windows go, its row is freed.
     closeTerminalSession(t.environment, false);
     SuiteModuleLauncher launcher(t.fake.platform(), u"Quorvex"_s, t.messages);
-    launcher.ReleaseTerminal(c, valor);
-    QCOMPARE(c.countRows(u"select * from navegacionventanas where identificador = ?"_s, {valor}), 0);
-    QCOMPARE(text(c, u"select empleado from opciones_terminal where identificador = ?"_s, {valor}), u"-1"_s);
+    launcher.ReleaseTerminal(c, value);
+    QCOMPARE(c.countRows(u"select * from navegacionventanas where identificador = ?"_s, {value}), 0);
+    QCOMPARE(text(c, u"select empleado from opciones_terminal where identificador = ?"_s, {value}), u"-1"_s);
 
     for (const QString& other : others) {
         QCOMPARE(c.countRows(u"select * from opciones_terminal where identificador = ? and empleado = 5"_s,
@@ -445,33 +445,33 @@ void TestHostileInputs::terminalIdentity()
 void TestHostileInputs::windowTitle()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QString, valor);
+    QFETCH(QString, value);
     TestEnvironment t(backend);
     Connection& c = t.c();
-    if (valor.contains(kNul) && backend == Backend::PostgreSQL) {
-        QVERIFY(nulRejected(c, valor));
+    if (value.contains(kNul) && backend == Backend::PostgreSQL) {
+        QVERIFY(nulRejected(c, value));
         return;
     }
     const QString terminal = t.state.IdentificadorTerminal;
     if (!save(c, u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,
-              {terminal, valor}))
+              {terminal, value}))
         return;
-    const QStringList neighbours {u"%"_s, valor.left(1), valor.chopped(1).left(255)};
+    const QStringList neighbours {u"%"_s, value.left(1), value.chopped(1).left(255)};
     for (const QString& neighbour : neighbours)
         c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,
                   {terminal, neighbour});
 
-    t.fake.windows.openTitles = QStringList {valor};
+    t.fake.windows.openTitles = QStringList {value};
     closeModuleWindows(t.environment);
     QStringList requested = t.fake.windows.closeRequests;
-    QVERIFY2(requested.contains(valor), "the exit did not ask for the exact title");
-    QCOMPARE(t.fake.windows.closedTitles, QStringList {valor});
+    QVERIFY2(requested.contains(value), "the exit did not ask for the exact title");
+    QCOMPARE(t.fake.windows.closedTitles, QStringList {value});
 
     // The window is open again: its row stays; the others, closed, go.
-    t.fake.windows.openTitles = QStringList {valor};
+    t.fake.windows.openTitles = QStringList {value};
     SuiteModuleLauncher launcher(t.fake.platform(), u"Quorvex"_s, t.messages);
     launcher.ReleaseTerminal(c, terminal);
-    QCOMPARE(text(c, u"select nomwind from navegacionventanas where identificador = ?"_s, {terminal}), valor);
+    QCOMPARE(text(c, u"select nomwind from navegacionventanas where identificador = ?"_s, {terminal}), value);
     QCOMPARE(c.countRows(u"select * from navegacionventanas"_s), 1);
     t.fake.windows.openTitles.clear();
     launcher.ReleaseTerminal(c, terminal);

@@ -23,9 +23,9 @@ QStringList singleColumn(QSqlDatabase& db, const QString& sql)
     return values;
 }
 
-QString text(const QVariant& valor)
+QString text(const QVariant& value)
 {
-    return valor.isNull() ? u"<null>"_s : valor.toString();
+    return value.isNull() ? u"<null>"_s : value.toString();
 }
 
 } // namespace
