@@ -316,7 +316,7 @@ fila "medida" "programa" "objetivo" "razón" ""
 pedir_clave sqlite 0
 carpeta=$(tienda sqlite)
 # Processor time of every thread of the program, in nanoseconds (the scheduler's own count:
-# /proc/PID/stat counts in ticks of 10 ms, a tenth of a one-cycle quick pass's whole figure).
+# /proc/PID/stat counts in ticks of 10 ms, a fifth of a one-cycle quick pass's whole figure).
 cpu_de() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d", ns }'; }
 esperar_linea() { # file, pattern, seconds
     for _ in $(seq $(($3 * 10))); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done

@@ -89,6 +89,7 @@ void preloadEmployeePhotos(Connection& conn, const RunState& state)
 {
     // A few only: every thread started here competes with the form being
     // built for the two cores, and the panel shows its first tiles first.
+    constexpr int kEmployeePhotosAhead = 6;
     const QList<FichaPanel> cards = CargarEmpleados(conn, state);
     for (qsizetype i = 0; i < cards.size() && i < kEmployeePhotosAhead; ++i)
         preloadImage(cards.at(i).Imagen);

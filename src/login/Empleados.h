@@ -31,9 +31,8 @@ struct FichaPanel
 // A database error gives no employee rows; it never stops the caller.
 QList<FichaPanel> CargarEmpleados(Connection& conn, const RunState& state);
 
-// Starts reading the photos of the first tiles (up to kEmployeePhotosAhead) in
-// threads of their own, so that a login built next takes them ready.
-inline constexpr int kEmployeePhotosAhead = 6;
+// Starts reading the photos of the first six tiles in threads of their own,
+// so that a login built next takes them ready.
 void preloadEmployeePhotos(Connection& conn, const RunState& state);
 
 // The stored password of the employee with this code: empty text when the
