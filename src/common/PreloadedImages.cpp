@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QImage>
 
+#include <algorithm>
 #include <future>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -12,6 +14,23 @@ QHash<QString, std::shared_future<QImage>>& aheadImages()
 {
     static QHash<QString, std::shared_future<QImage>> images;
     return images;
+}
+
+// What a pixmap does to a picture read with an alpha channel, done in the
+// reading thread instead of on the application's: one whose pixels are all
+// opaque (most logos saved with an alpha channel) is drawn as an opaque
+// picture, any other one premultiplied. A pixmap given the result takes it
+// as it is.
+void prepareForScreen(QImage& image)
+{
+    if (image.format() != QImage::Format_ARGB32)
+        return;
+    bool opaque = true;
+    for (int y = 0; opaque && y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        opaque = std::all_of(line, line + image.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; });
+    }
+    image.convertTo(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
@@ -24,6 +43,7 @@ void preloadImage(const QString& path)
         aheadImages().insert(path, std::async(std::launch::async, [path] {
                                        QImage image;
                                        image.load(path);
+                                       prepareForScreen(image);
                                        return image;
                                    }).share());
     } catch (const std::system_error&) {
@@ -40,9 +60,12 @@ QPixmap loadImage(const QString& path)
         // form's memory grow with the number of photos.
         return QPixmap::fromImage(QImage(path));
     }
-    const QImage image = it->get();
+    QImage image = it->get();
+    // Once the future is gone the picture has no other owner, and the pixmap
+    // takes it over instead of copying it (a copy of a photo is a megabyte of
+    // fresh memory on the application's thread).
     aheadImages().erase(it);
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(std::move(image));
 }
 
 void forgetPreloadedImages()

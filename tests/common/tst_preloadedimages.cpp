@@ -79,6 +79,35 @@ private Q_SLOTS:
         QCOMPARE(loadImage(path).size(), QSize(20, 40));
     }
 
+    // A picture saved with an alpha channel (a logo) shows the same read
+    // ahead as read by the form itself, whether it has clear parts or not.
+    void alphaChannel_data()
+    {
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("clear and half-clear parts") << 0;
+        QTest::newRow("all opaque") << 255;
+    }
+
+    void alphaChannel()
+    {
+        QFETCH(int, alpha);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"logo.png"_s);
+        QImage image(40, 20, QImage::Format_ARGB32);
+        image.fill(QColor(10, 200, 30, alpha));
+        for (int x = 0; x < 40; ++x)
+            image.setPixelColor(x, 5, QColor(200, 40, 90, alpha == 255 ? 255 : x * 6));
+        QVERIFY(image.save(path, "PNG"));
+
+        const QImage direct = loadImage(path).toImage();
+        preloadImage(path);
+        const QImage ahead = loadImage(path).toImage();
+        QCOMPARE(ahead.format(), direct.format());
+        QCOMPARE(ahead, direct);
+        QCOMPARE(qAlpha(ahead.pixel(20, 5)), alpha == 255 ? 255 : 120);
+        QCOMPARE(qAlpha(ahead.pixel(20, 6)), alpha);
+    }
+
     // A file that is not a picture, or no file, gives a null picture either way.
     void notAnImage()
     {
