@@ -6,8 +6,10 @@
 #include <QSqlDriver>
 #include <QVariant>
 
+#include <algorithm>
 #include <optional>
 #include <sqlite3.h>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -18,10 +20,57 @@ QString folded(const void* text, int bytes)
     return QString(static_cast<const QChar*>(text), bytes / int(sizeof(QChar))).toCaseFolded();
 }
 
-int compareText(void*, int bytesA, const void* a, int bytesB, const void* b)
+template<typename Unit> Unit asciiFolded(Unit c)
 {
-    const int order = folded(a, bytesA).compare(folded(b, bytesB));
+    return c >= 'A' && c <= 'Z' ? Unit(c + ('a' - 'A')) : c;
+}
+
+QString asText(const char* text, int size)
+{
+    return QString::fromUtf8(text, size);
+}
+
+QString asText(const char16_t* text, int size)
+{
+    return QString(reinterpret_cast<const QChar*>(text), size);
+}
+
+// The order of two texts case-folded. SQLite calls this for every row a
+// probe looks at, so the common case, texts that differ within their plain
+// ASCII start, is settled in place; from the first other character on, the
+// rest of both is folded as a whole (folding works character by character,
+// so the equal start cannot change the outcome). One form for each of
+// SQLite's encodings, so that it never converts a text to compare it.
+template<typename Unit> int compareFolded(int bytesA, const void* a, int bytesB, const void* b)
+{
+    const auto* x = static_cast<const Unit*>(a);
+    const auto* y = static_cast<const Unit*>(b);
+    const int sizeX = bytesA / int(sizeof(Unit));
+    const int sizeY = bytesB / int(sizeof(Unit));
+    const int common = std::min(sizeX, sizeY);
+    const auto ascii = [](Unit c) { return std::make_unsigned_t<Unit>(c) < 0x80; };
+    int i = 0;
+    for (; i < common && ascii(x[i]) && ascii(y[i]); ++i) {
+        const Unit cx = asciiFolded(x[i]);
+        const Unit cy = asciiFolded(y[i]);
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    if (i == common)
+        return sizeX < sizeY ? -1 : (sizeX > sizeY ? 1 : 0);
+    const int order
+        = asText(x + i, sizeX - i).toCaseFolded().compare(asText(y + i, sizeY - i).toCaseFolded());
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+int compareUtf8(void*, int bytesA, const void* a, int bytesB, const void* b)
+{
+    return compareFolded<char>(bytesA, a, bytesB, b);
+}
+
+int compareUtf16(void*, int bytesA, const void* a, int bytesB, const void* b)
+{
+    return compareFolded<char16_t>(bytesA, a, bytesB, b);
 }
 
 // One piece of a like pattern: a literal character, "_" (any one) or "%" (any run).
@@ -116,7 +165,9 @@ void install(const QSqlDatabase& db)
     if (!h)
         throw DbError(u"No se puede preparar la comparación de textos de la base de datos."_s);
     constexpr int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
-    int rc = sqlite3_create_collation_v2(h, kCollation, SQLITE_UTF16, nullptr, compareText, nullptr);
+    int rc = sqlite3_create_collation_v2(h, kCollation, SQLITE_UTF8, nullptr, compareUtf8, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(h, kCollation, SQLITE_UTF16, nullptr, compareUtf16, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(h, "like", 2, flags, nullptr, like, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void caseless_data();
     void caseless();
     void caselessKeepsIndexes();
+    void caselessOrder_data();
+    void caselessOrder();
     void execute_data();
     void execute();
     void semantics_data();
@@ -439,6 +441,61 @@ void TestJetTranslator::caselessKeepsIndexes()
     QVERIFY(r.rowCount() > 0);
     QVERIFY2(r.value(0, u"detail"_s).toString().contains(u"USING INDEX"_s),
              qPrintable(r.value(0, u"detail"_s).toString()));
+}
+
+// SQLite orders and matches text by its case-folded form, character by
+// character, whether the texts differ in their plain ASCII start or after it
+// (accents, the Kelvin sign that folds to "k", a text that is the start of
+// another), in a database that keeps its text as UTF-8 (ours) or as UTF-16.
+void TestJetTranslator::caselessOrder_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("UTF-8") << u"UTF-8"_s;
+    QTest::newRow("UTF-16") << u"UTF-16le"_s;
+}
+
+void TestJetTranslator::caselessOrder()
+{
+    QFETCH(QString, encoding);
+    const auto testDb = TestDatabase::create(Backend::SQLite);
+    Connection c;
+    c.open(testDb->params());
+    // Only an empty database takes another encoding.
+    c.execute(u"pragma encoding = '"_s + encoding + u"'"_s);
+    QCOMPARE(c.query(u"pragma encoding"_s).value(0, u"encoding"_s).toString(), encoding);
+    c.execute(u"create table T (codigo long not null primary key, form text(50) null)"_s);
+    const QStringList stored = {u"zeta"_s,    u"ARBOL"_s,
+                                u"Árbol"_s,   u"arbol"_s,
+                                u"árbol"_s,   u""_s,
+                                u"a"_s,       u"A"_s,
+                                u"ab"_s,      u"AB"_s,
+                                u"abc"_s,     u"ka"_s,
+                                u"\u212Aa"_s, u"KB"_s,
+                                u"año"_s,     u"ANO"_s,
+                                u"AÑO"_s,     u"caja ß"_s,
+                                u"CAJA SS"_s, u"frmPrincipalCaja"_s,
+                                u"Zeta"_s,    u"frmprincipalcaja2"_s};
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        c.execute(u"insert into T values (?, ?)"_s, {i + 1, stored[i]});
+
+    QList<int> expected;
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        expected.append(int(i + 1));
+    std::stable_sort(expected.begin(), expected.end(), [&stored](int a, int b) {
+        return stored[a - 1].toCaseFolded().compare(stored[b - 1].toCaseFolded()) < 0;
+    });
+    const QueryResult r = c.query(u"select codigo from T order by form, codigo"_s);
+    QList<int> codes;
+    for (qsizetype i = 0; i < r.rowCount(); ++i)
+        codes.append(r.value(i, u"codigo"_s).toInt());
+    QCOMPARE(codes, expected);
+
+    for (const QString& probe : stored) {
+        const qint64 equal = std::count_if(stored.cbegin(), stored.cend(), [&probe](const QString& other) {
+            return other.toCaseFolded() == probe.toCaseFolded();
+        });
+        QVERIFY2(c.countRows(u"select * from T where form = ?"_s, {probe}) == equal, qPrintable(probe));
+    }
 }
 
 void TestJetTranslator::execute_data()
