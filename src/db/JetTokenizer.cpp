@@ -56,6 +56,8 @@ QList<JetToken> tokenize(const QString& sql)
     using Kind = JetToken::Kind;
     QList<JetToken> tokens;
     const qsizetype n = sql.size();
+    // About one token for every three or four characters: the list rarely grows.
+    tokens.reserve(n / 3 + 2);
     qsizetype i = 0;
     auto push = [&](Kind kind, qsizetype end) {
         tokens.append({kind, sql.mid(i, end - i)});
@@ -124,7 +126,7 @@ QList<JetToken> tokenize(const QString& sql)
             push(Kind::Word, j);
         } else {
             static const QStringList twoChar = {u"<>"_s, u"<="_s, u">="_s, u"!="_s, u"::"_s, u"||"_s};
-            if (twoChar.contains(sql.mid(i, 2)))
+            if (twoChar.contains(QStringView(sql).mid(i, 2)))
                 j = i + 2;
             push(Kind::Punct, j);
         }
