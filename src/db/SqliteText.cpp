@@ -15,11 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString folded(const void* text, int bytes)
-{
-    return QString(static_cast<const QChar*>(text), bytes / int(sizeof(QChar))).toCaseFolded();
-}
-
 template<typename Unit> Unit asciiFolded(Unit c)
 {
     return c >= 'A' && c <= 'Z' ? Unit(c + ('a' - 'A')) : c;
@@ -128,8 +123,8 @@ bool matches(const QList<PatternPiece>& p, const QList<uint>& s)
 
 QString valueText(sqlite3_value* value)
 {
-    const void* text = sqlite3_value_text16(value);
-    return folded(text, sqlite3_value_bytes16(value));
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(value));
+    return asText(text, sqlite3_value_bytes16(value) / int(sizeof(char16_t))).toCaseFolded();
 }
 
 // like(pattern, text [, escape]), as SQLite calls it for "text like pattern".
