@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
+#include "platform/TouchInput.h"
 #include "platform/WindowSystem.h"
 #include "platform/Workstation.h"
 
@@ -24,4 +25,5 @@ struct Platform
     Clock& clock;
     Screen& screen;
     Workstation& workstation;
+    TouchInput& touch;
 };

@@ -73,6 +73,6 @@ void FakeClock::sleep(std::chrono::milliseconds duration)
 
 Platform FakePlatform::platform()
 {
-    return Platform {singleInstance, product, regionalSettings, windows,    shell,
-                     processes,      clock,   screen,           workstation};
+    return Platform {singleInstance, product, regionalSettings, windows,     shell,
+                     processes,      clock,   screen,           workstation, touch};
 }

@@ -154,6 +154,14 @@ public:
     QString cache; // none: nothing kept between runs
 };
 
+class FakeTouchInput : public TouchInput
+{
+public:
+    bool hasTouchScreen() const override { return touchScreen; }
+
+    bool touchScreen = false;
+};
+
 // One fake of each service, and the Platform aggregate over them.
 struct FakePlatform
 {
@@ -166,6 +174,7 @@ struct FakePlatform
     FakeClock clock;
     FakeScreen screen;
     FakeWorkstation workstation;
+    FakeTouchInput touch;
 
     Platform platform();
 };
