@@ -1,6 +1,7 @@
 #include "common/InstallationSettings.h"
 
 #include "common/Error.h"
+#include "common/LogCategories.h"
 #include "common/ProgramPaths.h"
 
 #include <QFileInfo>
@@ -78,6 +79,7 @@ void InstallationSettings::read(const QString& path)
     m_workstationName = readValue(file, u"Equipo/NombreEquipo"_s, m_workstationName).trimmed();
     m_dataFolder = readValue(file, u"Carpetas/Datos"_s, m_dataFolder).trimmed();
     m_programType = readValue(file, u"Programa/Tipo"_s, m_programType).trimmed();
+    readKeyboard(readValue(file, u"Puesto/Teclado"_s, QString()).trimmed(), path);
     // Longer waits overflow the engines' own timers (PostgreSQL's lock
     // timeout is in milliseconds in a 32-bit integer): a value out of range
     // is reported when the wait is needed, never used.
@@ -97,6 +99,22 @@ void InstallationSettings::read(const QString& path)
                 + u". Corríjalo o bórrelo (se esperan 120 segundos)."_s;
         }
     }
+}
+
+void InstallationSettings::readKeyboard(const QString& value, const QString& path)
+{
+    if (value.isEmpty())
+        return;
+    const QString name = value.toLower();
+    if (name == u"auto")
+        m_keyboard = Keyboard::Auto;
+    else if (name == u"tactil" || name == u"táctil")
+        m_keyboard = Keyboard::Touch;
+    else if (name == u"fisico" || name == u"físico")
+        m_keyboard = Keyboard::Physical;
+    else
+        qCWarning(lcStartup).noquote() << "[Puesto] Teclado" << value << "in" << path
+                                       << "is not auto, tactil or fisico: the pad follows the touch screen";
 }
 
 std::chrono::seconds InstallationSettings::sharedLockWait() const

@@ -31,6 +31,10 @@
 //   [Programa]
 //   Tipo=<the shop's program type: `portalyx` starts the program folder's
 //               portalyx-<Tipo>; empty: the executable's own type>
+//   [Puesto]
+//   Teclado=auto|tactil|fisico <the login's on-screen pad: auto shows it when
+//               the workstation has a touch screen, tactil always, fisico never;
+//               default auto>
 //   [Carpetas]
 //   Datos=<the data folder: where the program writes at run time; empty: the
 //               package's /var/lib/portalyx when installed, the program folder otherwise>
@@ -44,6 +48,14 @@
 class InstallationSettings
 {
 public:
+    // [Puesto] Teclado: when the login offers its on-screen pad.
+    enum class Keyboard
+    {
+        Auto, // with a touch screen
+        Touch, // always ("tactil")
+        Physical, // never ("fisico")
+    };
+
     static constexpr const char16_t* fileName = u"quorvex.ini";
 
     // Only the compiled-in defaults.
@@ -88,6 +100,9 @@ public:
     // The configured program type ([Programa] Tipo), "" when none is set.
     const QString& programTypeSetting() const { return m_programType; }
 
+    // An unknown value counts as auto, with a warning in the log.
+    Keyboard keyboard() const { return m_keyboard; }
+
     // The configured workstation name, "" when none is set.
     const QString& workstationNameOverride() const { return m_workstationName; }
     // The configured workstation name, or `hostName` when none is set.
@@ -95,6 +110,7 @@ public:
 
 private:
     void read(const QString& path);
+    void readKeyboard(const QString& value, const QString& path);
 
     QString m_dataSourcePasswordCode;
     QString m_sharedSourcePassword;
@@ -114,6 +130,7 @@ private:
     QString m_workstationName;
     QString m_dataFolder;
     QString m_programType;
+    Keyboard m_keyboard = Keyboard::Auto;
     std::chrono::seconds m_sharedLockWait {120};
     QString m_sharedLockWaitError;
 };

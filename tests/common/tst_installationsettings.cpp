@@ -17,6 +17,8 @@ private Q_SLOTS:
     void fileOverridesGivenKeys();
     void sharedLockWait_data();
     void sharedLockWait();
+    void keyboard_data();
+    void keyboard();
 };
 
 void TestInstallationSettings::defaultsWithoutFile()
@@ -100,6 +102,34 @@ void TestInstallationSettings::sharedLockWait()
         QVERIFY2(e.text().contains(u"[BaseDatos] EsperaBloqueo"_s) && e.text().contains(u"no es válido"_s),
                  qPrintable(e.text()));
     }
+}
+
+void TestInstallationSettings::keyboard_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<InstallationSettings::Keyboard>("keyboard");
+    using K = InstallationSettings::Keyboard;
+    QTest::newRow("none") << QByteArray() << K::Auto;
+    QTest::newRow("auto") << QByteArray("Teclado=auto\n") << K::Auto;
+    QTest::newRow("tactil") << QByteArray("Teclado=tactil\n") << K::Touch;
+    QTest::newRow("Táctil, accent and capital") << QByteArray("Teclado = T\xc3\xa1"
+                                                              "ctil\n")
+                                                << K::Touch;
+    QTest::newRow("fisico") << QByteArray("Teclado=fisico\n") << K::Physical;
+    QTest::newRow("unknown counts as auto") << QByteArray("Teclado=pantalla\n") << K::Auto;
+}
+
+void TestInstallationSettings::keyboard()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(InstallationSettings::Keyboard, keyboard);
+    QTemporaryDir folder;
+    {
+        QFile ini(folder.filePath(u"quorvex.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Puesto]\n" + value);
+    }
+    QCOMPARE(InstallationSettings(folder.path()).keyboard(), keyboard);
 }
 
 QTEST_GUILESS_MAIN(TestInstallationSettings)
