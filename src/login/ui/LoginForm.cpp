@@ -1,6 +1,8 @@
 #include "login/ui/LoginForm.h"
 
 #include "common/Forms.h"
+#include "common/InstallationSettings.h"
+#include "common/LogCategories.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
@@ -13,7 +15,9 @@
 #include "login/ColoresEmpleados.h"
 #include "login/Empleados.h"
 #include "login/LoginScreen.h"
+#include "login/TouchPadChoice.h"
 #include "login/ui/PanelEmpleados.h"
+#include "login/ui/TouchPad.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -52,7 +56,32 @@ void LoginForm::link(const Controls& controls, HelpLayout layout)
     m_c.cmd_Ayuda->setIcon(themeIcon(u"help-browser"_s, icon, u"Ayuda"_s));
     m_c.cmd_Ayuda->setIconSize(icon);
 
+    addTouchPad();
     m_help = new SlidingHelp(*this, *m_c.cmd_Ayuda, *m_c.fr_SeparacionH1, std::move(layout), m_e.platform);
+}
+
+void LoginForm::addTouchPad()
+{
+    const bool touchScreen = m_e.platform.touch.hasTouchScreen();
+    if (!showsTouchPad(m_e.settings.keyboard(), touchScreen))
+        return;
+    qCInfo(lcLogin) << "On-screen pad at the login"
+                    << (touchScreen ? "(touch screen)" : "(set by quorvex.ini)");
+
+    // In design pixels, before the first rescale: the scaler takes these
+    // places as the design and scales the pad with everything else.
+    const QSize pad = TouchPad::designSize();
+    const int room = pad.height() + TouchPad::kGap;
+    QWidget* tiles = m_c.fr_Empleados;
+    tiles->resize(tiles->width(), tiles->height() - room);
+    m_c.panel->resize(m_c.panel->width(), m_c.panel->height() - room);
+    QWidget* area = m_c.Frame5;
+    const int below = area->height();
+    area->setGeometry(area->x(), area->y() - room, area->width(), area->height() + room);
+
+    m_pad = new TouchPad(*m_c.txtPW, area);
+    m_pad->move(m_c.lblEmpInfo->x(), below);
+    m_pad->hide();
 }
 
 void LoginForm::load()
@@ -146,6 +175,8 @@ void LoginForm::showPasswordArea()
         control->show();
     m_c.txtPW->clear();
     m_c.txtPW->setFocus();
+    if (m_pad)
+        m_pad->showLetters(false);
 }
 
 void LoginForm::cmdAceptarEmp_Click()
@@ -196,6 +227,13 @@ void LoginForm::closeEvent(QCloseEvent* event)
 
 bool LoginForm::eventFilter(QObject* object, QEvent* event)
 {
+    // The pad comes and goes with the password box.
+    if (m_pad && object == m_c.txtPW) {
+        if (event->type() == QEvent::ShowToParent)
+            m_pad->show();
+        else if (event->type() == QEvent::HideToParent)
+            m_pad->hide();
+    }
     if (object == m_c.txtPW && event->type() == QEvent::FocusIn) {
         const QColor color = colourFromNumberText(m_focusColour);
         if (color.isValid()) {

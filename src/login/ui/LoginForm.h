@@ -11,6 +11,7 @@ class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TouchPad;
 
 // What the two login forms share: the load sequence, the employee panel and
 // the password area, the colouring and rescaling, the help page, and the way
@@ -42,6 +43,8 @@ public:
     // The window name registered with the module launcher.
     const QString& NombreVentana() const { return m_windowName; }
     SlidingHelp& slidingHelp() { return *m_help; }
+    // The on-screen pad, or null when the workstation types on a keyboard.
+    TouchPad* touchPad() const { return m_pad; }
 
 protected:
     // The controls both forms have, by their names in the designs.
@@ -99,10 +102,14 @@ protected:
 private:
     void showPasswordArea();
     void leave();
+    // Makes room for the on-screen pad under the password area, at the
+    // expense of the tile panel (which scrolls), when the workstation needs it.
+    void addTouchPad();
 
     Controls m_c;
     PasswordCheck m_password;
     SlidingHelp* m_help = nullptr;
+    TouchPad* m_pad = nullptr;
     QString m_focusColour;
     QString m_windowName;
     bool m_ownUnload = false;
