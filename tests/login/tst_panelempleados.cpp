@@ -3,8 +3,10 @@
 #include "login/ui/PanelEmpleados.h"
 
 #include <QImage>
+#include <QPointingDevice>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +128,49 @@ private Q_SLOTS:
         const QRect visible = many.panel.scrollArea()->viewport()->rect();
         const QRect enVista(last->mapTo(many.panel.scrollArea()->viewport(), QPoint(0, 0)), last->size());
         QVERIFY(visible.contains(enVista));
+    }
+
+    // With a finger: a tap picks a tile as a click does; a drag scrolls the
+    // tiles and picks none, even when it starts and ends on a tile.
+    void tapAndDrag()
+    {
+        QPointingDevice* screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+        Panel many(cardsOf(30));
+        QVERIFY(QTest::qWaitForWindowExposed(&many.panel));
+        QSignalSpy chosen(&many.panel, &PanelEmpleados::FichaElegida);
+        QScrollBar* bar = many.panel.scrollArea()->verticalScrollBar();
+        const auto centre = [&](int index) {
+            return many.card(index)->mapTo(&many.panel, many.card(index)->rect().center());
+        };
+
+        const QPoint start = centre(4); // in full view: its focus scrolls nothing
+        QTest::touchEvent(&many.panel, screen).press(0, start);
+        QPoint at = start;
+        for (int step = 0; step < 12; ++step) {
+            QTest::qWait(10);
+            at -= QPoint(0, 15);
+            QTest::touchEvent(&many.panel, screen).move(0, at);
+        }
+        QTest::touchEvent(&many.panel, screen).release(0, at);
+        QTRY_VERIFY(bar->value() > 0);
+        QTRY_VERIFY(QScroller::scroller(many.panel.scrollArea()->viewport())->state() == QScroller::Inactive);
+        QTest::qWait(100);
+        QCOMPARE(chosen.size(), 0);
+        QCOMPARE(many.panel.IdElegido(), QString());
+
+        // A tap on a tile in view after the scroll picks exactly that tile.
+        const QRect view = many.panel.scrollArea()->viewport()->rect();
+        int inView = -1;
+        for (int i = 0; i < 30 && inView < 0; ++i) {
+            if (view.contains(QRect(many.card(i)->mapTo(many.panel.scrollArea()->viewport(), QPoint()),
+                                    many.card(i)->size())))
+                inView = i;
+        }
+        QVERIFY(inView > 0);
+        QTest::touchEvent(&many.panel, screen).press(0, centre(inView));
+        QTest::touchEvent(&many.panel, screen).release(0, centre(inView));
+        QTRY_COMPARE(chosen.size(), 1);
+        QCOMPARE(many.panel.IdElegido(), QString::number(inView + 1));
     }
 
     void escalar()

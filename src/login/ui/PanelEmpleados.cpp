@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 
 #include <cmath>
 
@@ -52,7 +53,12 @@ public:
         // A missing or unreadable photo leaves a null pixmap: a drawn figure takes its place.
         if (!card.Imagen.isEmpty())
             m_photo = loadImage(card.Imagen);
-        connect(this, &QAbstractButton::clicked, this, [this] { m_panel.choose(m_card); });
+        connect(this, &QAbstractButton::pressed, this, [this] { m_panel.m_dragged = false; });
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            // A finger that dragged the tiles did not mean to pick one.
+            if (!m_panel.m_dragged)
+                m_panel.choose(m_card);
+        });
     }
 
     const FichaPanel& card() const { return m_card; }
@@ -187,6 +193,14 @@ PanelEmpleados::PanelEmpleados(QWidget* parent)
     m_area->setWidget(m_content);
     m_area->viewport()->setAutoFillBackground(true);
     m_area->setGeometry(rect());
+
+    // A finger drags the tiles (with momentum); a mouse keeps to the scroll bar.
+    QScroller::grabGesture(m_area->viewport(), QScroller::TouchGesture);
+    connect(QScroller::scroller(m_area->viewport()), &QScroller::stateChanged, this,
+            [this](QScroller::State state) {
+                if (state == QScroller::Dragging || state == QScroller::Scrolling)
+                    m_dragged = true;
+            });
 }
 
 PanelEmpleados::~PanelEmpleados() = default;

@@ -13,8 +13,9 @@ class EmployeeCard;
 // The employee panel of the login forms: one tile per employee with the
 // photo (a drawn figure when the photo is missing), the caption and the
 // employee's colour. The tiles fill rows from the left and the panel scrolls
-// when there are more than fit. A tile is picked with a click, a touch, or
-// with the keyboard (Tab or the arrow keys to move, Enter or Space to pick).
+// when there are more than fit, by its scroll bar or by dragging with a
+// finger. A tile is picked with a click, a tap, or with the keyboard (Tab or
+// the arrow keys to move, Enter or Space to pick); a drag never picks one.
 //
 // Colours (set by the form from its scheme):
 //   Color1  tile colour when UsarColores is off or a tile has no valid colour
@@ -107,4 +108,6 @@ private:
     double m_scaleV = 1.0;
     QString m_chosenText;
     QString m_chosenId;
+    // The finger dragged the tiles since the last press on one.
+    bool m_dragged = false;
 };
