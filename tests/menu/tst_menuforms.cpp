@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointingDevice>
 #include <QTest>
 #include <QTimer>
 
@@ -642,6 +643,35 @@ private Q_SLOTS:
         QCOMPARE(t.launcher.started[0].executable, u"modCobroSpa.exe"_s);
         QCOMPARE(t.launcher.started[0].caption, u"Caja"_s);
         QCOMPARE(t.launcher.started[1].executable, u"modFichaClinica.exe"_s);
+    }
+
+    // A finger's tap on a touch screen: the picture and caption buttons start
+    // their module, a link icon opens its page, "Ayuda" slides the help page in.
+    void tapsOnATouchScreen()
+    {
+        QPointingDevice* screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+        TestEnvironment t(Backend::SQLite, u"SPA"_s);
+        t.state.AnimacionesActivas = true;
+        FrmPrincipal menu(t.environment);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const auto tap = [&](const QString& name) {
+            QWidget* control = child(menu, name);
+            QVERIFY2(control && control->isVisible(), qPrintable(name));
+            const QPoint centre = control->mapTo(&menu, control->rect().center());
+            QTest::touchEvent(&menu, screen).press(0, centre);
+            QTest::touchEvent(&menu, screen).release(0, centre);
+        };
+        tap(u"lblCaja"_s);
+        tap(u"cmd_Stock"_s);
+        QTRY_COMPARE(t.launcher.started.size(), 2);
+        QCOMPARE(t.launcher.started[0].executable, u"modCobroSpa.exe"_s);
+        QCOMPARE(t.launcher.started[1].executable, u"modInventario.exe"_s);
+        tap(u"youtube"_s);
+        QTRY_COMPARE(t.fake.shell.opened, QStringList {t.settings.youtubeAddress()});
+        tap(u"cmdAyuda"_s);
+        QTRY_VERIFY(menu.findChild<QWidget*>(u"Open1"_s)
+                    && menu.findChild<QWidget*>(u"Open1"_s)->isVisible());
     }
 
     void launchKMO()
