@@ -274,6 +274,32 @@ QString Scenario::controlText(Window window, const QString& control) const
     return text;
 }
 
+std::optional<QRect> Scenario::controlRect(Window window, const QString& control) const
+{
+    QFile record(QDir(folder()).filePath(u"sonda.log"_s));
+    if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    std::optional<QRect> place;
+    for (const QString& line : QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'|');
+        if (fields.size() == 8 && fields.at(0) == u"lugar" && fields.at(2).toULongLong() == window
+            && fields.at(3) == control)
+            place = QRect(fields.at(4).toInt(), fields.at(5).toInt(), fields.at(6).toInt(),
+                          fields.at(7).toInt());
+    }
+    return place;
+}
+
+bool Scenario::clickControl(Window window, const QString& control)
+{
+    const std::optional<QRect> place = controlRect(window, control);
+    if (!place) {
+        m_error = u"the program did not say where %1 lies"_s.arg(control);
+        return false;
+    }
+    return clickAt(window, m_x->geometry(window).topLeft() + place->center());
+}
+
 bool Scenario::visible(Window window) const
 {
     return m_x->windows().contains(window);

@@ -96,6 +96,11 @@ public:
     // What the program's first copy wrote on standard error so far.
     QString programErrors() const;
 
+    // Where the named button lay in `window` (window coordinates) when it was shown.
+    std::optional<QRect> controlRect(Window window, const QString& control) const;
+    // Clicks the centre of the named button where the program placed it.
+    bool clickControl(Window window, const QString& control);
+
     // True while the window is on screen.
     bool visible(Window window) const;
     bool waitForClose(Window window, int ms);

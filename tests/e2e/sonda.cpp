@@ -6,6 +6,9 @@
 // which form a window is and read texts that xdotool cannot:
 //   ventana|<pid>|<X window id>|<class>|<objectName>|<title>|<text of a message box>
 //   control|<pid>|<X window id>|<objectName>|<text>
+//   lugar|<pid>|<X window id>|<objectName>|<x>|<y>|<width>|<height>
+// ("lugar": where a named button lies in the window, shown or not yet, for
+// controls that the form's design does not place).
 // Line breaks inside texts are written as "\n".
 
 #include <QAbstractButton>
@@ -60,8 +63,15 @@ private:
                 continue;
             if (const auto* label = qobject_cast<const QLabel*>(child))
                 lines << u"control|%1|%2|%3|%4"_s.arg(pid, id, child->objectName(), plain(label->text()));
-            else if (const auto* button = qobject_cast<const QAbstractButton*>(child))
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(child)) {
                 lines << u"control|%1|%2|%3|%4"_s.arg(pid, id, child->objectName(), plain(button->text()));
+                const QPoint at = button->mapTo(&window, QPoint(0, 0));
+                lines << u"lugar|%1|%2|%3|%4|%5|%6|%7"_s.arg(pid, id, child->objectName())
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(button->width())
+                             .arg(button->height());
+            }
         }
         QFile file(m_path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))

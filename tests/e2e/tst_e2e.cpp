@@ -134,6 +134,11 @@ private:
     bool closeMessage(Scenario& s, X11Driver::Window box);
     // Gives a new window the keyboard, as a window manager does (the server has none).
     bool activate(Scenario& s, X11Driver::Window window);
+    // A touch terminal: the installation settings ask for the login's pad.
+    static bool touchTerminal(Scenario& s);
+    // Clicks the pad's keys, one per character of `keys`, then the named `last` key.
+    static bool pressKeys(Scenario& s, X11Driver::Window login, const QString& keys,
+                          const QString& last = u"Aceptar"_s);
 
 private Q_SLOTS:
     void initTestCase()
@@ -438,7 +443,94 @@ private Q_SLOTS:
             s, u"the stock entry did not start modInventario"_s);
         QCOMPARE(s.program().state(), QProcess::Running);
     }
+
+    // A touch terminal without a keyboard: a wrong code and then Lucía's
+    // 1111 typed with the mouse on the login's pad; the menu opens for her.
+    void touchPadLogin()
+    {
+        Scenario s(Backend::SQLite, u"PELUQUERIA"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
+        QVERIFY(touchTerminal(s));
+        s.launchProgram();
+        WAIT_FOR_LOGIN(login, s);
+        CHECK_STEP(s.clickAt(login->id, cardRect(m_login, s.x().geometry(login->id), 0).center()), s,
+                   u"cannot pick Lucía"_s);
+        CHECK_STEP(pressKeys(s, login->id, u"98"_s), s, u"cannot press the pad's keys"_s);
+        WAIT_FOR(error, s, waitForMessage(u"Contraseña"_s, kWait), u"no message after a wrong code"_s);
+        CHECK_STEP(closeMessage(s, error->id), s, u"the message did not close"_s);
+        // The wrong code stays in the box: "Borrar" twice, then the right one.
+        CHECK_STEP(pressKeys(s, login->id, QString(), u"Borrar"_s)
+                       && pressKeys(s, login->id, QString(), u"Borrar"_s)
+                       && pressKeys(s, login->id, u"1111"_s),
+                   s, u"cannot press the pad's keys"_s);
+        WAIT_FOR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after the code on the pad"_s);
+        CHECK_STEP(s.waitForClose(login->id, kWait), s, u"the login stayed open"_s);
+        QCOMPARE(s.terminalEmployee().toInt(), 1);
+        QVERIFY2(s.controlText(menu->id, u"lblUser"_s).endsWith(u" - Usuario: Lucía M"_s),
+                 qPrintable(s.controlText(menu->id, u"lblUser"_s)));
+    }
+
+    // Three wrong codes on the pad, across a change to director mode, end the
+    // program as three typed ones do; the terminal's row stays as it was.
+    void touchPadThreeWrongCodes()
+    {
+        Scenario s(Backend::SQLite, u"PELUQUERIA"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
+        QVERIFY(touchTerminal(s));
+        s.launchProgram();
+        WAIT_FOR_LOGIN(login, s);
+        const QVariant before = s.terminalEmployee();
+        CHECK_STEP(s.clickAt(login->id, cardRect(m_login, s.x().geometry(login->id), 0).center()), s,
+                   u"cannot pick Lucía"_s);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt == 1)
+                CHECK_STEP(s.clickControl(login->id, u"cmdAdministrador"_s), s, u"cannot click director"_s);
+            CHECK_STEP(pressKeys(s, login->id, u"5"_s), s, u"cannot press the pad's keys"_s);
+            WAIT_FOR(error, s, waitForMessage(u"Contraseña"_s, kWait), u"no message after a wrong code"_s);
+            CHECK_STEP(closeMessage(s, error->id), s, u"the message did not close"_s);
+        }
+        CHECK_STEP(pressKeys(s, login->id, u"5"_s), s, u"cannot press the pad's keys"_s);
+        CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the third wrong code did not end the program"_s);
+        QCOMPARE(s.program().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(s.program().exitCode(), 0);
+        QCOMPARE(s.terminalEmployee(), before);
+    }
+
+    // Director mode with the director's code on the pad.
+    void touchPadDirector()
+    {
+        Scenario s(Backend::SQLite, u"PELUQUERIA"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
+        QVERIFY(touchTerminal(s));
+        s.launchProgram();
+        WAIT_FOR_LOGIN(login, s);
+        // Lucía picked and a 7 typed, then the director button: its code goes into an empty box.
+        CHECK_STEP(s.clickAt(login->id, cardRect(m_login, s.x().geometry(login->id), 0).center()), s,
+                   u"cannot pick Lucía"_s);
+        CHECK_STEP(pressKeys(s, login->id, QString(), u"7"_s), s, u"cannot press the pad's keys"_s);
+        CHECK_STEP(s.clickControl(login->id, u"cmdAdministrador"_s), s, u"cannot click director"_s);
+        CHECK_STEP(pressKeys(s, login->id, u"0000"_s), s, u"cannot press the pad's keys"_s);
+        WAIT_FOR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu in director mode"_s);
+        QCOMPARE(s.terminalEmployee().toInt(), -1);
+        QVERIFY2(s.controlText(menu->id, u"lblUser"_s).endsWith(u" - Usuario: Director"_s),
+                 qPrintable(s.controlText(menu->id, u"lblUser"_s)));
+    }
 };
+
+bool TestE2E::touchTerminal(Scenario& s)
+{
+    QFile ini(QDir(s.folder()).filePath(u"quorvex.ini"_s));
+    return ini.open(QIODevice::WriteOnly) && ini.write("[Puesto]\nTeclado=tactil\n") > 0;
+}
+
+bool TestE2E::pressKeys(Scenario& s, X11Driver::Window login, const QString& keys, const QString& last)
+{
+    for (const QChar key : keys) {
+        if (!s.clickControl(login, u"cmdTecla"_s + key))
+            return false;
+    }
+    return s.clickControl(login, u"cmdTecla"_s + last);
+}
 
 bool TestE2E::tilesDrawn(Scenario& s, X11Driver::Window login)
 {
