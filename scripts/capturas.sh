@@ -41,6 +41,16 @@ cambiar_empleado_kmo() {
     sleep 4
 }
 
+# A touch terminal: the installation settings ask for the login's pad, which
+# appears once the first employee's tile (top left of the panel) is picked.
+terminal_tactil() {
+    printf '[Puesto]\nTeclado=tactil\n' >"$1/quorvex.ini"
+}
+elegir_primer_empleado() {
+    DISPLAY=$display xdotool mousemove 410 180 click 1
+    sleep 2
+}
+
 # captura <nombre> <tipo> <pide contraseña: -1 | 0> [preparación] [acción antes de la captura]
 captura() {
     local nombre=$1 tipo=$2 pide=$3 preparar=${4:-} accion=${5:-}
@@ -75,3 +85,4 @@ captura menu-supermercado SUPERMERCADO 0
 captura menu-kmo KMO 0
 captura menu-migracion PELUQUERIA 0 con_migracion
 captura login-kmo-cambio KMO 0 "" cambiar_empleado_kmo
+captura login-tactil PELUQUERIA -1 terminal_tactil elegir_primer_empleado
