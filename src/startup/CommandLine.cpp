@@ -133,7 +133,7 @@ int update(Platform& platform, const InstallationSettings& settings, DataConnect
 
     // The copy of the database the connection reached, also after a repair of
     // the data source.
-    const bool copyMade = CopiaDiaria(state, platform, conn, connector);
+    const bool copyMade = CopiaDiaria(state, platform, conn, connector, settings.outsideCopyFolder());
     output << (copyMade ? u"Copia diaria de la base de datos: hecha"_s
                         : u"Copia diaria de la base de datos: no hecha"_s)
            << Qt::endl;
