@@ -73,7 +73,7 @@ int listCopiesCommand(bool check, Platform& platform, const InstallationSettings
             shop.file.clear();
         }
     }
-    const QString outside = settings.outsideCopyFolder();
+    const QString& outside = settings.outsideCopyFolder();
     QList<CopyList::Entry> entries
         = CopyList::find(CopyPlaces::places(shop, platform.product, type, outside));
     if (check)

@@ -138,6 +138,12 @@ private:
         shop->env.remove(u"DISPLAY"_s);
         shop->env.remove(u"QT_QPA_PLATFORM"_s);
         QDir().mkpath(shop->folder + u"/run"_s);
+        // An outside folder that takes the day's copy.
+        QDir().mkpath(shop->folder + u"/externa"_s);
+        QFile settings(shop->folder + u"/instalacion.ini"_s);
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write("[Copias]\nCarpetaExterna=" + QFile::encodeName(shop->folder) + "/externa\n");
+        settings.close();
         {
             Connection db;
             db.open(shop->params);
@@ -233,6 +239,9 @@ private Q_SLOTS:
         QVERIFY2(listed.state == 0, qPrintable(listed.text + listed.errors));
         QVERIFY2(listed.text.contains(u"fotos: día "_s + today()), qPrintable(listed.text));
         QVERIFY2(listed.text.contains(u"copia del programa, buena"_s), qPrintable(listed.text));
+        QVERIFY2(listed.text.contains(u"carpeta externa: día "_s + today()), qPrintable(listed.text));
+        QVERIFY2(listed.text.contains(u"/externa: disponible"_s), qPrintable(listed.text));
+        QVERIFY(!listed.text.contains(u"NO ESTÁ BIEN"_s));
 
         const Output restored = run(shop->program(), {u"--restaurar-copia"_s, today()}, shop->env);
         QVERIFY2(restored.state == 0, qPrintable(restored.text + restored.errors));
