@@ -111,7 +111,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-odbc, unixodbc, odbcinst, libsqliteodbc, \
 odbc-postgresql, adduser, adwaita-icon-theme, tango-icon-theme, libqt6svg6, fonts-dejavu-core, libmdb3")
-# pg_dump makes the daily copy of a PostgreSQL shop; xdg-open opens web pages.
+# pg_dump makes the daily copy of a PostgreSQL shop, pg_restore and psql put
+# it back (--restaurar-copia); xdg-open opens web pages.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, xdg-utils")
 
 include(CPack)

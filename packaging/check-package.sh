@@ -9,6 +9,8 @@
 #   - portalyx --check as each user: the database opens, nothing pending;
 #   - portalyx --nueva-tienda refuses the existing shop;
 #   - a damaged database file is left as it is;
+#   - portalyx --copias, --restaurar-copia of the day as the other user,
+#     and the restore undone through the safety copy it wrote;
 #   - with the PORTALYX_TEST_PG* server (scripts/postgres-pruebas.sh):
 #     portalyx --conectar-servidor, then a start that reaches the login;
 #   - apt-get purge removes the program and keeps the shop's database.
@@ -184,6 +186,23 @@ fi
 grep -q "Ya existe la base de datos" "$work/nueva.log" || fail "--nueva-tienda: $(cat "$work/nueva.log")"
 [ "$(sha256sum "$base")" = "$antes" ] || fail "--nueva-tienda ha cambiado $base"
 paso "--nueva-tienda rechaza la tienda existente"
+
+# The day's copy, listed and restored by the user who did not write it, then
+# the restore undone with the safety copy it names.
+dia=$(date +%-d)
+como "${usuarios[1]}" portalyx --copias --comprobar >"$work/copias.log" 2>&1 \
+    || fail "--copias: $(cat "$work/copias.log")"
+grep -q "fotos: día $dia, .*copia del programa, buena" "$work/copias.log" || fail "--copias: $(cat "$work/copias.log")"
+como "${usuarios[1]}" portalyx --restaurar-copia "$dia" >"$work/restaurar.log" 2>&1 \
+    || fail "--restaurar-copia: $(cat "$work/restaurar.log")"
+seguridad=$(sed -n 's/^Copia de seguridad de la tienda actual: //p' "$work/restaurar.log")
+[ -f "$seguridad" ] || fail "--restaurar-copia no ha dejado la copia de seguridad: $(cat "$work/restaurar.log")"
+[ "$(stat -c %G "$seguridad")" = portalyx ] || fail "$seguridad no es del grupo portalyx"
+como "${usuarios[0]}" portalyx --restaurar-copia "$seguridad" >"$work/deshacer.log" 2>&1 \
+    || fail "deshacer la restauración: $(cat "$work/deshacer.log")"
+comprobacion=$(como "${usuarios[0]}" portalyx --check) || fail "--check tras restaurar: $comprobacion"
+[[ $comprobacion == *"Pasos de actualización pendientes: ninguno"* ]] || fail "--check tras restaurar: $comprobacion"
+paso "--copias y --restaurar-copia como usuarios del grupo, y deshacer la restauración"
 
 # A damaged database in a data folder of its own: the start fails and the
 # file stays as it was.

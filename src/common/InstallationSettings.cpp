@@ -78,6 +78,7 @@ void InstallationSettings::read(const QString& path)
         m_exchangeRoot += u'/';
     m_workstationName = readValue(file, u"Equipo/NombreEquipo"_s, m_workstationName).trimmed();
     m_dataFolder = readValue(file, u"Carpetas/Datos"_s, m_dataFolder).trimmed();
+    m_outsideCopyFolder = readValue(file, u"Copias/CarpetaExterna"_s, m_outsideCopyFolder).trimmed();
     m_programType = readValue(file, u"Programa/Tipo"_s, m_programType).trimmed();
     readKeyboard(readValue(file, u"Puesto/Teclado"_s, QString()).trimmed(), path);
     // Longer waits overflow the engines' own timers (PostgreSQL's lock

@@ -38,6 +38,9 @@
 //   [Carpetas]
 //   Datos=<the data folder: where the program writes at run time; empty: the
 //               package's /var/lib/portalyx when installed, the program folder otherwise>
+//   [Copias]
+//   CarpetaExterna=<a folder on another disk or a mounted share that also gets
+//               the day's copy; empty: none>
 //
 // The file is read with Qt's INI rules: a value holding "," or ";" or
 // starting or ending with spaces must be written between double quotes, and
@@ -97,6 +100,9 @@ public:
     // The configured data folder ([Carpetas] Datos), "" when none is set:
     // ProgramPaths::dataFolder gives the folder to use.
     const QString& dataFolderSetting() const { return m_dataFolder; }
+    // The folder on another disk that also gets the day's copy ([Copias]
+    // CarpetaExterna), "" when none is set.
+    const QString& outsideCopyFolder() const { return m_outsideCopyFolder; }
     // The configured program type ([Programa] Tipo), "" when none is set.
     const QString& programTypeSetting() const { return m_programType; }
 
@@ -129,6 +135,7 @@ private:
     QString m_exchangeRoot;
     QString m_workstationName;
     QString m_dataFolder;
+    QString m_outsideCopyFolder;
     QString m_programType;
     Keyboard m_keyboard = Keyboard::Auto;
     std::chrono::seconds m_sharedLockWait {120};

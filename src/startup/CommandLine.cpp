@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "startup/ConsoleUpgrade.h"
 #include "startup/CopiaDiaria.h"
+#include "startup/CopyCommands.h"
 #include "startup/DataSource.h"
 #include "startup/ImportAccessCommand.h"
 #include "startup/NewShop.h"
@@ -133,7 +134,7 @@ int update(Platform& platform, const InstallationSettings& settings, DataConnect
 
     // The copy of the database the connection reached, also after a repair of
     // the data source.
-    const bool copyMade = CopiaDiaria(state, platform, conn, connector);
+    const bool copyMade = CopiaDiaria(state, platform, conn, connector, settings.outsideCopyFolder());
     output << (copyMade ? u"Copia diaria de la base de datos: hecha"_s
                         : u"Copia diaria de la base de datos: no hecha"_s)
            << Qt::endl;
@@ -239,7 +240,9 @@ void slidingHelp(QTextStream& output)
     output
         << u"Uso: portalyx [--version | --check | --upgrade | --nueva-tienda [--tipo TIPO] |"_s << Qt::endl
         << u"                --conectar-servidor SERVIDOR[:PUERTO] BASE USUARIO |"_s << Qt::endl
-        << u"                --importar-access ARCHIVO [--reemplazar] | --help]"_s << Qt::endl
+        << u"                --importar-access ARCHIVO [--reemplazar] |"_s << Qt::endl
+        << u"                --copias [--comprobar] | --restaurar-copia DIA|ARCHIVO [--forzar] | --help]"_s
+        << Qt::endl
         << u"  --version  nombre de producto, tipo de programa y versión"_s << Qt::endl
         << u"  --check    origen de datos, apertura de la base de datos y pasos de actualización pendientes "
            u"(no escribe nada)"_s
@@ -257,6 +260,14 @@ void slidingHelp(QTextStream& output)
            u"la "
            u"de la tienda y la actualiza; con --reemplazar sustituye una base de datos que ya tiene datos"_s
         << Qt::endl
+        << u"  --copias [--comprobar]  enumera las copias de la tienda (junto a la base de datos, en fotos/ "
+           u"y "
+           u"en la carpeta externa); con --comprobar las lee enteras y dice cuáles están bien"_s
+        << Qt::endl
+        << u"  --restaurar-copia DIA|ARCHIVO [--forzar]  devuelve la tienda al estado de una copia (del día "
+           u"DIA, de 1 a 31, o el archivo ARCHIVO), después de hacer una copia de la tienda actual; con "
+           u"--forzar, aunque otros puestos usen la base de datos"_s
+        << Qt::endl
         << u"Sin opciones, el programa arranca normalmente."_s << Qt::endl;
 }
 
@@ -272,6 +283,22 @@ std::optional<int> runCommandLine(const QStringList& arguments, Platform& platfo
         return newShop(options.mid(1), platform, settings, connector, output, errors);
     if (!options.isEmpty() && options.first() == u"--conectar-servidor"_s)
         return connectServer(options.mid(1), platform, connector, readPassword, output, errors);
+    if (!options.isEmpty() && options.first() == u"--copias"_s) {
+        if (options.size() > 2 || (options.size() == 2 && options.at(1) != u"--comprobar"_s)) {
+            errors << u"Uso: portalyx --copias [--comprobar]"_s << Qt::endl;
+            return 2;
+        }
+        return listCopiesCommand(options.size() == 2, platform, settings, connector, output, errors);
+    }
+    if (!options.isEmpty() && options.first() == u"--restaurar-copia"_s) {
+        const QStringList rest = options.mid(1);
+        const bool force = rest.size() == 2 && rest.at(1) == u"--forzar"_s;
+        if (rest.isEmpty() || rest.first().startsWith(u"--"_s) || (rest.size() != 1 && !force)) {
+            errors << u"Uso: portalyx --restaurar-copia DIA|ARCHIVO [--forzar]"_s << Qt::endl;
+            return 2;
+        }
+        return restoreCopyCommand(rest.first(), force, platform, settings, connector, output, errors);
+    }
     for (qsizetype i = 0; i < options.size(); ++i) {
         const QString& argument = options[i];
         if (argument == u"--importar-access"_s) {

@@ -30,6 +30,10 @@ struct Platform;
 //               the data source "Quorvex" for a PostgreSQL shop database, the
 //               password from `readPassword` (never the command line), then a
 //               check that it opens; status 0 when it does;
+//   --copias [--comprobar]
+//               the shop's copies, one line each (listCopiesCommand);
+//   --restaurar-copia DIA|ARCHIVO [--forzar]
+//               the shop put back as a copy has it (restoreCopyCommand);
 //   --help      this list.
 // Returns the exit status, or nullopt when the arguments hold no command (the
 // program then starts normally). An unknown option is an error (status 2).

@@ -1,12 +1,14 @@
 #include "startup/CopiaDiaria.h"
 
 #include "common/Error.h"
+#include "common/LogCategories.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
 #include "platform/Platform.h"
+#include "startup/CopyPlaces.h"
 #include "startup/DataSource.h"
 
 #include <QCoreApplication>
@@ -67,10 +69,27 @@ struct Copies
     QString today; // beside the database (SQLite)
     QString yesterday;
     QString program; // in the program folder
+    QString outside; // in the outside folder, when it takes copies today
 };
 
+// The outside folder's copy of `day`, "" when the folder is not configured or
+// cannot take it now (a share not mounted is never filled on the system
+// disk); a skip is logged once a day.
+QString outsideTarget(const QString& folder, const QString& type, int day, Platform& platform)
+{
+    if (folder.isEmpty())
+        return {};
+    if (const std::optional<QString> problem = CopyPlaces::outsideFolderProblem(folder)) {
+        if (CopyPlaces::reportOutsideSkipOnce(platform.product, platform.clock.now().date()))
+            qCWarning(lcCopies).noquote()
+                << QString(u"Hoy no se hace la copia en la carpeta externa: "_s + *problem);
+        return {};
+    }
+    return CopyPlaces::outsideCopy(folder, type, day);
+}
+
 std::optional<Copies> prepareCopies(const RunState& state, Platform& platform, Connection& connection,
-                                    DataConnector& connector)
+                                    DataConnector& connector, const QString& outsideFolder)
 {
     Copies copies;
     QString base;
@@ -100,6 +119,7 @@ std::optional<Copies> prepareCopies(const RunState& state, Platform& platform, C
         const int number = platform.clock.now().date().day();
         const QString day = QString::number(number);
         copies.program = ProgramPaths::dailyCopy(platform.product, state.TipoPrograma, number);
+        copies.outside = outsideTarget(outsideFolder, state.TipoPrograma, number, platform);
         if (copies.source.backend == Backend::SQLite) {
             copies.today = ProgramPaths::resolveExisting(base + day + u".db"_s);
             copies.yesterday = ProgramPaths::resolveExisting(base + QString::number(number - 1) + u".db"_s);
@@ -111,17 +131,36 @@ std::optional<Copies> prepareCopies(const RunState& state, Platform& platform, C
     return copies;
 }
 
+// The day's finished copy onto the outside folder: the same file, mark and
+// permissions, one per day of the month like the others.
+void copyOutside(const QString& copy, const QString& target, const Clock& clock)
+{
+    if (target.isEmpty())
+        return;
+    try {
+        DatabaseCopy::copyFinished(copy, target, clock);
+    } catch (const Error& e) {
+        qCWarning(lcCopies).noquote() << e.text();
+    }
+}
+
 bool makeCopies(const Copies& copies, ProcessLauncher& processes, const Clock& clock)
 {
     try {
         // The program folder's "fotos" may not be there yet on a new installation.
         QDir().mkpath(QFileInfo(copies.program).absolutePath());
-        if (copies.source.backend == Backend::PostgreSQL)
-            return snapshotIgnoringErrors(copies.source, copies.program, processes, clock);
+        if (copies.source.backend == Backend::PostgreSQL) {
+            const bool copied = snapshotIgnoringErrors(copies.source, copies.program, processes, clock);
+            if (copied)
+                copyOutside(copies.program, copies.outside, clock);
+            return copied;
+        }
 
         const bool today = snapshotIgnoringErrors(copies.source, copies.today, processes, clock);
         const bool copied = today ? copyIgnoringErrors(copies.today, copies.program, clock)
                                   : snapshotIgnoringErrors(copies.source, copies.program, processes, clock);
+        if (today || copied)
+            copyOutside(today ? copies.today : copies.program, copies.outside, clock);
 
         // The previous day's copy goes only once today's is written and
         // checked beside it, and only when it is one of the program's copies.
@@ -137,9 +176,10 @@ bool makeCopies(const Copies& copies, ProcessLauncher& processes, const Clock& c
 
 } // namespace
 
-bool CopiaDiaria(const RunState& state, Platform& platform, Connection& connection, DataConnector& connector)
+bool CopiaDiaria(const RunState& state, Platform& platform, Connection& connection, DataConnector& connector,
+                 const QString& outsideFolder)
 {
-    const std::optional<Copies> copies = prepareCopies(state, platform, connection, connector);
+    const std::optional<Copies> copies = prepareCopies(state, platform, connection, connector, outsideFolder);
     return copies && makeCopies(*copies, platform.processes, platform.clock);
 }
 
@@ -210,9 +250,9 @@ bool DailyCopyRun::waitFor()
 }
 
 DailyCopyRun* prepareDailyCopy(const RunState& state, Platform& platform, Connection& connection,
-                               DataConnector& connector, QObject* parent)
+                               DataConnector& connector, QObject* parent, const QString& outsideFolder)
 {
-    std::optional<Copies> copies = prepareCopies(state, platform, connection, connector);
+    std::optional<Copies> copies = prepareCopies(state, platform, connection, connector, outsideFolder);
     if (!copies)
         return nullptr;
     ProcessLauncher& processes = platform.processes;
@@ -223,9 +263,9 @@ DailyCopyRun* prepareDailyCopy(const RunState& state, Platform& platform, Connec
 }
 
 DailyCopyRun* startDailyCopy(const RunState& state, Platform& platform, Connection& connection,
-                             DataConnector& connector, QObject* parent)
+                             DataConnector& connector, QObject* parent, const QString& outsideFolder)
 {
-    DailyCopyRun* copy = prepareDailyCopy(state, platform, connection, connector, parent);
+    DailyCopyRun* copy = prepareDailyCopy(state, platform, connection, connector, parent, outsideFolder);
     if (copy)
         copy->start();
     return copy;

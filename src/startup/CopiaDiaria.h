@@ -34,7 +34,12 @@ struct RunState;
 // opened through the data source for that and closed again. True when a copy
 // of today was written and checked (beside the database or in the program
 // folder).
-bool CopiaDiaria(const RunState& state, Platform& platform, Connection& connection, DataConnector& connector);
+// With `outsideFolder` (a folder on another disk or a mounted share), the
+// day's copy also goes there as <outsideFolder>/<TipoPrograma>d.db. A folder
+// that is missing or not mounted (CopyPlaces::outsideFolderProblem) is never
+// created nor filled: that copy is skipped, and the log says so once a day.
+bool CopiaDiaria(const RunState& state, Platform& platform, Connection& connection, DataConnector& connector,
+                 const QString& outsideFolder = {});
 
 // The copies of a start, made in a thread of their own: on a shop of
 // realistic size they take far longer than the rest of the start, which only
@@ -77,10 +82,10 @@ private:
 // test failed (nothing is copied). The connection is left as it was found;
 // `parent` owns what is returned.
 DailyCopyRun* prepareDailyCopy(const RunState& state, Platform& platform, Connection& connection,
-                               DataConnector& connector, QObject* parent);
+                               DataConnector& connector, QObject* parent, const QString& outsideFolder = {});
 // The same, with the copies started at once.
 DailyCopyRun* startDailyCopy(const RunState& state, Platform& platform, Connection& connection,
-                             DataConnector& connector, QObject* parent);
+                             DataConnector& connector, QObject* parent, const QString& outsideFolder = {});
 
 // Before the upgrade changes the database's structure: throws Error, with a
 // message for the shop, when no copy of today could be made (`done` false),

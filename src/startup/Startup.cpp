@@ -269,8 +269,8 @@ StartupResult Main(Environment& e)
     // always exists before that, and the start does not wait for them otherwise.
     // They copy the database that the connection just opened (one connection
     // per start: on a server each one costs a password exchange).
-    DailyCopyRun* copy
-        = prepareDailyCopy(state, e.platform, conn, components.connector, QCoreApplication::instance());
+    DailyCopyRun* copy = prepareDailyCopy(state, e.platform, conn, components.connector,
+                                          QCoreApplication::instance(), e.settings.outsideCopyFolder());
     if (copy) {
         copy->startAfterFirstWindow();
         // Every way out of the program waits for them too.

@@ -34,6 +34,7 @@ void TestInstallationSettings::defaultsWithoutFile()
     QVERIFY(settings.supportEmail().contains(u'@'));
     QCOMPARE(settings.workstationNameOverride(), QString());
     QCOMPARE(settings.workstationName(u"CAJA1"_s), u"CAJA1"_s);
+    QCOMPARE(settings.outsideCopyFolder(), QString());
 }
 
 void TestInstallationSettings::fileOverridesGivenKeys()
@@ -51,7 +52,9 @@ void TestInstallationSettings::fileOverridesGivenKeys()
                   "a\"\n"
                   "[Equipo]\n"
                   "CarpetaIntercambio=/srv/intercambio\n"
-                  "NombreEquipo=CAJA2\n");
+                  "NombreEquipo=CAJA2\n"
+                  "[Copias]\n"
+                  "CarpetaExterna=/media/copias\n");
     }
     const InstallationSettings settings(folder.path());
     const InstallationSettings defaults;
@@ -60,6 +63,7 @@ void TestInstallationSettings::fileOverridesGivenKeys()
     QCOMPARE(settings.makerCity(), u"Murcia, España"_s);
     QCOMPARE(settings.exchangeRoot(), u"/srv/intercambio/"_s);
     QCOMPARE(settings.workstationName(u"CAJA1"_s), u"CAJA2"_s);
+    QCOMPARE(settings.outsideCopyFolder(), u"/media/copias"_s);
     // Keys the file does not have keep their defaults.
     QCOMPARE(settings.secretDataSourcePasswordCode(), defaults.secretDataSourcePasswordCode());
     QCOMPARE(settings.makerWeb(), defaults.makerWeb());

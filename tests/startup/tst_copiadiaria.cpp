@@ -7,10 +7,12 @@
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxProcessLauncher.h"
 #include "startup/CopiaDiaria.h"
+#include "startup/CopyPlaces.h"
 #include "TestDatabases.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -100,6 +102,10 @@ private Q_SLOTS:
     void failedConnectCopiesNothing();
     void copiesInTheBackground_data();
     void copiesInTheBackground();
+    void outsideFolder_data();
+    void outsideFolder();
+    void outsideFolderUnavailable_data();
+    void outsideFolderUnavailable();
 
 private:
     // The shop database in its own folder, the program folder with "fotos".
@@ -442,6 +448,73 @@ void TestCopiaDiaria::copiesInTheBackground()
     QCOMPARE(prepareDailyCopy(m_state, p, connection, m_connector, &owner), nullptr);
     QVERIFY(owner.children().isEmpty());
     QVERIFY(!QFile::exists(m_photos + u"/PELUQUERIA16.db"_s));
+}
+
+void TestCopiaDiaria::outsideFolder_data()
+{
+    TestBackends::addColumnAndRows();
+}
+
+// The outside folder gets the day's copy, marked, one per day of the month.
+void TestCopiaDiaria::outsideFolder()
+{
+    PORTALYX_FETCH_BACKEND(backend);
+    setUpDatabase(backend);
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    m_fake.clock.current = QDateTime(QDate(2026, 5, 14), QTime(8, 0));
+    writeCopy(outside.filePath(u"PELUQUERIA14.db"_s), u"mes pasado"_s);
+    writeCopy(outside.filePath(u"PELUQUERIA13.db"_s), u"ayer"_s);
+
+    Connection connection;
+    Platform p = platform();
+    QVERIFY(CopiaDiaria(m_state, p, connection, m_connector, outside.path()));
+    const QString today = outside.filePath(u"PELUQUERIA14.db"_s);
+    QVERIFY(DatabaseCopy::isCopy(today));
+    QCOMPARE(readFile(today), readFile(m_photos + u"/PELUQUERIA14.db"_s));
+    QCOMPARE(QFile::permissions(today), QFile::permissions(m_photos + u"/PELUQUERIA14.db"_s));
+    QCOMPARE(marker(outside.filePath(u"PELUQUERIA13.db"_s)), u"ayer"_s);
+}
+
+void TestCopiaDiaria::outsideFolderUnavailable_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("missing") << u"copias-externas"_s << u"no existe"_s;
+    QTest::newRow("a file") << u"archivo"_s << u"no es una carpeta"_s;
+    // A folder under /mnt on the system disk, not a mount point.
+    QTest::newRow("not mounted") << u"/mnt"_s << u"no está montada"_s;
+}
+
+// A folder that cannot take the copy is neither created nor filled, and the
+// day's other copies are made all the same.
+void TestCopiaDiaria::outsideFolderUnavailable()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, problem);
+    setUpDatabase(Backend::SQLite);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString path = folder.startsWith(u'/') ? folder : base.filePath(folder);
+    if (folder == u"/mnt"_s && QStorageInfo(path).rootPath() == path)
+        QSKIP("/mnt is a mount point on this machine");
+    if (folder == u"archivo"_s)
+        writeFile(path, "no es una carpeta");
+    const auto reason = CopyPlaces::outsideFolderProblem(path);
+    QVERIFY(reason);
+    QVERIFY2(reason->contains(problem), qPrintable(*reason));
+
+    const QStringList before = QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    m_fake.clock.current = QDateTime(QDate(2026, 5, 14), QTime(8, 0));
+    Connection connection;
+    Platform p = platform();
+    QVERIFY(CopiaDiaria(m_state, p, connection, m_connector, path));
+    QVERIFY(QFile::exists(m_photos + u"/PELUQUERIA14.db"_s));
+    QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(!QFile::exists(path + u"/PELUQUERIA14.db"_s));
+    // Reported once a day.
+    QVERIFY(!CopyPlaces::reportOutsideSkipOnce(p.product, m_fake.clock.current.date()));
+    QVERIFY(CopyPlaces::reportOutsideSkipOnce(p.product, m_fake.clock.current.date().addDays(1)));
 }
 
 QTEST_GUILESS_MAIN(TestCopiaDiaria)
