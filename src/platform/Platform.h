@@ -8,6 +8,7 @@
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowSystem.h"
+#include "platform/WindowVisibility.h"
 #include "platform/Workstation.h"
 
 // The operating-system services the program uses, handed to whoever needs them.
@@ -24,4 +25,5 @@ struct Platform
     Clock& clock;
     Screen& screen;
     Workstation& workstation;
+    WindowVisibility& visibility;
 };

@@ -154,6 +154,23 @@ public:
     QString cache; // none: nothing kept between runs
 };
 
+class FakeWindowVisibility : public WindowVisibility
+{
+public:
+    void watch(QWindow& window, Listener listener) override;
+    void forget(const QWindow* window) override;
+
+    // Tells every watcher that its window now has this sight.
+    void report(Sight sight);
+
+    struct Watch
+    {
+        const QWindow* window;
+        Listener listener;
+    };
+    QList<Watch> watched;
+};
+
 // One fake of each service, and the Platform aggregate over them.
 struct FakePlatform
 {
@@ -166,6 +183,7 @@ struct FakePlatform
     FakeClock clock;
     FakeScreen screen;
     FakeWorkstation workstation;
+    FakeWindowVisibility visibility;
 
     Platform platform();
 };

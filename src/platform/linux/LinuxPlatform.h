@@ -8,6 +8,7 @@
 #include "platform/linux/LinuxShell.h"
 #include "platform/linux/LinuxSingleInstance.h"
 #include "platform/linux/LinuxWindowSystem.h"
+#include "platform/linux/LinuxWindowVisibility.h"
 #include "platform/linux/LinuxWorkstation.h"
 #include "platform/Platform.h"
 
@@ -31,10 +32,11 @@ struct LinuxPlatform
     LinuxClock clock;
     LinuxScreen screen;
     LinuxWorkstation workstation;
+    LinuxWindowVisibility visibility;
 
     Platform platform()
     {
-        return Platform {singleInstance, product, regionalSettings, windows,    shell,
-                         processes,      clock,   screen,           workstation};
+        return Platform {singleInstance, product, regionalSettings, windows,     shell,
+                         processes,      clock,   screen,           workstation, visibility};
     }
 };
