@@ -156,6 +156,18 @@ void switchToChosenType(int argc, char** argv, const QString& productName)
 
 int main(int argc, char** argv)
 {
+#ifdef PORTALYX_IMPORT_HELPER
+    // The Access import's helper (see app/CMakeLists.txt): the program that
+    // starts it gives its product name first, then its own command line.
+    if (argc < 3) {
+        std::cerr << "portalyx-importar-access lo inicia el programa: portalyx --importar-access ARCHIVO"
+                  << std::endl;
+        return 2;
+    }
+    const QString helperProduct = QString::fromLocal8Bit(argv[1]);
+    argv[1] = argv[0];
+    return commandLine(argc - 1, argv + 1, helperProduct);
+#endif
     const QString productName = QString::fromUtf8(kProductName);
     switchToChosenType(argc, argv, productName);
     if (asksOrder(argc, argv))

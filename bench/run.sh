@@ -15,8 +15,9 @@
 #   --cambios N    strip swaps before the last memory reading    (1000)
 #   --clics N      menu clicks timed                             (10)
 #   --trabajo DIR  work folder; the demo shops are kept there and reused (build/bench-work)
-#   --solo PARTES  only these parts, separated by commas: actualizacion,arranque,primera,reposo,clic
-#                  (primera: the first start of a workstation, icon cache empty, against a later one)
+#   --solo PARTES  only these parts, separated by commas: actualizacion,arranque,frio,primera,reposo,clic
+#                  (frio: the morning's cold start, page cache dropped before each run, as root;
+#                  primera: the first start of a workstation, icon cache empty, against a later one)
 #
 # Builds what it needs into build/, makes a demo shop on SQLite and one on
 # PostgreSQL (a throwaway cluster of its own unless PORTALYX_TEST_PGHOST names a
@@ -28,7 +29,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 productos=100000 facturas=1000000 runs=10 reposo=60 cambios=1000 clics=10
-solo=actualizacion,arranque,primera,reposo,clic
+solo=actualizacion,arranque,frio,primera,reposo,clic
 trabajo=$root/build/bench-work
 rapido=0 rondas=10 espera_clic=5
 while [ $# -gt 0 ]; do
@@ -45,7 +46,7 @@ while [ $# -gt 0 ]; do
     --clics) clics=$2; shift 2 ;;
     --trabajo) trabajo=$2; shift 2 ;;
     --solo) solo=$2; shift 2 ;;
-    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,24p' "$0" >&2; exit 2 ;;
     esac
 done
 
@@ -269,6 +270,46 @@ for backend in sqlite postgresql; do
 done
 fi
 
+# --- the morning's cold start ------------------------------------------------
+# The first start after the workstation is switched on reads every library from
+# disk: the page cache is dropped before each run (as root), program against the
+# minimal window with the database opened, offscreen.
+if parte frio; then
+echo
+echo "== Arranque en frío, caché de páginas vaciada antes de cada ejecución (hyperfine, $runs ejecuciones, mediana en ms) ==" |
+    tee -a "$resultados"
+if [ "$(id -u)" != 0 ] || [ ! -w /proc/sys/vm/drop_caches ]; then
+    echo "   (omitido: vaciar la caché de páginas exige root)" | tee -a "$resultados"
+else
+fila "medida" "programa" "base" "razón" "(objetivo: razón <= 1.3; CPU programa / base; ventana sola)"
+for backend in sqlite postgresql; do
+    carpeta=$(tienda "$backend")
+    if [ "$backend" = sqlite ]; then abrir=(--sqlite "$carpeta/PELUQUERIA.db"); else abrir=(--postgres); fi
+    for formulario in login menu; do
+        if [ "$formulario" = login ]; then pedir_clave "$backend" -1; else pedir_clave "$backend" 0; fi
+        nombre=$backend-$formulario
+        salida=$trabajo/frio-$nombre.txt
+        : >"$salida"
+        comun="env $(entorno "$carpeta") QT_QPA_PLATFORM=offscreen DISPLAY=$pantalla PGDATABASE=$pgbase"
+        comun="$comun PORTALYX_BENCH_MODO=primera PORTALYX_BENCH_SALIDA=$salida"
+        hyperfine --style none --runs "$runs" --export-csv "$trabajo/frio-$nombre.csv" \
+            --prepare "$(sin_copias "$carpeta"); echo 3 > /proc/sys/vm/drop_caches" \
+            -n programa "$comun $carpeta/portalyx" \
+            -n base "$comun $minima ${abrir[*]}" \
+            -n ventana "$comun $minima" >"$trabajo/frio-$nombre.log" 2>&1
+        csv=$trabajo/frio-$nombre.csv
+        p=$(mediana_ms "$csv" programa)
+        b=$(mediana_ms "$csv" base)
+        cp_=$(cpu_ms "$csv" programa)
+        cb=$(cpu_ms "$csv" base)
+        fila "$backend $formulario offscreen (frío)" "$p" "$b" "$(ratio "$p" "$b")" \
+            "(CPU $cp_ / $cb = $(ratio "$cp_" "$cb"); ventana sola $(mediana_ms "$csv" ventana) ms)"
+    done
+    pedir_clave "$backend" -1
+done
+fi
+fi
+
 # --- the first start of a workstation -----------------------------------------
 # The theme icons are drawn once and kept in the user's cache folder: the first
 # start of a workstation (that folder empty) against a later one, the menu on
@@ -307,17 +348,47 @@ fi
 
 # --- the idle menu ------------------------------------------------------------
 # The menu on the SQLite shop: CPU time over the idle seconds with the strip
-# running, resident memory after the start, after the idle time and after the
-# strip has swapped its frames the given number of times (its timer fired by the probe).
+# running, beside its floor over the same seconds (a bare window whose 15 ms
+# timer, the strip's step, does nothing); under X, the same again with the menu
+# covered by another window (no strip step may come); resident memory after the
+# start, after the idle time and after the strip has swapped its frames the
+# given number of times (its timer fired by the probe).
 if parte reposo; then
 echo
 echo "== Menú en reposo ($reposo s; tira de fotos en marcha) ==" | tee -a "$resultados"
-fila "medida" "programa" "objetivo" "razón" ""
+echo "   (suelo: ventana mínima con un temporizador de 15 ms que no hace nada, medida a la vez)" | tee -a "$resultados"
+fila "medida" "programa" "suelo" "razón" "(objetivo)"
 pedir_clave sqlite 0
 carpeta=$(tienda sqlite)
 # Processor time of every thread of the program, in nanoseconds (the scheduler's own count:
 # /proc/PID/stat counts in ticks of 10 ms, a fifth of a one-cycle quick pass's whole figure).
-cpu_de() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d", ns }'; }
+# One "<thread> <ns>" line per thread: a thread that ends between two readings
+# (Qt's pool lets an idle thread go after 30 s) must not make the sum go down.
+cpu_de() {
+    local f
+    for f in /proc/"$1"/task/*/schedstat; do
+        [ -r "$f" ] && echo "$(basename "$(dirname "$f")") $(cut -d' ' -f1 "$f" 2>/dev/null)"
+    done
+}
+# Percentage of one core between two readings of cpu_de over wall seconds t0 t1,
+# thread by thread (a thread that started meanwhile counts whole, one that
+# ended is left out).
+porcentaje() {
+    awk -v a="$3" -v b="$4" 'FNR == 1 { f++ } f == 1 { t[$1] = $2; next }
+        NF == 2 && $2 != "" { c += $2 - (($1 in t) ? t[$1] : 0) }
+        END { printf "%.3f", 100 * c / 1e9 / (b - a) }' <(echo "$1") <(echo "$2")
+}
+# The expiries of the strip's timer so far, as the probe notes them when asked.
+expiraciones() {
+    local antes
+    antes=$(grep -c '^expiraciones' "$1" || true)
+    touch "$1.contar"
+    for _ in $(seq 50); do
+        [ "$(grep -c '^expiraciones' "$1" || true)" -gt "$antes" ] && break
+        sleep 0.1
+    done
+    sed -n 's/^expiraciones|//p' "$1" | tail -n 1
+}
 esperar_linea() { # file, pattern, seconds
     for _ in $(seq $(($3 * 10))); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
     return 1
@@ -331,9 +402,11 @@ for plataforma in offscreen xcb; do
         PORTALYX_BENCH_VENTANA=frmPrincipal PORTALYX_BENCH_SALIDA="$salida" \
         PORTALYX_BENCH_CAMBIOS="$cambios" "$carpeta/portalyx" >/dev/null 2>&1 &
     pid=$!
+    env QT_QPA_PLATFORM=$plataforma DISPLAY=$pantalla "$minima" --temporizador >/dev/null 2>&1 &
+    suelo_pid=$!
     if ! esperar_linea "$salida" '^listo' 120; then
         echo "el menú no se ha abierto ($plataforma)" >&2
-        kill "$pid" 2>/dev/null || true
+        kill "$pid" "$suelo_pid" 2>/dev/null || true
         continue
     fi
     # The start's copy of the day is made in the background: the idle time is measured once it is done.
@@ -342,18 +415,38 @@ for plataforma in offscreen xcb; do
         sleep 0.2
     done
     sleep 2
-    c0=$(cpu_de "$pid"); t0=$(date +%s.%N)
+    c0=$(cpu_de "$pid"); s0=$(cpu_de "$suelo_pid"); t0=$(date +%s.%N)
     sleep "$reposo"
-    c1=$(cpu_de "$pid"); t1=$(date +%s.%N)
+    c1=$(cpu_de "$pid"); s1=$(cpu_de "$suelo_pid"); t1=$(date +%s.%N)
+    cpu=$(porcentaje "$c0" "$c1" "$t0" "$t1")
+    cpu_suelo=$(porcentaje "$s0" "$s1" "$t0" "$t1")
+    kill "$suelo_pid" 2>/dev/null || true
+    wait "$suelo_pid" 2>/dev/null || true
+    # Under X: the menu under a window as large as the screen.
+    if [ "$plataforma" = xcb ]; then
+        env QT_QPA_PLATFORM=xcb DISPLAY=$pantalla "$minima" --tapar >/dev/null 2>&1 &
+        tapa_pid=$!
+        sleep 1
+        e0=$(expiraciones "$salida"); c0=$(cpu_de "$pid"); t0=$(date +%s.%N)
+        sleep "$reposo"
+        c1=$(cpu_de "$pid"); t1=$(date +%s.%N); e1=$(expiraciones "$salida")
+        kill "$tapa_pid" 2>/dev/null || true
+        wait "$tapa_pid" 2>/dev/null || true
+        cpu_tapado=$(porcentaje "$c0" "$c1" "$t0" "$t1")
+    fi
     touch "$salida.seguir" # the probe goes on to the strip's swaps
-    cpu=$(awk -v c="$((c1 - c0))" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", 100 * c / 1e9 / (b - a) }')
     esperar_linea "$salida" '^fin' 1800 || true
     wait "$pid" || true
     rss0=$(sed -n 's/^listo|[0-9]*|//p' "$salida")
     rss1=$(sed -n 's/^rss_reposo|//p' "$salida")
     rss2=$(sed -n 's/^rss_tira|//p' "$salida")
     disparos=$(sed -n 's/^disparos|//p' "$salida")
-    fila "CPU en reposo, $plataforma (% de un núcleo)" "$cpu" "0.3" "$(ratio "$cpu" 0.3)" "(< 1)"
+    fila "CPU en reposo, $plataforma (% de un núcleo)" "$cpu" "$cpu_suelo" "$(ratio "$cpu" "$cpu_suelo")" \
+        "(<= 1.1; $(ratio "$cpu" 0.3) veces el 0.3 % de antes)"
+    if [ "$plataforma" = xcb ]; then
+        fila "CPU tapado por otra ventana, xcb (% de un núcleo)" "$cpu_tapado" "$cpu" "$(ratio "$cpu_tapado" "$cpu")" \
+            "(<= 0.1 del visible; $((e1 - e0)) pasos de la tira, objetivo 0)"
+    fi
     fila "memoria residente tras arrancar, $plataforma (kB)" "$rss0" "" "" ""
     fila "memoria residente tras $reposo s, $plataforma (kB)" "$rss1" "$rss0" "$(ratio "$rss1" "$rss0")" "(no crece)"
     fila "memoria tras $cambios cambios de la tira, $plataforma (kB)" "$rss2" "$rss0" "$(ratio "$rss2" "$rss0")" \

@@ -10,7 +10,10 @@
 //   tira     once the window named by PORTALYX_BENCH_VENTANA is painted, notes
 //            "listo|<pid>|<resident kB>" (after that first paint), waits until the file named like the
 //            output file plus ".seguir" appears (the idle time is measured from
-//            outside meanwhile; the wait is an inotify watch, no wake-ups),
+//            outside meanwhile; the wait is an inotify watch, no wake-ups;
+//            whenever the file named like the output file plus ".contar"
+//            appears, it notes "expiraciones|<n>", the expiries of the
+//            strip's timer so far, and removes that file),
 //            notes the resident memory,
 //            then fires the strip's timer (the QTimer named tmrImagenes) by
 //            timer events, as its own expiries would, until the strip has
@@ -93,9 +96,11 @@ protected:
                 this,
                 [this] { note(u"listo|%1|%2"_s.arg(QCoreApplication::applicationPid()).arg(residentKb())); },
                 Qt::QueuedConnection);
-            if (m_mode == u"tira")
+            if (m_mode == u"tira") {
+                if (auto* timer = window->findChild<QTimer*>(u"tmrImagenes"_s))
+                    connect(timer, &QTimer::timeout, this, [this] { ++m_expiries; });
                 waitContinue();
-            else if (m_mode == u"clic")
+            } else if (m_mode == u"clic")
                 QTimer::singleShot(qMax(1500, qEnvironmentVariableIntValue("PORTALYX_BENCH_REPOSO") * 1000),
                                    this, [this] { pulsar(); });
         }
@@ -123,6 +128,8 @@ private:
         const QString proceed = m_output + u".seguir"_s;
         auto* watcher = new QFileSystemWatcher({QFileInfo(proceed).absolutePath()}, this);
         connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this, watcher, proceed] {
+            if (QFile::remove(m_output + u".contar"_s))
+                note(u"expiraciones|%1"_s.arg(m_expiries));
             if (!QFileInfo::exists(proceed))
                 return;
             QObject::disconnect(watcher, nullptr, this, nullptr);
@@ -189,6 +196,7 @@ private:
     bool m_seen = false;
     QPointer<QWidget> m_goal;
     int m_clicks = 0;
+    qint64 m_expiries = 0;
 };
 
 } // namespace

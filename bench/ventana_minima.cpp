@@ -6,12 +6,19 @@
 //   bench_ventana_minima --sqlite <file>      SQLite file opened first (mode=rw)
 //   bench_ventana_minima --postgres           PostgreSQL opened first, from PGHOST,
 //                                             PGPORT, PGDATABASE, PGUSER, PGPASSWORD
+//   bench_ventana_minima --temporizador       the idle floor: the window runs a
+//                                             15 ms timer that does nothing (the
+//                                             strip's step), nothing else
+//   bench_ventana_minima --tapar              a window as large as the screen, to
+//                                             cover the menu in the idle benchmark
 //
 // The launch benchmark loads the same measuring probe into it as into the program.
 
 #include <QApplication>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -43,6 +50,17 @@ int main(int argc, char** argv)
     window.setObjectName(u"ventanaMinima"_s);
     window.setWindowTitle(u"Ventana mínima"_s);
     window.resize(800, 600);
+    if (args.contains(u"--tapar"_s))
+        window.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    QTimer tick;
+    if (args.contains(u"--temporizador"_s)) {
+        // Small, in the screen's corner, clear of the menu measured beside it.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        window.setGeometry(screen.right() - 200, screen.bottom() - 150, 200, 150);
+        tick.setInterval(15);
+        QObject::connect(&tick, &QTimer::timeout, &tick, [] {});
+        tick.start();
+    }
     window.show();
     return app.exec();
 }

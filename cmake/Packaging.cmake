@@ -18,6 +18,10 @@ set(PORTALYX_PROGRAM_FOLDER opt/portalyx)
 install(TARGETS portalyx
         RUNTIME DESTINATION ${PORTALYX_PROGRAM_FOLDER}
         COMPONENT ${PORTALYX_PACKAGE_COMPONENT})
+# The Access import's helper, beside the programs that hand the import to it.
+install(TARGETS portalyx-importar-access
+        RUNTIME DESTINATION ${PORTALYX_PROGRAM_FOLDER}
+        COMPONENT ${PORTALYX_PACKAGE_COMPONENT})
 # A shop of any type runs its own executable: [Programa] Tipo chooses it.
 foreach(type IN LISTS PORTALYX_EXTRA_PROGRAM_TYPES)
     install(TARGETS portalyx-${type}

@@ -11,6 +11,8 @@
 #   - a damaged database file is left as it is;
 #   - portalyx --copias, --restaurar-copia of the day as the other user,
 #     and the restore undone through the safety copy it wrote;
+#   - the program does not load mdbtools' library; portalyx --importar-access
+#     brings ../shared/access/nwind.mdb into the shop through its helper;
 #   - with the PORTALYX_TEST_PG* server (scripts/postgres-pruebas.sh):
 #     portalyx --conectar-servidor, then a start that reaches the login;
 #   - apt-get purge removes the program and keeps the shop's database.
@@ -235,6 +237,23 @@ if [ -n "${PORTALYX_TEST_PGHOST:-}" ]; then
     [ "$(stat -c %a "/home/$u/.odbc.ini")" = 600 ] || fail "~/.odbc.ini no es privado del usuario"
     arrancar_hasta_menu "$u"
     paso "--conectar-servidor y arranque sobre PostgreSQL"
+fi
+
+# The Access import from the installed package: the program hands it to its
+# helper, the only executable that loads mdbtools' reader; the start itself
+# must not load that library.
+ldd /opt/portalyx/portalyx | grep -q libmdb && fail "el programa carga la biblioteca de mdbtools al arrancar"
+nwind=$(cd .. && pwd)/shared/access/nwind.mdb
+if [ -f "$nwind" ]; then
+    cp "$nwind" "$work/nwind.mdb"
+    chmod 644 "$work/nwind.mdb"
+    como "${usuarios[1]}" portalyx --importar-access "$work/nwind.mdb" --reemplazar >"$work/importacion.log" 2>&1 \
+        || fail "--importar-access: $(cat "$work/importacion.log")"
+    grep -q "Total: 9 tablas, 4032 filas leídas, 4032 escritas" "$work/importacion.log" \
+        || fail "--importar-access: $(cat "$work/importacion.log")"
+    paso "--importar-access importa nwind.mdb con el paquete instalado"
+else
+    paso "(sin ../shared/access/nwind.mdb junto a este clon: no se prueba --importar-access)"
 fi
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq portalyx >/dev/null

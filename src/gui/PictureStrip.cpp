@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 PictureStrip::PictureStrip(QObject& owner, std::array<QWidget*, 2> frames, QStringList photos,
@@ -51,6 +53,22 @@ void PictureStrip::onExpiry()
         m_carousel->countPause(m_wait.previousTicks());
     tmrImagenes_Timer();
     scheduleWait();
+}
+
+void PictureStrip::pause()
+{
+    if (!m_timer->isActive())
+        return;
+    const int gone = (m_timer->interval() - std::max(0, m_timer->remainingTime())) / Carousel::kIntervalMs;
+    if (!m_pointerOnPhoto)
+        m_carousel->countPause(std::clamp(gone, 0, m_wait.previousTicks()));
+    m_timer->stop();
+}
+
+void PictureStrip::resume()
+{
+    scheduleWait();
+    m_timer->start();
 }
 
 void PictureStrip::CambiarPanel()

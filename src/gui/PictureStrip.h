@@ -41,6 +41,11 @@ public:
     void tmrImagenes_Timer();
     // An expiry of tmrImagenes: the ticks its wait stood for, then the next wait.
     void onExpiry();
+    // Stops the timer (the form cannot be seen): the ticks its wait has gone
+    // through count as pause, as they would at its expiry.
+    void pause();
+    // Starts the timer again from where pause() left the strip.
+    void resume();
     // Swaps the frames at once; the pause starts again from now.
     void CambiarPanel();
     // The frames were rescaled by `factor` since the strip last placed them.

@@ -9,6 +9,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TouchInput.h"
 #include "platform/WindowSystem.h"
+#include "platform/WindowVisibility.h"
 #include "platform/Workstation.h"
 
 // The operating-system services the program uses, handed to whoever needs them.
@@ -26,4 +27,5 @@ struct Platform
     Screen& screen;
     Workstation& workstation;
     TouchInput& touch;
+    WindowVisibility& visibility;
 };

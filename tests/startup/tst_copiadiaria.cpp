@@ -120,8 +120,8 @@ private:
     Platform platform()
     {
         Platform p = m_fake.platform();
-        return Platform {p.singleInstance, p.product, p.regionalSettings, p.windows,     p.shell,
-                         m_processes,      p.clock,   p.screen,           p.workstation, p.touch};
+        return Platform {p.singleInstance, p.product, p.regionalSettings, p.windows, p.shell,     m_processes,
+                         p.clock,          p.screen,  p.workstation,      p.touch,   p.visibility};
     }
     void setUpDatabase(Backend backend);
     QString beside(const QString& suffix) const { return m_database->folder() + u"/Peluqueria"_s + suffix; }

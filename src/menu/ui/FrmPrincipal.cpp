@@ -11,6 +11,7 @@
 #include "components/FormTranslator.h"
 #include "components/NumeroTerminal.h"
 #include "components/WidgetColourScheme.h"
+#include "gui/FormTimers.h"
 #include "gui/Images.h"
 #include "gui/PictureStrip.h"
 #include "gui/ProgramExit.h"
@@ -226,6 +227,9 @@ void FrmPrincipal::prepareStrip()
         *this, {marcos[0], marcos[1]}, state.FotosCarrusel,
         [strip, marcos](int marco) -> QLabel& { return strip.framePicture(marcos.at(marco)); });
     m_strip->holdWhilePointerOn({ui.Image2, ui.Image7});
+    PictureStrip* pictures = m_strip;
+    timers().setOwnPause(
+        m_strip->tmrImagenes(), [pictures] { pictures->pause(); }, [pictures] { pictures->resume(); });
 }
 
 void FrmPrincipal::PantallaKMO()

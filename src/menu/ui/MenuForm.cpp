@@ -5,6 +5,7 @@
 #include "components/ColourScheme.h"
 #include "components/Environment.h"
 #include "components/WidgetColourScheme.h"
+#include "gui/FormTimers.h"
 #include "gui/Images.h"
 #include "gui/ProgramExit.h"
 
@@ -59,6 +60,7 @@ constexpr EntryIcon kIcons[] = {
 MenuForm::MenuForm(Environment& e, Form form)
     : m_e(e)
     , m_form(form)
+    , m_timers(new FormTimers(*this, e.platform.visibility))
 { }
 
 bool MenuForm::buttonEnabled(const QString& button) const

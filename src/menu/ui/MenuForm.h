@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QWidget>
 
+class FormTimers;
 class QAbstractButton;
 class QLabel;
 struct Environment;
@@ -44,6 +45,9 @@ public:
     void Command18_Click();
     // cmdActiva: the consent form, then the indicator shows its result.
     void cmdActiva_Click();
+
+    // The form's timers, stopped while nobody can see the menu.
+    FormTimers& timers() { return *m_timers; }
 
     // Gives a control a background colour of its own that the colour scheme keeps.
     static void paintBackground(QWidget& control, const QColor& color);
@@ -87,6 +91,7 @@ private:
 
     Environment& m_e;
     Form m_form;
+    FormTimers* m_timers;
     bool m_ownUnload = false;
     bool m_exiting = false;
     bool m_activationPending = true;

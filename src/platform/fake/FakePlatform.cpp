@@ -71,8 +71,27 @@ void FakeClock::sleep(std::chrono::milliseconds duration)
     current = current.addMSecs(duration.count());
 }
 
+void FakeWindowVisibility::watch(QWindow& window, Listener listener)
+{
+    forget(&window);
+    watched.append({&window, std::move(listener)});
+}
+
+void FakeWindowVisibility::forget(const QWindow* window)
+{
+    watched.removeIf([window](const Watch& w) { return w.window == window; });
+}
+
+void FakeWindowVisibility::report(Sight sight)
+{
+    // A listener may forget its window meanwhile.
+    const QList<Watch> watchers = watched;
+    for (const Watch& w : watchers)
+        w.listener(sight);
+}
+
 Platform FakePlatform::platform()
 {
-    return Platform {singleInstance, product, regionalSettings, windows,     shell,
-                     processes,      clock,   screen,           workstation, touch};
+    return Platform {singleInstance, product, regionalSettings, windows, shell,     processes,
+                     clock,          screen,  workstation,      touch,   visibility};
 }

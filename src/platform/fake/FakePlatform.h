@@ -162,6 +162,23 @@ public:
     bool touchScreen = false;
 };
 
+class FakeWindowVisibility : public WindowVisibility
+{
+public:
+    void watch(QWindow& window, Listener listener) override;
+    void forget(const QWindow* window) override;
+
+    // Tells every watcher that its window now has this sight.
+    void report(Sight sight);
+
+    struct Watch
+    {
+        const QWindow* window;
+        Listener listener;
+    };
+    QList<Watch> watched;
+};
+
 // One fake of each service, and the Platform aggregate over them.
 struct FakePlatform
 {
@@ -175,6 +192,7 @@ struct FakePlatform
     FakeScreen screen;
     FakeWorkstation workstation;
     FakeTouchInput touch;
+    FakeWindowVisibility visibility;
 
     Platform platform();
 };

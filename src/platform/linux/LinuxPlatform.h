@@ -9,6 +9,7 @@
 #include "platform/linux/LinuxSingleInstance.h"
 #include "platform/linux/LinuxTouchInput.h"
 #include "platform/linux/LinuxWindowSystem.h"
+#include "platform/linux/LinuxWindowVisibility.h"
 #include "platform/linux/LinuxWorkstation.h"
 #include "platform/Platform.h"
 
@@ -33,10 +34,14 @@ struct LinuxPlatform
     LinuxScreen screen;
     LinuxWorkstation workstation;
     LinuxTouchInput touch;
+    LinuxWindowVisibility visibility;
 
     Platform platform()
     {
         return Platform {singleInstance, product, regionalSettings, windows,     shell,
                          processes,      clock,   screen,           workstation, touch};
-    }
-};
+        processes, clock, screen, workstation, visibility
+    };
+}
+}
+;
