@@ -62,8 +62,8 @@ struct TouchLogin
     Platform platformWith(TouchInput& touch)
     {
         const Platform p = t.fake.platform();
-        return Platform {p.singleInstance, p.product, p.regionalSettings, p.windows,     p.shell,
-                         p.processes,      p.clock,   p.screen,           p.workstation, touch};
+        return Platform {p.singleInstance, p.product, p.regionalSettings, p.windows, p.shell,     p.processes,
+                         p.clock,          p.screen,  p.workstation,      touch,     p.visibility};
     }
 
     QVariant terminalEmployee()

@@ -38,10 +38,7 @@ struct LinuxPlatform
 
     Platform platform()
     {
-        return Platform {singleInstance, product, regionalSettings, windows,     shell,
-                         processes,      clock,   screen,           workstation, touch};
-        processes, clock, screen, workstation, visibility
-    };
-}
-}
-;
+        return Platform {singleInstance, product, regionalSettings, windows, shell,     processes,
+                         clock,          screen,  workstation,      touch,   visibility};
+    }
+};
