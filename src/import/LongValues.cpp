@@ -64,11 +64,12 @@ std::optional<QByteArray> LongValues::rowAt(quint32 page, int row, QString& faul
             + QString::number(page);
         return std::nullopt;
     }
-    const quint16 entry = qFromLittleEndian<quint16>(p + table + 2 * row);
+    const quint16 entry = qFromLittleEndian<quint16>(p + table + qsizetype {2} * row);
     const int start = entry & kRowOffsetMask;
     // Rows fill a page from its end: a row ends where the one before it starts.
-    const int end
-        = row == 0 ? m_pageSize : qFromLittleEndian<quint16>(p + table + 2 * (row - 1)) & kRowOffsetMask;
+    const int end = row == 0
+        ? m_pageSize
+        : qFromLittleEndian<quint16>(p + table + qsizetype {2} * (row - 1)) & kRowOffsetMask;
     if ((entry & kRowDeleted) || start < table + 2 * rows || start > end || end > m_pageSize) {
         fault = u"un texto largo u objeto apunta a una fila dañada o borrada de la página "_s
             + QString::number(page);
