@@ -58,12 +58,12 @@ if compgen -G "$reports/report.*" >/dev/null; then
 fi
 
 # Fuzzing: each target starts from a copy of its seed corpus; what it finds
-# is written to build-asan/fuzz/<target>/ (crash-*, leak-*, ...). The two run
-# side by side, one per core.
+# is written to build-asan/fuzz/<target>/ (crash-*, leak-*, ...). They run
+# side by side.
 if [ "$fuzz_seconds" -gt 0 ]; then
     unset ASAN_OPTIONS UBSAN_OPTIONS
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-    targets=(fuzz_jettranslator fuzz_fieldlist)
+    targets=(fuzz_jettranslator fuzz_fieldlist fuzz_accessfile)
     pids=()
     for target in "${targets[@]}"; do
         work=$build/fuzz/$target

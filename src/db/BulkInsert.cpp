@@ -3,7 +3,9 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/JetTranslator.h"
+#include "db/SingleStatement.h"
 #include "db/SqlErrorText.h"
+#include "db/SqlNames.h"
 
 #include <QSqlQuery>
 
@@ -44,6 +46,7 @@ struct BulkInsert::Private
         for (qsizetype i = 0; i < rows; ++i)
             groups.append(rowPlaceholders);
         const QString sql = JetTranslator::translate(head + groups.join(u", "_s), connection.backend());
+        SingleStatement::require(sql);
         QSqlQuery query(connection.database());
         query.setForwardOnly(true);
         if (!query.prepare(sql))
@@ -74,10 +77,10 @@ BulkInsert::BulkInsert(Connection& connection, const QString& table, const QStri
     QStringList names;
     QStringList marks;
     for (const QString& column : columns) {
-        names.append(u'[' + column + u']');
+        names.append(SqlNames::bracketed(column));
         marks.append(u"?"_s);
     }
-    d->head = u"insert into ["_s + table + u"] ("_s + names.join(u", "_s) + u") values "_s;
+    d->head = u"insert into "_s + SqlNames::bracketed(table) + u" ("_s + names.join(u", "_s) + u") values "_s;
     d->rowPlaceholders = u'(' + marks.join(u", "_s) + u')';
     d->columns = columns.size();
     const qsizetype maxValues

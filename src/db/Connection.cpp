@@ -2,10 +2,12 @@
 
 #include "db/DbError.h"
 #include "db/JetTranslator.h"
+#include "db/SingleStatement.h"
 #include "db/SqlErrorText.h"
 #include "db/SqliteFile.h"
 #include "db/SqliteTableRebuild.h"
 #include "db/SqliteText.h"
+#include "db/SqlNames.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -120,6 +122,7 @@ struct Connection::Private
     // A statement of the layer itself (transaction control, settings): not counted.
     void run(const QString& sql)
     {
+        SingleStatement::require(sql);
         observe(sql);
         QSqlQuery q(db);
         if (!q.exec(sql))
@@ -156,6 +159,7 @@ struct Connection::Private
 
     QVariant scalar(const QString& sql)
     {
+        SingleStatement::require(sql);
         observe(sql);
         QSqlQuery q(db);
         if (!q.exec(sql))
@@ -170,6 +174,7 @@ struct Connection::Private
     template<typename Use> auto send(const QString& sql, const QVariantList& values, Use use)
     {
         static const QString savepoint = u"portalyx_statement"_s;
+        SingleStatement::require(sql);
         const bool guarded = params.backend == Backend::PostgreSQL && transactionDepth > 0;
         if (guarded)
             run(u"SAVEPOINT "_s + savepoint);
@@ -263,8 +268,7 @@ struct Connection::Private
     // then S's rows; in one transaction.
     void copySqliteTable(const JetTranslator::SelectInto& copy)
     {
-        const auto quoted
-            = [](QString name) -> QString { return u'"' + name.replace(u"\""_s, u"\"\""_s) + u'"'; };
+        const auto quoted = SqlNames::quoted;
         QSqlQuery columns(db);
         columns.prepare(u"select name, type from pragma_table_info(?) order by cid"_s);
         columns.addBindValue(copy.source);
@@ -280,6 +284,7 @@ struct Connection::Private
             run(u"create table "_s + quoted(copy.table) + u" ("_s + definitions.join(u", "_s) + u')');
             const QString insert = u"insert into "_s + quoted(copy.table) + u' '
                 + JetTranslator::translate(copy.select, Backend::SQLite);
+            SingleStatement::require(insert);
             observe(insert);
             QSqlQuery q(db);
             if (!q.exec(insert))

@@ -14,6 +14,8 @@ QString JetToken::name() const
     QString inner = text.mid(1, text.size() - (open ? 1 : 2));
     if (text.startsWith(u'"'))
         inner.replace(u"\"\""_s, u"\""_s);
+    else
+        inner.replace(u"]]"_s, u"]"_s);
     return inner;
 }
 
@@ -31,14 +33,14 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'$';
 }
 
-// Index just past a quoted run starting at `start` whose delimiter is doubled
-// to stand for itself; -1 when it is not closed.
+// Index just past a quoted run starting at `start` whose closing delimiter is
+// doubled to stand for itself ("a""b", [a]]b]); -1 when it is not closed.
 qsizetype quotedEnd(const QString& sql, qsizetype start, QChar close)
 {
     qsizetype i = start + 1;
     while (i < sql.size()) {
         if (sql.at(i) == close) {
-            if (i + 1 < sql.size() && sql.at(i + 1) == close && close != u']') {
+            if (i + 1 < sql.size() && sql.at(i + 1) == close) {
                 i += 2;
                 continue;
             }

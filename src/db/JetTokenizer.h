@@ -12,7 +12,7 @@ struct JetToken
         Word, // keyword or unquoted name: letters, digits, "_", "$"
         Number, // 12, 3.5, 1e3
         String, // '...' with '' inside, quotes included
-        QuotedName, // "name" or [name], delimiters included
+        QuotedName, // "name" or [name], delimiters included; "" and ]] inside stand for " and ]
         Date, // #dd/mm/yyyy#, delimiters included
         Punct, // operators and punctuation: ( ) , ; = <> <= >= :: ...
         Space, // white space

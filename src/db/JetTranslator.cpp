@@ -88,16 +88,22 @@ QString isoDate(const QString& literal)
     return out;
 }
 
-// A bracketed Jet name for PostgreSQL: quoted, with the ASCII letters folded
-// to lower case as an unquoted name would be, so both spellings meet.
-QString postgresName(const JetToken& t)
+// A bracketed Jet name for the backend. PostgreSQL: quoted, with the ASCII
+// letters folded to lower case as an unquoted name would be, so both
+// spellings meet. SQLite reads [name] itself, but has no way to write a "]"
+// inside brackets: such a name goes between double quotes.
+QString backendName(const JetToken& t, Backend backend)
 {
     if (t.kind != JetToken::Kind::QuotedName || !t.text.startsWith(u'[') || t.open)
         return t.text;
     QString name = t.name();
-    for (QChar& c : name) {
-        if (c.unicode() < 128)
-            c = c.toLower();
+    if (backend == Backend::SQLite && !name.contains(u']'))
+        return t.text;
+    if (backend == Backend::PostgreSQL) {
+        for (QChar& c : name) {
+            if (c.unicode() < 128)
+                c = c.toLower();
+        }
     }
     name.replace(u"\""_s, u"\"\""_s);
     return u'"' + name + u'"';
@@ -265,8 +271,7 @@ private:
             else if (depth == 0 && t.isWord(u"from"))
                 return;
             else if (depth == 0 && t.isWord(u"into") && isName(sig(k + 1)) && !sig(k + 1).open) {
-                const QString target
-                    = m_backend == Backend::PostgreSQL ? postgresName(sig(k + 1)) : sig(k + 1).text;
+                const QString target = backendName(sig(k + 1), m_backend);
                 removeWithSpace(k);
                 removeWithSpace(k + 1);
                 m_out[m_sig[0]].prepend(u"create table "_s + target + u" as "_s);
@@ -337,8 +342,7 @@ private:
         }
         for (qsizetype k = begin; k < typeEnd; ++k)
             m_handled[m_sig[k]] = true;
-        if (m_backend == Backend::PostgreSQL)
-            m_out[m_sig[begin]] = postgresName(sig(begin));
+        m_out[m_sig[begin]] = backendName(sig(begin), m_backend);
         if (implicitDefault)
             m_out[m_sig[typeEnd]].prepend(u"default "_s);
         // "integer primary key autoincrement" already makes the key.
@@ -365,9 +369,9 @@ private:
         // statement goes to the server as written and is refused there.
         if (!isPlainType(type))
             return;
-        const QString column = postgresName(sig(columnAt));
-        QString sql = u"alter table "_s + postgresName(sig(2)) + u" alter column "_s + column + u" type "_s
-            + type + u" using "_s + column + u"::"_s + type;
+        const QString column = backendName(sig(columnAt), m_backend);
+        QString sql = u"alter table "_s + backendName(sig(2), m_backend) + u" alter column "_s + column
+            + u" type "_s + type + u" using "_s + column + u"::"_s + type;
         for (qsizetype k = 0; k < endOfStatement(); ++k) {
             if (sig(k).isWord(u"not") && sig(k + 1).isWord(u"null"))
                 sql += u", alter column "_s + column + u" set not null"_s;
@@ -406,12 +410,11 @@ private:
                 const QString iso = isoDate(t.text);
                 if (!iso.isEmpty())
                     m_out[i] = u'\'' + iso + u'\'';
-            } else if (m_backend == Backend::PostgreSQL) {
-                if (!qualified && t.isWord(u"like"))
-                    m_out[i] = (t.text == t.text.toUpper() ? u"I"_s : u"i"_s)
-                        + t.text; // Jet compares without case
-                else if (t.kind == JetToken::Kind::QuotedName)
-                    m_out[i] = postgresName(t);
+            } else if (t.kind == JetToken::Kind::QuotedName) {
+                m_out[i] = backendName(t, m_backend);
+            } else if (m_backend == Backend::PostgreSQL && !qualified && t.isWord(u"like")) {
+                m_out[i]
+                    = (t.text == t.text.toUpper() ? u"I"_s : u"i"_s) + t.text; // Jet compares without case
             }
         }
     }

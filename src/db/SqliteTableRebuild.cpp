@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/JetTokenizer.h"
 #include "db/SqlErrorText.h"
+#include "db/SqlNames.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -14,10 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString quoted(const QString& name)
-{
-    return u'"' + QString(name).replace(u"\""_s, u"\"\""_s) + u'"';
-}
+using SqlNames::quoted;
 
 bool isOneOf(const JetToken& t, std::initializer_list<QStringView> words)
 {

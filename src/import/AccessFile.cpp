@@ -1,9 +1,14 @@
 #include "import/AccessFile.h"
 
+#include "common/LogCategories.h"
+#include "import/LibraryOutput.h"
+#include "import/LongValues.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <mdbtools.h>
 #include <vector>
 
@@ -11,10 +16,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Values of a memo longer than this (in UTF-8 bytes) cannot be read whole
-// through mdbtools' bound buffers; such a file is refused rather than cut.
-constexpr size_t memoBindSize = size_t {8} * 1024 * 1024;
-// Every other value is at most a 255-character text, a number or a date.
+// A memo longer than this (in the file's bytes) is refused rather than held
+// in memory whole.
+constexpr qint64 memoLimit = qint64 {8} * 1024 * 1024;
+// Every value mdbtools converts is at most a 255-character text, a number or a date.
 constexpr size_t plainBindSize = 4096;
 
 QString fileText(const QString& path)
@@ -108,10 +113,42 @@ struct AccessFile::Private
     QString path;
     MdbHandle* mdb = nullptr;
     QStringList tables;
+    LibraryOutput output;
+    std::unique_ptr<LongValues> longValues;
+
+    Private() = default;
+    Private(const Private&) = delete;
+    Private& operator=(const Private&) = delete;
+    ~Private()
+    {
+        if (mdb) {
+            LibraryOutput::Catch quiet(output);
+            mdb_close(mdb);
+        }
+    }
 
     QString tableError(const QString& table, const QString& what) const
     {
         return u"El archivo "_s + fileText(path) + u", tabla «"_s + table + u"»: "_s + what;
+    }
+
+    // mdbtools prints what it did not expect in the file and reads on: the
+    // first line of it goes to the log, and the file counts as damaged there.
+    void requireQuietLibrary(const QString& table)
+    {
+        const QByteArray printed = output.take();
+        if (printed.isEmpty())
+            return;
+        QString line = QString::fromUtf8(printed).section(u'\n', 0, 0).left(120);
+        for (QChar& c : line) {
+            if (!c.isPrint())
+                c = u'?';
+        }
+        qCWarning(lcImport).noquote() << "mdbtools leyendo" << QFileInfo(path).fileName()
+                                      << (table.isEmpty() ? QString() : u"tabla "_s + table) << ":" << line;
+        const QString what = u"está dañado: la lectura ha encontrado datos que no tienen sentido."_s;
+        throw ImportError(table.isEmpty() ? u"El archivo "_s + fileText(path) + u' ' + what
+                                          : tableError(table, what));
     }
 
     MdbTableDef* readTable(const QString& name)
@@ -119,15 +156,86 @@ struct AccessFile::Private
         for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
             auto* entry = at<MdbCatalogEntry>(mdb->catalog, i);
             if (entry->object_type == MDB_TABLE && QString::fromUtf8(entry->object_name) == name) {
-                MdbTableDef* table = mdb_read_table(entry);
-                if (!table || !mdb_read_columns(table))
+                MdbTableDef* table = nullptr;
+                bool columns = false;
+                {
+                    LibraryOutput::Catch quiet(output);
+                    table = mdb_read_table(entry);
+                    columns = table && mdb_read_columns(table);
+                }
+                if (!table || !columns) {
+                    if (table)
+                        mdb_free_tabledef(table);
+                    output.take();
                     throw ImportError(tableError(name,
                                                  u"no se puede leer la definición de la tabla: el archivo "
                                                  u"está dañado."_s));
+                }
+                TableDef guard(table);
+                requireQuietLibrary(name);
+                guard.def = nullptr;
                 return table;
             }
         }
         throw ImportError(tableError(name, u"la tabla no existe."_s));
+    }
+
+    // The file's list of objects is itself a table, read here before
+    // mdbtools reads it: every row it says it holds must be there, or tables
+    // would go missing without a word, and every long value in it (the
+    // objects' properties, which mdbtools follows without a bound) must be whole.
+    void requireWholeCatalog(const QString& unreadable)
+    {
+        MdbCatalogEntry objects = {};
+        objects.mdb = mdb;
+        objects.object_type = MDB_TABLE;
+        objects.table_pg = 2;
+        qstrncpy(objects.object_name, "MSysObjects", sizeof objects.object_name);
+        qint64 declared = -1;
+        qint64 read = 0;
+        QString fault;
+        {
+            LibraryOutput::Catch quiet(output);
+            if (MdbTableDef* table = mdb_read_table(&objects)) {
+                TableDef guard(table);
+                std::vector<MdbColumn*> longColumns;
+                if (mdb_read_columns(table)) {
+                    declared = table->num_rows;
+                    for (unsigned int i = 0; i < table->num_cols; ++i) {
+                        auto* col = at<MdbColumn>(table->columns, i);
+                        if (col->col_type == MDB_OLE || col->col_type == MDB_MEMO)
+                            longColumns.push_back(col);
+                    }
+                }
+                mdb_rewind_table(table);
+                while (fault.isEmpty() && read <= declared && mdb_fetch_row(table)) {
+                    ++read;
+                    for (MdbColumn* col : longColumns) {
+                        const int start = col->cur_value_start;
+                        const int length = col->cur_value_len;
+                        if (length == 0)
+                            continue;
+                        if (start < 0 || length < 0 || start + length > mdb->fmt->pg_size)
+                            fault = u"un valor sale de su página"_s;
+                        else if (!longValues->read(mdb->pg_buf + start, length,
+                                                   std::numeric_limits<qint64>::max(), fault))
+                            break;
+                    }
+                }
+            }
+        }
+        if (declared < 0) {
+            output.take();
+            throw ImportError(unreadable);
+        }
+        requireQuietLibrary({});
+        if (!fault.isEmpty())
+            throw ImportError(u"El archivo "_s + fileText(path) + u" está dañado en su lista de objetos ("_s
+                              + fault + u")."_s);
+        if (read != declared)
+            throw ImportError(u"El archivo "_s + fileText(path)
+                              + u" está dañado: su lista de objetos dice tener "_s + QString::number(declared)
+                              + u" y se han podido leer "_s + QString::number(read) + u'.');
     }
 };
 
@@ -147,18 +255,29 @@ AccessFile::AccessFile(const QString& path)
     if (header == Header::Cut)
         throw ImportError(u"El archivo "_s + fileText(path)
                           + u" está incompleto o dañado: termina a mitad de una página."_s);
-    d->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    {
+        LibraryOutput::Catch quiet(d->output);
+        d->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    }
+    d->output.take();
     if (!d->mdb)
         throw ImportError(u"El archivo "_s + fileText(path)
                           + u" es de una versión de Access que no se puede leer, o está dañado."_s);
     mdb_set_boolean_fmt_numbers(d->mdb);
+    d->longValues = std::make_unique<LongValues>(path, static_cast<int>(d->mdb->fmt->pg_size),
+                                                 d->mdb->fmt->row_count_offset);
     // An encrypted file (a password-protected ACE file) gives no readable catalog.
-    if (!mdb_read_catalog(d->mdb, MDB_TABLE) || d->mdb->num_catalog == 0) {
-        mdb_close(d->mdb);
-        d->mdb = nullptr;
-        throw ImportError(u"No se puede leer la lista de tablas del archivo "_s + fileText(path)
-                          + u": está cifrado con contraseña o dañado."_s);
+    const QString unreadable = u"No se puede leer la lista de tablas del archivo "_s + fileText(path)
+        + u": está cifrado con contraseña o dañado."_s;
+    d->requireWholeCatalog(unreadable);
+    bool catalog = false;
+    {
+        LibraryOutput::Catch quiet(d->output);
+        catalog = mdb_read_catalog(d->mdb, MDB_TABLE) && d->mdb->num_catalog > 0;
     }
+    d->requireQuietLibrary({});
+    if (!catalog)
+        throw ImportError(unreadable);
     for (unsigned int i = 0; i < d->mdb->num_catalog; ++i) {
         auto* entry = at<MdbCatalogEntry>(d->mdb->catalog, i);
         if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
@@ -166,11 +285,7 @@ AccessFile::AccessFile(const QString& path)
     }
 }
 
-AccessFile::~AccessFile()
-{
-    if (d->mdb)
-        mdb_close(d->mdb);
-}
+AccessFile::~AccessFile() = default;
 
 const QString& AccessFile::path() const
 {
@@ -234,7 +349,11 @@ AccessTable AccessFile::table(const QString& name)
             column.defaultValue = QString::fromUtf8(value);
         table.columns.append(column);
     }
-    mdb_read_indices(t);
+    {
+        LibraryOutput::Catch quiet(d->output);
+        mdb_read_indices(t);
+    }
+    d->requireQuietLibrary(name);
     if (t->indices) {
         for (unsigned int i = 0; i < t->num_idxs && i < t->indices->len; ++i) {
             auto* idx = at<MdbIndex>(t->indices, i);
@@ -257,7 +376,13 @@ AccessTable AccessFile::table(const QString& name)
     }
     // The table's definition page keeps the last number its autonumber gave,
     // four bytes after the row count.
-    if (mdb_read_pg(d->mdb, t->entry->table_pg) == d->mdb->fmt->pg_size)
+    ssize_t page = 0;
+    {
+        LibraryOutput::Catch quiet(d->output);
+        page = mdb_read_pg(d->mdb, t->entry->table_pg);
+    }
+    d->requireQuietLibrary(name);
+    if (page == d->mdb->fmt->pg_size)
         table.lastAutoNumber
             = static_cast<qint32>(mdb_get_int32(d->mdb->pg_buf, d->mdb->fmt->tab_num_rows_offset + 4));
     return table;
@@ -267,11 +392,7 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
 {
     TableDef def(d->readTable(table.name));
     MdbTableDef* t = def.def;
-    // mdbtools takes a buffer of the bind size for every text value it
-    // converts: the large one only where a memo needs it.
-    const bool memos = std::any_of(table.columns.cbegin(), table.columns.cend(),
-                                   [](const AccessColumn& c) { return c.kind == AccessColumn::Kind::Memo; });
-    mdb_set_bind_size(d->mdb, memos ? memoBindSize : plainBindSize);
+    mdb_set_bind_size(d->mdb, plainBindSize);
     if (static_cast<qsizetype>(t->num_cols) != table.columns.size())
         throw ImportError(d->tableError(table.name, u"la definición de la tabla ha cambiado al leerla."_s));
     const qsizetype columns = table.columns.size();
@@ -279,21 +400,39 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
     std::vector<int> lengths(columns, 0);
     using K = AccessColumn::Kind;
     for (qsizetype i = 0; i < columns; ++i) {
-        // Numbers, dates and binary data are read from the row's bytes (no
-        // round trip through text, and every digit kept): only the other
-        // kinds are bound to a buffer that mdbtools fills with text.
+        // Numbers, dates, binary data and long values are read from the
+        // row's bytes (no round trip through text, every digit kept, long
+        // values through their bounded chain): only the other kinds are
+        // bound to a buffer that mdbtools fills with text.
         const K kind = table.columns[i].kind;
         if (kind == K::Byte || kind == K::Integer || kind == K::LongInteger || kind == K::Single
-            || kind == K::Double || kind == K::DateTime || kind == K::Binary)
+            || kind == K::Double || kind == K::DateTime || kind == K::Binary || kind == K::Memo
+            || kind == K::Ole)
             continue;
-        buffers[i].assign(kind == K::Memo ? memoBindSize + 1 : plainBindSize, '\0');
+        buffers[i].assign(plainBindSize, '\0');
         mdb_bind_column(t, static_cast<int>(i) + 1, buffers[i].data(), &lengths[i]);
     }
-    mdb_rewind_table(t);
+    {
+        LibraryOutput::Catch quiet(d->output);
+        mdb_rewind_table(t);
+    }
+    const bool jet3 = d->mdb->f->jet_version == MDB_VER_JET3;
+    const auto damaged = [&](const AccessColumn& column, const QString& fault) {
+        return ImportError(d->tableError(
+            table.name, u"está dañado en la columna «"_s + column.name + u"» ("_s + fault + u")."_s));
+    };
 
     qint64 rows = 0;
     QVariantList values(columns);
-    while (mdb_fetch_row(t)) {
+    for (;;) {
+        int fetched = 0;
+        {
+            LibraryOutput::Catch quiet(d->output);
+            fetched = mdb_fetch_row(t);
+        }
+        d->requireQuietLibrary(table.name);
+        if (!fetched)
+            break;
         // A damaged page chain can hand out rows without end.
         if (rows >= table.declaredRows)
             throw ImportError(d->tableError(table.name,
@@ -311,15 +450,19 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
             }
             // Null. mdbtools hands a zero-length text or memo over the same
             // way, and it is kept as Null too (as mdb-export shows it).
-            const bool bound = !buffers[i].empty() && column.kind != K::Ole;
+            const bool bound = !buffers[i].empty();
             if (col->cur_value_len == 0 || (bound && lengths[i] == 0)) {
                 value = QVariant();
                 continue;
             }
             const int start = col->cur_value_start;
+            const int length = col->cur_value_len;
+            if (start < 0 || length < 0 || start + length > d->mdb->fmt->pg_size)
+                throw damaged(column, u"el valor sale de su página"_s);
+            const unsigned char* field = d->mdb->pg_buf + start;
             switch (column.kind) {
             case K::Byte:
-                value = qint64(d->mdb->pg_buf[start]);
+                value = qint64(field[0]);
                 break;
             case K::Integer:
                 value = qint64(static_cast<qint16>(mdb_get_int16(d->mdb->pg_buf, start)));
@@ -342,27 +485,29 @@ qint64 AccessFile::readRows(const AccessTable& table, const std::function<void(c
                 value = mdb_get_double(d->mdb->pg_buf, start);
                 break;
             case K::Binary:
-                value = QByteArray(reinterpret_cast<const char*>(d->mdb->pg_buf) + start, col->cur_value_len);
+                value = QByteArray(reinterpret_cast<const char*>(field), length);
                 break;
-            case K::Ole: {
-                size_t size = 0;
-                void* data = mdb_ole_read_full(d->mdb, col, &size);
-                if (!data && size > 0)
-                    throw ImportError(d->tableError(table.name,
-                                                    u"no se puede leer el objeto OLE de la columna «"_s
-                                                        + column.name + u"»: el archivo está dañado."_s));
-                value = QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size));
-                free(data);
-                break;
-            }
-            case K::Memo:
-                if (static_cast<size_t>(lengths[i]) >= memoBindSize - 8)
+            case K::Ole:
+            case K::Memo: {
+                const bool memo = column.kind == K::Memo;
+                if (memo && length >= 4 && (mdb_get_int32(d->mdb->pg_buf, start) & 0x3fffffff) > memoLimit)
                     throw ImportError(
                         d->tableError(table.name,
                                       u"un texto largo de la columna «"_s + column.name
                                           + u"» pasa de 8 MB y no se puede importar entero."_s));
-                value = QString::fromUtf8(text, lengths[i]);
+                QString fault;
+                const std::optional<QByteArray> bytes = d->longValues->read(
+                    field, length, memo ? memoLimit : std::numeric_limits<qint64>::max(), fault);
+                if (!bytes)
+                    throw damaged(column, fault);
+                if (bytes->isEmpty())
+                    value = QVariant();
+                else if (memo)
+                    value = memoText(*bytes, jet3);
+                else
+                    value = *bytes;
                 break;
+            }
             default: // text, currency, decimal, GUID: as mdbtools writes them
                 value = QString::fromUtf8(text, lengths[i]);
                 break;

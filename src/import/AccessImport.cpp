@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/SqliteFile.h"
+#include "db/SqlNames.h"
 #include "import/AccessFile.h"
 
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QSet>
 #include <QSqlDatabase>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -27,11 +31,8 @@ QString fileName(const QString& path)
     return u"«"_s + QFileInfo(path).fileName() + u"»"_s;
 }
 
-// A name between double quotes, as both engines read it exactly.
-QString betweenQuotes(const QString& name)
-{
-    return u'"' + QString(name).replace(u"\""_s, u"\"\""_s) + u'"';
-}
+using SqlNames::bracketed;
+using SqlNames::quoted;
 
 // The name PostgreSQL gives a [name] of the suite's statements (the data
 // layer folds ASCII letters to lower case, as PostgreSQL does unquoted names).
@@ -139,7 +140,7 @@ QString columnList(const AccessTable& t, const AccessIndex& index)
 {
     QStringList columns;
     for (qsizetype k = 0; k < index.columns.size(); ++k)
-        columns.append(u'[' + t.columns[index.columns[k]].name + u']'
+        columns.append(bracketed(t.columns[index.columns[k]].name)
                        + (index.descending.value(k) ? u" desc"_s : QString()));
     return columns.join(u", "_s);
 }
@@ -150,7 +151,7 @@ QString createTable(const AccessTable& t, Backend backend)
     QStringList definitions;
     for (qsizetype i = 0; i < t.columns.size(); ++i) {
         const AccessColumn& c = t.columns[i];
-        QString d = u'[' + c.name + u"] "_s + (i == counter ? u"counter"_s : jetType(c));
+        QString d = bracketed(c.name) + u' ' + (i == counter ? u"counter"_s : jetType(c));
         const QString defaultValue = defaultSetting(c);
         if (!defaultValue.isEmpty())
             d += u" default "_s + defaultValue;
@@ -164,7 +165,7 @@ QString createTable(const AccessTable& t, Backend backend)
     const bool keyInCounter = backend == Backend::SQLite && counter >= 0;
     if (key && !keyInCounter)
         definitions.append(u"primary key ("_s + columnList(t, *key).remove(u" desc"_s) + u')');
-    return u"create table ["_s + t.name + u"] ("_s + definitions.join(u", "_s) + u')';
+    return u"create table "_s + bracketed(t.name) + u" ("_s + definitions.join(u", "_s) + u')';
 }
 
 void createIndexes(Connection& target, const AccessTable& t)
@@ -177,8 +178,9 @@ void createIndexes(Connection& target, const AccessTable& t)
         while (used.contains(name.toLower()))
             name += u'_';
         used.insert(name.toLower());
-        target.execute(u"create "_s + (index.unique ? u"unique "_s : QString()) + u"index ["_s + name
-                       + u"] on ["_s + t.name + u"] ("_s + columnList(t, index) + u')');
+        target.execute(u"create "_s + (index.unique ? u"unique "_s : QString()) + u"index "_s
+                       + bracketed(name) + u" on "_s + bracketed(t.name) + u" ("_s + columnList(t, index)
+                       + u')');
     }
 }
 
@@ -190,7 +192,7 @@ void setCounter(Connection& target, const AccessTable& t)
     if (counter < 0)
         return;
     const QString column = t.columns[counter].name;
-    const qint64 mayor = target.query(u"select max(["_s + column + u"]) from ["_s + t.name + u']')
+    const qint64 mayor = target.query(u"select max("_s + bracketed(column) + u") from "_s + bracketed(t.name))
                              .row(0)
                              .value(0)
                              .toLongLong();
@@ -202,7 +204,7 @@ void setCounter(Connection& target, const AccessTable& t)
     }
     const QString sequence = target
                                  .query(u"select pg_get_serial_sequence(?, ?)"_s,
-                                        {betweenQuotes(nameInPostgres(t.name)), nameInPostgres(column)})
+                                        {quoted(nameInPostgres(t.name)), nameInPostgres(column)})
                                  .row(0)
                                  .value(0)
                                  .toString();
@@ -214,7 +216,7 @@ void setCounter(Connection& target, const AccessTable& t)
 
 qint64 rowsInTarget(Connection& target, const QString& table)
 {
-    return target.countRows(u"select * from ["_s + table + u']');
+    return target.countRows(u"select * from "_s + bracketed(table));
 }
 
 // The tables (and views) of the database, as it names them.
@@ -234,10 +236,58 @@ QStringList tablesOf(Connection& c)
 bool hasRows(Connection& c)
 {
     for (const QString& table : tablesOf(c)) {
-        if (!c.query(u"select 1 from "_s + betweenQuotes(table) + u" limit 1"_s).isEmpty())
+        if (!c.query(u"select 1 from "_s + quoted(table) + u" limit 1"_s).isEmpty())
             return true;
     }
     return false;
+}
+
+bool holdsShopTables(const QStringList& tables)
+{
+    return tables.contains(u"opciones"_s, Qt::CaseInsensitive)
+        && tables.contains(u"relaciones_fijas"_s, Qt::CaseInsensitive);
+}
+
+// The file's tables go beside the shop's only under names the shop does not use.
+void refuseNameClashes(AccessFile& file, Connection& shop)
+{
+    for (const QString& table : file.tableNames()) {
+        if (shop.tableExists(table))
+            throw ImportError(
+                u"El archivo "_s + fileName(file.path()) + u", tabla «"_s + table
+                + u"»: la tienda ya tiene una tabla con ese nombre, y las tablas de un archivo que no "
+                  u"es una tienda de la suite se ponen junto a las de la tienda. Cambie el nombre de "
+                  u"la tabla en Access, o repita la orden con --reemplazar para sustituir la tienda "
+                  u"entera."_s);
+    }
+}
+
+// Whether the file's tables go beside those of the shop in `target`, kept as
+// it is (a shop is there and is not to be replaced).
+bool goesBesideShop(AccessFile& file, Connection& target, const ImportOptions& options)
+{
+    return options.makeShop && !options.replace && !holdsShopTables(file.tableNames())
+        && holdsShopTables(tablesOf(target));
+}
+
+// Into the new, empty database: the empty shop first when the file is not a
+// shop, then the file's tables.
+std::vector<ImportedTable> copyIntoNewDatabase(AccessFile& file, Connection& conn,
+                                               const ImportOptions& options, ImportWarnings& notices,
+                                               bool& besideShop)
+{
+    besideShop = options.makeShop && !holdsShopTables(file.tableNames());
+    if (besideShop) {
+        try {
+            options.makeShop(conn);
+        } catch (const DbError& e) {
+            throw ImportError(
+                u"No se puede crear la tienda vacía para poner junto a ella las tablas del archivo "_s
+                + fileName(file.path()) + u": "_s + e.text());
+        }
+        refuseNameClashes(file, conn);
+    }
+    return copyAccessTables(file, conn, notices);
 }
 
 QString textWithData(const QString& where)
@@ -259,6 +309,20 @@ QString previousCopyName(const QString& path)
     }
 }
 
+// A new folder named `prefix` and six random characters, readable only by
+// this user; mkdtemp neither reuses nor follows an existing name.
+QString freshFolder(const QString& prefix)
+{
+    QByteArray name = QFile::encodeName(prefix) + "-XXXXXX";
+    if (!mkdtemp(name.data()))
+        throw ImportError(u"No se puede crear la carpeta de trabajo "_s + prefix
+                          + u"-… junto a la base de datos de la tienda: "_s
+                          + QString::fromLocal8Bit(strerror(errno)));
+    return QFile::decodeName(name);
+}
+
+// Only the files the import made: the database and SQLite's files beside it.
+// QFile::remove takes away a link itself, never what it points to.
 void removeSqliteFile(const QString& path)
 {
     for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s})
@@ -271,23 +335,31 @@ ImportResult importIntoSqlite(AccessFile& file, const ConnectionParams& target, 
     const QFileInfo targetInfo(target.file);
     const bool exists = targetInfo.exists();
     bool withData = false;
+    ImportResult result;
     if (exists) {
         Connection actual;
         actual.open(target);
+        if (goesBesideShop(file, actual, options)) {
+            Transaction transaction(actual);
+            refuseNameClashes(file, actual);
+            result.tables = copyAccessTables(file, actual, notices);
+            transaction.commit();
+            result.besideShop = true;
+            return result;
+        }
         withData = hasRows(actual);
         if (withData && !options.replace)
             throw ImportError(textWithData(target.file));
     }
 
     // A hidden folder beside the database holds the new file under the
-    // database's own name (the upgrade reads the program type from it).
-    const QString folder = targetInfo.absolutePath() + u"/.importacion-"_s + targetInfo.fileName();
-    QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder))
-        throw ImportError(u"No se puede crear la carpeta "_s + folder
-                          + u" junto a la base de datos de la tienda."_s);
+    // database's own name (the upgrade reads the program type from it). The
+    // data folder is writable by every shop user: the folder is made new,
+    // private and under a name nobody can take beforehand, never one that
+    // already exists.
+    const QString folder
+        = freshFolder(targetInfo.absolutePath() + u"/.importacion-"_s + targetInfo.fileName());
     const QString fresh = folder + u'/' + targetInfo.fileName();
-    ImportResult result;
     try {
         {
             const QString name = u"portalyx-importacion-nueva"_s;
@@ -300,7 +372,7 @@ ImportResult importIntoSqlite(AccessFile& file, const ConnectionParams& target, 
         conn.open(params);
         {
             Transaction transaction(conn);
-            result.tables = copyAccessTables(file, conn, notices);
+            result.tables = copyIntoNewDatabase(file, conn, options, notices, result.besideShop);
             transaction.commit();
         }
         conn.close();
@@ -340,10 +412,11 @@ ImportResult importIntoSqlite(AccessFile& file, const ConnectionParams& target, 
         QFile::remove(target.file + u"-shm"_s);
     } catch (...) {
         removeSqliteFile(fresh);
-        QDir(folder).removeRecursively();
+        QDir().rmdir(folder);
         throw;
     }
-    QDir(folder).removeRecursively();
+    removeSqliteFile(fresh);
+    QDir().rmdir(folder);
     return result;
 }
 
@@ -356,6 +429,13 @@ ImportResult importIntoPostgres(AccessFile& file, const ConnectionParams& target
     {
         Transaction transaction(conn);
         // Other workstations' writes wait until the import ends.
+        if (goesBesideShop(file, conn, options)) {
+            refuseNameClashes(file, conn);
+            result.tables = copyAccessTables(file, conn, notices);
+            transaction.commit();
+            result.besideShop = true;
+            return result;
+        }
         const QStringList tables = tablesOf(conn);
         if (!tables.isEmpty() && hasRows(conn)) {
             if (!options.replace)
@@ -363,8 +443,8 @@ ImportResult importIntoPostgres(AccessFile& file, const ConnectionParams& target
                     textWithData(u"base de datos «"_s + target.database + u"» en "_s + target.host));
         }
         for (const QString& table : tables)
-            conn.execute(u"drop table if exists "_s + betweenQuotes(table) + u" cascade"_s);
-        result.tables = copyAccessTables(file, conn, notices);
+            conn.execute(u"drop table if exists "_s + quoted(table) + u" cascade"_s);
+        result.tables = copyIntoNewDatabase(file, conn, options, notices, result.besideShop);
         transaction.commit();
     }
     return result;

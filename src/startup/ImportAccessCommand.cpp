@@ -119,6 +119,8 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
     ImportOptions options;
     // The shop just made holds only the empty shop's rows: nothing to keep.
     options.replace = replace || freshShop;
+    // A file that is not a shop of the suite still leaves one the program starts on.
+    options.makeShop = [](Connection& conn) { loadBaseShop(conn); };
     ImportResult result;
     try {
         result = importAccess(file, target, options, notices);
@@ -129,6 +131,11 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
         return 1;
     }
     notices.total();
+    if (result.besideShop)
+        output
+            << u"El archivo no es la base de datos de una tienda de la suite (no tiene las tablas opciones y "
+               u"relaciones_fijas): sus tablas se han puesto junto a las de la tienda."_s
+            << Qt::endl;
     if (!result.previousCopy.isEmpty())
         output << u"La base de datos anterior se ha guardado como "_s << result.previousCopy << Qt::endl;
 
@@ -140,16 +147,6 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
         errors << u"Los datos se han importado, pero la base de datos no se abre para actualizarla: "_s
                << e.text() << Qt::endl;
         return 1;
-    }
-    // A file that is not a shop of the suite (it lacks the settings tables
-    // every shop has) is carried as it is: there is no shop schema to upgrade.
-    if (!conn.tableExists(u"opciones"_s) || !conn.tableExists(u"relaciones_fijas"_s)) {
-        output
-            << u"Aviso: el archivo no es la base de datos de una tienda de la suite (no tiene las tablas "
-               u"opciones y relaciones_fijas); sus tablas se han importado tal cual y la estructura no se ha "
-               u"actualizado."_s
-            << Qt::endl;
-        return 0;
     }
     const int state = upgradeInConsole(conn, type, settings, output, errors);
     if (state != 0)

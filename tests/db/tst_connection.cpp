@@ -1,5 +1,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/SingleStatement.h"
+#include "db/SqlNames.h"
 #include "TestDatabases.h"
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QtTest>
 
 #include <chrono>
+#include <functional>
 #include <sqlite3.h>
 #include <thread>
 
@@ -595,6 +598,106 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, c.execute(u"Alter table Nada Alter Column STOCK double"_s));
         QVERIFY_THROWS_EXCEPTION(DbError, c.execute(u"Alter table PRODUCTOS Alter Column Nada double"_s));
         QCOMPARE(c.countRows(u"select * from PRODUCTOS"_s), 3);
+    }
+
+    // How the guard splits a text into statements, read the strict way.
+    void singleStatementGuard_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("one");
+        QTest::newRow("plain") << u"select 1"_s << true;
+        QTest::newRow("trailing semicolon and comment") << u"select 1 ; -- fin\n /* x */ "_s << true;
+        QTest::newRow("semicolon in string, name, comment")
+            << u"select ';', \"a;b\", [c;d] /* ; */ -- ;\n from t"_s << true;
+        QTest::newRow("doubled quotes") << u"select 'a'';drop', \"b\"\";c\" from t"_s << true;
+        QTest::newRow("two statements") << u"select 1; select 2"_s << false;
+        QTest::newRow("two semicolons") << u"select 1;;"_s << false;
+        QTest::newRow("after a comment line") << u"select 1 -- x\n; drop table t"_s << false;
+        QTest::newRow("carriage return ends a comment") << u"select 1 -- x\r; drop table t"_s << false;
+        QTest::newRow("comment ends at first close") << u"/* /* */ ; drop table t /* */"_s << false;
+        QTest::newRow("string closed early") << u"select 'a\\'; drop table t; --'"_s << false;
+        QTest::newRow("dollar quoting") << u"select $$[$$; drop table t; select $$]$$"_s << false;
+        QTest::newRow("tagged dollar quoting") << u"select $x$'$x$"_s << false;
+        QTest::newRow("parameter number") << u"select $1"_s << true;
+        QTest::newRow("dollars in a name") << u"select a$b$c from t"_s << true;
+        QTest::newRow("dollar quote after a number")
+            << u"select 1$$'$$; drop table t; select $$'$$"_s << false;
+    }
+    void singleStatementGuard()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, one);
+        QCOMPARE(SingleStatement::holdsOne(sql), one);
+    }
+
+    // No way of sending SQL lets a second statement through, and a statement
+    // that carries one runs no part of it.
+    void oneStatementPerCall_data() { TestBackends::addColumnAndRows(); }
+    void oneStatementPerCall()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        c.execute(u"create table Caja (n long)"_s);
+        const QList<std::function<void()>> sends = {
+            [&] { c.execute(u"insert into Caja values (1); drop table Caja"_s); },
+            [&] { c.execute(u"insert into Caja values (?); drop table Caja"_s, {1}); },
+            [&] { static_cast<void>(c.query(u"select * from Caja; drop table Caja"_s)); },
+            [&] { static_cast<void>(c.countRows(u"select * from Caja; drop table Caja --"_s)); },
+            [&] { c.execute(u"create table [x] ([y] long); drop table Caja"_s); },
+        };
+        for (const auto& send : sends) {
+            QVERIFY_THROWS_EXCEPTION(DbError, send());
+            QVERIFY(c.tableExists(u"Caja"_s));
+            QVERIFY(!c.tableExists(u"x"_s));
+        }
+        QVERIFY(!c.opens(u"select * from Caja; drop table Caja"_s));
+        {
+            Transaction t(c);
+            QVERIFY_THROWS_EXCEPTION(DbError, c.execute(u"delete from Caja; drop table Caja"_s));
+            t.commit();
+        }
+        QVERIFY(c.tableExists(u"Caja"_s));
+        QCOMPARE(c.countRows(u"select * from Caja"_s), 0);
+    }
+
+    // Names from outside, put into statements through the one quoting
+    // function, are taken whole as names on both engines.
+    void hostileNames_data() { TestBackends::addColumnAndRows(); }
+    void hostileNames()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        const auto db = TestDatabase::create(backend);
+        Connection c;
+        c.open(db->params());
+        c.execute(u"create table Caja (n long)"_s);
+        const QStringList names = {
+            u"Fax] text(24)); create table [x] ([y] int); commit; --"_s,
+            u"a\"b\"\"c"_s,
+            u"uno;dos"_s,
+            u"-- comentario"_s,
+            u"línea\nnueva"_s,
+            u"]]"_s,
+            u"/*"_s,
+        };
+        for (const QString& name : names) {
+            const QString table = SqlNames::bracketed(u"T "_s + name);
+            const QString column = SqlNames::bracketed(name);
+            c.execute(u"create table "_s + table + u" ("_s + column + u" text(60), [n] long)"_s);
+            c.execute(u"insert into "_s + table + u" ("_s + column + u", [n]) values (?, 1)"_s, {name});
+            c.execute(u"create index "_s + SqlNames::bracketed(u"i "_s + name) + u" on "_s + table + u" ("_s
+                      + column + u')');
+            QCOMPARE(c.query(u"select "_s + column + u" from "_s + table + u" where "_s + column + u" = ?"_s,
+                             {name})
+                         .row(0)
+                         .value(0)
+                         .toString(),
+                     name);
+            QVERIFY2(c.columnInfo(u"T "_s + name, name).has_value(), qPrintable(name));
+        }
+        QVERIFY(c.tableExists(u"Caja"_s));
+        QVERIFY(!c.tableExists(u"x"_s));
     }
 };
 

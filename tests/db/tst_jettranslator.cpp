@@ -316,6 +316,14 @@ void TestJetTranslator::oddInput_data()
         << u"select ##1/1/2000# #"_s << u"select ##1/1/2000# #"_s << u"select ##1/1/2000# #"_s;
     QTest::newRow("select into unclosed name")
         << u"select a into [b from c"_s << u"select a into [b from c"_s << u"select a into [b from c"_s;
+    // A "]" inside brackets is written doubled and stays inside the name;
+    // SQLite cannot hold it between brackets, so it gets double quotes there.
+    QTest::newRow("doubled bracket") << u"select [a]]; drop table t; --] from [T]"_s
+                                     << u"select \"a]; drop table t; --\" from [T]"_s
+                                     << u"select \"a]; drop table t; --\" from \"t\""_s;
+    QTest::newRow("quote and newline in brackets")
+        << u"create table [x\"y] ([A]]\n--\"] text(5))"_s << u"create table [x\"y] (\"A]\n--\"\"\" text(5))"_s
+        << u"create table \"x\"\"y\" (\"a]\n--\"\"\" varchar(5))"_s;
 }
 
 // The same check as translate(), on its own rows.

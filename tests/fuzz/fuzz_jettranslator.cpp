@@ -4,8 +4,11 @@
 // from the input or be one the translator writes itself: two pieces of the
 // output that run together into a different token ("1--1" from "1-true", a
 // comment; "deletefrom"; two string literals that become one) fail here.
+// A statement whose only ";" lie inside names, strings or comments stays one
+// statement as the engines read it: a name can never end its quotes early.
 #include "db/JetTokenizer.h"
 #include "db/JetTranslator.h"
+#include "db/SingleStatement.h"
 #include "FuzzCheck.h"
 
 #include <QRegularExpression>
@@ -39,15 +42,30 @@ QString joined(const QList<JetToken>& tokens)
     return s;
 }
 
-// A bracketed name as PostgreSQL gets it: quoted, ASCII letters folded.
-QString folded(const JetToken& t)
+// A bracketed name between double quotes: PostgreSQL gets every one so, with
+// its ASCII letters folded; SQLite one with a "]" inside.
+QString requoted(const JetToken& t, bool fold)
 {
     QString name = t.name();
     for (QChar& c : name) {
-        if (c.unicode() < 128)
+        if (fold && c.unicode() < 128)
             c = c.toLower();
     }
     return u'"' + name.replace(u"\""_s, u"\"\""_s) + u'"';
+}
+
+// True when the input's only ";" are inside names, strings and comments,
+// which both engines read as the tokenizer does (no date literal, line
+// break of the other kind or dollar quote that they read otherwise).
+bool oneStatementInJet(const QString& in, const QList<JetToken>& tokens)
+{
+    if (in.contains(u'$') || in.contains(u'\r') || in.contains(u'`'))
+        return false;
+    for (const JetToken& t : tokens) {
+        if (t.isPunct(u";") || (t.kind == Kind::Date && t.text.contains(u';')))
+            return false;
+    }
+    return true;
 }
 
 struct Inventory
@@ -72,8 +90,9 @@ Inventory inventory(const QList<JetToken>& tokens, Backend backend)
             break;
         case Kind::QuotedName:
             inv.names.insert(t.text);
-            if (backend == Backend::PostgreSQL && t.text.startsWith(u'['))
-                inv.names.insert(folded(t));
+            if (t.text.startsWith(u'[') && !t.open
+                && (backend == Backend::PostgreSQL || t.name().contains(u']')))
+                inv.names.insert(requoted(t, backend == Backend::PostgreSQL));
             break;
         case Kind::Date:
             inv.dates.insert(t.text);
@@ -98,6 +117,8 @@ void checkTranslation(const QString& in, const QList<JetToken>& inTokens, Backen
 
     const QList<JetToken> outTokens = JetTokenizer::tokenize(out);
     FUZZ_CHECK(joined(outTokens) == out, in, out);
+    if (oneStatementInJet(in, inTokens))
+        FUZZ_CHECK(SingleStatement::holdsOne(out), in, out);
 
     static const QRegularExpression isoDate(u"^'\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?'$"_s);
     const Inventory inv = inventory(inTokens, backend);

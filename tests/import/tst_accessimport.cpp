@@ -7,6 +7,8 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/OdbcDataSources.h"
+#include "db/SqlNames.h"
+#include "startup/NewShop.h"
 #include "TestDatabases.h"
 
 #include <QCryptographicHash>
@@ -17,7 +19,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <QtTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -182,6 +187,59 @@ QByteArray fingerprint(const ConnectionParams& params)
     return hash.result();
 }
 
+// The Northwind file with bytes of its own replaced, as a damaged disk or a
+// hostile hand would leave it. Jet 3: 2 KB pages, the row count of a data
+// page at byte 8 and the rows' offsets after it.
+constexpr qsizetype kPage = 2048;
+
+quint32 int32At(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+// Every row of a page of long values from `first` on whose first four bytes
+// point to another row (the pieces of a chain) is pointed to
+// `target(page, row)`. Pages 25 to 39 hold the pictures of Categories.
+void repointChains(QByteArray& file, qsizetype first, qsizetype end,
+                   const std::function<quint32(quint32, int)>& target)
+{
+    const qsizetype pages = qMin(end, file.size() / kPage);
+    for (qsizetype p = first; p < pages; ++p) {
+        const qsizetype base = p * kPage;
+        if (file.at(base) != 0x01 || file.mid(base + 4, 4) != "LVAL")
+            continue;
+        const int rows = qFromLittleEndian<quint16>(file.constData() + base + 8);
+        for (int r = 0; r < rows; ++r) {
+            const quint16 entry = qFromLittleEndian<quint16>(file.constData() + base + 10 + 2 * r);
+            const qsizetype start = base + (entry & 0x1fff);
+            if ((entry & 0x8000) || start + 4 > base + kPage)
+                continue;
+            const quint32 next = int32At(file, start);
+            if (next != 0 && (next >> 8) < quint32(pages))
+                qToLittleEndian<quint32>(target(quint32(p), r), file.data() + start);
+        }
+    }
+}
+
+// Every occurrence of `from` replaced by `to`, of the same length.
+void rename(QByteArray& file, const QByteArray& from, const QByteArray& to)
+{
+    Q_ASSERT(from.size() == to.size());
+    file.replace(from, to);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Names that a hostile file could carry, each as long as the name it takes
+// the place of (the file keeps its layout).
+const QByteArray kHostileColumn = "Qty]\"; --\ndrop!"; // QuantityPerUnit, in Products
+const QByteArray kHostileColumn2 = "T]]);\r\n/*xy*/\"'"; // TitleOfCourtesy, in Employees
+const QByteArray kHostileTable = "Sh]\"p;--"; // Shippers
+
 } // namespace
 
 class TestAccessImport : public QObject
@@ -321,11 +379,13 @@ private Q_SLOTS:
             QCOMPARE(QDir(base->folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList {u"PELUQUERIA.db"_s});
 
-        // Once more, without --reemplazar: refused, nothing touched.
+        // Once more, without --reemplazar: Northwind is no shop, so its tables
+        // would go beside the shop's, where they already are: refused, nothing touched.
         const QByteArray antes = fingerprint(target);
         const Output secondOne = run(program(), {u"--importar-access"_s, nwind()}, env);
         QCOMPARE(secondOne.state, 1);
-        QVERIFY2(secondOne.errors.contains(u"ya tiene datos y no se ha tocado"_s),
+        QVERIFY2(secondOne.errors.contains(
+                     u"tabla «Order Details»: la tienda ya tiene una tabla con ese nombre"_s),
                  qPrintable(secondOne.errors));
         QVERIFY(secondOne.errors.contains(u"--reemplazar"_s));
         QCOMPARE(fingerprint(target), antes);
@@ -358,6 +418,61 @@ private Q_SLOTS:
         }
     }
 
+    // A file that is not a shop of the suite leaves a shop the program
+    // starts on: beside the shop there is (its data kept), or beside an empty
+    // shop when it replaces; a table named like one of the shop's is refused.
+    void nonShopFile_data()
+    {
+        QTest::addColumn<Backend>("backend");
+        QTest::addColumn<QString>("testCase");
+        for (const Backend b : {Backend::SQLite, Backend::PostgreSQL}) {
+            for (const QString& testCase : {u"junto"_s, u"reemplazando"_s, u"choque"_s})
+                QTest::newRow(qPrintable(TestBackends::name(b) + u'-' + testCase)) << b << testCase;
+        }
+    }
+    void nonShopFile()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        QFETCH(QString, testCase);
+        auto base = TestDatabase::create(backend);
+        {
+            Connection c;
+            c.open(base->params());
+            loadBaseShop(c);
+            c.execute(u"update opciones set nombre = 'Peluquería Ana'"_s);
+            if (testCase == u"choque"_s)
+                c.execute(u"create table [Shippers] ([n] long)"_s);
+        }
+        const QProcessEnvironment env = workstation(base->params());
+        const QByteArray antes = fingerprint(base->params());
+        QStringList arguments = {u"--importar-access"_s, nwind()};
+        if (testCase == u"reemplazando"_s)
+            arguments.append(u"--reemplazar"_s);
+        const Output s = run(program(), arguments, env);
+        if (testCase == u"choque"_s) {
+            QCOMPARE(s.state, 1);
+            QVERIFY2(s.errors.contains(u"tabla «Shippers»: la tienda ya tiene una tabla con ese nombre"_s),
+                     qPrintable(s.errors));
+            QVERIFY2(s.errors.contains(u"La base de datos de la tienda no ha cambiado."_s),
+                     qPrintable(s.errors));
+            QCOMPARE(fingerprint(base->params()), antes);
+            return;
+        }
+        QVERIFY2(s.state == 0, qPrintable(s.text + s.errors));
+        QVERIFY2(s.text.contains(u"sus tablas se han puesto junto a las de la tienda"_s), qPrintable(s.text));
+        {
+            Connection c;
+            c.open(base->params());
+            QCOMPARE(c.countRows(u"select * from [Orders]"_s), 830);
+            QCOMPARE(c.query(u"select nombre from opciones"_s).row(0).value(0).toString(),
+                     testCase == u"junto"_s ? u"Peluquería Ana"_s : QString());
+        }
+        const Output check = run(program(), {u"--check"_s}, env);
+        QVERIFY2(check.state == 0, qPrintable(check.text + check.errors));
+        QVERIFY2(check.text.contains(u"Base de datos: se abre"_s), qPrintable(check.text));
+        QVERIFY2(check.text.contains(u"ninguno"_s), qPrintable(check.text));
+    }
+
     // Files that cannot be imported: a clear message naming the file (and
     // the table, where one is at fault), and the shop database as it was,
     // even with --reemplazar.
@@ -369,8 +484,12 @@ private Q_SLOTS:
         const QList<std::pair<QString, QString>> cases = {
             {u"no-jet"_s, u"«roto.mdb» no es una base de datos de Access"_s},
             {u"cortado"_s, u"«roto.mdb» está incompleto o dañado"_s},
-            {u"paginas-perdidas"_s, u"«roto.mdb», tabla «Umsätze»"_s},
+            {u"paginas-perdidas"_s, u"«roto.mdb» está dañado"_s},
             {u"version-desconocida"_s, u"«roto.mdb» es de una versión de Access que no se puede leer"_s},
+            {u"cadena-en-bucle"_s, u"«roto.mdb», tabla «Categories»: está dañado en la columna «Picture»"_s},
+            {u"cadena-fuera"_s, u"«roto.mdb», tabla «Categories»: está dañado en la columna «Picture»"_s},
+            {u"propiedades-en-bucle"_s, u"«roto.mdb» está dañado en su lista de objetos"_s},
+            {u"catalogo-a-cero"_s, u"«roto.mdb» está dañado"_s},
         };
         for (const Backend b : {Backend::SQLite, Backend::PostgreSQL}) {
             for (const auto& [testCase, message] : cases)
@@ -408,17 +527,136 @@ private Q_SLOTS:
                 QVERIFY(f.resize(732 * 2048)); // whole pages, the last tables' gone
             else if (testCase == u"version-desconocida"_s)
                 QVERIFY(f.seek(0x14) && f.write("\x09", 1) == 1);
+            f.close();
+            QFile source(nwind());
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QByteArray bytes = source.readAll();
+            const auto itself = [](quint32 page, int row) { return page << 8 | quint32(row); };
+            if (testCase == u"cadena-en-bucle"_s)
+                repointChains(bytes, 25, 40, itself);
+            else if (testCase == u"propiedades-en-bucle"_s)
+                repointChains(bytes, 1, bytes.size() / kPage, itself);
+            else if (testCase == u"cadena-fuera"_s)
+                repointChains(bytes, 25, 40, [](quint32, int row) { return 0xffffff00u | quint32(row); });
+            else if (testCase == u"catalogo-a-cero"_s)
+                bytes.replace(713 * kPage, kPage, QByteArray(kPage, '\0')); // four tables' entries
+            if (testCase == u"cadena-en-bucle"_s || testCase == u"cadena-fuera"_s
+                || testCase == u"propiedades-en-bucle"_s || testCase == u"catalogo-a-cero"_s)
+                QVERIFY(writeFile(brokenValue, bytes));
         }
+        // A link planted where the import used to make its working folder,
+        // to a folder that must not lose its contents.
+        const QString victim = base->folder() + u"/ajena"_s;
+        QVERIFY(QDir().mkpath(victim) && writeFile(victim + u"/importante.txt"_s, "no borrar"));
+        if (backend == Backend::SQLite)
+            QVERIFY(QFile::link(
+                victim, base->folder() + u"/.importacion-"_s + QFileInfo(base->params().file).fileName()));
 
-        const Output s = run(program(), {u"--importar-access"_s, brokenValue, u"--reemplazar"_s},
+        // Under a memory limit: a damaged chain must not make the import grow.
+        const Output s = run(u"prlimit"_s,
+                             {u"--as=2000000000"_s, u"--"_s, program(), u"--importar-access"_s, brokenValue,
+                              u"--reemplazar"_s},
                              workstation(base->params()));
         QCOMPARE(s.state, 1);
         QVERIFY2(s.errors.contains(message), qPrintable(s.errors));
         QVERIFY2(s.errors.contains(u"La base de datos de la tienda no ha cambiado."_s), qPrintable(s.errors));
+        // mdbtools' own warnings and dumps stay off the screen (the log's line
+        // for the technician names what it said).
+        for (const QString& line : QString(s.text + s.errors).split(u'\n')) {
+            if (!line.startsWith(u"portalyx.import:"_s))
+                QVERIFY2(!line.contains(u"warning"_s, Qt::CaseInsensitive) && !line.contains(u"offset"_s),
+                         qPrintable(s.text + s.errors));
+        }
         QCOMPARE(fingerprint(base->params()), antes);
+        QVERIFY(QFile::exists(victim + u"/importante.txt"_s));
         if (backend == Backend::SQLite)
-            QCOMPARE(QDir(base->folder()).entryList({u".importacion*"_s}, QDir::AllEntries | QDir::Hidden),
-                     QStringList());
+            QCOMPARE(QDir(base->folder())
+                         .entryList({u".importacion*"_s}, QDir::AllEntries | QDir::Hidden | QDir::System),
+                     QStringList {u".importacion-"_s + QFileInfo(base->params().file).fileName()});
+    }
+
+    // Names in the file that would end their quotes early, or start a
+    // comment or a second statement, come across as names, whole; nothing
+    // else of the shop is touched, and the folder behind a planted link keeps
+    // its contents.
+    void hostileNames_data() { TestBackends::addColumnAndRows(); }
+    void hostileNames()
+    {
+        PORTALYX_FETCH_BACKEND(backend);
+        auto base = TestDatabase::create(backend);
+        {
+            Connection c;
+            c.open(base->params());
+            c.execute(u"create table [Sobra] ([Nombre] text(20))"_s);
+            c.execute(u"insert into [Sobra] ([Nombre]) values ('Ana')"_s);
+        }
+        QFile source(nwind());
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        rename(bytes, "QuantityPerUnit", kHostileColumn);
+        rename(bytes, "TitleOfCourtesy", kHostileColumn2);
+        rename(bytes, "Shippers", kHostileTable);
+        const QString file = base->folder() + u"/hostil.mdb"_s;
+        QVERIFY(writeFile(file, bytes));
+        const QString victim = base->folder() + u"/ajena"_s;
+        QVERIFY(QDir().mkpath(victim) && writeFile(victim + u"/importante.txt"_s, "no borrar"));
+        const QString planted
+            = base->folder() + u"/.importacion-"_s + QFileInfo(base->params().file).fileName();
+        if (backend == Backend::SQLite)
+            QVERIFY(QFile::link(victim, planted));
+
+        const Output s
+            = run(program(), {u"--importar-access"_s, file, u"--reemplazar"_s}, workstation(base->params()));
+        QVERIFY2(s.state == 0, qPrintable(s.text + s.errors));
+        QVERIFY2(s.text.contains(u"Total: 9 tablas, 4032 filas leídas, 4032 escritas\n"_s),
+                 qPrintable(s.text));
+        QVERIFY(QFile::exists(victim + u"/importante.txt"_s));
+        if (backend == Backend::SQLite)
+            QVERIFY(QFileInfo(planted).isSymLink());
+
+        Connection c;
+        c.open(base->params());
+        const QueryResult tables = backend == Backend::SQLite
+            ? c.query(u"select name from sqlite_master where type = 'table' and name not like 'sqlite%'"_s)
+            : c.query(u"select relname from pg_class where relnamespace = current_schema()::regnamespace"
+                      u" and relkind = 'r'"_s);
+        QStringList names;
+        for (qsizetype i = 0; i < tables.rowCount(); ++i)
+            names.append(tables.row(i).value(0).toString());
+        // The file's tables beside those of the empty shop made first; the shop's
+        // own table was replaced, and no name made a table of its own.
+        QStringList expected = {u"Categories"_s,
+                                u"Customers"_s,
+                                u"Employees"_s,
+                                u"Order Details"_s,
+                                u"Orders"_s,
+                                u"Products"_s,
+                                QString::fromLatin1(kHostileTable),
+                                u"Suppliers"_s,
+                                u"Umsätze"_s,
+                                u"opciones"_s};
+        for (const QString& name : expected)
+            QVERIFY2(names.contains(nameInDatabase(name, backend)), qPrintable(name));
+        QVERIFY(!names.contains(u"Sobra"_s, Qt::CaseInsensitive));
+        QVERIFY(!names.contains(u"x"_s, Qt::CaseInsensitive));
+        QCOMPARE(c.countRows(u"select * from "_s + SqlNames::bracketed(QString::fromLatin1(kHostileTable))),
+                 3);
+        QVERIFY(c.columnInfo(u"Employees"_s, QString::fromLatin1(kHostileColumn2)).has_value());
+
+        // The renamed column holds what the file's column holds, row by row.
+        QStringList inShop;
+        const QueryResult products
+            = c.query(u"select [ProductID], "_s + SqlNames::bracketed(QString::fromLatin1(kHostileColumn))
+                      + u" from [Products]"_s);
+        for (qsizetype i = 0; i < products.rowCount(); ++i)
+            inShop.append(products.row(i).value(0).toString() + u'=' + products.row(i).value(1).toString());
+        QStringList inFile;
+        for (const QStringList& row : rowsExported(nwind(), u"Products"_s))
+            inFile.append(row.value(0) + u'=' + row.value(4));
+        inShop.sort();
+        inFile.sort();
+        QCOMPARE(inShop.size(), 77);
+        QCOMPARE(inShop, inFile);
     }
 
     void withoutShop()

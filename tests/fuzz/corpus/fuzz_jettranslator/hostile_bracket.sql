@@ -1,0 +1,1 @@
+create table [Fax] text(24)); create table [x] ([y] int); commit; --] ([a]]b] text(5), ["c""d] long)

@@ -1,0 +1,1 @@
+create index [i] on [T] ([a]] desc); --] desc)

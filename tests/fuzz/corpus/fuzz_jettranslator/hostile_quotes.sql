@@ -1,0 +1,2 @@
+select [a"b], "c]d", [/*] from [e]]]]] where [f
+--]] = ';' order by [g]];h]

@@ -1,0 +1,2 @@
+insert into [T]] ; drop table [t]]] ([uno;dos], [-- nota], [línea
+nueva]) values (?, ?, ?)
