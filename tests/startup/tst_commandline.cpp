@@ -159,7 +159,7 @@ private Q_SLOTS:
 
         // An entry that names no database at all is set up anew for the
         // program folder's database.
-        static const QRegularExpression fileLine(u"^\\s*DBQ\\s*=.*$"_s,
+        static const QRegularExpression fileLine(u"^\\s*(DBQ|Database)\\s*=.*$"_s,
                                                  QRegularExpression::CaseInsensitiveOption
                                                      | QRegularExpression::MultilineOption);
         content.replace(fileLine, QString());
