@@ -88,7 +88,7 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
             output << u"Base de datos de la tienda creada: "_s << createBuiltInShop(type, platform, settings)
                    << Qt::endl;
         } catch (const Error& e) {
-            errors << e.text() << u" No se ha importado nada."_s << Qt::endl;
+            errors << consoleText(e) << u" No se ha importado nada."_s << Qt::endl;
             return 1;
         }
         freshShop = true;
@@ -106,7 +106,7 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
     try {
         target = OdbcDataConnector::paramsFromDataSource(*attributes);
     } catch (const Error& e) {
-        errors << e.text() << u" No se ha importado nada."_s << Qt::endl;
+        errors << consoleText(e) << u" No se ha importado nada."_s << Qt::endl;
         return 1;
     }
 
@@ -125,7 +125,7 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
     } catch (const Error& e) {
         if (terminal)
             output << Qt::endl;
-        errors << e.text() << Qt::endl;
+        errors << consoleText(e) << Qt::endl;
         return 1;
     }
     notices.total();
@@ -138,7 +138,7 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
         conn.open(target);
     } catch (const Error& e) {
         errors << u"Los datos se han importado, pero la base de datos no se abre para actualizarla: "_s
-               << e.text() << Qt::endl;
+               << consoleText(e) << Qt::endl;
         return 1;
     }
     // A file that is not a shop of the suite (it lacks the settings tables
