@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/LocalFileNames.h"
+#include "common/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,12 +234,19 @@ bool replaceIn(bool system, const QString& driver, const QByteArray& section,
     const auto old = rawEntry(section, system);
     if (!old.isEmpty() && !removeEntry(section, system))
         return false;
-    if (configureDataSource(system ? AddSystemDsn : AddUserDsn, driver, attributes) && (!works || works()))
+    if (configureDataSource(system ? AddSystemDsn : AddUserDsn, driver, attributes) && (!works || works())) {
+        qCInfo(lcDb).noquote() << "Origen de datos" << QString::fromUtf8(section)
+                               << "escrito con el controlador" << driver << "en" << dataSourceFile(system);
         return true;
-    if (!old.isEmpty())
+    }
+    if (!old.isEmpty()) {
         restoreEntry(section, system, old);
-    else
+        qCWarning(lcDb).noquote() << "Origen de datos" << QString::fromUtf8(section)
+                                  << "no escrito o sin abrir la base de datos; vuelve a estar como estaba en"
+                                  << dataSourceFile(system);
+    } else {
         removeEntry(section, system);
+    }
     return false;
 }
 
