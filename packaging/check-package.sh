@@ -7,6 +7,7 @@
 #     first start makes the shop in /var/lib/portalyx, the second user works
 #     on the same shop; a daily copy appears in the data folder;
 #   - portalyx --check as each user: the database opens, nothing pending;
+#     unixODBC's isql reads the shop's settings row through "Quorvex";
 #   - portalyx --nueva-tienda refuses the existing shop;
 #   - a damaged database file is left as it is;
 #   - portalyx --copias, --restaurar-copia of the day as the other user,
@@ -14,7 +15,8 @@
 #   - the program does not load mdbtools' library; portalyx --importar-access
 #     brings ../shared/access/nwind.mdb into the shop through its helper;
 #   - with the PORTALYX_TEST_PG* server (scripts/postgres-pruebas.sh):
-#     portalyx --conectar-servidor, then a start that reaches the login;
+#     portalyx --conectar-servidor, isql through "Quorvex", then a start
+#     that reaches the login;
 #   - apt-get purge removes the program and keeps the shop's database.
 #
 #   packaging/check-package.sh [<build folder>]     default: ./build, already built
@@ -181,6 +183,20 @@ for u in "${usuarios[@]}"; do
 done
 paso "portalyx --check como cada usuario: se abre, nada pendiente, la misma tienda"
 
+# Reads the shop's settings row through "Quorvex" as user $1 with unixODBC's
+# own client and the system's drivers, as the suite's other programs do.
+leer_por_odbc() {
+    local filas
+    filas=$(echo "select count(*) from opciones" | como "$1" isql -b -d'|' Quorvex 2>&1) \
+        || fail "$1: isql Quorvex no se conecta: $filas"
+    [ "$(tr -d '[:space:]' <<<"$filas")" = 1 ] || fail "$1: isql Quorvex no lee la fila de opciones: $filas"
+}
+for u in "${usuarios[@]}"; do
+    leer_por_odbc "$u"
+    [ "$(stat -c %a "/home/$u/.odbc.ini")" = 600 ] || fail "$u: ~/.odbc.ini guarda la clave y no es privado"
+done
+paso "isql Quorvex como cada usuario: la fila de opciones de la tienda"
+
 antes=$(sha256sum "$base")
 if como "${usuarios[1]}" portalyx --nueva-tienda >"$work/nueva.log" 2>&1; then
     fail "--nueva-tienda no rechaza la tienda que ya existe"
@@ -235,6 +251,7 @@ if [ -n "${PORTALYX_TEST_PGHOST:-}" ]; then
     # (As a word: the test password may also be part of the database's name.)
     grep -qwF "$PORTALYX_TEST_PGPASSWORD" "$work/servidor.log" && fail "--conectar-servidor muestra la contraseña"
     [ "$(stat -c %a "/home/$u/.odbc.ini")" = 600 ] || fail "~/.odbc.ini no es privado del usuario"
+    leer_por_odbc "$u"
     arrancar_hasta_menu "$u"
     paso "--conectar-servidor y arranque sobre PostgreSQL"
 fi

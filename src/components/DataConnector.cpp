@@ -5,6 +5,8 @@
 #include "db/DbError.h"
 #include "db/OdbcDataSources.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -31,8 +33,16 @@ ConnectionParams OdbcDataConnector::paramsFromDataSource(const QMap<QString, QSt
     ConnectionParams params;
     if (driver.contains(u"sqlite"_s, Qt::CaseInsensitive)) {
         params.backend = Backend::SQLite;
-        const QString file
-            = OdbcDataSources::unquotedValue(attributeValue(attributes, {u"DBQ"_s, u"Database"_s}));
+        // DBQ is what the suite's procedures read, Database what the SQLite
+        // driver opens: an entry whose two name different files would put
+        // this program and the suite's other programs on different shops.
+        const QString dbq = OdbcDataSources::unquotedValue(attributeValue(attributes, {u"DBQ"_s}));
+        const QString database = OdbcDataSources::unquotedValue(attributeValue(attributes, {u"Database"_s}));
+        if (!dbq.isEmpty() && !database.isEmpty() && QDir::cleanPath(dbq) != QDir::cleanPath(database))
+            throw DbError(u"El origen de datos «"_s + sourceName()
+                          + u"» indica dos bases de datos distintas: «"_s + dbq + u"» (DBQ) y «"_s + database
+                          + u"» (Database)."_s);
+        const QString file = dbq.isEmpty() ? database : dbq;
         if (file.trimmed().isEmpty())
             throw DbError(u"El origen de datos «"_s + sourceName()
                           + u"» no indica el archivo de la base de datos."_s);
@@ -52,7 +62,8 @@ ConnectionParams OdbcDataConnector::paramsFromDataSource(const QMap<QString, QSt
             params.port = port;
         params.database = attributeValue(attributes, {u"Database"_s});
         params.user = attributeValue(attributes, {u"Username"_s, u"UID"_s, u"User"_s});
-        params.password = attributeValue(attributes, {u"Password"_s, u"PWD"_s});
+        params.password
+            = OdbcDataSources::decodedPsqlPassword(attributeValue(attributes, {u"Password"_s, u"PWD"_s}));
         if (params.database.isEmpty())
             throw DbError(u"El origen de datos «"_s + sourceName() + u"» no indica la base de datos."_s);
         return params;

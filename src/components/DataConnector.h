@@ -21,11 +21,11 @@ public:
 // Connects through the suite's ODBC data source "Quorvex" (odbc.ini, through
 // unixODBC's installer API). The data source names the database; the driver
 // decides the engine, which is then opened natively:
-// - a driver whose name contains "sqlite": the file named by DBQ (or
-//   Database), which must exist;
+// - a driver whose name contains "sqlite": the file named by DBQ and
+//   Database (either, or both when they agree), which must exist;
 // - a driver whose name contains "postgres" or "psql": the server named by
 //   Servername (or Server, Host), Port, Database, Username (or UID, User) and
-//   Password (or PWD).
+//   Password (or PWD, read as the PostgreSQL driver reads it).
 // The program type does not choose the file: the data source does, and the
 // start-up checks the result against the type (BaseDatosCorrecta).
 class OdbcDataConnector : public DataConnector

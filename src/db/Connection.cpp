@@ -341,7 +341,10 @@ void Connection::open(const ConnectionParams& params)
     close();
     d->params = params;
     if (params.backend == Backend::SQLite) {
-        d->db = SqliteFile::open(d->name, params.file, u"rw");
+        if (params.readOnly && QFileInfo(params.file).isSymLink())
+            throw DbError(params.file, {},
+                          u"el archivo de la base de datos es un enlace simbólico y no se abre"_s);
+        d->db = SqliteFile::open(d->name, params.file, params.readOnly ? u"ro" : u"rw");
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, d->name);
         db.setHostName(params.host);
@@ -361,9 +364,13 @@ void Connection::open(const ConnectionParams& params)
     try {
         if (params.backend == Backend::SQLite) {
             SqliteText::install(d->db);
-            d->useWriteAheadLog();
-        } else
+            if (!params.readOnly)
+                d->useWriteAheadLog();
+        } else {
             d->run(u"SET DateStyle TO 'ISO, DMY'"_s);
+            if (params.readOnly)
+                d->run(u"SET default_transaction_read_only TO on"_s);
+        }
     } catch (const DbError&) {
         close();
         throw;

@@ -18,4 +18,8 @@ struct ConnectionParams
     QString database;
     QString user;
     QString password;
+    // Reads only: SQLite opens the file with mode=ro, keeps its journal mode
+    // and refuses a file that is a symbolic link; PostgreSQL sessions are
+    // read-only. For checks that must write nothing.
+    bool readOnly = false;
 };

@@ -2,15 +2,25 @@
 
 #include "common/Error.h"
 #include "common/LocalFileNames.h"
+#include "common/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <odbcinst.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// unixODBC's own answer to "which odbc.ini": exported by libodbcinst but
+// declared only in its private header. The user's file comes from ODBCINI or
+// the account's home folder (not $HOME); the system's from ODBCSYSINI or /etc.
+extern "C" {
+BOOL _odbcinst_UserINI(char* pszFileName, BOOL bVerify);
+BOOL _odbcinst_SystemINI(char* pszFileName, BOOL bVerify);
+}
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +30,9 @@ namespace {
 
 const char* const kOdbcIni = "odbc.ini";
 const char* const kOdbcInstIni = "odbcinst.ini";
+// unixODBC reads odbc.ini in lines of at most this many bytes ("key=value");
+// a longer line is cut and the rest read as a line of its own.
+constexpr qsizetype kMaxLineBytes = 999;
 
 // Sets the installer's configuration mode (user, system or both files) for one
 // operation and puts the previous mode back.
@@ -111,17 +124,6 @@ bool writeDataSourceEntry(int request, const QByteArray& driver, const QByteArra
     return true;
 }
 
-// The odbc.ini file that unixODBC writes for a user's or the system's data sources.
-QString odbcIniFile(bool system)
-{
-    if (system) {
-        const QString folder = qEnvironmentVariable("ODBCSYSINI");
-        return (folder.isEmpty() ? u"/etc"_s : folder) + u"/odbc.ini"_s;
-    }
-    const QString file = qEnvironmentVariable("ODBCINI");
-    return file.isEmpty() ? QDir::homePath() + u"/.odbc.ini"_s : file;
-}
-
 bool holdsPassword(const QList<QPair<QString, QString>>& attributes)
 {
     for (const auto& [name, value] : attributes) {
@@ -187,26 +189,146 @@ void writeFile(const QString& path, const QByteArray& content, bool keepExisting
         throw Error(u"No se ha podido escribir el archivo «"_s + path + u"»: "_s + file.errorString());
 }
 
-// The user's odbc.ini as unixODBC finds it: ODBCINI, or ~/.odbc.ini.
-QString userIniFile()
-{
-    const QString relocated = qEnvironmentVariable("ODBCINI");
-    return relocated.isEmpty() ? QDir::homePath() + u"/.odbc.ini"_s : relocated;
-}
-
 // The user's data sources may hold a password: the file is the user's alone,
 // made so before anything is written into it.
 bool makeUserFilePrivate()
 {
-    const QString path = userIniFile();
-    QFile file(path);
+    QFile file(dataSourceFile(false));
     if (!file.exists() && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     file.close();
     return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// The attributes of `section` in the user's or the system's file, byte for
+// byte and in file order.
+QList<QPair<QByteArray, QByteArray>> rawEntry(const QByteArray& section, bool system)
+{
+    ConfigModeScope mode(system ? ODBC_SYSTEM_DSN : ODBC_USER_DSN);
+    QList<QPair<QByteArray, QByteArray>> entry;
+    for (const QByteArray& key : profileKeys(section, kOdbcIni))
+        entry.append({key, profileString(section, key.constData(), kOdbcIni)});
+    return entry;
+}
+
+bool removeEntry(const QByteArray& section, bool system)
+{
+    ConfigModeScope mode(system ? ODBC_SYSTEM_DSN : ODBC_USER_DSN);
+    return SQLRemoveDSNFromIni(section.constData());
+}
+
+void restoreEntry(const QByteArray& section, bool system, const QList<QPair<QByteArray, QByteArray>>& entry)
+{
+    removeEntry(section, system);
+    ConfigModeScope mode(system ? ODBC_SYSTEM_DSN : ODBC_USER_DSN);
+    for (const auto& [key, value] : entry)
+        SQLWritePrivateProfileString(section.constData(), key.constData(), value.constData(), kOdbcIni);
+}
+
+// Writes the data source whole into one file: the old entry goes first, so
+// that no key of another driver stays behind, and comes back as it was when
+// the new one cannot be written.
+bool replaceIn(bool system, const QString& driver, const QByteArray& section,
+               const QList<QPair<QString, QString>>& attributes, const std::function<bool()>& works)
+{
+    const auto old = rawEntry(section, system);
+    if (!old.isEmpty() && !removeEntry(section, system))
+        return false;
+    if (configureDataSource(system ? AddSystemDsn : AddUserDsn, driver, attributes) && (!works || works())) {
+        qCInfo(lcDb).noquote() << "Origen de datos" << QString::fromUtf8(section)
+                               << "escrito con el controlador" << driver << "en" << dataSourceFile(system);
+        return true;
+    }
+    if (!old.isEmpty()) {
+        restoreEntry(section, system, old);
+        qCWarning(lcDb).noquote() << "Origen de datos" << QString::fromUtf8(section)
+                                  << "no escrito o sin abrir la base de datos; vuelve a estar como estaba en"
+                                  << dataSourceFile(system);
+    } else {
+        removeEntry(section, system);
+    }
+    return false;
+}
+
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 } // namespace
+
+QString dataSourceFile(bool system)
+{
+    char buffer[FILENAME_MAX + 2] = {};
+    const BOOL found = system ? _odbcinst_SystemINI(buffer, 0) : _odbcinst_UserINI(buffer, 0);
+    buffer[FILENAME_MAX] = '\0';
+    return found ? QFile::decodeName(buffer) : QString();
+}
+
+QString unwritableReason(const QString& key, const QString& value)
+{
+    const QString what = u"El valor de «"_s + key + u"» no se puede guardar en el origen de datos: "_s;
+    if (!safeText(value))
+        return what + u"contiene un salto de línea o un carácter nulo."_s;
+    if (value != value.trimmed())
+        return what + u"empieza o termina con un espacio."_s;
+    const qsizetype line = key.toUtf8().size() + 1 + value.toUtf8().size();
+    if (line > kMaxLineBytes)
+        return what
+            + u"es demasiado largo (%1 bytes; caben %2)."_s.arg(line - key.toUtf8().size() - 1)
+                  .arg(kMaxLineBytes - key.toUtf8().size() - 1);
+    return {};
+}
+
+bool replaceDataSource(const QString& driver, const QList<QPair<QString, QString>>& attributes,
+                       const std::function<bool()>& works)
+{
+    QString dsn;
+    for (const auto& [name, value] : attributes) {
+        if (name.compare(u"DSN"_s, Qt::CaseInsensitive) == 0)
+            dsn = value;
+    }
+    if (dsn.isEmpty() || !safeText(dsn))
+        return false;
+    const QByteArray section = dsn.toUtf8();
+    // An entry in the user's file hides the system's one from every client.
+    if (!rawEntry(section, false).isEmpty())
+        return replaceIn(false, driver, section, attributes, works);
+    return replaceIn(true, driver, section, attributes, works)
+        || replaceIn(false, driver, section, attributes, works);
+}
+
+QString encodedPsqlPassword(const QString& password)
+{
+    QString encoded;
+    for (const QChar c : password) {
+        if (c == u'%')
+            encoded += u"%25"_s;
+        else if (c == u'+')
+            encoded += u"%2B"_s;
+        else
+            encoded += c;
+    }
+    return encoded;
+}
+
+QString decodedPsqlPassword(const QString& stored)
+{
+    const QByteArray bytes = stored.toUtf8();
+    QByteArray decoded;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '+') {
+            decoded += ' ';
+        } else if (c == '%' && i + 2 < bytes.size() && isHex(bytes.at(i + 1)) && isHex(bytes.at(i + 2))) {
+            decoded += char(bytes.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            decoded += c;
+        }
+    }
+    return QString::fromUtf8(decoded);
+}
 
 std::optional<Attributes> readDataSource(const QString& name)
 {
@@ -243,7 +365,8 @@ bool configureDataSource(int request, const QString& driver, const QList<QPair<Q
     QString dsn;
     QByteArray list;
     for (const auto& [name, value] : attributes) {
-        if (name.isEmpty() || name.contains(u'=') || !safeText(name) || !safeText(value))
+        if (name.isEmpty() || name.contains(u'=') || !safeText(name)
+            || !unwritableReason(name, value).isEmpty())
             return false;
         if (name.compare(u"DSN"_s, Qt::CaseInsensitive) == 0)
             dsn = value;
@@ -260,10 +383,10 @@ bool configureDataSource(int request, const QString& driver, const QList<QPair<Q
         return false;
     const bool secret = holdsPassword(attributes);
     if (secret)
-        prepareForSecret(odbcIniFile(system));
+        prepareForSecret(dataSourceFile(system));
     if (SQLConfigDataSource(nullptr, WORD(request), driverBytes.constData(), list.constData())) {
         if (secret)
-            restrictToOwner(odbcIniFile(system));
+            restrictToOwner(dataSourceFile(system));
         return true;
     }
     // Without a setup library (or one without ConfigDSN) unixODBC answers with
@@ -278,7 +401,7 @@ bool configureDataSource(int request, const QString& driver, const QList<QPair<Q
     if (!writeDataSourceEntry(request, driverBytes, dsnBytes, attributes))
         return false;
     if (secret)
-        restrictToOwner(odbcIniFile(system));
+        restrictToOwner(dataSourceFile(system));
     return true;
 }
 

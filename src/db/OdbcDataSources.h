@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The workstation's ODBC data sources, kept by unixODBC in odbc.ini files: the
@@ -51,13 +52,39 @@ QString unquotedValue(const QString& value);
 // drivers) make the installer fail; for a driver registered in odbcinst.ini
 // the entry is then written directly into the user's or the system's odbc.ini,
 // as the request says. A configure request creates a missing data source and
-// changes only the attributes given. Names or values holding a line break or
-// NUL are refused. The user's file (ODBCINI, or ~/.odbc.ini) is created when
+// changes only the attributes given. Names or values that odbc.ini cannot
+// hold (unwritableReason) are refused. The user's file (ODBCINI, or ~/.odbc.ini) is created when
 // missing and made readable by its owner only before a user request writes
 // it; any file of the current user that is given a password (PWD, Password)
 // is made so too. Returns false when the data source could not be written.
 bool configureDataSource(int request, const QString& driver,
                          const QList<QPair<QString, QString>>& attributes);
+
+// Writes the data source whole, with exactly `attributes` (which hold "DSN"):
+// where the user's file has it, there (that entry hides the system's one);
+// otherwise in the system's file, or in the user's when the system's cannot
+// be written. The old entry is removed first, so no key of another driver
+// stays, and is put back as it was when the new one cannot be written or when
+// `works` (called once it is written, when given) answers false.
+bool replaceDataSource(const QString& driver, const QList<QPair<QString, QString>>& attributes,
+                       const std::function<bool()>& works = {});
+
+// The odbc.ini file that unixODBC reads and writes for the user's (ODBCINI,
+// or .odbc.ini in the home folder of the account, whatever $HOME says) or the
+// system's data sources, as unixODBC itself answers.
+QString dataSourceFile(bool system);
+
+// Why `value` cannot be kept under `key` in odbc.ini, in Spanish: a line
+// break or NUL, spaces at either end (unixODBC drops them) or a line longer
+// than unixODBC reads (it cuts it and reads the rest as another line). Empty
+// when the value can be written and read back as it is.
+QString unwritableReason(const QString& key, const QString& value);
+
+// The PostgreSQL driver reads "+" and "%XX" in a stored password as a space
+// and as the byte XX: a password is written with "%" and "+" escaped so that
+// the driver reads it back as it is, and read the driver's way.
+QString encodedPsqlPassword(const QString& password);
+QString decodedPsqlPassword(const QString& stored);
 
 // What to give Qt's ODBC driver as the database name for `connectionString`.
 // It takes a plain data-source name or a full connection string, but not a

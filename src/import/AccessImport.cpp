@@ -515,7 +515,8 @@ ImportResult importAccess(const QString& file, const ConnectionParams& target, c
             throw;
         throw ImportError(e.text() + u" La base de datos de la tienda no ha cambiado."_s);
     } catch (const Error& e) {
-        throw ImportError(u"No se ha podido importar el archivo "_s + fileName(file) + u": "_s + e.text()
-                          + u" La base de datos de la tienda no ha cambiado."_s);
+        // The database's own text (often English) after the Spanish sentence.
+        throw ImportError(u"No se ha podido importar el archivo "_s + fileName(file)
+                          + u". La base de datos de la tienda no ha cambiado.\n\n"_s + e.userText());
     }
 }

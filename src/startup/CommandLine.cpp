@@ -9,6 +9,7 @@
 #include "db/Connection.h"
 #include "db/OdbcDataSources.h"
 #include "platform/Platform.h"
+#include "startup/ConnectServerCommand.h"
 #include "startup/ConsoleUpgrade.h"
 #include "startup/CopiaDiaria.h"
 #include "startup/CopyCommands.h"
@@ -77,7 +78,7 @@ int version(Platform& platform, QTextStream& output)
     return 0;
 }
 
-int check(Platform& platform, DataConnector& connector, QTextStream& output)
+int check(Platform& platform, QTextStream& output)
 {
     const QString type = typeFromProductName(platform.product.productName());
     output << u"Tipo de programa: "_s << type << Qt::endl;
@@ -91,11 +92,17 @@ int check(Platform& platform, DataConnector& connector, QTextStream& output)
                    << Qt::endl;
     }
 
+    // Read-only: the check writes nothing, not even the journal mode of a
+    // SQLite file, and opens no file through a symbolic link.
     Connection conn;
     try {
-        connector.Connect(type, conn);
+        if (!attributes)
+            throw Error(u"No se encuentra el origen de datos «"_s + sourceName() + u"»."_s);
+        ConnectionParams params = OdbcDataConnector::paramsFromDataSource(*attributes);
+        params.readOnly = true;
+        conn.open(params);
     } catch (const Error& e) {
-        output << u"Base de datos: no se abre ("_s << e.text() << u")"_s << Qt::endl;
+        output << u"Base de datos: no se abre"_s << Qt::endl << consoleText(e) << Qt::endl;
         return 1;
     }
     output << u"Base de datos: se abre"_s << Qt::endl;
@@ -104,7 +111,7 @@ int check(Platform& platform, DataConnector& connector, QTextStream& output)
                << (BaseDatosCorrecta(conn, type) ? u"sí"_s : u"no"_s) << Qt::endl;
         output << u"Pasos de actualización pendientes: "_s << stepsText(pendingSteps(conn, type)) << Qt::endl;
     } catch (const Error& e) {
-        output << u"No se han podido comprobar los pasos de actualización: "_s << e.text() << Qt::endl;
+        output << u"No se han podido comprobar los pasos de actualización: "_s << consoleText(e) << Qt::endl;
     }
     return 0;
 }
@@ -128,7 +135,7 @@ int update(Platform& platform, const InstallationSettings& settings, DataConnect
                << sourceName() << u"»"_s << Qt::endl;
         break;
     case ConnectionResult::Impossible:
-        errors << u"No se puede abrir la base de datos: "_s << error << Qt::endl;
+        errors << u"No se puede abrir la base de datos: "_s << error.replace(u"\n\n"_s, u"\n"_s) << Qt::endl;
         return 1;
     }
 
@@ -161,78 +168,10 @@ int newShop(const QStringList& rest, Platform& platform, const InstallationSetti
         const QString file = createBuiltInShop(type, platform, settings);
         output << u"Base de datos de la tienda creada: "_s << file << Qt::endl;
     } catch (const Error& e) {
-        errors << e.userText() << Qt::endl;
+        errors << consoleText(e) << Qt::endl;
         return 1;
     }
     return update(platform, settings, connector, output, errors);
-}
-
-// --conectar-servidor HOST[:PUERTO] BASE USUARIO: the workstation's data
-// source for a shop database on a PostgreSQL server; the password comes from
-// `readPassword` (standard input or a prompt), never from the command line.
-int connectServer(const QStringList& rest, Platform& platform, DataConnector& connector,
-                  const std::function<std::optional<QString>()>& readPassword, QTextStream& output,
-                  QTextStream& errors)
-{
-    if (rest.size() != 3 || rest.at(0).isEmpty() || rest.at(1).isEmpty() || rest.at(2).isEmpty()) {
-        errors << u"Uso: portalyx --conectar-servidor SERVIDOR[:PUERTO] BASE USUARIO "
-                  u"(la contraseña se lee de la entrada estándar)"_s
-               << Qt::endl;
-        return 2;
-    }
-    QString server = rest.at(0);
-    QString port = u"5432"_s;
-    const qsizetype colon = server.lastIndexOf(u':');
-    if (colon >= 0) {
-        port = server.mid(colon + 1);
-        server = server.left(colon);
-        bool ok = false;
-        const int number = port.toInt(&ok);
-        if (!ok || number <= 0 || number > 65535 || server.isEmpty()) {
-            errors << u"El servidor «"_s << rest.at(0)
-                   << u"» no es válido: escriba SERVIDOR o SERVIDOR:PUERTO."_s << Qt::endl;
-            return 2;
-        }
-    }
-    const std::optional<QString> key = readPassword ? readPassword() : std::nullopt;
-    if (!key) {
-        errors << u"No se ha podido leer la contraseña de la entrada estándar."_s << Qt::endl;
-        return 1;
-    }
-    const QList<QPair<QString, QString>> attributes = {
-        {u"DSN"_s, sourceName()},    {u"Description"_s, u"Conexión Programa Bratlon"_s},
-        {u"Servername"_s, server},   {u"Port"_s, port},
-        {u"Database"_s, rest.at(1)}, {u"Username"_s, rest.at(2)},
-        {u"Password"_s, *key},
-    };
-    const QString controlador = u"PostgreSQL Unicode"_s;
-    if (!OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, controlador, attributes)
-        && !OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, controlador, attributes)) {
-        errors << u"No se ha podido escribir el origen de datos «"_s << sourceName() << u"»."_s << Qt::endl;
-        return 1;
-    }
-    output << u"Origen de datos «"_s << sourceName() << u"» escrito: "_s << server << u':' << port
-           << u", base "_s << rest.at(1) << u", usuario "_s << rest.at(2) << Qt::endl;
-    const QString type = typeFromProductName(platform.product.productName());
-    Connection conn;
-    try {
-        connector.Connect(type, conn);
-    } catch (const Error& e) {
-        errors << u"La base de datos no se abre: "_s << e.text() << Qt::endl;
-        return 1;
-    }
-    output << u"Base de datos: se abre"_s << Qt::endl;
-    // A database just made on the server is empty: it becomes the new shop.
-    try {
-        if (!conn.tableExists(u"opciones"_s)) {
-            loadBaseShop(conn);
-            output << u"Base de datos vacía: creada la tienda nueva"_s << Qt::endl;
-        }
-    } catch (const Error& e) {
-        errors << u"No se ha podido crear la tienda en la base de datos: "_s << e.text() << Qt::endl;
-        return 1;
-    }
-    return 0;
 }
 
 void slidingHelp(QTextStream& output)
@@ -279,10 +218,19 @@ std::optional<int> runCommandLine(const QStringList& arguments, Platform& platfo
                                   const std::function<std::optional<QString>()>& readPassword)
 {
     const QStringList options = arguments.mid(1);
+    // No name, file or value of ours may hold a line break or NUL (a data
+    // source line, a file name in a message would break).
+    for (const QString& argument : options) {
+        if (argument.contains(u'\n') || argument.contains(u'\r') || argument.contains(QChar(u'\0'))) {
+            errors << u"Un argumento contiene un salto de línea o un carácter nulo, que no se admiten: "_s
+                   << argument.simplified() << Qt::endl;
+            return 2;
+        }
+    }
     if (!options.isEmpty() && options.first() == u"--nueva-tienda"_s)
         return newShop(options.mid(1), platform, settings, connector, output, errors);
     if (!options.isEmpty() && options.first() == u"--conectar-servidor"_s)
-        return connectServer(options.mid(1), platform, connector, readPassword, output, errors);
+        return connectServerCommand(options.mid(1), platform, connector, readPassword, output, errors);
     if (!options.isEmpty() && options.first() == u"--copias"_s) {
         if (options.size() > 2 || (options.size() == 2 && options.at(1) != u"--comprobar"_s)) {
             errors << u"Uso: portalyx --copias [--comprobar]"_s << Qt::endl;
@@ -315,7 +263,7 @@ std::optional<int> runCommandLine(const QStringList& arguments, Platform& platfo
         if (argument == u"--version"_s)
             return version(platform, output);
         if (argument == u"--check"_s)
-            return check(platform, connector, output);
+            return check(platform, output);
         if (argument == u"--upgrade"_s)
             return update(platform, settings, connector, output, errors);
         if (argument == u"--help"_s || argument == u"-h"_s) {

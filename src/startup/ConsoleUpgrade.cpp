@@ -10,6 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
+QString consoleText(const Error& error)
+{
+    return error.userText().replace(u"\n\n"_s, u"\n"_s);
+}
+
 int upgradeInConsole(Connection& conn, const QString& type, const InstallationSettings& settings,
                      QTextStream& output, QTextStream& errors, const BeforeSchemaChange& beforeChange)
 {
@@ -27,13 +32,14 @@ int upgradeInConsole(Connection& conn, const QString& type, const InstallationSe
             },
             beforeChange);
         for (const UpgradeStepError& e : absorbed)
-            output << u"Paso "_s << e.step << u" de la actualización: no aplicado ("_s << e.text << u")"_s
-                   << Qt::endl;
+            output << u"Paso "_s << e.step
+                   << u" de la actualización: no aplicado (error en la base de datos; "_s
+                   << u"detalle técnico: "_s << e.text << u")"_s << Qt::endl;
         lock.release();
         output << u"Actualización de la estructura terminada: "_s << actuaron << u" pasos aplicados"_s
                << Qt::endl;
     } catch (const Error& e) {
-        errors << e.userText() << Qt::endl;
+        errors << consoleText(e) << Qt::endl;
         return 1;
     }
     return 0;

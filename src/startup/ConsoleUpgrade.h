@@ -5,6 +5,7 @@
 #include <QString>
 
 class Connection;
+class Error;
 class InstallationSettings;
 class QTextStream;
 
@@ -15,3 +16,7 @@ class QTextStream;
 // stop the upgrade (no structural change without a checked copy).
 int upgradeInConsole(Connection& conn, const QString& type, const InstallationSettings& settings,
                      QTextStream& output, QTextStream& errors, const BeforeSchemaChange& beforeChange = {});
+
+// An error as the technician's commands print it: the Spanish sentence, then
+// the driver's own text on a line of its own ("Detalle técnico: ...").
+QString consoleText(const Error& error);

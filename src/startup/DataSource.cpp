@@ -81,9 +81,15 @@ bool repairableDataSource(const std::optional<OdbcDataSources::Attributes>& entr
         || driver.contains(u"psql"_s, Qt::CaseInsensitive))
         return false;
     // The data folder's own database, not made yet: the start makes it.
-    const QString file
-        = OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entry, {u"DBQ"_s, u"Database"_s}));
-    if (!ownDatabase.isEmpty() && !file.isEmpty()
+    // Both keys must name it: an entry whose DBQ and Database disagree names
+    // a database all the same, and what it means is the shop's to say.
+    const QString dbq = OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entry, {u"DBQ"_s}));
+    const QString database
+        = OdbcDataSources::unquotedValue(OdbcDataSources::attributeValue(*entry, {u"Database"_s}));
+    const QString file = dbq.isEmpty() ? database : dbq;
+    const bool agree
+        = dbq.isEmpty() || database.isEmpty() || QDir::cleanPath(dbq) == QDir::cleanPath(database);
+    if (agree && !ownDatabase.isEmpty() && !file.isEmpty()
         && QDir::cleanPath(QFileInfo(file).absoluteFilePath()) == QDir::cleanPath(ownDatabase)
         && !QFileInfo(ownDatabase).exists() && !QFileInfo(ownDatabase).isSymLink())
         return true;
@@ -101,11 +107,13 @@ bool configureBuiltInDataSource(const QString& type, Platform& platform, const I
         {u"DSN"_s, QString::fromUtf16(OdbcDataConnector::dataSourceName)},
         {u"Description"_s, u"Conexión Programa Bratlon"_s},
         {u"DBQ"_s, file},
+        // The SQLite driver opens the file named by Database; DBQ stays for
+        // the suite's procedures that read it.
+        {u"Database"_s, file},
         {u"UID"_s, u"Admin"_s},
         {u"PWD"_s, TextoDesdeCodigos(settings.secretDataSourcePasswordCode())},
     };
-    return OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s, attributes)
-        || OdbcDataSources::configureDataSource(OdbcDataSources::ConfigUserDsn, u"SQLite3"_s, attributes);
+    return OdbcDataSources::replaceDataSource(u"SQLite3"_s, attributes);
 }
 
 void ConfigurarOrigenDatos(const QString& type, Platform& platform, const InstallationSettings& settings,

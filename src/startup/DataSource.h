@@ -45,8 +45,9 @@ bool repairableDataSource(const std::optional<OdbcDataSources::Attributes>& entr
                           const QString& ownDatabase = {});
 
 // Points the data source "Quorvex" at the data folder's embedded database of
-// `type` (driver SQLite3, file ProgramPaths::shopDatabase, user Admin, the
-// password decoded from the installation's password code): in the system's
+// `type` (driver SQLite3, file ProgramPaths::shopDatabase as DBQ and as
+// Database, user Admin, the password decoded from the installation's password
+// code), written whole by OdbcDataSources::replaceDataSource: in the system's
 // data sources, or in the user's own (private to the user) when the system's
 // cannot be written. Returns false when neither could be written.
 bool configureBuiltInDataSource(const QString& type, Platform& platform,

@@ -88,7 +88,7 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
             output << u"Base de datos de la tienda creada: "_s << createBuiltInShop(type, platform, settings)
                    << Qt::endl;
         } catch (const Error& e) {
-            errors << e.text() << u" No se ha importado nada."_s << Qt::endl;
+            errors << consoleText(e) << u" No se ha importado nada."_s << Qt::endl;
             return 1;
         }
         freshShop = true;
@@ -106,7 +106,7 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
     try {
         target = OdbcDataConnector::paramsFromDataSource(*attributes);
     } catch (const Error& e) {
-        errors << e.text() << u" No se ha importado nada."_s << Qt::endl;
+        errors << consoleText(e) << u" No se ha importado nada."_s << Qt::endl;
         return 1;
     }
 
@@ -127,7 +127,7 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
     } catch (const Error& e) {
         if (terminal)
             output << Qt::endl;
-        errors << e.text() << Qt::endl;
+        errors << consoleText(e) << Qt::endl;
         return 1;
     }
     notices.total();
@@ -145,7 +145,7 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
         conn.open(target);
     } catch (const Error& e) {
         errors << u"Los datos se han importado, pero la base de datos no se abre para actualizarla: "_s
-               << e.text() << Qt::endl;
+               << consoleText(e) << Qt::endl;
         return 1;
     }
     const int state = upgradeInConsole(conn, type, settings, output, errors);

@@ -60,7 +60,7 @@ bool tryConnect(DataConnector& connector, Connection& conn, const QString& type,
         return true;
     } catch (const Error& e) {
         if (error)
-            *error = e.text();
+            *error = e.userText();
         return false;
     }
 }
@@ -97,7 +97,7 @@ ConnectionResult siEsDeTienda(Connection& conn, ConnectionResult result, QString
         if (isShopDatabase(conn))
             return result;
     } catch (const Error& e) {
-        failure = e.text();
+        failure = e.userText();
     }
     if (lastError && !failure.isEmpty()) {
         *lastError = failure;
@@ -132,7 +132,7 @@ ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, c
             createBuiltInShop(type, platform, settings);
         } catch (const Error& e) {
             if (lastError)
-                *lastError = e.text();
+                *lastError = e.userText();
             return ConnectionResult::Impossible;
         }
         return tryConnect(connector, conn, type, lastError) ? ConnectionResult::AfterRepair

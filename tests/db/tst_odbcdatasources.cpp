@@ -1,6 +1,9 @@
 #include "db/OdbcDataSources.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -136,6 +139,105 @@ private Q_SLOTS:
         QVERIFY(!OdbcDataSources::configureDataSource(5, u"SQLite3"_s, {{u"DBQ"_s, u"x"_s}}));
         QVERIFY(!OdbcDataSources::configureDataSource(5, u"SQLite3"_s, {{u"DSN"_s, u"Mal[nombre]"_s}}));
         QCOMPARE(systemIni(), before);
+    }
+
+    // Values unixODBC cannot keep as they are: refused before anything is
+    // written. A line of exactly the length unixODBC reads is kept whole.
+    void valuesTheFileCannotHold_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("writable");
+        const int room = 999 - int(qstrlen("Database="));
+        QTest::newRow("longest line") << QString(room, u'a') << true;
+        QTest::newRow("one byte more") << QString(room + 1, u'a') << false;
+        QTest::newRow("longer, then a section") << QString(990, u'a') + u"[Evil]"_s << false;
+        QTest::newRow("two-byte letters past the line") << QString(room / 2, u'ñ') + u"ññ"_s << false;
+        QTest::newRow("leading space") << u" /tienda.db"_s << false;
+        QTest::newRow("trailing space") << u"/tienda.db "_s << false;
+        QTest::newRow("NUL") << u"/tienda"_s + QChar(u'\0') + u".db"_s << false;
+        QTest::newRow("carriage return") << u"/tienda.db\rUID=x"_s << false;
+        QTest::newRow("inner spaces and signs") << u"/mi tienda/a;b{c}=d.db"_s << true;
+    }
+
+    void valuesTheFileCannotHold()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, writable);
+        const QString reason = OdbcDataSources::unwritableReason(u"Database"_s, value);
+        QCOMPARE(reason.isEmpty(), writable);
+        if (!writable)
+            QVERIFY2(reason.startsWith(u"El valor de «Database» no se puede guardar"_s), qPrintable(reason));
+        const QByteArray before = systemIni();
+        QCOMPARE(OdbcDataSources::configureDataSource(OdbcDataSources::AddSystemDsn, u"SQLite3"_s,
+                                                      {{u"DSN"_s, u"Largo"_s}, {u"Database"_s, value}}),
+                 writable);
+        if (writable) {
+            const auto attributes = OdbcDataSources::readDataSource(u"Largo"_s);
+            QVERIFY(attributes);
+            QCOMPARE(attributes->value(u"database"_s), value);
+            QCOMPARE(attributes->keys(), QStringList({u"database"_s, u"driver"_s}));
+            QVERIFY(OdbcDataSources::configureDataSource(OdbcDataSources::RemoveSystemDsn, u"SQLite3"_s,
+                                                         {{u"DSN"_s, u"Largo"_s}}));
+        } else {
+            QCOMPARE(systemIni(), before);
+        }
+    }
+
+    // A data source is replaced whole: no key of the old driver stays, and
+    // when the new entry does not work the old one comes back as it was.
+    void replaceWhole()
+    {
+        const QList<QPair<QString, QString>> sqlite
+            = {{u"DSN"_s, u"Entera"_s}, {u"DBQ"_s, u"/a.db"_s}, {u"UID"_s, u"Admin"_s}, {u"PWD"_s, u"x"_s}};
+        const QList<QPair<QString, QString>> server
+            = {{u"DSN"_s, u"Entera"_s}, {u"Servername"_s, u"db.local"_s}, {u"Database"_s, u"tienda"_s}};
+        QVERIFY(OdbcDataSources::replaceDataSource(u"SQLite3"_s, sqlite));
+        const QByteArray withSqlite = systemIni();
+
+        bool triedInPlace = false;
+        QVERIFY(!OdbcDataSources::replaceDataSource(u"PostgreSQL"_s, server, [&] {
+            const auto tried = OdbcDataSources::readDataSource(u"Entera"_s);
+            triedInPlace
+                = tried && tried->value(u"servername"_s) == u"db.local"_s && !tried->contains(u"dbq"_s);
+            return false;
+        }));
+        QVERIFY(triedInPlace);
+        QCOMPARE(systemIni(), withSqlite);
+        QCOMPARE(OdbcDataSources::readDataSource(u"Entera"_s)->value(u"pwd"_s), u"x"_s);
+
+        QVERIFY(OdbcDataSources::replaceDataSource(u"PostgreSQL"_s, server, [] { return true; }));
+        const auto attributes = OdbcDataSources::readDataSource(u"Entera"_s);
+        QVERIFY(attributes);
+        QCOMPARE(attributes->keys(), QStringList({u"database"_s, u"driver"_s, u"servername"_s}));
+        QCOMPARE(attributes->value(u"driver"_s), u"PostgreSQL"_s);
+        QVERIFY(OdbcDataSources::configureDataSource(OdbcDataSources::RemoveSystemDsn, u"SQLite3"_s,
+                                                     {{u"DSN"_s, u"Entera"_s}}));
+    }
+
+    // The user's file is where unixODBC itself looks: ODBCINI, or the home
+    // folder of the account, whatever $HOME says.
+    void userFileAsUnixOdbcFindsIt()
+    {
+        const QByteArray relocated = qgetenv("ODBCINI");
+        const QByteArray home = qgetenv("HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("ODBCINI", relocated);
+            qputenv("HOME", home);
+        });
+        QCOMPARE(OdbcDataSources::dataSourceFile(false), QString::fromLocal8Bit(relocated));
+        QCOMPARE(OdbcDataSources::dataSourceFile(true), m_registry + u"/odbc.ini"_s);
+
+        qunsetenv("ODBCINI");
+        qputenv("HOME", QFile::encodeName(m_dir.filePath(u"otra-casa"_s)));
+        QProcess odbcinst;
+        odbcinst.start(u"odbcinst"_s, {u"-j"_s});
+        QVERIFY(odbcinst.waitForFinished(10000));
+        static const QRegularExpression userLine(u"USER DATA SOURCES\\.*: (.*)"_s);
+        const auto match = userLine.match(QString::fromLocal8Bit(odbcinst.readAllStandardOutput()));
+        QVERIFY(match.hasMatch());
+        const QString unixOdbcFile = match.captured(1).trimmed();
+        QVERIFY2(!unixOdbcFile.startsWith(m_dir.path()), qPrintable(unixOdbcFile));
+        QCOMPARE(OdbcDataSources::dataSourceFile(false), unixOdbcFile);
     }
 
     void missingSourceReadsAsNothing()

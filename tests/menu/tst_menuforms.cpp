@@ -539,6 +539,20 @@ private Q_SLOTS:
             menu.notices().tmrAvisos_Timer();
         QCOMPARE(notice->y(), frame4->height() - notice->height() - 2);
         QCOMPARE(notice->palette().color(QPalette::Window), colourFromNumber(0x000080FF));
+        // Its inner frames: the counts, then the time and the warning.
+        QWidget* counts = child(menu, u"Frame5"_s);
+        QWidget* warning = child(menu, u"Frame20"_s);
+        QVERIFY(counts && warning);
+        QCOMPARE(counts->parentWidget(), notice);
+        QCOMPARE(warning->parentWidget(), notice);
+        QCOMPARE(child(menu, u"lblInfo8"_s)->parentWidget(), counts);
+        QCOMPARE(child(menu, u"lblmigracion_1"_s)->parentWidget(), warning);
+        QVERIFY(counts->geometry().bottom() < warning->geometry().top());
+        QVERIFY(warning->geometry().bottom() < child(menu, u"Command13"_s)->geometry().top());
+        for (QWidget* inner : {counts, warning}) {
+            QVERIFY(inner->autoFillBackground());
+            QCOMPARE(inner->palette().color(QPalette::Window), colourFromNumber(0x0080C0FF));
+        }
 
         child<QAbstractButton>(menu, u"Command12"_s)->click(); // "Recordar mas tarde"
         for (int i = 0; i < 200 && menu.notices().tmrAvisos().isActive(); ++i)

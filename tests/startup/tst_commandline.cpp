@@ -2,6 +2,8 @@
 
 #include "common/InstallationSettings.h"
 #include "db/Connection.h"
+#include "OdbcClient.h"
+#include "startup/ConnectServerCommand.h"
 #include "startup/DataSource.h"
 #include "TestDatabases.h"
 
@@ -9,6 +11,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +44,48 @@ Output run(const QString& program, const QStringList& arguments, const QProcessE
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Both of the workstation's data source files, to compare before and after.
+QByteArray dataSourceFiles(const QString& folder)
+{
+    QByteArray bytes;
+    for (const QString& name : {u"/odbc/odbc.ini"_s, u"/odbc/user-odbc.ini"_s}) {
+        QFile file(folder + name);
+        bytes += name.toUtf8() + '\n' + (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return bytes;
+}
+
+// Runs administration statements on the test server's database `database`.
+bool runAsAdmin(const QString& database, const QStringList& statements)
+{
+    ConnectionParams admin = TestBackends::postgresAdmin();
+    admin.database = database;
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, u"admin-commandline"_s);
+        db.setHostName(admin.host);
+        db.setPort(admin.port);
+        db.setUserName(admin.user);
+        db.setPassword(admin.password);
+        db.setDatabaseName(admin.database);
+        ok = db.open();
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            if (ok && !query.exec(statement)) {
+                qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+                ok = false;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(u"admin-commandline"_s);
+    return ok;
+}
+
+QString quoted(QString text)
+{
+    return u'\'' + text.replace(u'\'', u"''"_s) + u'\'';
 }
 
 } // namespace
@@ -159,7 +207,7 @@ private Q_SLOTS:
 
         // An entry that names no database at all is set up anew for the
         // program folder's database.
-        static const QRegularExpression fileLine(u"^\\s*DBQ\\s*=.*$"_s,
+        static const QRegularExpression fileLine(u"^\\s*(DBQ|Database)\\s*=.*$"_s,
                                                  QRegularExpression::CaseInsensitiveOption
                                                      | QRegularExpression::MultilineOption);
         content.replace(fileLine, QString());
@@ -210,6 +258,10 @@ private Q_SLOTS:
         const Output broken = run(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QCOMPARE(broken.state, 1);
         QVERIFY2(broken.errors.contains(u"No se puede abrir la base de datos"_s), qPrintable(broken.errors));
+        // The driver's English text only after a Spanish sentence.
+        QVERIFY2(broken.errors.contains(u"Error en la base de datos"_s)
+                     && broken.errors.contains(u"\nDetalle técnico: "_s),
+                 qPrintable(broken.errors));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), damaged);
     }
@@ -246,7 +298,25 @@ private Q_SLOTS:
         QCOMPARE(checked2.state, 0);
         QVERIFY2(checked2.text.contains(u"  dbq = "_s + data + u"/PELUQUERIA.db\n"_s),
                  qPrintable(checked2.text));
+        QVERIFY(checked2.text.contains(u"  database = "_s + data + u"/PELUQUERIA.db\n"_s));
         QVERIFY(checked2.text.contains(u"Pasos de actualización pendientes: ninguno"_s));
+
+        // Any ODBC client reaches the new shop through "Quorvex" with the
+        // system's SQLite driver, and the reports database through "Tovrik".
+        {
+            ConnectionParams params;
+            params.file = data + u"/PELUQUERIA.db"_s;
+            Connection shop;
+            shop.open(params);
+            shop.execute(u"update opciones set nombre = 'Tienda por ODBC'"_s);
+        }
+        const OdbcClientResult shopRow
+            = queryThroughOdbc(u"Quorvex"_s, u"select nombre from opciones"_s, env);
+        QVERIFY2(shopRow.connected, qPrintable(shopRow.errors));
+        QCOMPARE(shopRow.rows, u"Tienda por ODBC"_s);
+        const OdbcClientResult reports
+            = queryThroughOdbc(u"Tovrik"_s, u"select count(*) from listadostemporal"_s, env);
+        QVERIFY2(reports.connected, qPrintable(reports.errors));
 
         // The second time the database is there: refused, the file unchanged.
         QFile base(data + u"/PELUQUERIA.db"_s);
@@ -261,8 +331,11 @@ private Q_SLOTS:
     }
 
     // The workstation's data source for a shop on a PostgreSQL server: the
-    // password comes from standard input and is never printed; a wrong one
-    // leaves the command failing.
+    // password comes from standard input and is never printed. The database
+    // is tried first: a wrong password or a database of another program
+    // leaves the working data source exactly as it was. The entry written
+    // carries no key of the SQLite one before it, and any ODBC client reads
+    // the shop through it.
     void connectServer()
     {
         PORTALYX_REQUIRE_POSTGRES();
@@ -274,25 +347,231 @@ private Q_SLOTS:
         const QString program = folder + u"/portalyx"_s;
         const QStringList arguments
             = {u"--conectar-servidor"_s, u"%1:%2"_s.arg(p.host).arg(p.port), p.database, p.user};
+        const QByteArray working = dataSourceFiles(folder);
+        QVERIFY(working.contains("DBQ"));
 
         const Output bad = run(program, arguments, env, "Mala-Clave-7731\n");
         QCOMPARE(bad.state, 1);
         QVERIFY2(bad.errors.contains(u"La base de datos no se abre"_s), qPrintable(bad.errors));
+        QVERIFY2(bad.errors.contains(u"Error en la base de datos: no se ha podido conectar con el servidor"_s)
+                     && bad.errors.contains(u"\nDetalle técnico: "_s),
+                 qPrintable(bad.errors));
         QVERIFY(!QString(bad.text + bad.errors).contains(u"Mala-Clave-7731"_s));
+        QCOMPARE(dataSourceFiles(folder), working);
+
+        QVERIFY(runAsAdmin(p.database, {u"create table clientes_agenda (id integer)"_s}));
+        const Output foreign = run(program, arguments, env, p.password.toUtf8() + "\n");
+        QCOMPARE(foreign.state, 1);
+        QVERIFY2(foreign.errors.contains(u"tiene tablas que no son de una tienda"_s),
+                 qPrintable(foreign.errors));
+        QCOMPARE(dataSourceFiles(folder), working);
+        {
+            Connection db;
+            db.open(p);
+            QVERIFY(!db.tableExists(u"opciones"_s));
+        }
+        QVERIFY(runAsAdmin(p.database, {u"drop table clientes_agenda"_s}));
 
         const Output good = run(program, arguments, env, p.password.toUtf8() + "\n");
         QVERIFY2(good.state == 0, qPrintable(good.text + good.errors));
         QVERIFY(good.text.contains(u"Base de datos: se abre"_s));
+        QVERIFY(good.text.contains(u"Base de datos vacía: creada la tienda nueva"_s));
         const Output checked2 = run(program, {u"--check"_s}, env);
         QCOMPARE(checked2.state, 0);
         QVERIFY(checked2.text.contains(u"  servername = "_s + p.host + u'\n'));
         QVERIFY(checked2.text.contains(u"  database = "_s + p.database + u'\n'));
+        for (const QString& sqliteKey : {u"  dbq = "_s, u"  uid = "_s, u"  pwd = "_s})
+            QVERIFY2(!checked2.text.contains(sqliteKey), qPrintable(checked2.text));
 
-        const Output incomplete = run(program, {u"--conectar-servidor"_s, p.host}, env);
-        QCOMPARE(incomplete.state, 2);
-        const Output port
-            = run(program, {u"--conectar-servidor"_s, p.host + u":x"_s, p.database, p.user}, env, "x\n");
-        QCOMPARE(port.state, 2);
+        {
+            Connection db;
+            db.open(p);
+            db.execute(u"update opciones set nombre = 'Tienda en el servidor'"_s);
+        }
+        const OdbcClientResult shopRow
+            = queryThroughOdbc(u"Quorvex"_s, u"select nombre from opciones"_s, env);
+        QVERIFY2(shopRow.connected, qPrintable(shopRow.errors));
+        QCOMPARE(shopRow.rows, u"Tienda en el servidor"_s);
+    }
+
+    // Passwords with the characters that ODBC and the PostgreSQL driver treat
+    // specially are written so that both this program and any ODBC client
+    // connect with them; what odbc.ini cannot hold is refused beforehand.
+    void serverPasswords_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("connection string signs") << u"a;b{c}d=e f"_s;
+        QTest::newRow("what the driver decodes") << u"x%41+y%zz+"_s;
+        QTest::newRow("quotes and backslash") << u"o'r\"a\\b"_s;
+    }
+
+    void serverPasswords()
+    {
+        PORTALYX_REQUIRE_POSTGRES();
+        QFETCH(QString, password);
+        const QString role = u"portalyx_odbc_%1"_s.arg(QCoreApplication::applicationPid());
+        QVERIFY(
+            runAsAdmin(u"postgres"_s, {u"create role "_s + role + u" login password "_s + quoted(password)}));
+        const auto dropRole
+            = qScopeGuard([&] { runAsAdmin(u"postgres"_s, {u"drop role if exists "_s + role}); });
+        auto database = TestDatabase::create(Backend::PostgreSQL);
+        const ConnectionParams& p = database->params();
+        QVERIFY(runAsAdmin(p.database,
+                           {u"alter database "_s + p.database + u" owner to "_s + role,
+                            u"alter schema public owner to "_s + role}));
+        const QString folder = m_dir.filePath(u"clave-"_s + QString::number(QTest::currentDataTag()[0]));
+        QVERIFY(QDir().mkpath(folder));
+        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+
+        const Output connected
+            = run(folder + u"/portalyx"_s,
+                  {u"--conectar-servidor"_s, u"%1:%2"_s.arg(p.host).arg(p.port), p.database, role}, env,
+                  password.toUtf8() + "\n");
+        QVERIFY2(connected.state == 0, qPrintable(connected.text + connected.errors));
+        QVERIFY(!QString(connected.text + connected.errors).contains(password));
+        const Output checked = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        QVERIFY2(checked.state == 0, qPrintable(checked.text));
+        const OdbcClientResult client
+            = queryThroughOdbc(u"Quorvex"_s, u"select count(*) from opciones"_s, env);
+        QVERIFY2(client.connected, qPrintable(client.errors));
+        QCOMPARE(client.rows, u"1"_s);
+        database.reset(); // before the role goes
+    }
+
+    // What cannot be written into the data source is refused with a reason
+    // and status 2, before the server is asked and with nothing written.
+    void connectServerRefusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("reason");
+        const QString server = u"127.0.0.1:5432"_s;
+        QTest::newRow("line break in the database")
+            << QStringList {server, u"tienda\nUID=x"_s, u"postgres"_s} << u"x"_s << u"salto de línea"_s;
+        QTest::newRow("database name, then a section")
+            << QStringList {server, QString(990, u'a') + u"[Evil]"_s, u"postgres"_s} << u"x"_s
+            << u"El valor de «Database» no se puede guardar"_s;
+        QTest::newRow("user with a trailing space")
+            << QStringList {server, u"tienda"_s, u"postgres "_s} << u"x"_s
+            << u"El valor de «Username» no se puede guardar"_s;
+        QTest::newRow("password too long")
+            << QStringList {server, u"tienda"_s, u"postgres"_s} << QString(5000, u'k')
+            << u"El valor de «Password» no se puede guardar"_s;
+        QTest::newRow("password with a leading space")
+            << QStringList {server, u"tienda"_s, u"postgres"_s} << u" clave-9"_s
+            << u"El valor de «Password» no se puede guardar"_s;
+        QTest::newRow("port out of range")
+            << QStringList {u"127.0.0.1:70000"_s, u"tienda"_s, u"postgres"_s} << u"x"_s << u"no es válido"_s;
+    }
+
+    void connectServerRefusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, password);
+        QFETCH(QString, reason);
+        const QString folder = m_dir.filePath(u"rechazos"_s);
+        if (!QFile::exists(folder + u"/portalyx"_s))
+            QVERIFY(QDir().mkpath(folder));
+        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s, u"--reemplazar"_s});
+        const QByteArray before = dataSourceFiles(folder);
+        const Output refused
+            = run(folder + u"/portalyx"_s, QStringList {u"--conectar-servidor"_s} + arguments, env,
+                  password.toUtf8() + "\n");
+        QCOMPARE(refused.state, 2);
+        QVERIFY2(refused.errors.contains(reason), qPrintable(refused.errors));
+        QVERIFY(!QString(refused.text + refused.errors).contains(password.trimmed()) || password.size() < 3);
+        QCOMPARE(dataSourceFiles(folder), before);
+    }
+
+    void parseServerAddress_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("host"); // "" when refused
+        QTest::addColumn<int>("port");
+        QTest::newRow("name") << u"tienda.local"_s << u"tienda.local"_s << 5432;
+        QTest::newRow("name and port") << u"10.0.0.5:5433"_s << u"10.0.0.5"_s << 5433;
+        QTest::newRow("IPv6 in brackets with port") << u"[::1]:5432"_s << u"::1"_s << 5432;
+        QTest::newRow("IPv6 in brackets") << u"[fe80::2]"_s << u"fe80::2"_s << 5432;
+        QTest::newRow("IPv6 alone") << u"::1"_s << u"::1"_s << 5432;
+        QTest::newRow("no name") << u":5432"_s << QString() << 0;
+        QTest::newRow("port zero") << u"db:0"_s << QString() << 0;
+        QTest::newRow("port not a number") << u"db:x"_s << QString() << 0;
+        QTest::newRow("unclosed bracket") << u"[::1:5432"_s << QString() << 0;
+        QTest::newRow("text after the bracket") << u"[::1]5432"_s << QString() << 0;
+        QTest::newRow("empty brackets") << u"[]:5432"_s << QString() << 0;
+    }
+
+    void parseServerAddress()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        const auto address = ::parseServerAddress(text);
+        QCOMPARE(address.has_value(), !host.isEmpty());
+        if (address) {
+            QCOMPARE(address->host, host);
+            QCOMPARE(address->port, port);
+        }
+    }
+
+    // --check writes nothing: a SQLite file keeps its bytes and its journal
+    // mode, and a data source naming a symbolic link is not followed.
+    void checkWritesNothing()
+    {
+        const QString folder = m_dir.filePath(u"solo-lectura"_s);
+        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QString base = folder + u"/PELUQUERIA.db"_s;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"journal"_s);
+            db.setDatabaseName(base);
+            QVERIFY(db.open());
+            QSqlQuery query(u"pragma journal_mode=delete"_s, db);
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), u"delete"_s);
+        }
+        QSqlDatabase::removeDatabase(u"journal"_s);
+        QFile file(base);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QCOMPARE(int(before.at(18)), 1); // rollback journal, not WAL
+
+        const Output checked = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        QVERIFY2(checked.state == 0, qPrintable(checked.text + checked.errors));
+        QVERIFY(checked.text.contains(u"Base de datos: se abre"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+        QVERIFY(!QFile::exists(base + u"-wal"_s));
+
+        // Someone's empty file, reached through a link in the data source.
+        const QString other = folder + u"/ajeno.db"_s;
+        QVERIFY(QFile(other).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(other, folder + u"/enlace.db"_s));
+        QFile odbc(folder + u"/odbc/odbc.ini"_s);
+        QVERIFY(odbc.open(QIODevice::ReadOnly));
+        QByteArray content = odbc.readAll();
+        odbc.close();
+        content.replace(base.toUtf8(), QString(folder + u"/enlace.db"_s).toUtf8());
+        QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        odbc.write(content);
+        odbc.close();
+        const Output linked = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        QCOMPARE(linked.state, 1);
+        QVERIFY2(linked.text.contains(u"Base de datos: no se abre"_s)
+                     && linked.text.contains(u"enlace simbólico"_s),
+                 qPrintable(linked.text));
+        QCOMPARE(QFileInfo(other).size(), 0);
+    }
+
+    // A line break in any argument is refused with a reason.
+    void lineBreakInArgument()
+    {
+        const QString folder = m_dir.filePath(u"salto"_s);
+        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const Output refused = run(folder + u"/portalyx"_s, {u"--importar-access"_s, u"a\nb.mdb"_s}, env);
+        QCOMPARE(refused.state, 2);
+        QVERIFY2(refused.errors.contains(u"salto de línea"_s), qPrintable(refused.errors));
     }
 
     void postgresql()
@@ -337,9 +616,24 @@ private Q_SLOTS:
         const Output rejected = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(rejected.state, 1);
         QVERIFY2(rejected.text.contains(u"Base de datos: no se abre"_s), qPrintable(rejected.text));
+        QVERIFY2(
+            rejected.text.contains(u"Error en la base de datos: no se ha podido conectar con el servidor"_s)
+                && rejected.text.contains(u"\nDetalle técnico: "_s),
+            qPrintable(rejected.text));
         QVERIFY(rejected.text.contains(u"  password = ********\n"_s));
         QVERIFY2(!QString(rejected.text + rejected.errors).contains(bad),
                  qPrintable(rejected.text + rejected.errors));
+
+        // The import says the same in Spanish before the server's text.
+        const QString access = QStringLiteral(PORTALYX_ACCESS_DIR) + u"/nwind.mdb"_s;
+        if (QFile::exists(access)) {
+            const Output import = run(folder + u"/portalyx"_s, {u"--importar-access"_s, access}, env);
+            QCOMPARE(import.state, 1);
+            QVERIFY2(import.errors.contains(u"Error en la base de datos"_s)
+                         && import.errors.contains(u"\nDetalle técnico: "_s),
+                     qPrintable(import.errors));
+            QVERIFY(!QString(import.text + import.errors).contains(bad));
+        }
     }
 };
 

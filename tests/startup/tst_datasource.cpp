@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/OdbcDataSources.h"
+#include "OdbcClient.h"
 #include "platform/fake/FakePlatform.h"
 #include "startup/DataSource.h"
 #include "startup/EnviarIdentidadListados.h"
@@ -235,7 +236,7 @@ void TestDataSource::connectThroughDataSource()
         QVERIFY(messages.shown.isEmpty());
         // The attributes in the order the suite writes them, the driver first.
         QCOMPARE(sectionKeys(m_registry.filePath(u"odbc.ini"_s), u"Quorvex"_s),
-                 QStringList({u"Driver"_s, u"Description"_s, u"DBQ"_s, u"UID"_s, u"PWD"_s}));
+                 QStringList({u"Driver"_s, u"Description"_s, u"DBQ"_s, u"Database"_s, u"UID"_s, u"PWD"_s}));
         const auto entry = OdbcDataSources::readDataSource(u"Quorvex"_s);
         QVERIFY(entry);
         QCOMPARE(entry->value(u"driver"_s), u"SQLite3"_s);
@@ -261,6 +262,12 @@ void TestDataSource::connectThroughDataSource()
     QCOMPARE(connection.countRows(u"select * from prueba"_s), 1);
     QVERIFY(BaseDatosCorrecta(connection, type));
     connection.close();
+
+    // Any other program of the suite reaches the same database through the
+    // entry, with the system's driver.
+    const OdbcClientResult client = queryThroughOdbc(u"Quorvex"_s, u"select codigo from prueba"_s);
+    QVERIFY2(client.connected, qPrintable(client.errors));
+    QCOMPARE(client.rows, u"7"_s);
 }
 
 void TestDataSource::wrongEntryIsRepaired()
@@ -389,6 +396,14 @@ void TestDataSource::entryNamingDatabaseIsKept_data()
                                        << direct << true;
     QTest::newRow("empty database file") << QByteArray("Driver=SQLite3\nDBQ=@/vacia/PELUQUERIA.db\n")
                                          << QByteArray("!vacia/PELUQUERIA.db") << impossible << true;
+    // DBQ for the suite's procedures, Database for the SQLite driver: when
+    // they name two files, neither is opened and neither is rewritten.
+    QTest::newRow("DBQ and Database disagree")
+        << QByteArray("Driver=SQLite3\nDBQ=@/a/PELUQUERIA.db\nDatabase=@/b/PELUQUERIA.db\n")
+        << QByteArray("a/PELUQUERIA.db") << impossible << true;
+    QTest::newRow("DBQ and Database agree")
+        << QByteArray("Driver=SQLite3\nDBQ=@/a/PELUQUERIA.db\nDatabase=@/a//PELUQUERIA.db\n")
+        << QByteArray("a/PELUQUERIA.db") << direct << true;
     QTest::newRow("name under Database") << QByteArray("Driver=SQLite3\nDatabase=@/otra/PELUQUERIA.db\n")
                                          << QByteArray() << impossible << true;
     QTest::newRow("driver it cannot open")

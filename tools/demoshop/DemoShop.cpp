@@ -140,19 +140,21 @@ void writeDataSources(const DemoShopOptions& o, const QString& shopFile, const Q
     bool ok;
     if (o.postgres) {
         const ConnectionParams& p = *o.postgres;
-        ok = OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"PostgreSQL"_s,
-                                                  {{u"DSN"_s, u"Quorvex"_s},
-                                                   {u"Description"_s, u"Conexión Programa Bratlon"_s},
-                                                   {u"Servername"_s, p.host},
-                                                   {u"Port"_s, QString::number(p.port)},
-                                                   {u"Database"_s, p.database},
-                                                   {u"Username"_s, p.user},
-                                                   {u"Password"_s, p.password}});
+        ok = OdbcDataSources::configureDataSource(
+            OdbcDataSources::ConfigSystemDsn, u"PostgreSQL"_s,
+            {{u"DSN"_s, u"Quorvex"_s},
+             {u"Description"_s, u"Conexión Programa Bratlon"_s},
+             {u"Servername"_s, p.host},
+             {u"Port"_s, QString::number(p.port)},
+             {u"Database"_s, p.database},
+             {u"Username"_s, p.user},
+             {u"Password"_s, OdbcDataSources::encodedPsqlPassword(p.password)}});
     } else {
         ok = OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s,
                                                   {{u"DSN"_s, u"Quorvex"_s},
                                                    {u"Description"_s, u"Conexión Programa Bratlon"_s},
-                                                   {u"DBQ"_s, shopFile}});
+                                                   {u"DBQ"_s, shopFile},
+                                                   {u"Database"_s, shopFile}});
     }
     ok = ok
         && OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s,
