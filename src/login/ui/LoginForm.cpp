@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -187,8 +186,12 @@ void LoginForm::leave()
     m_exiting = true;
     // Leaving ends the process; when it fails (the database is out of reach)
     // the login stays and "Salir" can be tried again.
-    const auto stillHere = qScopeGuard([this] { m_exiting = false; });
-    closeTerminalSession(m_e, true);
+    try {
+        closeTerminalSession(m_e, true);
+    } catch (...) {
+        m_exiting = false;
+        throw;
+    }
     m_e.windows.endProgram(0);
 }
 

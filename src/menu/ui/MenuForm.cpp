@@ -18,7 +18,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -92,8 +91,12 @@ void MenuForm::leave()
     m_exiting = true;
     // Leaving ends the process; when it fails (the database is out of reach)
     // the menu stays and "Salir" can be tried again.
-    const auto stillHere = qScopeGuard([this] { m_exiting = false; });
-    exitProgram(m_e);
+    try {
+        exitProgram(m_e);
+    } catch (...) {
+        m_exiting = false;
+        throw;
+    }
 }
 
 void MenuForm::unload()
