@@ -129,6 +129,5 @@ private Q_SLOTS:
     }
 };
 
-
 QTEST_GUILESS_MAIN(TestActionGuard)
 #include "tst_actionguard.moc"
