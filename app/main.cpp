@@ -20,6 +20,7 @@
 #include "gui/FontWarmUp.h"
 #include "gui/Images.h"
 #include "gui/MessageBox.h"
+#include "gui/ProgramExit.h"
 #include "gui/ProgramWindows.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "startup/CommandLine.h"
@@ -194,7 +195,6 @@ int main(int argc, char** argv)
     // the thread is done before that.
     const auto waitForFonts = qScopeGuard([&fontWarmUp] { fontWarmUp.wait(); });
     MessageBox messages;
-    app.setMessageService(&messages);
     Installation installation(productName);
     Platform platform = installation.linux.platform();
     // Theme icons drawn once are kept in the user's cache folder (~/.cache).
@@ -227,10 +227,12 @@ int main(int argc, char** argv)
     try {
         if (Main(environment) == StartupResult::OtherCopyRunning)
             return 0;
-        return app.exec();
     } catch (const Error& e) {
-        app.fail(e.userText());
+        endFailedStart(environment, e.userText());
+        return 1;
     } catch (const std::exception& e) {
-        app.fail(QString::fromLocal8Bit(e.what()));
+        endFailedStart(environment, QString::fromLocal8Bit(e.what()));
+        return 1;
     }
+    return app.exec();
 }

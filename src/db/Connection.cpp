@@ -1,5 +1,7 @@
 #include "db/Connection.h"
 
+#include "common/LogCategories.h"
+#include "db/ConnectionLink.h"
 #include "db/DbError.h"
 #include "db/JetTranslator.h"
 #include "db/SingleStatement.h"
@@ -18,6 +20,7 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -29,9 +32,17 @@ namespace {
 constexpr qint64 kWalSwitchWaitMs = 10000;
 constexpr unsigned long kWalSwitchPauseMs = 50;
 
+// How long a lost connection is tried again before the statement that needs
+// it fails (a server restarting for an update is back within seconds), and
+// the pause between tries.
+constexpr qint64 kRegainMs = 4000;
+constexpr unsigned long kRegainPauseMs = 500;
+
 std::atomic<int> connectionCounter {0};
 
 const QString notOpenText = u"La conexión con la base de datos no está abierta."_s;
+const QString lostText = u"Se ha perdido la conexión con la base de datos."_s;
+const QString lostCause = u"se ha perdido la conexión con la base de datos"_s;
 const QString nulText = u"Un texto contiene el carácter nulo y no se puede guardar en la base de datos."_s;
 
 // The suite writes booleans as -1 (true) and 0.
@@ -104,6 +115,20 @@ struct Connection::Private
     DbStatistics stats;
     int transactionDepth = 0;
     StatementObserver observer;
+    // Reopens the connection through open() after the link was lost.
+    Connection* self = nullptr;
+    // SQLite: the file that was opened, to notice it moved away or replaced.
+    ConnectionLink::FileIdentity file;
+    // The link broke; the next statement outside a transaction opens it again.
+    bool lost = false;
+    // Opening it again failed since it was lost: the user has been told.
+    bool outageReported = false;
+    // Locks held by the session (a workstations' lock on PostgreSQL): a new
+    // session would not hold them, so a lost link is not opened again meanwhile.
+    int sessionLocks = 0;
+
+    // Whether the work under way depends on this very session.
+    bool pinned() const { return transactionDepth > 0 || sessionLocks > 0; }
 
     void observe(const QString& sql, const QVariantList& values = {}) const
     {
@@ -115,8 +140,100 @@ struct Connection::Private
 
     void requireOpen() const
     {
-        if (!isOpen())
+        if (!isOpen() && !lost)
             throw DbError(notOpenText);
+    }
+
+    // Where the connection leads, for the log (never the password).
+    QString where() const
+    {
+        if (params.backend == Backend::SQLite)
+            return params.file;
+        return params.host + u':' + QString::number(params.port) + u'/' + params.database;
+    }
+
+    bool linkBroken() const { return ConnectionLink::broken(db, params.backend, params.file, file); }
+
+    // The link to the database is gone: the Qt connection is dropped and its
+    // parameters kept. A transaction that was open is over on the database's
+    // side; its guards unwind without sending anything.
+    void markLost()
+    {
+        if (!lost)
+            qCWarning(lcDb).noquote() << u"Se ha perdido la conexión con la base de datos"_s << where();
+        lost = true;
+        if (db.isValid())
+            db.close();
+        db = QSqlDatabase();
+        if (QSqlDatabase::contains(name))
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    // Opens the lost connection again through the same parameters: a few
+    // tries over a few seconds the first time; once the user has been told
+    // that the database cannot be reached, one try per statement, so that
+    // the menu and its timers do not stall at every turn.
+    void regain()
+    {
+        const ConnectionParams again = params;
+        const bool alreadyReported = outageReported;
+        const qint64 budget = alreadyReported ? 0 : kRegainMs;
+        QElapsedTimer clock;
+        clock.start();
+        QString failure;
+        for (;;) {
+            try {
+                self->open(again);
+                qCInfo(lcDb).noquote() << u"Se ha recuperado la conexión con la base de datos"_s << where();
+                return;
+            } catch (const DbError& e) {
+                failure = e.text();
+            }
+            if (clock.elapsed() + qint64(kRegainPauseMs) > budget)
+                break;
+            QThread::msleep(kRegainPauseMs);
+        }
+        lost = true;
+        outageReported = true;
+        if (!alreadyReported)
+            qCWarning(lcDb).noquote() << u"No se puede abrir de nuevo la conexión con la base de datos"_s
+                                      << where() << u':' << failure;
+        throw DbUnreachable(failure, !alreadyReported);
+    }
+
+    // Before a statement. Outside a transaction the link is checked (without
+    // a round trip) and opened again when it was lost; inside one, or under a
+    // session's lock, a lost link fails the statement: the transaction is
+    // already gone whole, the lock already let go.
+    void ensureLink()
+    {
+        if (!lost && (pinned() || ConnectionLink::reaches(db, params.backend, params.file, file)))
+            return;
+        markLost();
+        if (pinned())
+            throw DbError(lostText, lostCause);
+        regain();
+    }
+
+    // Sends one of the caller's statements over a live link. A statement
+    // that broke the link is sent again over the reopened one only when it
+    // changes nothing (a read) outside a transaction: a write may have been
+    // carried out by the server before the link broke, and is never sent twice.
+    template<typename Send> auto attempt(bool readOnly, Send sendNow)
+    {
+        requireOpen();
+        ensureLink();
+        try {
+            return sendNow();
+        } catch (const DbError&) {
+            if (!linkBroken())
+                throw;
+            markLost();
+            if (!readOnly || pinned())
+                throw;
+        }
+        regain();
+        return sendNow();
     }
 
     // A statement of the layer itself (transaction control, settings): not counted.
@@ -221,6 +338,7 @@ struct Connection::Private
     void begin()
     {
         requireOpen();
+        ensureLink();
         if (transactionDepth > 0)
             run(u"SAVEPOINT portalyx_transaction_"_s + QString::number(transactionDepth));
         else
@@ -231,6 +349,8 @@ struct Connection::Private
     void commit()
     {
         requireOpen();
+        if (lost)
+            throw DbError(lostText, lostCause);
         if (transactionDepth > 1) {
             run(u"RELEASE SAVEPOINT "_s + nestedSavepoint());
             --transactionDepth;
@@ -244,6 +364,10 @@ struct Connection::Private
             const DbError error = dbErrorFrom(q.lastError());
             runQuietly(u"ROLLBACK"_s);
             transactionDepth = 0;
+            // Whether the server committed before the link broke cannot be
+            // known: the error says so, and nothing is sent again.
+            if (linkBroken())
+                markLost();
             throw error;
         }
         transactionDepth = 0;
@@ -251,6 +375,10 @@ struct Connection::Private
 
     void rollback() noexcept
     {
+        if (transactionDepth > 0 && lost) {
+            --transactionDepth;
+            return;
+        }
         if (transactionDepth == 0 || !isOpen())
             return;
         if (transactionDepth > 1) {
@@ -329,7 +457,9 @@ struct Connection::Private
 
 Connection::Connection()
     : d(std::make_unique<Private>())
-{ }
+{
+    d->self = this;
+}
 
 Connection::~Connection()
 {
@@ -363,6 +493,7 @@ void Connection::open(const ConnectionParams& params)
     }
     try {
         if (params.backend == Backend::SQLite) {
+            d->file = ConnectionLink::identify(params.file);
             SqliteText::install(d->db);
             if (!params.readOnly)
                 d->useWriteAheadLog();
@@ -380,6 +511,9 @@ void Connection::open(const ConnectionParams& params)
 void Connection::close()
 {
     d->transactionDepth = 0;
+    d->lost = false;
+    d->outageReported = false;
+    d->sessionLocks = 0;
     if (d->db.isValid())
         d->db.close();
     d->db = QSqlDatabase();
@@ -389,7 +523,8 @@ void Connection::close()
 
 bool Connection::isOpen() const
 {
-    return d->isOpen();
+    // A lost connection stays open for its users: the next statement opens it again.
+    return d->isOpen() || d->lost;
 }
 
 Backend Connection::backend() const
@@ -415,20 +550,23 @@ int Connection::execute(const QString& jetSql, const QVariantList& params)
 {
     d->requireOpen();
     ++d->stats.statements;
-    int rows = 0;
-    JetTranslator::AlterColumn alter;
-    JetTranslator::SelectInto copy;
-    if (d->params.backend == Backend::SQLite && JetTranslator::parseAlterColumn(jetSql, alter)) {
-        d->rebuildSqliteColumn(alter);
-    } else if (d->params.backend == Backend::SQLite && params.isEmpty()
-               && JetTranslator::parseSelectInto(jetSql, copy)) {
-        d->copySqliteTable(copy);
-    } else {
+    const int rows = d->attempt(false, [&] {
+        JetTranslator::AlterColumn alter;
+        JetTranslator::SelectInto copy;
+        if (d->params.backend == Backend::SQLite && JetTranslator::parseAlterColumn(jetSql, alter)) {
+            d->rebuildSqliteColumn(alter);
+            return 0;
+        }
+        if (d->params.backend == Backend::SQLite && params.isEmpty()
+            && JetTranslator::parseSelectInto(jetSql, copy)) {
+            d->copySqliteTable(copy);
+            return 0;
+        }
         const QString sql = JetTranslator::translate(jetSql, d->params.backend, textParameters(params));
         const bool countsRows = d->params.backend != Backend::SQLite || reportsChangedRows(sql);
-        rows = d->send(sql, params,
+        return d->send(sql, params,
                        [&](QSqlQuery& q) { return countsRows ? qMax(0, q.numRowsAffected()) : 0; });
-    }
+    });
     ++d->stats.writes;
     d->stats.rowsWritten += rows;
     return rows;
@@ -439,20 +577,22 @@ QueryResult Connection::query(const QString& jetSql, const QVariantList& params)
     d->requireOpen();
     ++d->stats.statements;
     const QString sql = JetTranslator::translate(jetSql, d->params.backend, textParameters(params));
-    return d->send(sql, params, [](QSqlQuery& q) {
-        const QSqlRecord record = q.record();
-        QList<FieldInfo> fields;
-        for (int i = 0; i < record.count(); ++i)
-            fields.append({record.fieldName(i), record.field(i).metaType()});
-        QList<QVariantList> rows;
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(record.count());
+    return d->attempt(true, [&] {
+        return d->send(sql, params, [](QSqlQuery& q) {
+            const QSqlRecord record = q.record();
+            QList<FieldInfo> fields;
             for (int i = 0; i < record.count(); ++i)
-                row.append(q.value(i));
-            rows.append(std::move(row));
-        }
-        return QueryResult(std::move(fields), std::move(rows));
+                fields.append({record.fieldName(i), record.field(i).metaType()});
+            QList<QVariantList> rows;
+            while (q.next()) {
+                QVariantList row;
+                row.reserve(record.count());
+                for (int i = 0; i < record.count(); ++i)
+                    row.append(q.value(i));
+                rows.append(std::move(row));
+            }
+            return QueryResult(std::move(fields), std::move(rows));
+        });
     });
 }
 
@@ -463,8 +603,11 @@ bool Connection::opens(const QString& jetSql) const
     const QString sql = u"select * from "_s
         + derivedTable(JetTranslator::translate(jetSql, d->params.backend)) + u" where 1 = 0"_s;
     try {
-        return d->send(sql, {}, [](QSqlQuery&) { return true; });
+        return d->attempt(true, [&] { return d->send(sql, {}, [](QSqlQuery&) { return true; }); });
     } catch (const DbError&) {
+        // A database out of reach says nothing about the statement.
+        if (d->lost)
+            throw;
         return false;
     }
 }
@@ -475,13 +618,20 @@ qint64 Connection::countRows(const QString& jetSql, const QVariantList& params) 
     ++d->stats.statements;
     const QString sql = u"select count(*) from "_s
         + derivedTable(JetTranslator::translate(jetSql, d->params.backend, textParameters(params)));
-    return d->send(sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0).toLongLong() : 0; });
+    return d->attempt(true, [&] {
+        return d->send(sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0).toLongLong() : 0; });
+    });
 }
 
 std::optional<ColumnInfo> Connection::columnInfo(const QString& table, const QString& column) const
 {
     d->requireOpen();
     ++d->stats.statements;
+    return d->attempt(true, [&] { return columnInfoNow(table, column); });
+}
+
+std::optional<ColumnInfo> Connection::columnInfoNow(const QString& table, const QString& column) const
+{
     if (d->params.backend == Backend::SQLite) {
         return d->send(u"select type from pragma_table_info(?) where lower(name) = lower(?)"_s,
                        {table, column}, [](QSqlQuery& q) -> std::optional<ColumnInfo> {
@@ -519,7 +669,9 @@ bool Connection::tableExists(const QString& table) const
         ? u"select count(*) from sqlite_master where type in ('table', 'view') and lower(name) = lower(?)"_s
         : u"select count(*) from pg_class where relnamespace = current_schema()::regnamespace"
           " and relkind in ('r', 'v', 'f', 'p') and lower(relname) = lower(?)"_s;
-    return d->send(sql, {table}, [](QSqlQuery& q) { return q.next() && q.value(0).toLongLong() > 0; });
+    return d->attempt(true, [&] {
+        return d->send(sql, {table}, [](QSqlQuery& q) { return q.next() && q.value(0).toLongLong() > 0; });
+    });
 }
 
 const DbStatistics& Connection::statistics() const
@@ -539,6 +691,10 @@ void Connection::setStatementObserver(StatementObserver observer)
 
 QSqlDatabase& Connection::database()
 {
+    // The data layer's own helpers work on the Qt connection directly: a lost
+    // one is opened again first.
+    if (d->isOpen() || d->lost)
+        d->ensureLink();
     return d->db;
 }
 
@@ -560,6 +716,16 @@ void Connection::commitTransaction()
 void Connection::rollbackTransaction() noexcept
 {
     d->rollback();
+}
+
+void Connection::holdSessionLock()
+{
+    ++d->sessionLocks;
+}
+
+void Connection::dropSessionLock() noexcept
+{
+    d->sessionLocks = std::max(0, d->sessionLocks - 1);
 }
 
 Transaction::Transaction(Connection& connection)

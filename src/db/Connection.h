@@ -39,6 +39,11 @@ struct ColumnInfo
 //
 // SQLite: opened with mode=rw (a missing file is an error and nothing is
 // created), WAL journal, a busy timeout. PostgreSQL: DateStyle ISO, DMY.
+//
+// A lost link (the server restarted, the session ended, the file moved away
+// for a moment) is opened again through the same parameters by the next
+// statement outside a transaction; DbUnreachable when it cannot be. A
+// statement is sent again only when it cannot have changed anything.
 class Connection
 {
 public:
@@ -100,6 +105,11 @@ private:
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction() noexcept;
+    // A lock that belongs to the session is held (WorkstationLock): a lost
+    // link is not opened again until it is dropped.
+    void holdSessionLock();
+    void dropSessionLock() noexcept;
+    [[nodiscard]] std::optional<ColumnInfo> columnInfoNow(const QString& table, const QString& column) const;
 
     struct Private;
     std::unique_ptr<Private> d;

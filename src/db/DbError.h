@@ -37,3 +37,30 @@ private:
     QString m_machineCause;
     QString m_cause;
 };
+
+// The shop's database cannot be reached now: the connection was lost and
+// could not be opened again within a few seconds. `firstOfOutage` is true for
+// the first such error since the database was last reached, so that work
+// repeated in the background (timers) tells the user once, not at every turn.
+class DbUnreachable : public DbError
+{
+public:
+    DbUnreachable(QString text, bool firstOfOutage)
+        : DbError(std::move(text), QStringLiteral("no se puede conectar con la base de datos"))
+        , m_firstOfOutage(firstOfOutage)
+    { }
+
+    bool firstOfOutage() const noexcept { return m_firstOfOutage; }
+
+    QString userText() const override
+    {
+        using namespace Qt::StringLiterals;
+        return u"No se puede conectar ahora con la base de datos de la tienda. Compruebe que el servidor "
+               "está encendido y que la red funciona, y vuelva a intentarlo dentro de un momento."
+               "\n\nDetalle técnico: "_s
+            + text();
+    }
+
+private:
+    bool m_firstOfOutage;
+};

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/SqlErrorText.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -69,7 +70,15 @@ WorkstationLock::WorkstationLock(Connection& connection, std::chrono::millisecon
             restore.exec(u"RESET lock_timeout"_s);
             throw;
         }
-        run(q, u"RESET lock_timeout"_s, maxWait);
+        // From here on this session holds the lock: losing it must fail the
+        // work, not go on in a new session without the lock.
+        connection.holdSessionLock();
+        try {
+            run(q, u"RESET lock_timeout"_s, maxWait);
+        } catch (...) {
+            connection.dropSessionLock();
+            throw;
+        }
     }
     m_held = true;
 }
@@ -81,8 +90,13 @@ WorkstationLock::~WorkstationLock()
     if (m_connection.backend() == Backend::SQLite) {
         m_connection.rollbackTransaction();
     } else {
-        QSqlQuery q(m_connection.database());
-        q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kLockKey));
+        try {
+            QSqlQuery q(m_connection.database());
+            q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kLockKey));
+        } catch (const DbError&) {
+            // The session is gone, and the lock with it.
+        }
+        m_connection.dropSessionLock();
     }
 }
 
@@ -94,6 +108,7 @@ void WorkstationLock::release()
     if (m_connection.backend() == Backend::SQLite) {
         m_connection.commitTransaction();
     } else {
+        const auto dropped = qScopeGuard([this] { m_connection.dropSessionLock(); });
         QSqlQuery q(m_connection.database());
         if (!q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kLockKey)))
             throw dbErrorFrom(q.lastError());

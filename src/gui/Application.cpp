@@ -1,33 +1,5 @@
 #include "gui/Application.h"
 
-#include "common/Error.h"
-#include "common/MessageService.h"
-
-#include <cstdio>
-#include <cstdlib>
-
-using namespace Qt::StringLiterals;
-
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 { }
-
-bool Application::notify(QObject* receiver, QEvent* event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const Error& e) {
-        fail(e.userText());
-    } catch (const std::exception& e) {
-        fail(QString::fromLocal8Bit(e.what()));
-    }
-}
-
-void Application::fail(const QString& text)
-{
-    std::fputs(qUtf8Printable(text + u'\n'), stderr);
-    std::fflush(stderr);
-    if (m_messages)
-        m_messages->show(u"Portalyx"_s, text, MessageIcon::Critical);
-    std::exit(1);
-}

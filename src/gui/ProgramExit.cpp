@@ -1,5 +1,7 @@
 #include "gui/ProgramExit.h"
 
+#include "common/LogCategories.h"
+#include "common/MessageService.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/CerrarVentana.h"
@@ -9,6 +11,8 @@
 #include "platform/PlatformError.h"
 
 #include <QCoreApplication>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +63,25 @@ void exitProgram(Environment& e)
     closeTerminalSession(e, true);
     SubirPrograma(e, u"modBuscaVersiones.exe"_s);
     e.windows.endProgram(0);
+}
+
+void endFailedStart(Environment& e, const QString& text)
+{
+    qCCritical(lcStartup).noquote() << u"El arranque ha fallado:"_s << text;
+    std::fputs(qUtf8Printable(text + u'\n'), stderr);
+    std::fflush(stderr);
+    try {
+        e.messages.show(u"Portalyx"_s, text, MessageIcon::Critical);
+    } catch (...) {
+        // Standard error and the log already say why.
+    }
+    try {
+        if (!e.state.IdentificadorTerminal.isEmpty() && e.conn.isOpen())
+            releaseTerminal(e);
+    } catch (...) {
+        // The database may be what failed; the next start sets the terminal's row again.
+    }
+    e.windows.endProgram(1);
 }
 
 void acceptMigration(Environment& e)

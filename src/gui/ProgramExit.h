@@ -30,6 +30,12 @@ void SubirPrograma(Environment& e, const QString& name);
 // search "modBuscaVersiones.exe" (at every exit), then the program ends at once.
 void exitProgram(Environment& e);
 
+// A start that failed (before the first form, or while showing it): the
+// error's text on standard error and in a critical message box, the terminal
+// released when the start had got that far, the day's copies awaited, and the
+// program ends with status 1.
+void endFailedStart(Environment& e, const QString& text);
+
 // Accepting the migration offer: "modMigrador.exe" from the program folder,
 // the terminal's windows closed, the terminal released and freed, and the
 // program ends at once. No upload and no update search on this path.

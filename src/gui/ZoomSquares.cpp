@@ -1,6 +1,8 @@
 #include "gui/ZoomSquares.h"
 
+#include "common/LogCategories.h"
 #include "common/RunState.h"
+#include "components/ActionGuard.h"
 #include "components/Environment.h"
 #include "components/FormFont.h"
 #include "components/FormScaler.h"
@@ -9,6 +11,8 @@
 
 #include <QFrame>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,13 +72,16 @@ bool ZoomSquares::eventFilter(QObject* object, QEvent* event)
     if (event->type() != QEvent::MouseButtonRelease
         || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return QObject::eventFilter(object, event);
-    if (object == m_squares[0])
-        fr_Zoom1_Click();
-    else if (object == m_squares[1])
-        fr_Zoom2_Click();
-    else if (object == m_squares[2])
-        fr_Zoom3_Click();
-    else
+    const auto square = std::find(m_squares.begin(), m_squares.end(), object);
+    if (square == m_squares.end() || square == m_squares.end() - 1)
         return QObject::eventFilter(object, event);
+    runAction(m_e.messages, lcMenu, ActionSource::User, [this, square] {
+        if (square == m_squares.begin())
+            fr_Zoom1_Click();
+        else if (square == m_squares.begin() + 1)
+            fr_Zoom2_Click();
+        else
+            fr_Zoom3_Click();
+    });
     return true;
 }

@@ -268,20 +268,23 @@ private Q_SLOTS:
         QVERIFY(s.x().windowsTitled(u"modInventario"_s).isEmpty());
     }
 
-    // The PostgreSQL server stops while the menu is open: the next action that
-    // needs the database ends the program with the database's message, and
-    // nothing hangs. The server is one of this test's own.
-    void serverStopped()
+    // The PostgreSQL server goes away while the menu is open: a session ended
+    // by the server and a restart go unnoticed by the user; with the server
+    // down a click says once that the database cannot be reached, the menu
+    // stays, and the same click works once the server is back. The server is
+    // one of this test's own.
+    void serverAwayAndBack()
     {
         PORTALYX_REQUIRE_POSTGRES();
         QTemporaryDir folder;
         const QString port = QString::number(freePort());
         QVERIFY(port != u"0"_s);
         const QString script = QStringLiteral(PORTALYX_E2E_POSTGRES_SH);
-        QCOMPARE(QProcess::execute(u"bash"_s, {script, u"start"_s, folder.path(), port}), 0);
-        const auto stop = qScopeGuard([&] {
-            QProcess::execute(u"bash"_s, {script, u"stop"_s, folder.path()});
-        });
+        const auto server = [&](const QString& action) {
+            return QProcess::execute(u"bash"_s, {script, action, folder.path(), port}) == 0;
+        };
+        QVERIFY(server(u"start"_s));
+        const auto stop = qScopeGuard([&] { server(u"stop"_s); });
         const QByteArray previousPort = qgetenv("PORTALYX_TEST_PGPORT");
         const auto restorePort = qScopeGuard([&] { qputenv("PORTALYX_TEST_PGPORT", previousPort); });
         qputenv("PORTALYX_TEST_PGPORT", port.toUtf8());
@@ -293,21 +296,102 @@ private Q_SLOTS:
         CHECK_STEP(enter(s, login->id, 3, QString()), s, u"cannot choose Javier"_s);
         WAIT_FOR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after an empty password"_s);
         CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu"_s);
-
-        QCOMPARE(QProcess::execute(u"bash"_s, {script, u"stop"_s, folder.path()}), 0);
+        CHECK_STEP(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
+        const auto boxes = [&] {
+            int shown = 0;
+            for (const Scenario::SeenWindow& v : s.seenWindows())
+                shown += v.className == u"QMessageBox"_s ? 1 : 0;
+            return shown;
+        };
         // "Acerca de..." is open to every employee and deletes a hand-over row first.
+        const auto aboutStarts = [&](int times) {
+            return s.clic(menu->id, m_menu, u"cmd_Acercade"_s)
+                && waitUntil([&] { return s.timesStarted(u"modInformacion"_s) == times; }, kWait);
+        };
+
+        s.run(u"select pg_terminate_backend(pid) from pg_stat_activity"
+              " where datname = current_database() and pid <> pg_backend_pid()"_s);
+        CHECK_STEP(aboutStarts(1), s, u"no module after the session was ended"_s);
+        QVERIFY(server(u"stop"_s) && server(u"start"_s));
+        CHECK_STEP(aboutStarts(2), s, u"no module after the server restarted"_s);
+        QCOMPARE(boxes(), 0);
+
+        QVERIFY(server(u"stop"_s));
         CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
-        WAIT_FOR(box, s,
-                 waitForProgramWindow(
-                     [](const Scenario::SeenWindow& v) { return v.className == u"QMessageBox"_s; }, kWait),
-                 u"no message after the server stopped"_s);
-        QVERIFY2(box->text.contains(u"server"_s, Qt::CaseInsensitive)
-                     || box->text.contains(u"conex"_s, Qt::CaseInsensitive),
+        WAIT_FOR(box, s, waitForMessage(u"Portalyx"_s, kWait), u"no message with the server down"_s);
+        QVERIFY2(box->text.startsWith(u"No se puede conectar ahora con la base de datos de la tienda."_s),
                  qPrintable(box->text));
         CHECK_STEP(closeMessage(s, box->id), s, u"the message did not close"_s);
-        CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the program did not end after the message"_s);
-        QCOMPARE(s.program().exitCode(), 1);
+        QCOMPARE(boxes(), 1);
+        QCOMPARE(s.program().state(), QProcess::Running);
+        QVERIFY(s.visible(menu->id));
+        QCOMPARE(s.timesStarted(u"modInformacion"_s), 2);
+
+        QVERIFY(server(u"start"_s));
+        CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu again"_s);
+        CHECK_STEP(aboutStarts(3), s, u"no module once the server was back"_s);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
+        CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the program did not end after Salir"_s);
+        QCOMPARE(s.program().exitCode(), 0);
+        QCOMPARE(s.terminalEmployee().toInt(), -1);
+        QCOMPARE(boxes(), 1);
+    }
+
+    // SQLite: the shop's file out of reach for a while, then a statement that
+    // fails. Each click shows its message, the menu stays and goes on working.
+    void sqliteFaults()
+    {
+        Scenario s(Backend::SQLite, u"PELUQUERIA"_s);
+        QVERIFY2(s.prepare(), qPrintable(s.error()));
+        s.launchProgram();
+        WAIT_FOR_LOGIN(login, s);
+        CHECK_STEP(enter(s, login->id, 3, QString()), s, u"cannot choose Javier"_s);
+        WAIT_FOR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after an empty password"_s);
+        CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu"_s);
+        CHECK_STEP(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
+
+        const QString away = s.baseFile() + u".fuera"_s;
+        QVERIFY(QFile::rename(s.baseFile(), away));
+        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
+        WAIT_FOR(gone, s, waitForMessage(u"Portalyx"_s, kWait), u"no message with the file away"_s);
+        QVERIFY2(gone->text.startsWith(u"No se puede conectar ahora con la base de datos de la tienda."_s),
+                 qPrintable(gone->text));
+        CHECK_STEP(closeMessage(s, gone->id), s, u"the message did not close"_s);
         QCOMPARE(s.timesStarted(u"modInformacion"_s), 0);
+
+        QVERIFY(QFile::rename(away, s.baseFile()));
+        CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu again"_s);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
+        CHECK_STEP(waitUntil([&] { return s.timesStarted(u"modInformacion"_s) == 1; }, kWait), s,
+                   u"no module once the file was back"_s);
+
+        // A statement that fails: its message, and the menu stays.
+        s.run(u"drop table pasardatos"_s);
+        CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu again"_s);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
+        WAIT_FOR(failed, s,
+                 waitForProgramWindow(
+                     [&](const Scenario::SeenWindow& v) {
+                         return v.className == u"QMessageBox"_s && v.id != gone->id;
+                     },
+                     kWait),
+                 u"no message after a failed statement"_s);
+        QVERIFY2(
+            failed->text.startsWith(u"Error en la base de datos: falta una tabla en la base de datos."_s),
+            qPrintable(failed->text));
+        CHECK_STEP(closeMessage(s, failed->id), s, u"the message did not close"_s);
+        QCOMPARE(s.program().state(), QProcess::Running);
+        QVERIFY(s.visible(menu->id));
+        QCOMPARE(s.timesStarted(u"modInformacion"_s), 1);
+
+        CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu again"_s);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"lblListados"_s), s, u"cannot click Listados"_s);
+        CHECK_STEP(waitUntil([&] { return s.timesStarted(u"modInformes"_s) > 0; }, kWait), s,
+                   u"the menu did not start another module after the message"_s);
+        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
+        CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the program did not end after Salir"_s);
+        QCOMPARE(s.program().exitCode(), 0);
+        QCOMPARE(s.terminalEmployee().toInt(), -1);
     }
 
     // A second launch while the program runs ends at once without opening the database.

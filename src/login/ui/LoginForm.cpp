@@ -5,6 +5,7 @@
 #include "common/LogCategories.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
+#include "components/ActionGuard.h"
 #include "components/ColourScheme.h"
 #include "components/Environment.h"
 #include "components/FormScaler.h"
@@ -40,10 +41,15 @@ LoginForm::~LoginForm() = default;
 void LoginForm::link(const Controls& controls, HelpLayout layout)
 {
     m_c = controls;
-    connect(m_c.cmd_Salir, &QPushButton::clicked, this, &LoginForm::cmd_Salir_Click);
-    connect(m_c.cmdAdministrador, &QPushButton::clicked, this, &LoginForm::cmdAdministrador_Click);
-    connect(m_c.cmdAceptarEmp, &QPushButton::clicked, this, &LoginForm::cmdAceptarEmp_Click);
-    connect(m_c.panel, &PanelEmpleados::FichaElegida, this, &LoginForm::PanelEmpleados_FichaElegida);
+    MessageService& messages = m_e.messages;
+    connect(m_c.cmd_Salir, &QPushButton::clicked, this,
+            guarded(messages, lcLogin, [this] { cmd_Salir_Click(); }));
+    connect(m_c.cmdAdministrador, &QPushButton::clicked, this,
+            guarded(messages, lcLogin, [this] { cmdAdministrador_Click(); }));
+    connect(m_c.cmdAceptarEmp, &QPushButton::clicked, this,
+            guarded(messages, lcLogin, [this] { cmdAceptarEmp_Click(); }));
+    connect(m_c.panel, &PanelEmpleados::FichaElegida, this,
+            guarded(messages, lcLogin, [this] { PanelEmpleados_FichaElegida(); }));
     // Enter in the password box is the same as "Aceptar".
     connect(m_c.txtPW, &QLineEdit::returnPressed, m_c.cmdAceptarEmp, &QPushButton::click);
     m_c.txtPW->installEventFilter(this);
@@ -208,7 +214,14 @@ void LoginForm::leave()
     if (m_exiting)
         return;
     m_exiting = true;
-    closeTerminalSession(m_e, true);
+    // Leaving ends the process; when it fails (the database is out of reach)
+    // the login stays and "Salir" can be tried again.
+    try {
+        closeTerminalSession(m_e, true);
+    } catch (...) {
+        m_exiting = false;
+        throw;
+    }
     m_e.windows.endProgram(0);
 }
 
@@ -221,7 +234,7 @@ void LoginForm::unload()
 void LoginForm::closeEvent(QCloseEvent* event)
 {
     if (!m_ownUnload)
-        leave();
+        runAction(m_e.messages, lcLogin, ActionSource::User, [this] { leave(); });
     event->accept();
 }
 

@@ -1,8 +1,10 @@
 #include "menu/ui/FrmPrincipal.h"
 
 #include "common/InstallationSettings.h"
+#include "common/LogCategories.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
+#include "components/ActionGuard.h"
 #include "components/ColourScheme.h"
 #include "components/Environment.h"
 #include "components/FormAccess.h"
@@ -127,12 +129,12 @@ FrmPrincipal::FrmPrincipal(Environment& e)
     m_migration->hide();
     m_migration->move(0, m_ui->Frame4->height());
     connect(m_migration, &AvisoMigracion::migrateInformation, this,
-            [this] { acceptMigration(environment()); });
+            guarded(e.messages, lcMenu, [this] { acceptMigration(environment()); }));
     connect(m_migration, &AvisoMigracion::remindLater, this, [this] { slideNotice(*m_migration, false); });
 
     connectButtons();
     connect(m_ui->Command3, &QAbstractButton::clicked, this,
-            [this] { generateCaptions(environment(), *this); });
+            guarded(e.messages, lcMenu, [this] { generateCaptions(environment(), *this); }));
     m_ui->Label2->installEventFilter(this);
 
     // The load sequence.
@@ -310,9 +312,10 @@ bool FrmPrincipal::eventFilter(QObject* object, QEvent* event)
         || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return MenuForm::eventFilter(object, event);
     if (object == m_ui->Label2)
-        enableParallelCheck(environment());
+        runAction(environment().messages, lcMenu, ActionSource::User,
+                  [this] { enableParallelCheck(environment()); });
     else if (object->parent() == m_ui->frRedesSociales)
-        openLink(object);
+        runAction(environment().messages, lcMenu, ActionSource::User, [this, object] { openLink(object); });
     else
         return MenuForm::eventFilter(object, event);
     return true;

@@ -1,7 +1,9 @@
 #include "menu/ui/MenuForm.h"
 
 #include "common/Error.h"
+#include "common/LogCategories.h"
 #include "common/RunState.h"
+#include "components/ActionGuard.h"
 #include "components/ColourScheme.h"
 #include "components/Environment.h"
 #include "components/WidgetColourScheme.h"
@@ -89,7 +91,14 @@ void MenuForm::leave()
     if (m_exiting)
         return;
     m_exiting = true;
-    exitProgram(m_e);
+    // Leaving ends the process; when it fails (the database is out of reach)
+    // the menu stays and "Salir" can be tried again.
+    try {
+        exitProgram(m_e);
+    } catch (...) {
+        m_exiting = false;
+        throw;
+    }
 }
 
 void MenuForm::unload()
@@ -106,14 +115,15 @@ void MenuForm::connectButtons()
                 continue;
             const QString button = QString::fromUtf16(name);
             connect(&control<QAbstractButton>(button), &QAbstractButton::clicked, this,
-                    [this, button] { launch(button); });
+                    guarded(m_e.messages, lcMenu, [this, button] { launch(button); }));
         }
     }
-    connect(&control<QAbstractButton>(u"cmd_Salir"), &QAbstractButton::clicked, this, &MenuForm::leave);
+    connect(&control<QAbstractButton>(u"cmd_Salir"), &QAbstractButton::clicked, this,
+            guarded(m_e.messages, lcMenu, [this] { leave(); }));
     connect(&control<QAbstractButton>(u"Command18"), &QAbstractButton::clicked, this,
-            &MenuForm::Command18_Click);
+            guarded(m_e.messages, lcMenu, [this] { Command18_Click(); }));
     connect(&control<QAbstractButton>(u"cmdActiva"), &QAbstractButton::clicked, this,
-            &MenuForm::cmdActiva_Click);
+            guarded(m_e.messages, lcMenu, [this] { cmdActiva_Click(); }));
 }
 
 void MenuForm::paintBackground(QWidget& control, const QColor& color)
@@ -223,7 +233,7 @@ bool MenuForm::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && m_activationPending && !m_ownUnload) {
         m_activationPending = false;
         const QPointer<MenuForm> alive(this);
-        activateMenu(m_e, m_form);
+        runAction(m_e.messages, lcMenu, ActionSource::User, [this] { activateMenu(m_e, m_form); });
         if (!alive)
             return true;
     }
@@ -234,6 +244,6 @@ void MenuForm::closeEvent(QCloseEvent* event)
 {
     // The program's own unload passes; every other close leaves the program.
     if (!m_ownUnload)
-        leave();
+        runAction(m_e.messages, lcMenu, ActionSource::User, [this] { leave(); });
     event->accept();
 }

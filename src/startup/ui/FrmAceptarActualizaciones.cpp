@@ -1,8 +1,10 @@
 #include "startup/ui/FrmAceptarActualizaciones.h"
 
 #include "common/InstallationSettings.h"
+#include "common/LogCategories.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
+#include "components/ActionGuard.h"
 #include "components/ColourScheme.h"
 #include "components/Environment.h"
 #include "components/FormScaler.h"
@@ -39,9 +41,12 @@ FrmAceptarActualizaciones::FrmAceptarActualizaciones(Environment& e, QWidget* pa
     m_ui->Command1->setIcon(themeIcon(u"window-close"_s, QSize(64, 64), u"Cerrar"_s));
     m_ui->Command1->setIconSize(QSize(64, 64));
 
-    connect(m_ui->chkActualizaciones, &QCheckBox::clicked, this,
-            &FrmAceptarActualizaciones::chkActualizaciones_Click);
-    connect(m_ui->Command4, &QPushButton::clicked, this, &FrmAceptarActualizaciones::Command4_Click);
+    connect(m_ui->chkActualizaciones, &QCheckBox::clicked, this, [this](bool checked) {
+        runAction(m_e.messages, lcStartup, ActionSource::User,
+                  [this, checked] { chkActualizaciones_Click(checked); });
+    });
+    connect(m_ui->Command4, &QPushButton::clicked, this,
+            guarded(m_e.messages, lcStartup, [this] { Command4_Click(); }));
     connect(m_ui->Command1, &QPushButton::clicked, this, &QDialog::close);
 
     Form_Load();

@@ -2,6 +2,8 @@
 
 #include "common/Forms.h"
 #include "common/InstallationSettings.h"
+#include "common/LogCategories.h"
+#include "components/ActionGuard.h"
 #include "components/ColourScheme.h"
 #include "components/Environment.h"
 #include "components/FormTranslator.h"
@@ -42,7 +44,8 @@ FrmAvisoConexion::FrmAvisoConexion(Environment& e, QWidget* parent)
               [this] { openHelp(m_e.settings.smartScreenHelpAddress()); });
     onPressed({m_ui->Label2, m_ui->Label9, m_ui->imgMasInfo_4}, *this,
               [this] { openHelp(m_e.settings.antivirusHelpAddress()); });
-    connect(m_ui->Command1, &QPushButton::clicked, this, &FrmAvisoConexion::Command1_Click);
+    connect(m_ui->Command1, &QPushButton::clicked, this,
+            guarded(m_e.messages, lcStartup, [this] { Command1_Click(); }));
     connect(m_ui->Command3, &QPushButton::clicked, this, &FrmAvisoConexion::Command3_Click);
 
     m_tmrAlerta2->setObjectName(u"tmrAlerta2"_s);

@@ -1,0 +1,70 @@
+#include "db/ConnectionLink.h"
+
+#include <QFile>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <libpq-fe.h>
+#include <sys/stat.h>
+
+namespace {
+
+// libpq's connection behind Qt's driver; null when there is none.
+PGconn* serverConnection(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    // Qt's driver names the type by libpq's struct tag.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+bool fileStillThere(const QString& file, const ConnectionLink::FileIdentity& opened)
+{
+    return opened.exists && ConnectionLink::identify(file) == opened;
+}
+
+} // namespace
+
+namespace ConnectionLink {
+
+FileIdentity identify(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {info.st_dev, info.st_ino, true};
+}
+
+bool reaches(const QSqlDatabase& db, Backend backend, const QString& file, const FileIdentity& opened)
+{
+    if (backend == Backend::SQLite)
+        return db.isValid() && db.isOpen() && fileStillThere(file, opened);
+    PGconn* server = serverConnection(db);
+    if (!server || PQstatus(server) == CONNECTION_BAD)
+        return false;
+    // An idle connection has nothing to read unless the server ended it: then
+    // its farewell and the closed socket are read here, and libpq marks the
+    // connection bad. The farewell and the end of the stream may come in two
+    // reads.
+    for (int read = 0; read < 2; ++read) {
+        if (PQconsumeInput(server) != 1 || PQstatus(server) != CONNECTION_OK)
+            return false;
+    }
+    return true;
+}
+
+bool broken(const QSqlDatabase& db, Backend backend, const QString& file, const FileIdentity& opened)
+{
+    if (backend == Backend::SQLite)
+        return !fileStillThere(file, opened);
+    PGconn* server = serverConnection(db);
+    return !server || PQstatus(server) == CONNECTION_BAD;
+}
+
+} // namespace ConnectionLink

@@ -1,0 +1,133 @@
+// The shop's PostgreSQL server restarts while several workstations start
+// together: whatever each start was doing, starting them all again leaves
+// the database that one start alone leaves, every terminal once, no row
+// written twice. The server is one of this test's own.
+#include "DatabaseState.h"
+#include "db/Connection.h"
+#include "Puestos.h"
+#include "TestDatabases.h"
+
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kWorkstations = 6;
+constexpr int kRoundWait = 180000;
+const QStringList kTerminalTables
+    = {u"opciones_terminal"_s, u"agenda_terminal_empleados"_s, u"navegacionventanas"_s};
+
+// A TCP port of 127.0.0.1 that nothing listens on now (0 when none could be had).
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0)
+        return 0;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(s);
+    return port;
+}
+
+// True once `n` workstations have listed the program's window: the login's last write.
+std::function<bool()> windowsListed(const SharedShop& tienda, int n)
+{
+    return [&tienda, n] {
+        Connection c;
+        c.open(tienda.params());
+        return c.countRows(u"select * from navegacionventanas where nomwind = 'Portalyx'"_s) == n;
+    };
+}
+
+} // namespace
+
+class TestServidorReiniciado : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void restartDuringStarts_data()
+    {
+        QTest::addColumn<int>("restartAfterMs");
+        QTest::newRow("early") << 700;
+        QTest::newRow("later") << 2500;
+    }
+    void restartDuringStarts()
+    {
+        QFETCH(int, restartAfterMs);
+        PORTALYX_REQUIRE_POSTGRES();
+        QTemporaryDir folder;
+        const QString port = QString::number(freePort());
+        QVERIFY(port != u"0"_s);
+        const QString script = QStringLiteral(PORTALYX_PUESTOS_POSTGRES_SH);
+        const auto server = [&](const QString& action) {
+            return QProcess::execute(u"bash"_s, {script, action, folder.path(), port}) == 0;
+        };
+        QVERIFY(server(u"start"_s));
+        const auto stop = qScopeGuard([&] { server(u"stop"_s); });
+        const QByteArray previousPort = qgetenv("PORTALYX_TEST_PGPORT");
+        const auto restorePort = qScopeGuard([&] { qputenv("PORTALYX_TEST_PGPORT", previousPort); });
+        qputenv("PORTALYX_TEST_PGPORT", port.toUtf8());
+
+        SharedShop tienda(Backend::PostgreSQL);
+        QVERIFY2(tienda.prepare(kWorkstations), qPrintable(tienda.error()));
+        tienda.save(u"inicial"_s);
+        const auto solo = tienda.launchTogether(1, kRoundWait, windowsListed(tienda, 1));
+        QVERIFY2(solo[0].failure.isEmpty(), qPrintable(solo[0].failure));
+        const DatabaseState reference = DatabaseState::read(tienda.params());
+        tienda.restore(u"inicial"_s);
+
+        // The restart comes while the workstations are starting; some may
+        // fail their start, none may leave a row twice.
+        const QByteArray stopCommand = (u"bash '%1' stop '%2'"_s.arg(script, folder.path())).toUtf8();
+        const QByteArray startCommand
+            = (u"bash '%1' start '%2' %3"_s.arg(script, folder.path(), port)).toUtf8();
+        bool restarted = false;
+        std::thread restart([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(restartAfterMs));
+            restarted
+                = std::system(stopCommand.constData()) == 0 && std::system(startCommand.constData()) == 0;
+        });
+        const auto interrupted = tienda.launchTogether(kWorkstations, kRoundWait);
+        restart.join();
+        QVERIFY(restarted);
+        int failed = 0;
+        for (const auto& r : interrupted)
+            failed += r.failure.isEmpty() ? 0 : 1;
+        qInfo() << "starts that failed with the restart:" << failed;
+
+        const auto again
+            = tienda.launchTogether(kWorkstations, kRoundWait, windowsListed(tienda, kWorkstations));
+        for (const auto& r : again)
+            QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
+
+        const DatabaseState state = DatabaseState::read(tienda.params());
+        const QString difference = DatabaseState::difference(reference, state, kTerminalTables);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        Connection c;
+        c.open(tienda.params());
+        const QueryResult terminals = c.query(u"select terminal from opciones_terminal order by terminal"_s);
+        QCOMPARE(terminals.rowCount(), kWorkstations);
+        for (int i = 0; i < kWorkstations; ++i)
+            QCOMPARE(terminals.value(i, u"terminal"_s).toInt(), i + 1);
+        QCOMPARE(c.countRows(u"select * from navegacionventanas where nomwind = 'Portalyx'"_s),
+                 kWorkstations);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServidorReiniciado)
+#include "tst_servidorreiniciado.moc"
