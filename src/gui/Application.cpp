@@ -1,6 +1,7 @@
 #include "gui/Application.h"
 
 #include "common/Error.h"
+#include "common/LogCategories.h"
 #include "common/MessageService.h"
 
 #include <cstdio>
@@ -25,8 +26,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void Application::fail(const QString& text)
 {
-    std::fputs(qUtf8Printable(text + u'\n'), stderr);
-    std::fflush(stderr);
+    // Standard error and the log get the line; the box is for the shop's staff.
+    qCCritical(lcStartup).noquote().nospace() << u"El programa termina: "_s << text;
     if (m_messages)
         m_messages->show(u"Portalyx"_s, text, MessageIcon::Critical);
     std::exit(1);

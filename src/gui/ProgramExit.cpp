@@ -1,5 +1,6 @@
 #include "gui/ProgramExit.h"
 
+#include "common/LogCategories.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/CerrarVentana.h"
@@ -56,6 +57,7 @@ void SubirPrograma(Environment& e, const QString& name)
 
 void exitProgram(Environment& e)
 {
+    qCInfo(lcMenu) << "Salida del programa desde el menú";
     closeTerminalSession(e, true);
     SubirPrograma(e, u"modBuscaVersiones.exe"_s);
     e.windows.endProgram(0);
@@ -63,6 +65,7 @@ void exitProgram(Environment& e)
 
 void acceptMigration(Environment& e)
 {
+    qCInfo(lcMenu) << "Salida del programa para migrar los datos";
     QCoreApplication::processEvents();
     SubirPrograma(e, u"modMigrador.exe"_s);
     releaseTerminal(e);

@@ -1,7 +1,9 @@
 #include "startup/ImportAccessCommand.h"
 
+#include "common/LogCategories.h"
 #include "common/ProgramType.h"
 #include "components/DataConnector.h"
+#include "components/SuiteUtil.h"
 #include "db/Connection.h"
 #include "db/OdbcDataSources.h"
 #include "import/AccessFile.h"
@@ -105,6 +107,7 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
     ConnectionParams target;
     try {
         target = OdbcDataConnector::paramsFromDataSource(*attributes);
+        target.applicationName = applicationNameFor(terminalIdentifierFor(platform, settings));
     } catch (const Error& e) {
         errors << e.text() << u" No se ha importado nada."_s << Qt::endl;
         return 1;
@@ -120,14 +123,21 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
     // The shop just made holds only the empty shop's rows: nothing to keep.
     options.replace = replace || freshShop;
     ImportResult result;
+    qCInfo(lcImport).noquote().nospace() << u"Importación de «%1»%2"_s.arg(
+        QFileInfo(file).absoluteFilePath(), options.replace ? u" (reemplazando)"_s : QString());
     try {
         result = importAccess(file, target, options, notices);
     } catch (const Error& e) {
         if (terminal)
             output << Qt::endl;
         errors << e.text() << Qt::endl;
+        qCCritical(lcImport).noquote().nospace() << u"Importación fallida: "_s << e.text();
         return 1;
     }
+    qCInfo(lcImport).noquote().nospace()
+        << u"Importación terminada"_s
+        << (result.previousCopy.isEmpty() ? QString()
+                                          : u"; base de datos anterior guardada en "_s + result.previousCopy);
     notices.total();
     if (!result.previousCopy.isEmpty())
         output << u"La base de datos anterior se ha guardado como "_s << result.previousCopy << Qt::endl;

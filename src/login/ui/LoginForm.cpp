@@ -1,6 +1,7 @@
 #include "login/ui/LoginForm.h"
 
 #include "common/Forms.h"
+#include "common/LogCategories.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
@@ -161,6 +162,7 @@ void LoginForm::cmdAceptarEmp_Click()
     case PasswordCheck::Result::Quit:
         // The third wrong password: the login goes away without the exit, and
         // with it the program.
+        qCWarning(lcLogin) << "Salida del programa: tercera contraseña incorrecta";
         unload();
         m_e.windows.endProgram(0);
         break;
@@ -177,6 +179,7 @@ void LoginForm::leave()
     if (m_exiting)
         return;
     m_exiting = true;
+    qCInfo(lcLogin) << "Salida del programa desde el inicio de sesión";
     closeTerminalSession(m_e, true);
     m_e.windows.endProgram(0);
 }

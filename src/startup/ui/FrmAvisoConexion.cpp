@@ -2,6 +2,7 @@
 
 #include "common/Forms.h"
 #include "common/InstallationSettings.h"
+#include "common/LogCategories.h"
 #include "components/ColourScheme.h"
 #include "components/Environment.h"
 #include "components/FormTranslator.h"
@@ -69,6 +70,7 @@ void FrmAvisoConexion::Command1_Click()
 
 void FrmAvisoConexion::Command3_Click()
 {
+    qCInfo(lcStartup) << "Salida del programa desde el aviso de conexión";
     m_e.windows.endProgram(0);
 }
 
