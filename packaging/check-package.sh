@@ -7,6 +7,8 @@
 #     first start makes the shop in /var/lib/portalyx, the second user works
 #     on the same shop; a daily copy appears in the data folder;
 #   - portalyx --check as each user: the database opens, nothing pending;
+#   - portalyx --estado as a user: all is well, today's copy; the user's
+#     private log holds the start and the command;
 #   - portalyx --nueva-tienda refuses the existing shop;
 #   - a damaged database file is left as it is;
 #   - with the PORTALYX_TEST_PG* server (scripts/postgres-pruebas.sh):
@@ -176,6 +178,16 @@ for u in "${usuarios[@]}"; do
         && $comprobacion == *"$base"* ]] || fail "$u: portalyx --check: $comprobacion"
 done
 paso "portalyx --check como cada usuario: se abre, nada pendiente, la misma tienda"
+
+u=${usuarios[0]}
+estado=$(como "$u" portalyx --estado 2>"$work/estado.err") || fail "$u: portalyx --estado necesita al técnico: $estado"
+[[ $estado == *"Se abre: sí"* && $estado == *"$base"* && $estado == *", hoy)"* \
+    && $estado == *"Estado: todo en orden"* ]] || fail "$u: portalyx --estado: $estado"
+registro=/home/$u/.local/state/portalyx/portalyx.log
+[ "$(stat -c %U:%a "$registro" 2>/dev/null)" = "$u:600" ] || fail "$u: el registro $registro no es solo del usuario"
+grep -q "portalyx.startup: Inicio: Portalyx" "$registro" || fail "$u: el registro no tiene el inicio"
+grep -q "portalyx.startup: Orden --estado" "$registro" || fail "$u: el registro no tiene la orden --estado"
+paso "portalyx --estado como usuario: todo en orden; su registro privado tiene el inicio y la orden"
 
 antes=$(sha256sum "$base")
 if como "${usuarios[1]}" portalyx --nueva-tienda >"$work/nueva.log" 2>&1; then
