@@ -1,6 +1,7 @@
 #include "app/FormRegistry.h"
 #include "common/Error.h"
 #include "common/InstallationSettings.h"
+#include "common/LogCategories.h"
 #include "common/ProgramPaths.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
@@ -23,6 +24,7 @@
 #include "gui/ProgramExit.h"
 #include "gui/ProgramWindows.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/ProgramLog.h"
 #include "startup/CommandLine.h"
 #include "startup/Startup.h"
 
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <iostream>
 #include <malloc.h>
+#include <pwd.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -87,6 +90,26 @@ struct Installation
     LinuxPlatform linux;
 };
 
+// The user the program runs as, by name.
+QString userName()
+{
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QString::number(::getuid());
+}
+
+// The first line of a start or a technician's command: what runs, where and
+// as whom. The options only name what was asked (a password is never given
+// on the command line).
+void logStart(Platform& platform, const QString& terminal, const QStringList& options)
+{
+    const ProductVersion v = platform.product.version();
+    const QString what = options.isEmpty() ? u"Inicio"_s : u"Orden "_s + options.join(u' ');
+    qCInfo(lcStartup).noquote() << u"%1: Portalyx %2.%3.%4, tipo %5, terminal «%6», usuario %7"_s.arg(
+        what, QString::number(v.major), QString::number(v.minor), QString::number(v.revision),
+        typeFromProductName(platform.product.productName()), terminal, userName());
+}
+
 // A password from standard input: one line; at a terminal, asked for without
 // showing what is typed.
 std::optional<QString> readPassword()
@@ -120,11 +143,14 @@ int commandLine(int argc, char** argv, const QString& productName)
     Installation installation(productName);
     Platform platform = installation.linux.platform();
     const InstallationSettings& settings = installation.settings;
-    OdbcDataConnector connector;
+    const QString terminal = terminalIdentifierFor(platform, settings);
+    logStart(platform, terminal, QCoreApplication::arguments().mid(1));
+    OdbcDataConnector connector(applicationNameFor(terminal));
     QTextStream output(stdout);
     QTextStream errors(stderr);
     const auto state = runCommandLine(QCoreApplication::arguments(), platform, settings, connector, output,
                                       errors, readPassword);
+    qCInfo(lcStartup).noquote() << u"Fin de la orden (estado %1)"_s.arg(state.value_or(0));
     return state.value_or(0);
 }
 
@@ -171,6 +197,8 @@ int main(int argc, char** argv)
 #endif
     const QString productName = QString::fromUtf8(kProductName);
     switchToChosenType(argc, argv, productName);
+    // Every start and every command leaves its record in the user's log.
+    ProgramLog log(LinuxWorkstation::userLogFile());
     if (asksOrder(argc, argv))
         return commandLine(argc, argv, productName);
 
@@ -203,7 +231,9 @@ int main(int argc, char** argv)
     const InstallationSettings& settings = installation.settings;
 
     // The suite components, created once for the run.
-    OdbcDataConnector connector;
+    const QString terminal = terminalIdentifierFor(platform, settings);
+    logStart(platform, terminal, {});
+    OdbcDataConnector connector(applicationNameFor(terminal));
     SuiteModuleLauncher launcher(platform, QString::fromUtf16(OdbcDataConnector::dataSourceName), messages);
     WidgetChoicePresenter choices;
     TerminalSuiteUtil suite(platform, settings, choices);
@@ -225,8 +255,10 @@ int main(int argc, char** argv)
     windows.setBeforeFirstWindow([&fontWarmUp] { fontWarmUp.waitUntilReady(std::chrono::seconds(2)); });
 
     try {
-        if (Main(environment) == StartupResult::OtherCopyRunning)
+        if (Main(environment) == StartupResult::OtherCopyRunning) {
+            qCInfo(lcStartup) << "Otra copia del programa ya está abierta en este puesto: esta termina";
             return 0;
+        }
     } catch (const Error& e) {
         endFailedStart(environment, e.userText());
         return 1;
@@ -234,5 +266,7 @@ int main(int argc, char** argv)
         endFailedStart(environment, QString::fromLocal8Bit(e.what()));
         return 1;
     }
-    return app.exec();
+    const int code = app.exec();
+    qCInfo(lcStartup).noquote() << u"Fin del programa (estado %1)"_s.arg(code);
+    return code;
 }

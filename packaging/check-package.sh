@@ -8,6 +8,8 @@
 #     on the same shop; a daily copy appears in the data folder;
 #   - portalyx --check as each user: the database opens, nothing pending;
 #     unixODBC's isql reads the shop's settings row through "Quorvex";
+#   - portalyx --estado as a user: all is well, today's copy; the user's
+#     private log holds the start and the command;
 #   - portalyx --nueva-tienda refuses the existing shop;
 #   - a damaged database file is left as it is;
 #   - portalyx --copias, --restaurar-copia of the day as the other user,
@@ -196,6 +198,15 @@ for u in "${usuarios[@]}"; do
     [ "$(stat -c %a "/home/$u/.odbc.ini")" = 600 ] || fail "$u: ~/.odbc.ini guarda la clave y no es privado"
 done
 paso "isql Quorvex como cada usuario: la fila de opciones de la tienda"
+u=${usuarios[0]}
+estado=$(como "$u" portalyx --estado 2>"$work/estado.err") || fail "$u: portalyx --estado necesita al técnico: $estado"
+[[ $estado == *"Se abre: sí"* && $estado == *"$base"* && $estado == *", hoy)"* \
+    && $estado == *"Estado: todo en orden"* ]] || fail "$u: portalyx --estado: $estado"
+registro=/home/$u/.local/state/portalyx/portalyx.log
+[ "$(stat -c %U:%a "$registro" 2>/dev/null)" = "$u:600" ] || fail "$u: el registro $registro no es solo del usuario"
+grep -q "portalyx.startup: Inicio: Portalyx" "$registro" || fail "$u: el registro no tiene el inicio"
+grep -q "portalyx.startup: Orden --estado" "$registro" || fail "$u: el registro no tiene la orden --estado"
+paso "portalyx --estado como usuario: todo en orden; su registro privado tiene el inicio y la orden"
 
 antes=$(sha256sum "$base")
 if como "${usuarios[1]}" portalyx --nueva-tienda >"$work/nueva.log" 2>&1; then

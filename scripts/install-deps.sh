@@ -14,5 +14,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     xvfb xdotool x11-utils xauth fonts-dejavu-core adwaita-icon-theme tango-icon-theme libqt6svg6 \
     clang lld libclang-rt-14-dev \
     libsqlite3-dev libpq-dev libfontconfig-dev hyperfine time lintian \
-    mdbtools-dev libmdb3 mdbtools \
+    mdbtools-dev libmdb3 mdbtools libspdlog-dev \
     >/dev/null

@@ -79,7 +79,8 @@ void OdbcDataConnector::Connect(const QString& /*type*/, Connection& connection)
     if (!attributes)
         throw DbError(u"No se encuentra el origen de datos «"_s + sourceName()
                       + u"» ni el controlador predeterminado especificado."_s);
-    const ConnectionParams params = paramsFromDataSource(*attributes);
+    ConnectionParams params = paramsFromDataSource(*attributes);
+    params.applicationName = m_applicationName;
     try {
         connection.open(params);
     } catch (const DbError& error) {

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+#include <utility>
+
 class Connection;
 
 // Opens the program's connection on the shop database.
@@ -33,10 +35,19 @@ class OdbcDataConnector : public DataConnector
 public:
     static constexpr const char16_t* dataSourceName = u"Quorvex";
 
+    // `applicationName`: how a PostgreSQL server lists the connections
+    // (applicationNameFor the workstation); empty for the plain default.
+    explicit OdbcDataConnector(QString applicationName = {})
+        : m_applicationName(std::move(applicationName))
+    { }
+
     void Connect(const QString& type, Connection& connection) override;
 
     // What a data source's attributes (keys in lower case, as OdbcDataSources
     // reads them) say to open. Throws DbError when the driver is not one of
     // the two engines or the entry names no database.
     static ConnectionParams paramsFromDataSource(const QMap<QString, QString>& attributes);
+
+private:
+    QString m_applicationName;
 };

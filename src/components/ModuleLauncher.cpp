@@ -1,5 +1,6 @@
 #include "components/ModuleLauncher.h"
 
+#include "common/LogCategories.h"
 #include "common/MessageService.h"
 #include "common/ProgramPaths.h"
 #include "db/Connection.h"
@@ -52,15 +53,18 @@ void SuiteModuleLauncher::ReleaseTerminal(Connection& connection, const QString&
 qint64 SuiteModuleLauncher::start(const QString& executable, const QString& caption)
 {
     // The module opens the shop database itself through the data source.
-    return m_platform.processes.startDetached(executable, {caption, m_dataSourceName},
-                                              ProgramPaths::modulesFolder(m_platform.product));
+    const qint64 process = m_platform.processes.startDetached(
+        executable, {caption, m_dataSourceName}, ProgramPaths::modulesFolder(m_platform.product));
+    qCInfo(lcMenu).noquote().nospace()
+        << u"Módulo %1 («%2») iniciado, proceso %3"_s.arg(executable, caption).arg(process);
+    return process;
 }
 
-bool SuiteModuleLauncher::report(const QString& error)
+bool SuiteModuleLauncher::report(const QString& executable, const QString& error)
 {
     const QString text = error + u" Compruebe que el programa está en la carpeta "_s
         + ProgramPaths::modulesFolder(m_platform.product) + u"."_s;
-    qWarning().noquote() << text;
+    qCWarning(lcMenu).noquote().nospace() << u"Módulo %1 no iniciado: "_s.arg(executable) << text;
     m_messages.show(u"Portalyx"_s, text, MessageIcon::Critical);
     return false;
 }
@@ -76,7 +80,7 @@ bool SuiteModuleLauncher::StartFromMenu(const QString& executable, const QString
         start(executable, caption);
         return true;
     } catch (const PlatformError& error) {
-        return report(error.text());
+        return report(executable, error.text());
     }
 }
 
@@ -90,7 +94,7 @@ bool SuiteModuleLauncher::StartUnlessRunning(const QString& executable, const QS
         return true;
     } catch (const PlatformError& error) {
         m_latest.remove(executable.toLower());
-        return report(error.text());
+        return report(executable, error.text());
     }
 }
 

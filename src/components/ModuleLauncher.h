@@ -68,7 +68,7 @@ private:
     // Starts and returns the process id; throws PlatformError.
     qint64 start(const QString& executable, const QString& caption);
     // Reports a module that cannot be started; false.
-    bool report(const QString& error);
+    bool report(const QString& executable, const QString& error);
 
     Platform m_platform;
     QString m_dataSourceName;

@@ -109,11 +109,18 @@ TerminalSuiteUtil::TerminalSuiteUtil(Platform& platform, const InstallationSetti
     , m_presenter(presenter)
 { }
 
+QString terminalIdentifierFor(const Platform& platform, const InstallationSettings& settings)
+{
+    const QString name = settings.workstationName(platform.workstation.hostName()).trimmed();
+    // A computer without a name still needs a stable key for its terminal row.
+    return name.isEmpty()
+        ? u"EQUIPO-"_s + machineCodeFor(platform.workstation.machineId(), platform.workstation.hostName())
+        : name;
+}
+
 QString TerminalSuiteUtil::TerminalIdentifier()
 {
-    const QString name = m_settings.workstationName(m_platform.workstation.hostName()).trimmed();
-    // A computer without a name still needs a stable key for its terminal row.
-    return name.isEmpty() ? u"EQUIPO-"_s + MachineCode() : name;
+    return terminalIdentifierFor(m_platform, m_settings);
 }
 
 QString TerminalSuiteUtil::MachineCode()

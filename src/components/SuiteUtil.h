@@ -91,6 +91,11 @@ ChoiceRequest colourSchemeRequest(std::int16_t currentScheme);
 // first 16 hexadecimal digits, upper case.
 QString machineCodeFor(const QString& machineId, const QString& hostName);
 
+// The workstation's identifier: the installation's workstation name when one
+// is set, else the host name; "EQUIPO-" and the machine code for a computer
+// without a name.
+QString terminalIdentifierFor(const Platform& platform, const InstallationSettings& settings);
+
 // The suite utility over the platform and the shop database. The identifier is
 // the installation's workstation name when one is set, else the host name.
 class TerminalSuiteUtil : public SuiteUtil

@@ -27,6 +27,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A value of libpq's connection string, quoted: a workstation's name is
+// outside input and must not add options of its own.
+QString connectionValue(const QString& value)
+{
+    QString quoted = u"'"_s;
+    for (const QChar c : value) {
+        if (c == u'\\' || c == u'\'')
+            quoted += u'\\';
+        quoted += c;
+    }
+    return quoted + u'\'';
+}
+
 // How long opening a SQLite file goes on trying to switch it to write-ahead
 // logging while another connection is writing to it, and the pause between tries.
 constexpr qint64 kWalSwitchWaitMs = 10000;
@@ -455,6 +468,17 @@ struct Connection::Private
     }
 };
 
+QString applicationNameFor(const QString& terminal)
+{
+    constexpr qsizetype kLongest = 63;
+    QString name = u"portalyx "_s + terminal;
+    for (QChar& c : name) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7f)
+            c = u'?';
+    }
+    return name.left(kLongest);
+}
+
 Connection::Connection()
     : d(std::make_unique<Private>())
 {
@@ -482,7 +506,10 @@ void Connection::open(const ConnectionParams& params)
         db.setDatabaseName(params.database);
         db.setUserName(params.user);
         db.setPassword(params.password);
-        db.setConnectOptions(u"connect_timeout=10;application_name=Portalyx"_s);
+        db.setConnectOptions(u"connect_timeout=10;application_name="_s
+                             + connectionValue(params.applicationName.isEmpty()
+                                                   ? applicationNameFor({}).trimmed()
+                                                   : params.applicationName));
         if (!db.open()) {
             const QString text = sqlErrorText(db.lastError());
             db = QSqlDatabase();

@@ -22,4 +22,13 @@ struct ConnectionParams
     // and refuses a file that is a symbolic link; PostgreSQL sessions are
     // read-only. For checks that must write nothing.
     bool readOnly = false;
+    // PostgreSQL: the name the server shows for the connection
+    // (pg_stat_activity.application_name); "portalyx" when empty.
+    QString applicationName;
 };
+
+// The application name of the program's connections from a workstation:
+// "portalyx <terminal>", by which the server lists the workstations
+// connected. The server keeps printable ASCII only, 63 bytes at most: other
+// characters become "?", so that the name is the same on both sides.
+QString applicationNameFor(const QString& terminal);

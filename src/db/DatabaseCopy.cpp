@@ -250,6 +250,8 @@ void snapshotPostgres(const ConnectionParams& source, const QString& temp, Proce
     environment.insert(u"PGDATABASE"_s, source.database);
     environment.insert(u"PGUSER"_s, source.user);
     environment.insert(u"PGPASSWORD"_s, source.password);
+    if (!source.applicationName.isEmpty())
+        environment.insert(u"PGAPPNAME"_s, source.applicationName);
     const ProcessLauncher::RunResult result
         = processes.run(u"pg_dump"_s, {u"--format=custom"_s, u"--no-password"_s, u"--file="_s + temp},
                         environment, pgDumpTimeout);

@@ -348,6 +348,20 @@ std::optional<Attributes> readDataSource(const QString& name)
     return attributes;
 }
 
+bool isSecretAttribute(const QString& key)
+{
+    const QString k = key.toLower();
+    return k == u"pwd"_s || k.contains(u"password"_s) || k.contains(u"clave"_s);
+}
+
+QString maskedAttributes(const Attributes& attributes)
+{
+    QStringList pairs;
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        pairs.append(it.key() + u'=' + (isSecretAttribute(it.key()) ? u"********"_s : it.value()));
+    return pairs.join(u", "_s);
+}
+
 QString attributeValue(const Attributes& attributes, const QStringList& names)
 {
     for (const QString& name : names) {

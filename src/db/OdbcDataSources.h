@@ -46,6 +46,12 @@ QString attributeValue(const Attributes& attributes, const QStringList& names);
 // stands for "}") or double quotes around it removed.
 QString unquotedValue(const QString& value);
 
+// True for an attribute that holds a password ("PWD", "Password", "Clave"...).
+bool isSecretAttribute(const QString& key);
+// The attributes on one line, "key=value" separated by ", ", with every
+// secret shown as "********": for the technician's eyes and the log.
+QString maskedAttributes(const Attributes& attributes);
+
 // Adds, configures or removes a data source through the ODBC installer
 // (SQLConfigDataSource); `attributes` must hold "DSN" with the data source's
 // name. Drivers without a setup library (Debian's SQLite3 and PostgreSQL

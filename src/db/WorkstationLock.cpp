@@ -1,10 +1,12 @@
 #include "db/WorkstationLock.h"
 
+#include "common/LogCategories.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/SqlErrorText.h"
 
 #include <QScopeGuard>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -25,9 +27,13 @@ bool isTimeout(const QSqlError& error)
     return code == u"5"_s || code == u"55P03"_s;
 }
 
+// A wait for another workstation from this long on is on record.
+constexpr qint64 kNotedWait = 1000;
+
 QString timeoutText(std::chrono::milliseconds pause)
 {
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(pause).count();
+    qCWarning(lcDb) << "Bloqueo de puestos: otro puesto no lo ha soltado en" << seconds << "segundos";
     return u"Otro puesto está actualizando la base de datos y no ha terminado en %1 segundos. "
            u"Vuelva a abrir el programa dentro de unos minutos."_s.arg(seconds);
 }
@@ -49,6 +55,8 @@ WorkstationLock::WorkstationLock(Connection& connection, std::chrono::millisecon
     if (!connection.isOpen())
         throw DbError(u"La conexión con la base de datos no está abierta."_s);
     const qint64 ms = std::max<qint64>(1, maxWait.count());
+    QElapsedTimer waited;
+    waited.start();
     QSqlQuery q(connection.database());
     if (connection.backend() == Backend::SQLite) {
         run(q, u"PRAGMA busy_timeout = %1"_s.arg(ms), maxWait);
@@ -81,6 +89,8 @@ WorkstationLock::WorkstationLock(Connection& connection, std::chrono::millisecon
         }
     }
     m_held = true;
+    if (waited.elapsed() >= kNotedWait)
+        qCInfo(lcDb) << "Bloqueo de puestos: esperado" << waited.elapsed() << "ms a otro puesto";
 }
 
 WorkstationLock::~WorkstationLock()

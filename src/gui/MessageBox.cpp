@@ -1,6 +1,10 @@
 #include "gui/MessageBox.h"
 
+#include "common/LogCategories.h"
+
 #include <QMessageBox>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -34,6 +38,12 @@ MessageAnswer MessageBox::show(const QString& title, const QString& text, Messag
 {
     g_lastTitle = title;
     g_lastText = text;
+    // A box goes away with its text: the log keeps it.
+    const QString line = u"Mensaje «"_s + title + u"»: "_s + text;
+    if (icon == MessageIcon::Critical || icon == MessageIcon::Warning)
+        qCWarning(lcMenu).noquote() << line;
+    else
+        qCInfo(lcMenu).noquote() << line;
     if (g_nextAnswer) {
         const MessageAnswer answer = *g_nextAnswer;
         g_nextAnswer.reset();

@@ -60,6 +60,7 @@ void SubirPrograma(Environment& e, const QString& name)
 
 void exitProgram(Environment& e)
 {
+    qCInfo(lcMenu) << "Salida del programa desde el menú";
     closeTerminalSession(e, true);
     SubirPrograma(e, u"modBuscaVersiones.exe"_s);
     e.windows.endProgram(0);
@@ -86,6 +87,7 @@ void endFailedStart(Environment& e, const QString& text)
 
 void acceptMigration(Environment& e)
 {
+    qCInfo(lcMenu) << "Salida del programa para migrar los datos";
     QCoreApplication::processEvents();
     SubirPrograma(e, u"modMigrador.exe"_s);
     releaseTerminal(e);

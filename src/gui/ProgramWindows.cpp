@@ -1,6 +1,7 @@
 #include "gui/ProgramWindows.h"
 
 #include "common/Error.h"
+#include "common/LogCategories.h"
 #include "gui/ExitWait.h"
 
 #include <QWidget>
@@ -58,6 +59,7 @@ void ProgramWindows::endProgram(int code)
             m_startPending();
         waitAtExit(m_clock, m_waitPending, 5min, 1s);
     }
+    qCInfo(lcStartup).noquote() << u"Fin del programa (estado %1)"_s.arg(code);
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -1,5 +1,6 @@
 #include "login/PasswordCheck.h"
 
+#include "common/LogCategories.h"
 #include "common/MessageService.h"
 #include "common/RunState.h"
 #include "components/Environment.h"
@@ -49,8 +50,15 @@ PasswordCheck::Answer PasswordCheck::confirm(const QString& typedText)
     // both texts whole, so its time does not tell how much of the text was right.
     const bool coincide
         = m_hasChoice && m_expectedPassword.has_value() && passwordsMatch(typedText, *m_expectedPassword);
+    // The log names who tried by code only, and never what was typed.
+    const QString who = !m_hasChoice ? u"sin empleado elegido"_s
+        : m_directorMode             ? u"modo director"_s
+                                     : u"empleado "_s + m_id.trimmed();
     if (!coincide) {
         ++m_failedAttempts;
+        qCWarning(lcLogin).noquote().nospace() << u"Contraseña incorrecta (%1), intento %2 de %3"_s.arg(who)
+                                                      .arg(m_failedAttempts)
+                                                      .arg(kMaxAttempts);
         if (m_failedAttempts >= kMaxAttempts)
             return {Result::Quit, menuAfterLogin(m_e.state.TipoPrograma)};
         m_e.messages.show(u"Contraseña"_s, u"Clave de empleado incorrecta, por favor verifique su clave."_s,
@@ -67,5 +75,6 @@ PasswordCheck::Answer PasswordCheck::confirm(const QString& typedText)
                    u"empleado="_s + QString::number(state.EmpleadoActual) + u'|', state.NombreTienda, 0,
                    BoundCondition {u"identificador = ?"_s, {state.IdentificadorTerminal}}, 0, QString(),
                    QString(), QString());
+    qCInfo(lcLogin).noquote().nospace() << u"Entrada: "_s << who;
     return {Result::LogIn, menuAfterLogin(state.TipoPrograma)};
 }

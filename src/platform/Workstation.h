@@ -14,4 +14,6 @@ public:
     // The program's folder for what it can make again (drawn icons), in the
     // user's cache; "" when the user has none. Not created here.
     virtual QString cacheFolder() const = 0;
+    // The program's log file in the user's state folder; "" when the user has none.
+    virtual QString logFile() const = 0;
 };

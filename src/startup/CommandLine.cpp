@@ -16,9 +16,11 @@
 #include "startup/DataSource.h"
 #include "startup/ImportAccessCommand.h"
 #include "startup/NewShop.h"
+#include "startup/ShopStatus.h"
 #include "startup/Startup.h"
 #include "upkeep/ActualizarEstructura.h"
 
+#include <QJsonDocument>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -52,12 +54,6 @@ private:
     QTextStream& m_errors;
 };
 
-bool isSecret(const QString& key)
-{
-    const QString k = key.toLower();
-    return k == u"pwd"_s || k.contains(u"password"_s) || k.contains(u"clave"_s);
-}
-
 QString stepsText(const std::vector<int>& steps)
 {
     if (steps.empty())
@@ -88,8 +84,8 @@ int check(Platform& platform, QTextStream& output)
     } else {
         output << u"Origen de datos «"_s << sourceName() << u"»:"_s << Qt::endl;
         for (auto it = attributes->cbegin(); it != attributes->cend(); ++it)
-            output << u"  "_s << it.key() << u" = "_s << (isSecret(it.key()) ? u"********"_s : it.value())
-                   << Qt::endl;
+            output << u"  "_s << it.key() << u" = "_s
+                   << (OdbcDataSources::isSecretAttribute(it.key()) ? u"********"_s : it.value()) << Qt::endl;
     }
 
     // Read-only: the check writes nothing, not even the journal mode of a
@@ -174,10 +170,24 @@ int newShop(const QStringList& rest, Platform& platform, const InstallationSetti
     return update(platform, settings, connector, output, errors);
 }
 
+// --estado [--json]: the shop at a glance, read only; status 1 when something
+// needs the technician.
+int shopStatus(Platform& platform, DataConnector& connector, bool json, QTextStream& output)
+{
+    const ShopStatus status = readShopStatus(platform, connector);
+    if (json)
+        output << QString::fromUtf8(QJsonDocument(statusJson(status)).toJson(QJsonDocument::Indented));
+    else
+        output << statusText(status);
+    output.flush();
+    return status.attention.isEmpty() ? 0 : 1;
+}
+
 void slidingHelp(QTextStream& output)
 {
     output
-        << u"Uso: portalyx [--version | --check | --upgrade | --nueva-tienda [--tipo TIPO] |"_s << Qt::endl
+        << u"Uso: portalyx [--version | --check | --estado [--json] | --upgrade | --nueva-tienda [--tipo TIPO] |"_s
+        << Qt::endl
         << u"                --conectar-servidor SERVIDOR[:PUERTO] BASE USUARIO |"_s << Qt::endl
         << u"                --importar-access ARCHIVO [--reemplazar] |"_s << Qt::endl
         << u"                --copias [--comprobar] | --restaurar-copia DIA|ARCHIVO [--forzar] | --help]"_s
@@ -185,6 +195,9 @@ void slidingHelp(QTextStream& output)
         << u"  --version  nombre de producto, tipo de programa y versión"_s << Qt::endl
         << u"  --check    origen de datos, apertura de la base de datos y pasos de actualización pendientes "
            u"(no escribe nada)"_s
+        << Qt::endl
+        << u"  --estado   la tienda de un vistazo: base de datos, puestos, copias y últimos avisos de este "
+           u"puesto (no escribe nada); estado 1 cuando hace falta el técnico; con --json, un objeto JSON"_s
         << Qt::endl
         << u"  --upgrade  copia diaria, conexión (con reparación del origen de datos) y actualización de la "
            u"estructura, sin ventanas"_s
@@ -260,6 +273,10 @@ std::optional<int> runCommandLine(const QStringList& arguments, Platform& platfo
         }
         if (argument == u"--reemplazar"_s && options.contains(u"--importar-access"_s))
             continue;
+        if (argument == u"--json"_s && options.contains(u"--estado"_s))
+            continue;
+        if (argument == u"--estado"_s)
+            return shopStatus(platform, connector, options.contains(u"--json"_s), output);
         if (argument == u"--version"_s)
             return version(platform, output);
         if (argument == u"--check"_s)

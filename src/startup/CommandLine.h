@@ -15,6 +15,11 @@ struct Platform;
 //   --check     the data source "Quorvex" and its attributes (secrets hidden),
 //               whether the database opens, and which upgrade steps would act
 //               now (probes only: nothing is written); status 0 when it opens;
+//   --estado [--json]
+//               the shop at a glance (readShopStatus), read only: the
+//               database, the workstations, the copies and this workstation's
+//               last warnings; status 0 when all is well, 1 when the
+//               technician is needed;
 //   --upgrade   the start-up up to the schema upgrade, without any window:
 //               program type, daily copy, connection with the data-source
 //               repair, upgrade; a line per step that acted; status 0 on

@@ -30,8 +30,10 @@ bool snapshotIgnoringErrors(const ConnectionParams& source, const QString& targe
 {
     try {
         DatabaseCopy::snapshot(source, target, processes, clock, shopTable());
+        qCInfo(lcCopies).noquote().nospace() << u"Copia hecha: "_s << target;
         return true;
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        qCWarning(lcCopies).noquote().nospace() << u"Copia fallida ("_s << target << u"): "_s << e.text();
         return false;
     }
 }
@@ -40,8 +42,10 @@ bool copyIgnoringErrors(const QString& source, const QString& target, const Cloc
 {
     try {
         DatabaseCopy::copyFinished(source, target, clock);
+        qCInfo(lcCopies).noquote().nospace() << u"Copia hecha: "_s << target;
         return true;
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        qCWarning(lcCopies).noquote().nospace() << u"Copia fallida ("_s << target << u"): "_s << e.text();
         return false;
     }
 }
@@ -97,6 +101,7 @@ std::optional<Copies> prepareCopies(const RunState& state, Platform& platform, C
     // An open connection tells what to copy; otherwise the data source is
     // opened for that and closed again.
     const bool alreadyOpen = connection.isOpen();
+    QString why = u"no es la base de datos de una tienda"_s;
     try {
         if (!alreadyOpen) {
             connector.Connect(state.TipoPrograma, connection);
@@ -105,15 +110,18 @@ std::optional<Copies> prepareCopies(const RunState& state, Platform& platform, C
         copies.source = connection.params();
         base = connection.defaultDatabase();
         esTienda = isShopDatabase(connection);
-    } catch (const Error&) {
+    } catch (const Error& e) {
         esTienda = false;
+        why = e.text();
     }
     if (!alreadyOpen)
         connection.close();
     // A database that is not a shop's (an empty file) is never copied over
     // the shop's copies.
-    if (!esTienda)
+    if (!esTienda) {
+        qCWarning(lcCopies).noquote().nospace() << u"Copia diaria no hecha: "_s << why;
         return std::nullopt;
+    }
 
     try {
         const int number = platform.clock.now().date().day();
@@ -124,8 +132,9 @@ std::optional<Copies> prepareCopies(const RunState& state, Platform& platform, C
             copies.today = ProgramPaths::resolveExisting(base + day + u".db"_s);
             copies.yesterday = ProgramPaths::resolveExisting(base + QString::number(number - 1) + u".db"_s);
         }
-    } catch (const Error&) {
+    } catch (const Error& e) {
         // A path that cannot be resolved: no copy today.
+        qCWarning(lcCopies).noquote().nospace() << u"Copia diaria no hecha: "_s << e.text();
         return std::nullopt;
     }
     return copies;
@@ -168,8 +177,9 @@ bool makeCopies(const Copies& copies, ProcessLauncher& processes, const Clock& c
         if (today && QFileInfo(copies.yesterday).isFile() && DatabaseCopy::isCopy(copies.yesterday))
             QFile::remove(copies.yesterday);
         return today || copied;
-    } catch (const Error&) {
+    } catch (const Error& e) {
         // Copies are a convenience: nothing here may stop the start-up.
+        qCWarning(lcCopies).noquote().nospace() << u"Copia diaria fallida: "_s << e.text();
         return false;
     }
 }

@@ -1,7 +1,9 @@
 #include "startup/ImportAccessCommand.h"
 
+#include "common/LogCategories.h"
 #include "common/ProgramType.h"
 #include "components/DataConnector.h"
+#include "components/SuiteUtil.h"
 #include "db/Connection.h"
 #include "db/OdbcDataSources.h"
 #include "import/AccessFile.h"
@@ -105,6 +107,7 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
     ConnectionParams target;
     try {
         target = OdbcDataConnector::paramsFromDataSource(*attributes);
+        target.applicationName = applicationNameFor(terminalIdentifierFor(platform, settings));
     } catch (const Error& e) {
         errors << consoleText(e) << u" No se ha importado nada."_s << Qt::endl;
         return 1;
@@ -122,14 +125,21 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
     // A file that is not a shop of the suite still leaves one the program starts on.
     options.makeShop = [](Connection& conn) { loadBaseShop(conn); };
     ImportResult result;
+    qCInfo(lcImport).noquote().nospace() << u"Importación de «%1»%2"_s.arg(
+        QFileInfo(file).absoluteFilePath(), options.replace ? u" (reemplazando)"_s : QString());
     try {
         result = importAccess(file, target, options, notices);
     } catch (const Error& e) {
         if (terminal)
             output << Qt::endl;
         errors << consoleText(e) << Qt::endl;
+        qCCritical(lcImport).noquote().nospace() << u"Importación fallida: "_s << e.text();
         return 1;
     }
+    qCInfo(lcImport).noquote().nospace()
+        << u"Importación terminada"_s
+        << (result.previousCopy.isEmpty() ? QString()
+                                          : u"; base de datos anterior guardada en "_s + result.previousCopy);
     notices.total();
     if (result.besideShop)
         output

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/FileHelpers.h"
 #include "common/InstallationSettings.h"
+#include "common/LogCategories.h"
 #include "common/MessageService.h"
 #include "common/PreloadedImages.h"
 #include "common/ProgramPaths.h"
@@ -119,34 +120,53 @@ ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, c
     // The reports data source that the start writes into, for a workstation
     // set up by the package.
     prepareReportsSource(platform);
-    if (tryConnect(connector, conn, type, lastError) || databaseRightAfterFailure(conn, type))
-        return siEsDeTienda(conn, ConnectionResult::Direct, lastError);
+    const QString name = QString::fromUtf16(OdbcDataConnector::dataSourceName);
+    const auto source = OdbcDataSources::readDataSource(name);
+    if (source)
+        qCInfo(lcDb).noquote().nospace()
+            << u"Origen de datos «%1»: %2"_s.arg(name, OdbcDataSources::maskedAttributes(*source));
+    else
+        qCWarning(lcDb).noquote().nospace() << u"Origen de datos «%1»: no existe"_s.arg(name);
+    // Every way out says on record how the database was reached, or why not.
+    QString why;
+    const auto result = [&why, lastError](ConnectionResult r) {
+        if (r == ConnectionResult::Impossible)
+            qCCritical(lcDb).noquote().nospace() << u"La base de datos no se abre: "_s << why;
+        else
+            qCInfo(lcDb) << (r == ConnectionResult::Direct
+                                 ? "Base de datos abierta"
+                                 : "Base de datos abierta tras reparar el origen de datos");
+        if (lastError && !why.isEmpty())
+            *lastError = why;
+        return r;
+    };
+    if (tryConnect(connector, conn, type, &why) || databaseRightAfterFailure(conn, type))
+        return result(siEsDeTienda(conn, ConnectionResult::Direct, &why));
     conn.close();
-    if (!repairableDataSource(
-            OdbcDataSources::readDataSource(QString::fromUtf16(OdbcDataConnector::dataSourceName)),
-            ProgramPaths::shopDatabase(platform.product, type)))
-        return ConnectionResult::Impossible;
+    if (!repairableDataSource(source, ProgramPaths::shopDatabase(platform.product, type)))
+        return result(ConnectionResult::Impossible);
     // No shop yet on this workstation: a new one, from the base schema.
     if (builtInShopMissing(type, platform.product)) {
+        qCInfo(lcDb) << "No hay base de datos en este puesto: se crea la tienda nueva";
         try {
             createBuiltInShop(type, platform, settings);
         } catch (const Error& e) {
-            if (lastError)
-                *lastError = e.userText();
-            return ConnectionResult::Impossible;
+            why = e.userText();
+            return result(ConnectionResult::Impossible);
         }
-        return tryConnect(connector, conn, type, lastError) ? ConnectionResult::AfterRepair
-                                                            : ConnectionResult::Impossible;
+        return result(tryConnect(connector, conn, type, &why) ? ConnectionResult::AfterRepair
+                                                              : ConnectionResult::Impossible);
     }
+    qCWarning(lcDb).noquote().nospace() << u"Reparación del origen de datos «%1» (%2)"_s.arg(name, why);
     try {
         ConfigurarOrigenDatos(type, platform, settings, messages);
     } catch (const Error& error) {
         // The data source stays as it was; the retry below still takes place.
         messages.show(u"Portalyx"_s, error.userText(), MessageIcon::Warning, MessageButtons::Ok);
     }
-    return tryConnect(connector, conn, type, lastError)
-        ? siEsDeTienda(conn, ConnectionResult::AfterRepair, lastError)
-        : ConnectionResult::Impossible;
+    return result(tryConnect(connector, conn, type, &why)
+                      ? siEsDeTienda(conn, ConnectionResult::AfterRepair, &why)
+                      : ConnectionResult::Impossible);
 }
 
 bool connectWithRepair(Environment& e)
@@ -157,12 +177,7 @@ bool connectWithRepair(Environment& e)
         != ConnectionResult::Impossible)
         return true;
     // The notice speaks to the shop's staff; why the database was not reached
-    // is for the technician, on standard error.
-    if (!reason.isEmpty()) {
-        std::fputs(qUtf8Printable(u"No se ha podido conectar con la base de datos: "_s + reason + u'\n'),
-                   stderr);
-        std::fflush(stderr);
-    }
+    // is for the technician, on standard error and in the log (written above).
     return false;
 }
 

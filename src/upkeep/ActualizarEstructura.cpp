@@ -1,5 +1,6 @@
 #include "upkeep/ActualizarEstructura.h"
 
+#include "common/LogCategories.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "upkeep/UpgradeCatalogue.h"
@@ -133,18 +134,38 @@ std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QStr
                                               const BeforeSchemaChange& beforeSchemaChange)
 {
     std::vector<UpgradeStepError> errors;
-    for (const UpgradeStep& step : steps) {
-        if (!conditionHolds(connection, step, tipoPrograma))
-            continue;
-        if (step.kind == StepKind::Procedure) {
-            Transaction transaction(connection);
-            procedures.run(*step.procedure);
-            transaction.commit();
-            if (observer)
-                observer(step);
-        } else {
-            runSchemaStep(connection, step, procedures, errors, observer, beforeSchemaChange);
+    // Each step that acted or failed is on record; procedures run at every
+    // start, and are only traced.
+    const auto logged = [&observer](const UpgradeStep& step) {
+        if (step.kind == StepKind::Procedure)
+            qCDebug(lcUpkeep) << "Paso" << step.number << "de la actualización: procedimiento hecho";
+        else
+            qCInfo(lcUpkeep) << "Paso" << step.number << "de la actualización: aplicado";
+        if (observer)
+            observer(step);
+    };
+    try {
+        for (const UpgradeStep& step : steps) {
+            if (!conditionHolds(connection, step, tipoPrograma))
+                continue;
+            const std::size_t absorbed = errors.size();
+            if (step.kind == StepKind::Procedure) {
+                Transaction transaction(connection);
+                procedures.run(*step.procedure);
+                transaction.commit();
+                logged(step);
+            } else {
+                runSchemaStep(connection, step, procedures, errors, logged, beforeSchemaChange);
+            }
+            for (std::size_t i = absorbed; i < errors.size(); ++i)
+                qCWarning(lcUpkeep).noquote().nospace()
+                    << u"Paso %1 de la actualización: no aplicado (%2)"_s.arg(errors[i].step)
+                           .arg(errors[i].text);
         }
+    } catch (const Error& e) {
+        qCCritical(lcUpkeep).noquote().nospace()
+            << u"Actualización de la estructura detenida: "_s << e.text();
+        throw;
     }
     return errors;
 }

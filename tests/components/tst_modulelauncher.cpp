@@ -137,9 +137,10 @@ void TestModuleLauncher::startFromMenu()
 
     const QString expected = u"No se ha podido iniciar el programa modInventario.exe. "
                              "Compruebe que el programa está en la carpeta /opt/portalyx."_s;
-    // The failure is also logged, with the same text.
+    // The failure is also logged, naming the module, with the same text.
     if (missing)
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(expected));
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(u"Módulo modInventario.exe no iniciado: "_s + expected));
     const bool started = f.launcher.StartFromMenu(u"modInventario.exe"_s, u"Stock"_s, connection);
 
     QCOMPARE(started, !missing);

@@ -268,6 +268,34 @@ private Q_SLOTS:
         }
     }
 
+    // The server lists each workstation's connection by its application name;
+    // a workstation's name cannot add options of its own to the connection.
+    void postgresApplicationName_data()
+    {
+        QTest::addColumn<QString>("terminal");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("plain") << u"CAJA1"_s << u"portalyx CAJA1"_s;
+        QTest::addRow("quotes and options")
+            << u"CAJA' dbname=otra \\x"_s << u"portalyx CAJA' dbname=otra \\x"_s;
+        QTest::addRow("not ascii") << u"MOSTRADOR-ÑANDÚ"_s << u"portalyx MOSTRADOR-?AND?"_s;
+    }
+    void postgresApplicationName()
+    {
+        PORTALYX_REQUIRE_POSTGRES();
+        QFETCH(QString, terminal);
+        QFETCH(QString, shown);
+        QCOMPARE(applicationNameFor(terminal), shown);
+        const auto db = TestDatabase::create(Backend::PostgreSQL);
+        ConnectionParams params = db->params();
+        params.applicationName = applicationNameFor(terminal);
+        Connection c;
+        c.open(params);
+        const QueryResult row = c.query(
+            u"select application_name, current_database() as base from pg_stat_activity where pid = pg_backend_pid()"_s);
+        QCOMPARE(row.value(0, u"application_name"_s).toString(), shown);
+        QCOMPARE(row.value(0, u"base"_s).toString(), params.database);
+    }
+
     // PostgreSQL's codes of machine faults are told apart from SQLite's
     // numbers although many are all digits (25006 here, 53100 a full disk).
     void postgresReadOnlyIsAMachineFault()

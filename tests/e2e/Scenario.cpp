@@ -165,6 +165,8 @@ QProcessEnvironment Scenario::programEnvironment() const
     environment.insert(u"ODBCINI"_s, QDir(folder()).filePath(u"odbc/user-odbc.ini"_s));
     environment.insert(u"PORTALYX_REGIONAL_SETTINGS"_s, QDir(folder()).filePath(u"regional.ini"_s));
     environment.insert(u"PORTALYX_STANDIN_LOG"_s, QDir(folder()).filePath(u"modulos.log"_s));
+    // The program's own log, one per scenario.
+    environment.insert(u"XDG_STATE_HOME"_s, QDir(folder()).filePath(u"estado"_s));
     environment.insert(u"QT_PLUGIN_PATH"_s, kProbe);
     environment.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-sonda"_s);
     environment.insert(u"PORTALYX_E2E_SONDA"_s, QDir(folder()).filePath(u"sonda.log"_s));
@@ -200,6 +202,30 @@ QVariant Scenario::terminalEmployee()
     if (rows.rowCount() != 1)
         return {};
     return rows.value(0, u"empleado"_s);
+}
+
+Scenario::CommandOutput Scenario::runCommand(const QStringList& arguments) const
+{
+    QProcess process;
+    QProcessEnvironment environment = programEnvironment();
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder());
+    process.start(QDir(folder()).filePath(u"portalyx"_s), arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString Scenario::logFile() const
+{
+    return QDir(folder()).filePath(u"estado/portalyx/portalyx.log"_s);
 }
 
 QProcess& Scenario::launchProgram()

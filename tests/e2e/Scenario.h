@@ -60,6 +60,17 @@ public:
 
     // Starts one more copy of the program; its exit status is read with the process.
     QProcess& launchProgram();
+    // Runs the program with a technician's command, as the technician would
+    // on this workstation, and waits (a bounded time) for it to end.
+    struct CommandOutput
+    {
+        int state = -1;
+        QString text; // standard output
+        QString errors;
+    };
+    CommandOutput runCommand(const QStringList& arguments) const;
+    // The program's log on this workstation.
+    QString logFile() const;
     // The copy started first.
     QProcess& program() { return *m_programs.front(); }
     // Waits until the process ends; false when it still runs after `ms`.

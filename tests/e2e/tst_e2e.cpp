@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
@@ -139,6 +142,8 @@ private:
     // Clicks the pad's keys, one per character of `keys`, then the named `last` key.
     static bool pressKeys(Scenario& s, X11Driver::Window login, const QString& keys,
                           const QString& last = u"Aceptar"_s);
+    // Adds an attribute line to the shop's data source "Quorvex".
+    static bool addToDataSource(Scenario& s, const QString& line);
 
 private Q_SLOTS:
     void initTestCase()
@@ -208,13 +213,20 @@ private Q_SLOTS:
 
     // A module that is not installed: its entry says which program is missing,
     // the menu stays and goes on working, and "Salir" later ends as usual.
+    // The day is on record, without a password, and --estado shows it.
     void moduleMissing()
     {
         Scenario s(Backend::SQLite, u"PELUQUERIA"_s);
         QVERIFY2(s.prepare(), qPrintable(s.error()));
         QVERIFY(QFile::remove(QDir(s.folder()).filePath(u"modInventario.exe"_s)));
+        // A password in the data source, which the start reads.
+        const QString sourceSecret = u"Zx9-clave-del-origen"_s;
+        QVERIFY(addToDataSource(s, u"PWD = "_s + sourceSecret));
         s.launchProgram();
         WAIT_FOR_LOGIN(login, s);
+        CHECK_STEP(enter(s, login->id, 0, u"9876"_s), s, u"cannot enter a password for Lucía"_s);
+        WAIT_FOR(error, s, waitForMessage(u"Contraseña"_s, kWait), u"no message after a wrong password"_s);
+        CHECK_STEP(closeMessage(s, error->id), s, u"the message did not close"_s);
         CHECK_STEP(enter(s, login->id, 0, u"1111"_s), s, u"cannot enter Lucía's password"_s);
         WAIT_FOR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after the right password"_s);
         CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu"_s);
@@ -238,6 +250,64 @@ private Q_SLOTS:
         QCOMPARE(s.program().exitStatus(), QProcess::NormalExit);
         QCOMPARE(s.program().exitCode(), 0);
         QCOMPARE(s.terminalEmployee().toInt(), -1);
+
+        // The log has the start, the data source with its password hidden,
+        // the logins by employee code, the module that did not start and the
+        // exit; no line carries a password.
+        QFile logFile(s.logFile());
+        QVERIFY2(logFile.open(QIODevice::ReadOnly), qPrintable(s.logFile()));
+        const QStringList lines = QString::fromUtf8(logFile.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        const auto logged = [&lines](const QString& text) {
+            return std::any_of(lines.cbegin(), lines.cend(),
+                               [&text](const QString& l) { return l.contains(text); });
+        };
+        QVERIFY2(logged(u"info"_s) && logged(u"portalyx.startup: Inicio: Portalyx "_s),
+                 qPrintable(lines.join(u'\n')));
+        QVERIFY(logged(u"pwd=********"_s));
+        QVERIFY(logged(u"warning"_s) && logged(u"Módulo modInventario.exe no iniciado"_s));
+        QVERIFY(logged(u"Contraseña incorrecta (empleado 1)"_s));
+        QVERIFY(logged(u"Entrada: empleado 1"_s));
+        QVERIFY(logged(u"Salida del programa desde el menú"_s));
+        for (const QString& line : lines) {
+            const QString message = line.section(u' ', 4); // past the time, level and process
+            QVERIFY2(!message.contains(sourceSecret) && !message.contains(u"1111"_s)
+                         && !message.contains(u"9876"_s),
+                     qPrintable(line));
+        }
+
+        // --estado lists the workstation, today's copy and that warning.
+        const QString terminal = s.lookUp(u"select identificador from opciones_terminal"_s)
+                                     .value(0, u"identificador"_s)
+                                     .toString();
+        const Scenario::CommandOutput status = s.runCommand({u"--estado"_s});
+        QVERIFY2(status.state == 0, qPrintable(status.text + status.errors));
+        QVERIFY2(status.text.contains(u" «"_s + terminal + u"»: versión "_s), qPrintable(status.text));
+        QVERIFY(status.text.contains(u"nadie, o modo director"_s));
+        QVERIFY(status.text.contains(u"Se abre: sí"_s));
+        QVERIFY(status.text.contains(u", hoy)"_s));
+        QVERIFY(status.text.contains(u"Módulo modInventario.exe no iniciado"_s));
+        QVERIFY(status.text.contains(u"Estado: todo en orden"_s));
+
+        // --estado --json carries the same.
+        const Scenario::CommandOutput json = s.runCommand({u"--estado"_s, u"--json"_s});
+        QCOMPARE(json.state, 0);
+        QJsonParseError parseError;
+        const QJsonObject report = QJsonDocument::fromJson(json.text.toUtf8(), &parseError).object();
+        QVERIFY2(parseError.error == QJsonParseError::NoError, qPrintable(json.text));
+        QCOMPARE(report.value(u"estado"_s).toInt(-1), 0);
+        QCOMPARE(report.value(u"base_de_datos"_s).toObject().value(u"se_abre"_s).toBool(), true);
+        const QJsonArray workstations = report.value(u"puestos"_s).toArray();
+        QCOMPARE(workstations.size(), 1);
+        QCOMPARE(workstations.at(0).toObject().value(u"identificador"_s).toString(), terminal);
+        QCOMPARE(workstations.at(0).toObject().value(u"version_anterior"_s).toBool(true), false);
+        const QJsonArray copies = report.value(u"copias"_s).toArray();
+        QVERIFY(std::any_of(copies.begin(), copies.end(), [](const QJsonValue& c) {
+            return c.toObject().value(u"dias"_s).toInt(-1) == 0;
+        }));
+        const QJsonArray problems = report.value(u"avisos_recientes"_s).toArray();
+        QVERIFY(std::any_of(problems.begin(), problems.end(), [](const QJsonValue& p) {
+            return p.toString().contains(u"Módulo modInventario.exe no iniciado"_s);
+        }));
     }
 
     // Javier has no password and no grant for the stock module.
@@ -642,6 +712,20 @@ bool TestE2E::enter(Scenario& s, X11Driver::Window login, int index, const QStri
 bool TestE2E::closeMessage(Scenario& s, X11Driver::Window box)
 {
     return s.x().focus(box) && s.x().key(u"Return"_s) && s.waitForClose(box, kWait);
+}
+
+bool TestE2E::addToDataSource(Scenario& s, const QString& line)
+{
+    QFile file(s.odbcIniPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const qsizetype section = text.indexOf(u"[Quorvex]\n"_s);
+    if (section < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    text.insert(section + 10, line + u'\n');
+    return file.write(text.toUtf8()) > 0;
 }
 
 bool TestE2E::activate(Scenario& s, X11Driver::Window window)

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -115,6 +118,7 @@ private:
         env.insert(u"ODBCSYSINI"_s, folder + u"/odbc"_s);
         env.insert(u"ODBCINI"_s, folder + u"/odbc/user-odbc.ini"_s);
         env.insert(u"PORTALYX_REGIONAL_SETTINGS"_s, folder + u"/regional.ini"_s);
+        env.insert(u"XDG_STATE_HOME"_s, folder + u"/estado"_s);
         env.remove(u"DISPLAY"_s);
         env.remove(u"QT_QPA_PLATFORM"_s);
         return env;
@@ -597,6 +601,37 @@ private Q_SLOTS:
         const Output checked2 = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QVERIFY2(checked2.text.contains(u"  password = ********\n"_s), qPrintable(checked2.text));
 
+        // --estado on the server: a workstation of an older version, with an
+        // employee at work and its program connected now.
+        {
+            Connection caja;
+            ConnectionParams named = p;
+            named.applicationName = applicationNameFor(u"CAJA9"_s);
+            caja.open(named);
+            caja.execute(u"insert into opciones_terminal (identificador, terminal, Version, empleado) "
+                         u"values ('CAJA9', '9', '2541', 1)"_s);
+            const QString employee = caja.query(u"select Nombre from Empleados where Codigo = 1"_s)
+                                         .value(0, u"Nombre"_s)
+                                         .toString();
+            const Output status = run(folder + u"/portalyx"_s, {u"--estado"_s}, env);
+            QVERIFY2(status.state == 0, qPrintable(status.text + status.errors));
+            QVERIFY2(status.text.contains(u"9 «CAJA9»: versión 25.4.1 (ANTERIOR a "_s),
+                     qPrintable(status.text));
+            QVERIFY(status.text.contains(u"; "_s + employee));
+            QVERIFY(status.text.contains(u"; conectado ahora"_s));
+            QVERIFY(status.text.contains(u"Base de datos: PostgreSQL, "_s + p.host));
+            const Output json = run(folder + u"/portalyx"_s, {u"--json"_s, u"--estado"_s}, env);
+            QCOMPARE(json.state, 0);
+            const QJsonObject report = QJsonDocument::fromJson(json.text.toUtf8()).object();
+            // Its own connection is not counted.
+            QCOMPARE(report.value(u"conexiones"_s).toArray(), QJsonArray {u"portalyx CAJA9"_s});
+            const QJsonObject puesto = report.value(u"puestos"_s).toArray().at(0).toObject();
+            QCOMPARE(puesto.value(u"version_anterior"_s).toBool(), true);
+            QCOMPARE(puesto.value(u"codigo_empleado"_s).toInt(), 1);
+            QCOMPARE(puesto.value(u"conectado"_s).toBool(), true);
+            QVERIFY(report.value(u"base_de_datos"_s).toObject().value(u"tamano_bytes"_s).toDouble() > 0);
+        }
+
         // A wrong password in the data source: the database does not open, and
         // neither the listing nor the server's refusal shows the password.
         const QString bad = u"Mala-Clave-7731"_s;
@@ -634,6 +669,19 @@ private Q_SLOTS:
                      qPrintable(import.errors));
             QVERIFY(!QString(import.text + import.errors).contains(bad));
         }
+        // The technician is needed: --estado says so with its status, and
+        // neither it nor the log shows the password.
+        const Output closed = run(folder + u"/portalyx"_s, {u"--estado"_s}, env);
+        QCOMPARE(closed.state, 1);
+        QVERIFY2(closed.text.contains(u"Se abre: no"_s), qPrintable(closed.text));
+        QVERIFY(closed.text.contains(u"Estado: necesita al técnico: la base de datos no se abre"_s));
+        QVERIFY(!QString(closed.text + closed.errors).contains(bad));
+        QFile log(folder + u"/estado/portalyx/portalyx.log"_s);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(u"password=********"_s), qPrintable(logged));
+        QVERIFY(logged.contains(u"Orden --estado"_s));
+        QVERIFY(!logged.contains(bad));
     }
 };
 

@@ -198,6 +198,7 @@ void LoginForm::cmdAceptarEmp_Click()
     case PasswordCheck::Result::Quit:
         // The third wrong password: the login goes away without the exit, and
         // with it the program.
+        qCWarning(lcLogin) << "Salida del programa: tercera contraseña incorrecta";
         unload();
         m_e.windows.endProgram(0);
         break;
@@ -214,6 +215,7 @@ void LoginForm::leave()
     if (m_exiting)
         return;
     m_exiting = true;
+    qCInfo(lcLogin) << "Salida del programa desde el inicio de sesión";
     // Leaving ends the process; when it fails (the database is out of reach)
     // the login stays and "Salir" can be tried again.
     try {

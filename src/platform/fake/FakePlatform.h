@@ -148,10 +148,12 @@ public:
     QString hostName() const override { return host; }
     QString machineId() const override { return id; }
     QString cacheFolder() const override { return cache; }
+    QString logFile() const override { return log; }
 
     QString host = QStringLiteral("CAJA1");
     QString id = QStringLiteral("5f0c2a9e7b3d4e61a8c90d1e2f3a4b5c");
     QString cache; // none: nothing kept between runs
+    QString log; // none: no log to read
 };
 
 class FakeTouchInput : public TouchInput

@@ -22,6 +22,19 @@ QString LinuxWorkstation::environmentFolder(const char* variable)
     return !path.isEmpty() && QDir::isAbsolutePath(path) && QFileInfo(path).isDir() ? path : QString();
 }
 
+QString LinuxWorkstation::userLogFile()
+{
+    // The state folder need not exist yet: the log makes it.
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state)) {
+        const QString home = environmentFolder("HOME");
+        if (home.isEmpty())
+            return {};
+        state = QDir(home).filePath(u".local/state"_s);
+    }
+    return QDir(state).filePath(u"portalyx/portalyx.log"_s);
+}
+
 QString LinuxWorkstation::userCacheFolder()
 {
     if (const QString cache = environmentFolder("XDG_CACHE_HOME"); !cache.isEmpty())

@@ -72,6 +72,7 @@ void FrmAvisoConexion::Command1_Click()
 
 void FrmAvisoConexion::Command3_Click()
 {
+    qCInfo(lcStartup) << "Salida del programa desde el aviso de conexión";
     m_e.windows.endProgram(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Forms.h"
 #include "common/InstallationSettings.h"
+#include "common/LogCategories.h"
 #include "components/ColourScheme.h"
 #include "components/Environment.h"
 #include "gui/Images.h"
@@ -58,5 +59,6 @@ void FrmAvisoConexionKMO::tmrAlerta2_Timer()
 
 void FrmAvisoConexionKMO::Command3_Click()
 {
+    qCInfo(lcStartup) << "Salida del programa desde el aviso de conexión";
     m_e.windows.endProgram(0);
 }
