@@ -179,9 +179,10 @@ private Q_SLOTS:
         TestEnvironment t(Backend::SQLite);
         LinuxWindowVisibility x11;
         const Platform fake = t.fake.platform();
-        const Platform platform {
-            fake.singleInstance, fake.product, fake.regionalSettings, fake.windows,     fake.shell,
-            fake.processes,      fake.clock,   fake.screen,           fake.workstation, x11};
+        const Platform platform {fake.singleInstance, fake.product, fake.regionalSettings,
+                                 fake.windows,        fake.shell,   fake.processes,
+                                 fake.clock,          fake.screen,  fake.workstation,
+                                 fake.touch,          x11};
         const Environment& te = t.environment;
         Environment e {te.state, te.conn, platform, te.settings, te.messages, te.components, te.windows};
         FrmPrincipal menu(e);
