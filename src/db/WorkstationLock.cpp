@@ -5,8 +5,8 @@
 #include "db/DbError.h"
 #include "db/SqlErrorText.h"
 
-#include <QScopeGuard>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
