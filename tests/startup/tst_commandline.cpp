@@ -114,6 +114,10 @@ private:
             qWarning("%s", maker.readAllStandardError().constData());
         QFile::remove(folder + u"/portalyx"_s);
         QFile::copy(QStringLiteral(PORTALYX_PROGRAM), folder + u"/portalyx"_s);
+        // The Access import runs in its helper, found beside the program.
+        const QString helper = u"/portalyx-importar-access"_s;
+        QFile::remove(folder + helper);
+        QFile::copy(QFileInfo(QStringLiteral(PORTALYX_PROGRAM)).absolutePath() + helper, folder + helper);
         env = QProcessEnvironment::systemEnvironment();
         env.insert(u"ODBCSYSINI"_s, folder + u"/odbc"_s);
         env.insert(u"ODBCINI"_s, folder + u"/odbc/user-odbc.ini"_s);
