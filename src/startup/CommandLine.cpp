@@ -172,9 +172,10 @@ int newShop(const QStringList& rest, Platform& platform, const InstallationSetti
 
 // --estado [--json]: the shop at a glance, read only; status 1 when something
 // needs the technician.
-int shopStatus(Platform& platform, DataConnector& connector, bool json, QTextStream& output)
+int shopStatus(Platform& platform, const InstallationSettings& settings, DataConnector& connector, bool json,
+               QTextStream& output)
 {
-    const ShopStatus status = readShopStatus(platform, connector);
+    const ShopStatus status = readShopStatus(platform, connector, settings.outsideCopyFolder());
     if (json)
         output << QString::fromUtf8(QJsonDocument(statusJson(status)).toJson(QJsonDocument::Indented));
     else
@@ -276,7 +277,7 @@ std::optional<int> runCommandLine(const QStringList& arguments, Platform& platfo
         if (argument == u"--json"_s && options.contains(u"--estado"_s))
             continue;
         if (argument == u"--estado"_s)
-            return shopStatus(platform, connector, options.contains(u"--json"_s), output);
+            return shopStatus(platform, settings, connector, options.contains(u"--json"_s), output);
         if (argument == u"--version"_s)
             return version(platform, output);
         if (argument == u"--check"_s)

@@ -8,7 +8,7 @@
 #include "menu/MenuPresentation.h"
 #include "platform/LogLines.h"
 #include "platform/Platform.h"
-#include "startup/CopyListing.h"
+#include "startup/CopyPlaces.h"
 #include "startup/DataSource.h"
 #include "startup/TerminalSettings.h"
 #include "upkeep/ActualizarEstructura.h"
@@ -105,14 +105,27 @@ void readDatabase(Connection& conn, ShopStatus& status)
         readConnections(conn, status);
 }
 
-void readCopies(ShopStatus& status, const ConnectionParams& params, Platform& platform)
+void readCopies(ShopStatus& status, const ConnectionParams& params, Platform& platform,
+                const QString& outsideFolder)
 {
     const QDate today = platform.clock.now().date();
-    for (const CopyPlace& place : newestCopies(params, platform.product, status.type)) {
-        ShopStatus::Copy copy {place.place, place.newest, {}, {}};
-        if (!place.newest.isEmpty()) {
-            copy.written = place.written.toString(u"yyyy-MM-dd HH:mm"_s);
-            copy.days = int(place.written.date().daysTo(today));
+    const QList<CopyList::Place> places
+        = CopyPlaces::places(params, platform.product, status.type, outsideFolder);
+    const QList<CopyList::Entry> entries = CopyList::find(places);
+    for (const CopyList::Place& place : places) {
+        // The newest of the program's daily copies there; a safety copy
+        // written before a restore says nothing about the copies being made.
+        const CopyList::Entry* newest = nullptr;
+        for (const CopyList::Entry& entry : entries) {
+            if (entry.place == place.name && entry.marked && !entry.safety
+                && (!newest || entry.written > newest->written))
+                newest = &entry;
+        }
+        ShopStatus::Copy copy {place.name, {}, {}, {}};
+        if (newest) {
+            copy.file = newest->file;
+            copy.written = newest->written.toString(u"yyyy-MM-dd HH:mm"_s);
+            copy.days = int(newest->written.date().daysTo(today));
         }
         status.copies.push_back(copy);
     }
@@ -125,6 +138,11 @@ void readCopies(ShopStatus& status, const ConnectionParams& params, Platform& pl
         status.attention.append(u"ninguna copia de la base de datos"_s);
     else if (*newest > kCopyDaysAllowed)
         status.attention.append(u"sin copia desde hace %1 días"_s.arg(*newest));
+    // The copy off the machine is not being made: the technician must mount it.
+    if (!outsideFolder.isEmpty()) {
+        if (const auto problem = CopyPlaces::outsideFolderProblem(outsideFolder))
+            status.attention.append(u"la carpeta externa de copias no las recibe: "_s + *problem);
+    }
 }
 
 QString stepsText(const std::vector<int>& steps)
@@ -154,7 +172,7 @@ QJsonValue orNull(const QString& text)
 
 } // namespace
 
-ShopStatus readShopStatus(Platform& platform, DataConnector& connector)
+ShopStatus readShopStatus(Platform& platform, DataConnector& connector, const QString& outsideCopyFolder)
 {
     ShopStatus status;
     status.type = typeFromProductName(platform.product.productName());
@@ -182,7 +200,7 @@ ShopStatus readShopStatus(Platform& platform, DataConnector& connector)
         status.attention.append(u"la base de datos no se puede leer"_s);
     if (!status.pendingSteps.empty())
         status.attention.append(u"pasos de actualización pendientes: "_s + stepsText(status.pendingSteps));
-    readCopies(status, params, platform);
+    readCopies(status, params, platform, outsideCopyFolder);
     status.recentProblems = LogLines::lastProblems(platform.workstation.logFile(), kRecentProblems);
     return status;
 }

@@ -53,7 +53,9 @@ inline constexpr int kCopyDaysAllowed = 1;
 // How many of the log's warnings and errors are shown.
 inline constexpr int kRecentProblems = 10;
 
-ShopStatus readShopStatus(Platform& platform, DataConnector& connector);
+// `outsideCopyFolder`: the installation settings' outside folder for copies
+// ("" when none is configured).
+ShopStatus readShopStatus(Platform& platform, DataConnector& connector, const QString& outsideCopyFolder);
 
 // The report as the technician reads it, in Spanish.
 QString statusText(const ShopStatus& status);

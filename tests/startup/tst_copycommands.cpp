@@ -7,6 +7,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -243,6 +246,18 @@ private Q_SLOTS:
         QVERIFY2(listed.text.contains(u"/externa: disponible"_s), qPrintable(listed.text));
         QVERIFY(!listed.text.contains(u"NO ESTÁ BIEN"_s));
 
+        // --estado reads the same places: today's copy in the outside folder too.
+        const Output status = run(shop->program(), {u"--estado"_s, u"--json"_s}, shop->env);
+        QVERIFY2(status.state == 0, qPrintable(status.text + status.errors));
+        QStringList fresh;
+        const QJsonArray places
+            = QJsonDocument::fromJson(status.text.toUtf8()).object()[u"copias"_s].toArray();
+        for (const QJsonValue& place : places) {
+            if (place[u"dias"_s].toInt(-1) == 0)
+                fresh.append(place[u"lugar"_s].toString());
+        }
+        QVERIFY2(fresh.contains(u"carpeta externa"_s) && fresh.contains(u"fotos"_s), qPrintable(status.text));
+
         const Output restored = run(shop->program(), {u"--restaurar-copia"_s, today()}, shop->env);
         QVERIFY2(restored.state == 0, qPrintable(restored.text + restored.errors));
         QCOMPARE(stateOf(shop->params), 0);
@@ -270,6 +285,13 @@ private Q_SLOTS:
         const Output undone = run(shop->program(), {u"--restaurar-copia"_s, safety}, shop->env);
         QVERIFY2(undone.state == 0, qPrintable(undone.text + undone.errors));
         QCOMPARE(stateOf(shop->params), 1);
+
+        // An outside folder that is gone (a disk not plugged in) needs the technician.
+        QVERIFY(QDir(shop->folder + u"/externa"_s).removeRecursively());
+        const Output unplugged = run(shop->program(), {u"--estado"_s}, shop->env);
+        QCOMPARE(unplugged.state, 1);
+        QVERIFY2(unplugged.text.contains(u"la carpeta externa de copias no las recibe"_s),
+                 qPrintable(unplugged.text));
     }
 
     // Everything the restore refuses leaves the shop exactly as it was.
