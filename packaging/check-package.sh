@@ -259,8 +259,11 @@ if [ -n "${PORTALYX_TEST_PGHOST:-}" ]; then
             "$PORTALYX_TEST_PGUSER" >"$work/servidor.log" 2>&1 \
         || fail "--conectar-servidor: $(cat "$work/servidor.log")"
     grep -q "Base de datos: se abre" "$work/servidor.log" || fail "--conectar-servidor: $(cat "$work/servidor.log")"
-    # (As a word: the test password may also be part of the database's name.)
-    grep -qwF "$PORTALYX_TEST_PGPASSWORD" "$work/servidor.log" && fail "--conectar-servidor muestra la contraseña"
+    # (As a word, outside the log's category names "portalyx.<part>" and the
+    # users' names: the test password may also be part of those and of the
+    # database's name.)
+    sed -E -e 's/ portalyx\.[a-z]+: / /' -e "s/$u//g" "$work/servidor.log" \
+        | grep -qwF "$PORTALYX_TEST_PGPASSWORD" && fail "--conectar-servidor muestra la contraseña"
     [ "$(stat -c %a "/home/$u/.odbc.ini")" = 600 ] || fail "~/.odbc.ini no es privado del usuario"
     leer_por_odbc "$u"
     arrancar_hasta_menu "$u"
