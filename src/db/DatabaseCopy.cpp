@@ -43,12 +43,6 @@ QByteArray nativeName(const QString& file)
     return LocalFileNames::encode(file);
 }
 
-void removeWithJournals(const QString& file)
-{
-    for (const QString& suffix : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
-        ::unlink(nativeName(file + suffix).constData());
-}
-
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -130,7 +124,7 @@ void removeLeftoverTemporaries(const QString& target, const Clock& clock)
     for (const QFileInfo& leftover : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
         const QString name = leftover.fileName();
         if (name.startsWith(prefix) && name.endsWith(u".tmp"_s) && leftover.lastModified().toUTC() < before)
-            removeWithJournals(leftover.absoluteFilePath());
+            DatabaseCopy::removeWithJournals(leftover.absoluteFilePath());
     }
 }
 
@@ -269,6 +263,12 @@ void snapshotPostgres(const ConnectionParams& source, const QString& temp, Proce
 } // namespace
 
 namespace DatabaseCopy {
+
+void removeWithJournals(const QString& file)
+{
+    for (const QString& suffix : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
+        ::unlink(nativeName(file + suffix).constData());
+}
 
 void snapshot(const ConnectionParams& source, const QString& targetFile, ProcessLauncher& processes,
               const Clock& clock, const QString& requiredTable)

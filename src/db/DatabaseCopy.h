@@ -40,4 +40,7 @@ void copyFinished(const QString& copyFile, const QString& targetFile, const Cloc
 // True when `file` is a copy this program wrote (see above).
 bool isCopy(const QString& file);
 
+// Removes a SQLite file and its journals (-journal, -wal, -shm), if there.
+void removeWithJournals(const QString& file);
+
 } // namespace DatabaseCopy

@@ -31,11 +31,6 @@ constexpr std::chrono::seconds kSqliteBusyWait {30};
 // tables before it gives up (and changes nothing).
 constexpr int kLockTimeoutMs = 30000;
 
-QByteArray nativeName(const QString& file)
-{
-    return LocalFileNames::encode(file);
-}
-
 QString toolError(const QString& tool, const ProcessLauncher::RunResult& result)
 {
     if (!result.started)
@@ -116,7 +111,8 @@ QByteArray pragma(sqlite3* db, const char* name)
 void takeShopIdentity(const QString& prepared, const QByteArray& applicationId)
 {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(nativeName(prepared).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc
+        = sqlite3_open_v2(LocalFileNames::encode(prepared).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, QByteArray("PRAGMA application_id = " + applicationId).constData(), nullptr,
                           nullptr, nullptr);
@@ -126,19 +122,13 @@ void takeShopIdentity(const QString& prepared, const QByteArray& applicationId)
         throw DbError(prepared + u": "_s + text);
 }
 
-void removeWithJournals(const QString& file)
-{
-    for (const QString& suffix : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
-        ::unlink(nativeName(file + suffix).constData());
-}
-
 } // namespace
 
 namespace DatabaseRestore {
 
 std::optional<Backend> engineOf(const QString& file)
 {
-    const int fd = ::open(nativeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(LocalFileNames::encode(file).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     char header[16] = {};
@@ -183,11 +173,12 @@ void restoreSqlite(const QString& copyFile, const QString& shopFile, const Clock
     const auto fail = [&](const QString& text) {
         sqlite3_close(source);
         sqlite3_close(shop);
-        removeWithJournals(prepared);
+        DatabaseCopy::removeWithJournals(prepared);
         throw DbError(u"No se ha podido restaurar la copia en "_s + shopFile + u": "_s + text);
     };
     // Without SQLITE_OPEN_CREATE a missing shop is an error, never a new file.
-    int rc = sqlite3_open_v2(nativeName(shopFile).constData(), &shop, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(LocalFileNames::encode(shopFile).constData(), &shop, SQLITE_OPEN_READWRITE,
+                             nullptr);
     if (rc != SQLITE_OK)
         fail(QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_busy_timeout(shop, int(std::chrono::milliseconds(kSqliteBusyWait).count()));
@@ -201,13 +192,14 @@ void restoreSqlite(const QString& copyFile, const QString& shopFile, const Clock
     // written into the shop.
     try {
         // A restore cut short leaves this file behind: it is only ever ours.
-        removeWithJournals(prepared);
+        DatabaseCopy::removeWithJournals(prepared);
         DatabaseCopy::copyFinished(copyFile, prepared, clock);
         takeShopIdentity(prepared, applicationId);
     } catch (const DbError& e) {
         fail(e.text());
     }
-    rc = sqlite3_open_v2(nativeName(prepared).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    rc = sqlite3_open_v2(LocalFileNames::encode(prepared).constData(), &source, SQLITE_OPEN_READONLY,
+                         nullptr);
     if (rc != SQLITE_OK)
         fail(QString::fromUtf8(sqlite3_errstr(rc)));
 
@@ -232,7 +224,7 @@ void restoreSqlite(const QString& copyFile, const QString& shopFile, const Clock
     source = nullptr;
     sqlite3_close(shop);
     shop = nullptr;
-    removeWithJournals(prepared);
+    DatabaseCopy::removeWithJournals(prepared);
     qCInfo(lcCopies) << "Copia restaurada en la base de datos SQLite" << shopFile;
 }
 
