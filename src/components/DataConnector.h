@@ -34,6 +34,7 @@ class OdbcDataConnector : public DataConnector
 {
 public:
     static constexpr const char16_t* dataSourceName = u"Quorvex";
+    static QString sourceName() { return QString::fromUtf16(dataSourceName); }
 
     // `applicationName`: how a PostgreSQL server lists the connections
     // (applicationNameFor the workstation); empty for the plain default.

@@ -29,11 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString sourceName()
-{
-    return QString::fromUtf16(OdbcDataConnector::dataSourceName);
-}
-
 // Message boxes of the start-up, written as lines on the error stream.
 class ConsoleMessages : public MessageService
 {
@@ -78,11 +73,11 @@ int check(Platform& platform, QTextStream& output)
 {
     const QString type = typeFromProductName(platform.product.productName());
     output << u"Tipo de programa: "_s << type << Qt::endl;
-    const auto attributes = OdbcDataSources::readDataSource(sourceName());
+    const auto attributes = OdbcDataSources::readDataSource(OdbcDataConnector::sourceName());
     if (!attributes) {
-        output << u"Origen de datos «"_s << sourceName() << u"»: no existe"_s << Qt::endl;
+        output << u"Origen de datos «"_s << OdbcDataConnector::sourceName() << u"»: no existe"_s << Qt::endl;
     } else {
-        output << u"Origen de datos «"_s << sourceName() << u"»:"_s << Qt::endl;
+        output << u"Origen de datos «"_s << OdbcDataConnector::sourceName() << u"»:"_s << Qt::endl;
         for (auto it = attributes->cbegin(); it != attributes->cend(); ++it)
             output << u"  "_s << it.key() << u" = "_s
                    << (OdbcDataSources::isSecretAttribute(it.key()) ? u"********"_s : it.value()) << Qt::endl;
@@ -93,7 +88,8 @@ int check(Platform& platform, QTextStream& output)
     Connection conn;
     try {
         if (!attributes)
-            throw Error(u"No se encuentra el origen de datos «"_s + sourceName() + u"»."_s);
+            throw Error(u"No se encuentra el origen de datos «"_s + OdbcDataConnector::sourceName()
+                        + u"»."_s);
         ConnectionParams params = OdbcDataConnector::paramsFromDataSource(*attributes);
         params.readOnly = true;
         conn.open(params);
@@ -128,7 +124,7 @@ int update(Platform& platform, const InstallationSettings& settings, DataConnect
         break;
     case ConnectionResult::AfterRepair:
         output << u"Conexión con la base de datos: abierta tras reparar el origen de datos «"_s
-               << sourceName() << u"»"_s << Qt::endl;
+               << OdbcDataConnector::sourceName() << u"»"_s << Qt::endl;
         break;
     case ConnectionResult::Impossible:
         errors << u"No se puede abrir la base de datos: "_s << error.replace(u"\n\n"_s, u"\n"_s) << Qt::endl;

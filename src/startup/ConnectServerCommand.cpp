@@ -17,11 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString sourceName()
-{
-    return QString::fromUtf16(OdbcDataConnector::dataSourceName);
-}
-
 std::optional<int> portNumber(const QString& text)
 {
     bool ok = false;
@@ -132,21 +127,25 @@ int connectServerCommand(const QStringList& arguments, Platform& platform, DataC
         if (!shop && !tables.isEmpty()) {
             errors << u"La base de datos «"_s << database
                    << u"» tiene tablas que no son de una tienda (por ejemplo «"_s << tables.first()
-                   << u"»): no se ha tocado, y el origen de datos «"_s << sourceName()
+                   << u"»): no se ha tocado, y el origen de datos «"_s << OdbcDataConnector::sourceName()
                    << u"» sigue como estaba. Indique una base de datos vacía o la de una tienda."_s
                    << Qt::endl;
             return 1;
         }
     } catch (const Error& e) {
         errors << u"La base de datos no se abre: "_s << consoleText(e) << Qt::endl
-               << u"El origen de datos «"_s << sourceName() << u"» sigue como estaba."_s << Qt::endl;
+               << u"El origen de datos «"_s << OdbcDataConnector::sourceName() << u"» sigue como estaba."_s
+               << Qt::endl;
         return 1;
     }
 
     const QList<QPair<QString, QString>> attributes = {
-        {u"DSN"_s, sourceName()},         {u"Description"_s, u"Conexión Programa Bratlon"_s},
-        {u"Servername"_s, address->host}, {u"Port"_s, QString::number(address->port)},
-        {u"Database"_s, database},        {u"Username"_s, user},
+        {u"DSN"_s, OdbcDataConnector::sourceName()},
+        {u"Description"_s, u"Conexión Programa Bratlon"_s},
+        {u"Servername"_s, address->host},
+        {u"Port"_s, QString::number(address->port)},
+        {u"Database"_s, database},
+        {u"Username"_s, user},
         {u"Password"_s, storedPassword},
     };
     // The entry stays only when the start's own way in opens the database.
@@ -164,16 +163,17 @@ int connectServerCommand(const QStringList& arguments, Platform& platform, DataC
     });
     if (!written) {
         if (failure.isEmpty())
-            errors << u"No se ha podido escribir el origen de datos «"_s << sourceName() << u"»."_s
-                   << Qt::endl;
+            errors << u"No se ha podido escribir el origen de datos «"_s << OdbcDataConnector::sourceName()
+                   << u"»."_s << Qt::endl;
         else
-            errors << u"La base de datos no se abre a través del origen de datos «"_s << sourceName()
-                   << u"»: "_s << failure << Qt::endl;
-        errors << u"El origen de datos «"_s << sourceName() << u"» sigue como estaba."_s << Qt::endl;
+            errors << u"La base de datos no se abre a través del origen de datos «"_s
+                   << OdbcDataConnector::sourceName() << u"»: "_s << failure << Qt::endl;
+        errors << u"El origen de datos «"_s << OdbcDataConnector::sourceName() << u"» sigue como estaba."_s
+               << Qt::endl;
         return 1;
     }
-    output << u"Origen de datos «"_s << sourceName() << u"» escrito: "_s << shownAddress(*address)
-           << u", base "_s << database << u", usuario "_s << user << Qt::endl;
+    output << u"Origen de datos «"_s << OdbcDataConnector::sourceName() << u"» escrito: "_s
+           << shownAddress(*address) << u", base "_s << database << u", usuario "_s << user << Qt::endl;
     output << u"Base de datos: se abre"_s << Qt::endl;
     // A database just made on the server is empty: it becomes the new shop.
     if (!shop) {

@@ -24,11 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString sourceName()
-{
-    return QString::fromUtf16(OdbcDataConnector::dataSourceName);
-}
-
 void describeDatabase(ShopStatus& status, const ConnectionParams& params)
 {
     if (params.backend == Backend::SQLite) {
@@ -145,7 +140,7 @@ void readCopies(ShopStatus& status, const ConnectionParams& params, Platform& pl
     }
 }
 
-QString stepsText(const std::vector<int>& steps)
+QString stepNumbers(const std::vector<int>& steps)
 {
     QStringList numbers;
     for (int step : steps)
@@ -179,10 +174,10 @@ ShopStatus readShopStatus(Platform& platform, DataConnector& connector, const QS
     status.version = dottedVersion(platform.product.version());
 
     ConnectionParams params;
-    const auto source = OdbcDataSources::readDataSource(sourceName());
+    const auto source = OdbcDataSources::readDataSource(OdbcDataConnector::sourceName());
     try {
         if (!source)
-            throw Error(u"No existe el origen de datos «"_s + sourceName() + u"»."_s);
+            throw Error(u"No existe el origen de datos «"_s + OdbcDataConnector::sourceName() + u"»."_s);
         params = OdbcDataConnector::paramsFromDataSource(*source);
         describeDatabase(status, params);
         Connection conn;
@@ -199,7 +194,7 @@ ShopStatus readShopStatus(Platform& platform, DataConnector& connector, const QS
     else if (!status.openError.isEmpty())
         status.attention.append(u"la base de datos no se puede leer"_s);
     if (!status.pendingSteps.empty())
-        status.attention.append(u"pasos de actualización pendientes: "_s + stepsText(status.pendingSteps));
+        status.attention.append(u"pasos de actualización pendientes: "_s + stepNumbers(status.pendingSteps));
     readCopies(status, params, platform, outsideCopyFolder);
     status.recentProblems = LogLines::lastProblems(platform.workstation.logFile(), kRecentProblems);
     return status;
@@ -219,7 +214,7 @@ QString statusText(const ShopStatus& s)
         out << u"  Error: "_s << s.openError << Qt::endl;
     if (s.opens)
         out << u"  Pasos de actualización pendientes: "_s
-            << (s.pendingSteps.empty() ? u"ninguno"_s : stepsText(s.pendingSteps)) << Qt::endl;
+            << (s.pendingSteps.empty() ? u"ninguno"_s : stepNumbers(s.pendingSteps)) << Qt::endl;
 
     out << Qt::endl << u"Puestos:"_s << Qt::endl;
     if (s.workstations.empty())

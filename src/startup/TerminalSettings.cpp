@@ -7,6 +7,7 @@
 #include "common/RunState.h"
 #include "components/SuiteUtil.h"
 #include "db/Connection.h"
+#include "menu/MenuPresentation.h"
 #include "platform/Platform.h"
 #include "upkeep/DefaultData.h"
 #include "upkeep/Multitienda.h"
@@ -34,11 +35,6 @@ double initialNumber(const QString& piece)
     while (n < text.size() && text.at(n).isDigit() && text.at(n).unicode() < 128)
         ++n;
     return n == 0 ? 0.0 : text.left(n).toDouble();
-}
-
-QString dottedVersion(const ProductVersion& version)
-{
-    return u"%1.%2.%3"_s.arg(version.major).arg(version.minor).arg(version.revision);
 }
 
 QString today(const Platform& platform)
