@@ -28,6 +28,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+} // namespace
+
+namespace {
+
 const QString nullValue = u"\u2400NULL"_s;
 
 struct Output
@@ -553,9 +565,12 @@ private Q_SLOTS:
                 victim, base->folder() + u"/.importacion-"_s + QFileInfo(base->params().file).fileName()));
 
         // Under a memory limit: a damaged chain must not make the import grow.
-        const Output s = run(u"prlimit"_s,
-                             {u"--as=2000000000"_s, u"--"_s, program(), u"--importar-access"_s, brokenValue,
-                              u"--reemplazar"_s},
+        // AddressSanitizer reserves far more address space than any such
+        // limit, so its build runs the import without one.
+        QStringList limited {program(), u"--importar-access"_s, brokenValue, u"--reemplazar"_s};
+        if (!kAddressSanitizer)
+            limited = QStringList {u"--as=2000000000"_s, u"--"_s} + limited;
+        const Output s = run(kAddressSanitizer ? limited.takeFirst() : u"prlimit"_s, limited,
                              workstation(base->params()));
         QCOMPARE(s.state, 1);
         QVERIFY2(s.errors.contains(message), qPrintable(s.errors));

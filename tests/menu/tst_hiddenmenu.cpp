@@ -217,10 +217,11 @@ private Q_SLOTS:
                 if (atFirst.isEmpty())
                     atFirst = framesX(menu);
             });
-            QTRY_VERIFY2_WITH_TIMEOUT(!atFirst.isEmpty(), how, 5000);
+            // Bounds wide enough for the sanitizer build's slower steps.
+            QTRY_VERIFY2_WITH_TIMEOUT(!atFirst.isEmpty(), how, 15000);
             disconnect(first);
             QCOMPARE(atFirst[0], pausedAt[0] - 1);
-            QTRY_VERIFY2_WITH_TIMEOUT(steps.count() >= 5, how, 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(steps.count() >= 5, how, 15000);
         };
 
         cover.show();
