@@ -11,11 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString sourceName()
-{
-    return QString::fromUtf16(OdbcDataConnector::dataSourceName);
-}
-
 // The driver's message without the password, should a driver ever repeat it.
 QString withoutSecret(QString text, const QString& password)
 {
