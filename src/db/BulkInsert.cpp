@@ -46,7 +46,7 @@ struct BulkInsert::Private
         for (qsizetype i = 0; i < rows; ++i)
             groups.append(rowPlaceholders);
         const QString sql = JetTranslator::translate(head + groups.join(u", "_s), connection.backend());
-        SingleStatement::require(sql);
+        SingleStatement::require(sql, connection.backend());
         QSqlQuery query(connection.database());
         query.setForwardOnly(true);
         if (!query.prepare(sql))

@@ -252,7 +252,7 @@ struct Connection::Private
     // A statement of the layer itself (transaction control, settings): not counted.
     void run(const QString& sql)
     {
-        SingleStatement::require(sql);
+        SingleStatement::require(sql, params.backend);
         observe(sql);
         QSqlQuery q(db);
         if (!q.exec(sql))
@@ -289,7 +289,7 @@ struct Connection::Private
 
     QVariant scalar(const QString& sql)
     {
-        SingleStatement::require(sql);
+        SingleStatement::require(sql, params.backend);
         observe(sql);
         QSqlQuery q(db);
         if (!q.exec(sql))
@@ -304,7 +304,7 @@ struct Connection::Private
     template<typename Use> auto send(const QString& sql, const QVariantList& values, Use use)
     {
         static const QString savepoint = u"portalyx_statement"_s;
-        SingleStatement::require(sql);
+        SingleStatement::require(sql, params.backend);
         const bool guarded = params.backend == Backend::PostgreSQL && transactionDepth > 0;
         if (guarded)
             run(u"SAVEPOINT "_s + savepoint);
@@ -425,7 +425,7 @@ struct Connection::Private
             run(u"create table "_s + quoted(copy.table) + u" ("_s + definitions.join(u", "_s) + u')');
             const QString insert = u"insert into "_s + quoted(copy.table) + u' '
                 + JetTranslator::translate(copy.select, Backend::SQLite);
-            SingleStatement::require(insert);
+            SingleStatement::require(insert, Backend::SQLite);
             observe(insert);
             QSqlQuery q(db);
             if (!q.exec(insert))

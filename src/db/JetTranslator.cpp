@@ -91,13 +91,16 @@ QString isoDate(const QString& literal)
 // A bracketed Jet name for the backend. PostgreSQL: quoted, with the ASCII
 // letters folded to lower case as an unquoted name would be, so both
 // spellings meet. SQLite reads [name] itself, but has no way to write a "]"
-// inside brackets: such a name goes between double quotes.
+// inside brackets: such a name goes between double quotes. A name left open
+// stays open between double quotes, so that both engines read the rest of the
+// text as that name (and refuse it) as Jet would, instead of ending it at a
+// "]" inside.
 QString backendName(const JetToken& t, Backend backend)
 {
-    if (t.kind != JetToken::Kind::QuotedName || !t.text.startsWith(u'[') || t.open)
+    if (t.kind != JetToken::Kind::QuotedName || !t.text.startsWith(u'['))
         return t.text;
     QString name = t.name();
-    if (backend == Backend::SQLite && !name.contains(u']'))
+    if (backend == Backend::SQLite && !name.contains(u']') && !t.open)
         return t.text;
     if (backend == Backend::PostgreSQL) {
         for (QChar& c : name) {
@@ -106,7 +109,7 @@ QString backendName(const JetToken& t, Backend backend)
         }
     }
     name.replace(u"\""_s, u"\"\""_s);
-    return u'"' + name + u'"';
+    return u'"' + name + (t.open ? QString() : u"\""_s);
 }
 
 // Whether a column type is only names, numbers and "(,)".

@@ -9,12 +9,17 @@ namespace SingleStatement {
 namespace {
 
 // Index just past a run between `open` and `close` starting at `start`;
-// a doubled `close` inside stands for itself when `doubles`. The end of the
-// text when the run is not closed.
-qsizetype pastQuoted(QStringView sql, qsizetype start, QChar close, bool doubles)
+// a doubled `close` inside stands for itself when `doubles`, and so does any
+// character after a backslash when `escapes`. The end of the text when the
+// run is not closed.
+qsizetype pastQuoted(QStringView sql, qsizetype start, QChar close, bool doubles, bool escapes = false)
 {
     qsizetype i = start + 1;
     while (i < sql.size()) {
+        if (escapes && sql[i] == u'\\') {
+            i += 2;
+            continue;
+        }
         if (sql[i] == close) {
             if (doubles && i + 1 < sql.size() && sql[i + 1] == close) {
                 i += 2;
@@ -25,6 +30,15 @@ qsizetype pastQuoted(QStringView sql, qsizetype start, QChar close, bool doubles
         ++i;
     }
     return sql.size();
+}
+
+// Whether the string opening at `i` is PostgreSQL's E'...' (an "e" that does
+// not end a longer name), where a backslash escapes the next character.
+bool opensEscapeString(QStringView sql, qsizetype i)
+{
+    if (i == 0 || (sql[i - 1] != u'e' && sql[i - 1] != u'E'))
+        return false;
+    return i == 1 || !(sql[i - 2].isLetterOrNumber() || sql[i - 2] == u'_' || sql[i - 2] == u'$');
 }
 
 // Index past the white space and comments at `i`.
@@ -68,8 +82,9 @@ bool opensDollarQuote(QStringView sql, qsizetype i)
 
 } // namespace
 
-bool holdsOne(QStringView sql)
+bool holdsOne(QStringView sql, Backend backend)
 {
+    const bool postgres = backend == Backend::PostgreSQL;
     qsizetype i = 0;
     while (i < sql.size()) {
         const qsizetype blank = pastBlank(sql, i);
@@ -78,9 +93,11 @@ bool holdsOne(QStringView sql)
             continue;
         }
         const QChar c = sql[i];
-        if (c == u'\'' || c == u'"' || c == u'`')
+        if (c == u'\'')
+            i = pastQuoted(sql, i, c, true, postgres && opensEscapeString(sql, i));
+        else if (c == u'"' || (c == u'`' && !postgres))
             i = pastQuoted(sql, i, c, true);
-        else if (c == u'[') // SQLite's bracketed name: no way to escape "]" inside
+        else if (c == u'[' && !postgres) // SQLite's bracketed name: no way to escape "]" inside
             i = pastQuoted(sql, i, u']', false);
         else if (c == u';')
             return pastBlank(sql, i + 1) == sql.size();
@@ -92,9 +109,9 @@ bool holdsOne(QStringView sql)
     return true;
 }
 
-void require(QStringView sql)
+void require(QStringView sql, Backend backend)
 {
-    if (!holdsOne(sql))
+    if (!holdsOne(sql, backend))
         throw DbError(u"Se ha rechazado una orden que contenía más de una sentencia SQL."_s, {},
                       u"una orden contenía más de una sentencia SQL y no se ha enviado"_s);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/ConnectionParams.h"
+
 #include <QString>
 
 // The guard that keeps every statement the program sends to one statement:
@@ -8,14 +10,16 @@
 // parameters, and Qt prepares PostgreSQL statements through such a text too).
 namespace SingleStatement {
 
-// True when `sql` holds at most one statement: a ";" outside quotes, names
-// and comments may only end it. Read the way the strictest of the two
-// engines would split it: a text that either engine could read as two
-// statements counts as two, and so does PostgreSQL's dollar quoting, which the
-// program never writes.
-bool holdsOne(QStringView sql);
+// True when `sql` holds at most one statement as `backend` reads it: a ";"
+// outside quotes, names and comments may only end it. Where the reading is
+// in doubt it leans to two: comments end at the first "*/" (PostgreSQL nests
+// them, which only makes them longer), and PostgreSQL's dollar quoting,
+// which the program never writes, counts as two. SQLite's [name] runs to the
+// first "]"; PostgreSQL has no such quoting, nor backquoted names, and reads
+// a backslash inside an E'...' string as an escape.
+bool holdsOne(QStringView sql, Backend backend);
 
 // Throws DbError (naming no part of the statement) when `sql` holds more than one.
-void require(QStringView sql);
+void require(QStringView sql, Backend backend);
 
 } // namespace SingleStatement

@@ -628,34 +628,53 @@ private Q_SLOTS:
         QCOMPARE(c.countRows(u"select * from PRODUCTOS"_s), 3);
     }
 
-    // How the guard splits a text into statements, read the strict way.
+    // How the guard splits a text into statements, as each engine reads it
+    // and the strict way where in doubt.
     void singleStatementGuard_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<bool>("one");
-        QTest::newRow("plain") << u"select 1"_s << true;
-        QTest::newRow("trailing semicolon and comment") << u"select 1 ; -- fin\n /* x */ "_s << true;
-        QTest::newRow("semicolon in string, name, comment")
-            << u"select ';', \"a;b\", [c;d] /* ; */ -- ;\n from t"_s << true;
-        QTest::newRow("doubled quotes") << u"select 'a'';drop', \"b\"\";c\" from t"_s << true;
-        QTest::newRow("two statements") << u"select 1; select 2"_s << false;
-        QTest::newRow("two semicolons") << u"select 1;;"_s << false;
-        QTest::newRow("after a comment line") << u"select 1 -- x\n; drop table t"_s << false;
-        QTest::newRow("carriage return ends a comment") << u"select 1 -- x\r; drop table t"_s << false;
-        QTest::newRow("comment ends at first close") << u"/* /* */ ; drop table t /* */"_s << false;
-        QTest::newRow("string closed early") << u"select 'a\\'; drop table t; --'"_s << false;
-        QTest::newRow("dollar quoting") << u"select $$[$$; drop table t; select $$]$$"_s << false;
-        QTest::newRow("tagged dollar quoting") << u"select $x$'$x$"_s << false;
-        QTest::newRow("parameter number") << u"select $1"_s << true;
-        QTest::newRow("dollars in a name") << u"select a$b$c from t"_s << true;
-        QTest::newRow("dollar quote after a number")
-            << u"select 1$$'$$; drop table t; select $$'$$"_s << false;
+        QTest::addColumn<bool>("oneOnSqlite");
+        QTest::addColumn<bool>("oneOnPostgres");
+        auto both = [](const char* row, const QString& sql, bool one) {
+            QTest::newRow(row) << sql << one << one;
+        };
+        both("plain", u"select 1"_s, true);
+        both("trailing semicolon and comment", u"select 1 ; -- fin\n /* x */ "_s, true);
+        both("semicolon in string, name, comment", u"select ';', \"a;b\" /* ; */ -- ;\n from t"_s, true);
+        both("doubled quotes", u"select 'a'';drop', \"b\"\";c\" from t"_s, true);
+        both("two statements", u"select 1; select 2"_s, false);
+        both("two semicolons", u"select 1;;"_s, false);
+        both("after a comment line", u"select 1 -- x\n; drop table t"_s, false);
+        both("carriage return ends a comment", u"select 1 -- x\r; drop table t"_s, false);
+        both("comment ends at first close", u"/* /* */ ; drop table t /* */"_s, false);
+        both("string closed early", u"select 'a\\'; drop table t; --'"_s, false);
+        both("dollar quoting", u"select $$[$$; drop table t; select $$]$$"_s, false);
+        both("tagged dollar quoting", u"select $x$'$x$"_s, false);
+        both("parameter number", u"select $1"_s, true);
+        both("dollars in a name", u"select a$b$c from t"_s, true);
+        both("dollar quote after a number", u"select 1$$'$$; drop table t; select $$'$$"_s, false);
+        both("unterminated name takes the rest", u"create index i on t (\"a] desc); x"_s, true);
+        // Brackets and backquotes quote only on SQLite; on PostgreSQL "[" is
+        // an operator and a ";" between brackets ends the statement.
+        QTest::newRow("semicolon in brackets") << u"select [c;d] from t"_s << true << false;
+        QTest::newRow("semicolon in backquotes") << u"select `c;d` from t"_s << true << false;
+        QTest::newRow("doubled bracket ends the name")
+            << u"create index i on t ([a]] desc); drop table t"_s << false << false;
+        // E'...' escapes with a backslash on PostgreSQL only.
+        QTest::newRow("escape string hides a quote")
+            << u"select E'a\\'';drop table t;--'"_s << true << false;
+        QTest::newRow("escape string keeps one statement")
+            << u"select e'\\'; x'"_s << false << true;
+        QTest::newRow("name ending in e is no escape string")
+            << u"select name'a\\'';x'"_s << true << true;
     }
     void singleStatementGuard()
     {
         QFETCH(QString, sql);
-        QFETCH(bool, one);
-        QCOMPARE(SingleStatement::holdsOne(sql), one);
+        QFETCH(bool, oneOnSqlite);
+        QFETCH(bool, oneOnPostgres);
+        QCOMPARE(SingleStatement::holdsOne(sql, Backend::SQLite), oneOnSqlite);
+        QCOMPARE(SingleStatement::holdsOne(sql, Backend::PostgreSQL), oneOnPostgres);
     }
 
     // No way of sending SQL lets a second statement through, and a statement

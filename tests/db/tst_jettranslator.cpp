@@ -293,7 +293,7 @@ void TestJetTranslator::oddInput_data()
                                      << u"select '2001-01-01' 'x'"_s;
     // A bracket that is not closed stays as written, for the database to refuse.
     QTest::newRow("unclosed bracket")
-        << u"select [a from t"_s << u"select [a from t"_s << u"select [a from t"_s;
+        << u"select [a from t"_s << u"select \"a from t"_s << u"select \"a from t"_s;
     // Dates Jet would not read stay as written: signs, years outside 100-9999.
     QTest::newRow("dates out of range") << u"select #1/2/202010#, #1/2/-5#, #1/1/0050#, #1/2/99#"_s
                                         << u"select #1/2/202010#, #1/2/-5#, #1/1/0050#, '1999-02-01'"_s
@@ -314,8 +314,14 @@ void TestJetTranslator::oddInput_data()
     QTest::newRow("prefix before a name") << u"select u&[a]"_s << u"select u&[a]"_s << u"select u& \"a\""_s;
     QTest::newRow("date after a stray #")
         << u"select ##1/1/2000# #"_s << u"select ##1/1/2000# #"_s << u"select ##1/1/2000# #"_s;
+    // A name left open takes the rest of the text, as in Jet: between double
+    // quotes, so that no "]" or ";" inside it ends it on either engine.
     QTest::newRow("select into unclosed name")
-        << u"select a into [b from c"_s << u"select a into [b from c"_s << u"select a into [b from c"_s;
+        << u"select a into [b from c"_s << u"select a into \"b from c"_s << u"select a into \"b from c"_s;
+    QTest::newRow("unclosed name after a doubled bracket")
+        << u"create index i on [T] ([A]] desc); drop table \"T\"]]"_s
+        << u"create index i on [T] (\"A] desc); drop table \"\"T\"\"]"_s
+        << u"create index i on \"t\" (\"a] desc); drop table \"\"t\"\"]"_s;
     // A "]" inside brackets is written doubled and stays inside the name;
     // SQLite cannot hold it between brackets, so it gets double quotes there.
     QTest::newRow("doubled bracket") << u"select [a]]; drop table t; --] from [T]"_s

@@ -43,7 +43,8 @@ QString joined(const QList<JetToken>& tokens)
 }
 
 // A bracketed name between double quotes: PostgreSQL gets every one so, with
-// its ASCII letters folded; SQLite one with a "]" inside.
+// its ASCII letters folded; SQLite one with a "]" inside or left open. An
+// open one stays open.
 QString requoted(const JetToken& t, bool fold)
 {
     QString name = t.name();
@@ -51,18 +52,30 @@ QString requoted(const JetToken& t, bool fold)
         if (fold && c.unicode() < 128)
             c = c.toLower();
     }
-    return u'"' + name.replace(u"\""_s, u"\"\""_s) + u'"';
+    return u'"' + name.replace(u"\""_s, u"\"\""_s) + (t.open ? QString() : u"\""_s);
 }
 
 // True when the input's only ";" are inside names, strings and comments,
 // which both engines read as the tokenizer does (no date literal, line
-// break of the other kind or dollar quote that they read otherwise).
+// break of the other kind, dollar quote or PostgreSQL E'...' string that
+// they read otherwise).
+// A date Jet cannot read stays as written, and the engines read what is
+// inside: a quote, bracket, comment or ";" there starts something else.
+bool opensInEngine(const QString& date)
+{
+    static const QRegularExpression opener(u"[;'\"\\[]|--|/\\*"_s);
+    return date.contains(opener);
+}
+
 bool oneStatementInJet(const QString& in, const QList<JetToken>& tokens)
 {
     if (in.contains(u'$') || in.contains(u'\r') || in.contains(u'`'))
         return false;
-    for (const JetToken& t : tokens) {
-        if (t.isPunct(u";") || (t.kind == Kind::Date && t.text.contains(u';')))
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const JetToken& t = tokens[i];
+        if (t.isPunct(u";") || (t.kind == Kind::Date && opensInEngine(t.text)))
+            return false;
+        if (t.kind == Kind::String && i > 0 && tokens[i - 1].isWord(u"e"))
             return false;
     }
     return true;
@@ -90,8 +103,8 @@ Inventory inventory(const QList<JetToken>& tokens, Backend backend)
             break;
         case Kind::QuotedName:
             inv.names.insert(t.text);
-            if (t.text.startsWith(u'[') && !t.open
-                && (backend == Backend::PostgreSQL || t.name().contains(u']')))
+            if (t.text.startsWith(u'[')
+                && (backend == Backend::PostgreSQL || t.name().contains(u']') || t.open))
                 inv.names.insert(requoted(t, backend == Backend::PostgreSQL));
             break;
         case Kind::Date:
@@ -118,7 +131,7 @@ void checkTranslation(const QString& in, const QList<JetToken>& inTokens, Backen
     const QList<JetToken> outTokens = JetTokenizer::tokenize(out);
     FUZZ_CHECK(joined(outTokens) == out, in, out);
     if (oneStatementInJet(in, inTokens))
-        FUZZ_CHECK(SingleStatement::holdsOne(out), in, out);
+        FUZZ_CHECK(SingleStatement::holdsOne(out, backend), in, out);
 
     static const QRegularExpression isoDate(u"^'\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?'$"_s);
     const Inventory inv = inventory(inTokens, backend);
