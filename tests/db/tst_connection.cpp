@@ -635,9 +635,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("oneOnSqlite");
         QTest::addColumn<bool>("oneOnPostgres");
-        auto both = [](const char* row, const QString& sql, bool one) {
-            QTest::newRow(row) << sql << one << one;
-        };
+        auto both
+            = [](const char* row, const QString& sql, bool one) { QTest::newRow(row) << sql << one << one; };
         both("plain", u"select 1"_s, true);
         both("trailing semicolon and comment", u"select 1 ; -- fin\n /* x */ "_s, true);
         both("semicolon in string, name, comment", u"select ';', \"a;b\" /* ; */ -- ;\n from t"_s, true);
@@ -661,12 +660,9 @@ private Q_SLOTS:
         QTest::newRow("doubled bracket ends the name")
             << u"create index i on t ([a]] desc); drop table t"_s << false << false;
         // E'...' escapes with a backslash on PostgreSQL only.
-        QTest::newRow("escape string hides a quote")
-            << u"select E'a\\'';drop table t;--'"_s << true << false;
-        QTest::newRow("escape string keeps one statement")
-            << u"select e'\\'; x'"_s << false << true;
-        QTest::newRow("name ending in e is no escape string")
-            << u"select name'a\\'';x'"_s << true << true;
+        QTest::newRow("escape string hides a quote") << u"select E'a\\'';drop table t;--'"_s << true << false;
+        QTest::newRow("escape string keeps one statement") << u"select e'\\'; x'"_s << false << true;
+        QTest::newRow("name ending in e is no escape string") << u"select name'a\\'';x'"_s << true << true;
     }
     void singleStatementGuard()
     {
