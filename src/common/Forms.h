@@ -59,4 +59,9 @@ public:
         (void)startNow;
         (void)wait;
     }
+    // A short notice for the staff that must not stop anyone (the day's copy
+    // not written to the outside folder): shown without blocking at the
+    // bottom of the next menu that opens, until it is clicked. Nothing by
+    // default.
+    virtual void showMenuNotice(const QString& text) { (void)text; }
 };

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/LogCategories.h"
 #include "gui/ExitWait.h"
+#include "gui/StatusNotice.h"
 
 #include <QWidget>
 
@@ -22,6 +23,15 @@ void ProgramWindows::showForm(Form shown)
     QWidget* form = factory->second();
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
+    if (shown == Form::Principal || shown == Form::PrincipalKMO) {
+        for (const QString& text : std::exchange(m_menuNotices, {}))
+            new StatusNotice(text, *form);
+    }
+}
+
+void ProgramWindows::showMenuNotice(const QString& text)
+{
+    m_menuNotices.append(text);
 }
 
 void ProgramWindows::showConnectionNotice(bool kmo)

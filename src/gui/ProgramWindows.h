@@ -2,6 +2,8 @@
 
 #include "common/Forms.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <map>
 
@@ -36,6 +38,7 @@ public:
     // few minutes), flushes the standard streams and ends the process.
     [[noreturn]] void endProgram(int code) override;
     void waitBeforeExit(std::function<void()> startNow, std::function<void()> wait) override;
+    void showMenuNotice(const QString& text) override;
 
 private:
     void prepareFirstWindow();
@@ -47,4 +50,5 @@ private:
     std::function<void(bool)> m_notice;
     Dialog m_consent;
     std::function<void()> m_beforeFirstWindow;
+    QStringList m_menuNotices; // waiting for the next menu
 };

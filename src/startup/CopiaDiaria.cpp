@@ -74,19 +74,24 @@ struct Copies
     QString yesterday;
     QString program; // in the program folder
     QString outside; // in the outside folder, when it takes copies today
+    QString notice; // for the staff: the outside folder skipped (once a day)
 };
 
 // The outside folder's copy of `day`, "" when the folder is not configured or
 // cannot take it now (a share not mounted is never filled on the system
-// disk); a skip is logged once a day.
-QString outsideTarget(const QString& folder, const QString& type, int day, Platform& platform)
+// disk). A skip is told once a day: logged, and kept in `notice` for the staff.
+QString outsideTarget(const QString& folder, const QString& type, int day, Platform& platform,
+                      QString& notice)
 {
     if (folder.isEmpty())
         return {};
     if (const std::optional<QString> problem = CopyPlaces::outsideFolderProblem(folder)) {
-        if (CopyPlaces::reportOutsideSkipOnce(platform.product, platform.clock.now().date()))
+        if (CopyPlaces::reportOutsideSkipOnce(platform.product, platform.clock.now().date())) {
+            notice = u"Hoy no se ha hecho la copia de seguridad en la carpeta externa: "_s + *problem
+                + u". Avise al técnico."_s;
             qCWarning(lcCopies).noquote()
                 << QString(u"Hoy no se hace la copia en la carpeta externa: "_s + *problem);
+        }
         return {};
     }
     return CopyPlaces::outsideCopy(folder, type, day);
@@ -127,7 +132,7 @@ std::optional<Copies> prepareCopies(const RunState& state, Platform& platform, C
         const int number = platform.clock.now().date().day();
         const QString day = QString::number(number);
         copies.program = ProgramPaths::dailyCopy(platform.product, state.TipoPrograma, number);
-        copies.outside = outsideTarget(outsideFolder, state.TipoPrograma, number, platform);
+        copies.outside = outsideTarget(outsideFolder, state.TipoPrograma, number, platform, copies.notice);
         if (copies.source.backend == Backend::SQLite) {
             copies.today = ProgramPaths::resolveExisting(base + day + u".db"_s);
             copies.yesterday = ProgramPaths::resolveExisting(base + QString::number(number - 1) + u".db"_s);
@@ -267,9 +272,12 @@ DailyCopyRun* prepareDailyCopy(const RunState& state, Platform& platform, Connec
         return nullptr;
     ProcessLauncher& processes = platform.processes;
     const Clock& clock = platform.clock;
-    return new DailyCopyRun(
+    const QString notice = copies->notice;
+    auto* run = new DailyCopyRun(
         [copies = std::move(*copies), &processes, &clock] { return makeCopies(copies, processes, clock); },
         parent);
+    run->setNotice(notice);
+    return run;
 }
 
 DailyCopyRun* startDailyCopy(const RunState& state, Platform& platform, Connection& connection,

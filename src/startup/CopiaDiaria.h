@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <thread>
@@ -37,7 +38,8 @@ struct RunState;
 // With `outsideFolder` (a folder on another disk or a mounted share), the
 // day's copy also goes there as <outsideFolder>/<TipoPrograma>d.db. A folder
 // that is missing or not mounted (CopyPlaces::outsideFolderProblem) is never
-// created nor filled: that copy is skipped, and the log says so once a day.
+// created nor filled: that copy is skipped, and the log (and, through
+// DailyCopyRun::notice, the menu) says so once a day.
 bool CopiaDiaria(const RunState& state, Platform& platform, Connection& connection, DataConnector& connector,
                  const QString& outsideFolder = {});
 
@@ -66,6 +68,11 @@ public:
     // copy of today was written and checked. Further calls return the same at once.
     bool waitFor();
 
+    // What the staff should be told of these copies, "" when nothing: the
+    // outside folder cannot take today's copy (told once a day).
+    const QString& notice() const { return m_notice; }
+    void setNotice(const QString& notice) { m_notice = notice; }
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
@@ -73,6 +80,7 @@ private:
     std::function<bool()> m_copy;
     bool m_result = false; // written by the thread, read once it has ended
     bool m_waitingForWindow = false;
+    QString m_notice;
     std::thread m_thread;
 };
 

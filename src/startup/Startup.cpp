@@ -287,6 +287,8 @@ StartupResult Main(Environment& e)
     DailyCopyRun* copy = prepareDailyCopy(state, e.platform, conn, components.connector,
                                           QCoreApplication::instance(), e.settings.outsideCopyFolder());
     if (copy) {
+        if (!copy->notice().isEmpty())
+            e.windows.showMenuNotice(copy->notice());
         copy->startAfterFirstWindow();
         // Every way out of the program waits for them too.
         e.windows.waitBeforeExit([copy] { copy->start(); }, [copy] { copy->waitFor(); });

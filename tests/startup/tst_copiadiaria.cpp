@@ -508,11 +508,20 @@ void TestCopiaDiaria::outsideFolderUnavailable()
     m_fake.clock.current = QDateTime(QDate(2026, 5, 14), QTime(8, 0));
     Connection connection;
     Platform p = platform();
-    QVERIFY(CopiaDiaria(m_state, p, connection, m_connector, path));
+    QObject owner;
+    DailyCopyRun* copy = startDailyCopy(m_state, p, connection, m_connector, &owner, path);
+    QVERIFY(copy);
+    QVERIFY(copy->waitFor());
     QVERIFY(QFile::exists(m_photos + u"/PELUQUERIA14.db"_s));
     QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(!QFile::exists(path + u"/PELUQUERIA14.db"_s));
-    // Reported once a day.
+    // The staff is told why, once a day: the day's next start says nothing.
+    QVERIFY2(copy->notice().contains(problem), qPrintable(copy->notice()));
+    QVERIFY(copy->notice().contains(u"carpeta externa"_s));
+    QVERIFY(CopiaDiaria(m_state, p, connection, m_connector, path));
+    DailyCopyRun* again = startDailyCopy(m_state, p, connection, m_connector, &owner, path);
+    QVERIFY(again);
+    QVERIFY(again->notice().isEmpty());
     QVERIFY(!CopyPlaces::reportOutsideSkipOnce(p.product, m_fake.clock.current.date()));
     QVERIFY(CopyPlaces::reportOutsideSkipOnce(p.product, m_fake.clock.current.date().addDays(1)));
 }

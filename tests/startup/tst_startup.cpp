@@ -1,4 +1,5 @@
 #include "common/FileHelpers.h"
+#include "common/InstallationSettings.h"
 #include "common/ProgramType.h"
 #include "db/DatabaseCopy.h"
 #include "db/OdbcDataSources.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -442,6 +444,26 @@ private Q_SLOTS:
         t.windows.startBeforeFinishing();
         t.windows.waitBeforeFinishing();
         QVERIFY(QFile::exists(copy));
+    }
+
+    // An outside copy folder that is not there: the start goes on, and the
+    // menu is handed the notice for the staff.
+    void outsideFolderMissingNoticed()
+    {
+        TestEnvironment t(Backend::SQLite);
+        setUpShop(t.c(), true);
+        QTemporaryDir installation;
+        QVERIFY(installation.isValid());
+        QFile ini(installation.filePath(QString::fromUtf16(InstallationSettings::fileName)));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Copias]\nCarpetaExterna=" + QFile::encodeName(installation.filePath(u"sin-montar"_s))
+                  + '\n');
+        ini.close();
+        t.settings = InstallationSettings(installation.path());
+        QCOMPARE(Main(t.environment), StartupResult::FormShown);
+        QCOMPARE(t.windows.menuNotices.size(), 1);
+        QVERIFY2(t.windows.menuNotices[0].contains(u"no existe"_s), qPrintable(t.windows.menuNotices[0]));
+        QVERIFY(!QFileInfo::exists(installation.filePath(u"sin-montar"_s)));
     }
 
     // A presentation whose window never shows is waited for a bounded time.

@@ -3,6 +3,7 @@
 #include "common/Forms.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -31,6 +32,7 @@ public:
             onConsent();
     }
     void endProgram(int code) override { finished = code; }
+    void showMenuNotice(const QString& text) override { menuNotices.append(text); }
     void waitBeforeExit(std::function<void()> startNow, std::function<void()> wait) override
     {
         startBeforeFinishing = std::move(startNow);
@@ -41,6 +43,7 @@ public:
     // The kmo argument of each connection notice shown.
     QList<bool> notices;
     int consents = 0;
+    QStringList menuNotices;
     std::optional<int> finished;
     // The work handed over for endProgram to wait for.
     std::function<void()> startBeforeFinishing;
