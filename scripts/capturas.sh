@@ -46,6 +46,10 @@ cambiar_empleado_kmo() {
 terminal_tactil() {
     printf '[Puesto]\nTeclado=tactil\n' >"$1/quorvex.ini"
 }
+# An outside copy folder that is not mounted: the menu's notice line.
+copia_externa_sin_montar() {
+    printf '[Copias]\nCarpetaExterna=/media/portalyx-copias-sin-montar\n' >"$1/quorvex.ini"
+}
 elegir_primer_empleado() {
     DISPLAY=$display xdotool mousemove 410 180 click 1
     sleep 2
@@ -86,3 +90,4 @@ captura menu-kmo KMO 0
 captura menu-migracion PELUQUERIA 0 con_migracion
 captura login-kmo-cambio KMO 0 "" cambiar_empleado_kmo
 captura login-tactil PELUQUERIA -1 terminal_tactil elegir_primer_empleado
+captura menu-aviso-copia SUPERMERCADO 0 copia_externa_sin_montar
