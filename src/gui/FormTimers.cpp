@@ -42,7 +42,12 @@ FormTimers::~FormTimers()
 
 void FormTimers::setOwnPause(QTimer& timer, std::function<void()> pause, std::function<void()> resume)
 {
-    m_ownPause.insert(&timer, {std::move(pause), std::move(resume)});
+    const QTimer* key = &timer;
+    // A timer replaced by a new one (a strip laid out again) leaves no entry
+    // that a later timer at the same address could pick up.
+    if (!m_ownPause.contains(key))
+        connect(&timer, &QObject::destroyed, this, [this, key] { m_ownPause.remove(key); });
+    m_ownPause.insert(key, {std::move(pause), std::move(resume)});
 }
 
 bool FormTimers::eventFilter(QObject* watched, QEvent* event)

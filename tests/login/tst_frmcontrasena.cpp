@@ -1,4 +1,6 @@
 #include "components/ColourScheme.h"
+#include "gui/Carousel.h"
+#include "gui/FormTimers.h"
 #include "gui/PictureStrip.h"
 #include "login/ui/FrmContrasena.h"
 #include "login/ui/FrmContrasenaKMO.h"
@@ -10,6 +12,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +76,32 @@ class TestFrmContrasena : public QObject
 
 private Q_SLOTS:
     void init() { MessageBox::setNextAnswer(MessageAnswer::Ok); }
+
+    // Out of sight (covered by the suite's programs, the screen blanked) the
+    // login wakes nobody: every running timer stops, and the strip goes on
+    // from where it was when the form shows again.
+    void timersStopWhileUnseen()
+    {
+        Login l(Backend::SQLite);
+        FrmContrasena form(l.t.environment);
+        form.show();
+        QCOMPARE(l.t.fake.visibility.watched.size(), 1);
+        QTimer& strip = form.strip().tmrImagenes();
+        QVERIFY(strip.isActive());
+        QTest::qWait(60);
+
+        l.t.fake.visibility.report(WindowVisibility::Sight::Blanked);
+        QVERIFY(form.timers().paused());
+        for (const QTimer* timer : form.findChildren<QTimer*>())
+            QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
+        const int gone = form.strip().carousel().PausaCarrusel();
+        QVERIFY(gone >= 1);
+
+        l.t.fake.visibility.report(WindowVisibility::Sight::Seen);
+        QVERIFY(strip.isActive());
+        QCOMPARE(form.strip().carousel().PausaCarrusel(), gone);
+        QVERIFY(strip.interval() < 502 * Carousel::kIntervalMs);
+    }
 
     void initialScreenByType_data()
     {

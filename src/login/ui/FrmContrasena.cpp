@@ -7,6 +7,7 @@
 #include "components/Environment.h"
 #include "components/FormFont.h"
 #include "components/FormScaler.h"
+#include "gui/FormTimers.h"
 #include "gui/Images.h"
 #include "gui/PictureStrip.h"
 #include "gui/StripLayout.h"
@@ -95,6 +96,9 @@ void FrmContrasena::PantallaInicial()
     m_strip = new PictureStrip(*this, {front, behind}, state.FotosCarrusel, [this](int marco) -> QLabel& {
         return formStrip().framePicture(m_marcos.at(marco));
     });
+    PictureStrip* pictures = m_strip;
+    timers().setOwnPause(
+        m_strip->tmrImagenes(), [pictures] { pictures->pause(); }, [pictures] { pictures->resume(); });
 
     setFlag(ui.Frame9);
     setTitleAndCompany();

@@ -11,6 +11,7 @@
 #include "components/FormScaler.h"
 #include "components/FormTranslator.h"
 #include "components/ModuleLauncher.h"
+#include "gui/FormTimers.h"
 #include "gui/Images.h"
 #include "gui/ProgramExit.h"
 #include "login/ColoresEmpleados.h"
@@ -32,6 +33,7 @@ LoginForm::LoginForm(Environment& e, const QString& formName)
     : QWidget(nullptr)
     , m_e(e)
     , m_password(e)
+    , m_timers(new FormTimers(*this, e.platform.visibility))
 {
     setObjectName(formName);
 }

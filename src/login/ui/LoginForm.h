@@ -6,6 +6,7 @@
 #include <QWidget>
 
 struct Environment;
+class FormTimers;
 class PanelEmpleados;
 class QAbstractButton;
 class QLabel;
@@ -45,6 +46,8 @@ public:
     SlidingHelp& slidingHelp() { return *m_help; }
     // The on-screen pad, or null when the workstation types on a keyboard.
     TouchPad* touchPad() const { return m_pad; }
+    // Stops the form's timers while nobody can see it.
+    FormTimers& timers() { return *m_timers; }
 
 protected:
     // The controls both forms have, by their names in the designs.
@@ -110,6 +113,7 @@ private:
     PasswordCheck m_password;
     SlidingHelp* m_help = nullptr;
     TouchPad* m_pad = nullptr;
+    FormTimers* m_timers;
     QString m_focusColour;
     QString m_windowName;
     bool m_ownUnload = false;
