@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
@@ -49,8 +50,10 @@ bool forceScreenSaver(bool on)
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool ok = !xcb_connection_has_error(connection);
     if (ok) {
-        xcb_force_screen_saver(connection, on ? XCB_SCREEN_SAVER_ACTIVE : XCB_SCREEN_SAVER_RESET);
-        xcb_flush(connection);
+        // Checked: the server has acted on it before the connection closes.
+        std::free(xcb_request_check(connection,
+                                    xcb_force_screen_saver_checked(
+                                        connection, on ? XCB_SCREEN_SAVER_ACTIVE : XCB_SCREEN_SAVER_RESET)));
     }
     xcb_disconnect(connection);
     return ok;
