@@ -45,13 +45,15 @@ bool opensEscapeString(QStringView sql, qsizetype i)
 qsizetype pastBlank(QStringView sql, qsizetype i)
 {
     while (i < sql.size()) {
-        if (sql[i].isSpace()) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < sql.size() ? sql[i + 1] : QChar();
+        if (c.isSpace()) {
             ++i;
-        } else if (sql.mid(i).startsWith(u"--")) {
+        } else if (c == u'-' && next == u'-') {
             // Ends at the first line break of either kind (the earlier end of the two engines).
             while (i < sql.size() && sql[i] != u'\n' && sql[i] != u'\r')
                 ++i;
-        } else if (sql.mid(i).startsWith(u"/*")) {
+        } else if (c == u'/' && next == u'*') {
             // Ends at the first "*/" (PostgreSQL nests comments, which only makes them longer).
             const qsizetype end = sql.indexOf(u"*/", i + 2);
             i = end < 0 ? sql.size() : end + 2;
