@@ -144,14 +144,14 @@ private:
         if (!m_goal)
             return finish(u"la ventana se ha cerrado"_s);
         auto* timer = m_goal->findChild<QTimer*>(u"tmrImagenes"_s);
-        QWidget* marcos[2]
+        QWidget* frames[2]
             = {m_goal->findChild<QWidget*>(u"frIMG1"_s), m_goal->findChild<QWidget*>(u"frIMG2"_s)};
-        if (!timer || !marcos[0] || !marcos[1])
+        if (!timer || !frames[0] || !frames[1])
             return finish(u"no se encuentra la tira de fotos"_s);
         const int changes = qMax(1, qEnvironmentVariableIntValue("PORTALYX_BENCH_CAMBIOS"));
         int doneItems = 0;
         qint64 shots = 0;
-        int x[2] = {marcos[0]->x(), marcos[1]->x()};
+        int x[2] = {frames[0]->x(), frames[1]->x()};
         while (doneItems < changes) {
             if (!timer->isActive())
                 return finish(u"el temporizador de la tira está parado"_s);
@@ -161,8 +161,8 @@ private:
             bool change = false;
             for (int i = 0; i < 2; ++i) {
                 // A frame that goes back to the right has gone behind the other one.
-                change = change || marcos[i]->x() > x[i];
-                x[i] = marcos[i]->x();
+                change = change || frames[i]->x() > x[i];
+                x[i] = frames[i]->x();
             }
             if (change)
                 ++doneItems;

@@ -84,7 +84,7 @@ struct Preloaded
     QImage image; // null: left to Qt
     std::once_flag doneValue;
 
-    void Dibujar()
+    void draw()
     {
         std::call_once(doneValue, [this] {
             image = drawThemeIcon(themeIconFile(themes, name, std::min(size.width(), size.height())), size);
@@ -142,7 +142,7 @@ public:
         m_preloaded.insert(key, icon);
         m_thread.start([this, icon] {
             if (!m_stop)
-                icon->Dibujar();
+                icon->draw();
         });
     }
 
@@ -157,7 +157,7 @@ public:
             return std::nullopt;
         const std::shared_ptr<Preloaded> icon = *it;
         m_preloaded.erase(it);
-        icon->Dibujar();
+        icon->draw();
         if (icon->image.isNull())
             return std::nullopt;
         QPixmap pixmap = QPixmap::fromImage(icon->image);

@@ -150,9 +150,9 @@ bool Scenario::prepare()
         m_error = u"cannot copy the program into "_s + folder();
         return false;
     }
-    const Output modulos = runTool(u"/bin/sh"_s, {kInstallModules, folder()}, environment, 30000);
-    if (modulos.state != 0) {
-        m_error = u"the stand-in modules were not installed: "_s + modulos.text;
+    const Output installed = runTool(u"/bin/sh"_s, {kInstallModules, folder()}, environment, 30000);
+    if (installed.state != 0) {
+        m_error = u"the stand-in modules were not installed: "_s + installed.text;
         return false;
     }
     return true;
@@ -269,18 +269,18 @@ QString Scenario::formMissing()
 
 QList<Scenario::SeenWindow> Scenario::seenWindows() const
 {
-    QList<SeenWindow> vistas;
+    QList<SeenWindow> seen;
     QFile record(QDir(folder()).filePath(u"sonda.log"_s));
     if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
-        return vistas;
+        return seen;
     for (const QString& line : QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(u'|');
         if (fields.size() < 7 || fields.at(0) != u"ventana")
             continue;
-        vistas.append({fields.at(1).toLongLong(), fields.at(2).toULongLong(), fields.at(3), fields.at(4),
-                       fields.at(5), fields.mid(6).join(u'|').replace(u"\\n"_s, u"\n"_s)});
+        seen.append({fields.at(1).toLongLong(), fields.at(2).toULongLong(), fields.at(3), fields.at(4),
+                     fields.at(5), fields.mid(6).join(u'|').replace(u"\\n"_s, u"\n"_s)});
     }
-    return vistas;
+    return seen;
 }
 
 QString Scenario::controlText(Window window, const QString& control) const
@@ -343,8 +343,8 @@ Scenario::waitForProgramWindow(const std::function<bool(const SeenWindow&)>& con
     QProcess& process = program();
     waitUntil(
         [&] {
-            const QList<SeenWindow> vistas = seenWindows();
-            for (auto v = vistas.crbegin(); v != vistas.crend(); ++v) {
+            const QList<SeenWindow> seen = seenWindows();
+            for (auto v = seen.crbegin(); v != seen.crend(); ++v) {
                 if (v->pid == process.processId() && condition(*v) && visible(v->id)) {
                     foundValue = *v;
                     return true;
@@ -391,7 +391,7 @@ bool Scenario::clickAt(Window window, QPoint point)
     return m_x->raise(window) && m_x->click(point);
 }
 
-bool Scenario::clic(Window window, const UiDesign& design, const QString& control)
+bool Scenario::clickControl(Window window, const UiDesign& design, const QString& control)
 {
     const std::optional<QPoint> point = design.point(control, m_x->geometry(window));
     if (!point) {
@@ -409,14 +409,14 @@ QStringList Scenario::startedModules() const
     return QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-int Scenario::timesStarted(const QString& modulo) const
+int Scenario::timesStarted(const QString& module) const
 {
-    int veces = 0;
+    int times = 0;
     for (const QString& line : startedModules()) {
-        if (line.section(u'|', 0, 0) == modulo)
-            ++veces;
+        if (line.section(u'|', 0, 0) == module)
+            ++times;
     }
-    return veces;
+    return times;
 }
 
 QString Scenario::screenshot(const QString& name)
@@ -453,10 +453,10 @@ QString Scenario::failure(const QString& what)
                     .arg(program().exitCode());
         text += u"\n  program's standard error: "_s + programErrors().trimmed();
     }
-    QStringList vistas;
+    QStringList seen;
     for (const SeenWindow& v : seenWindows())
-        vistas << u"%1 %2 %3 \"%4\""_s.arg(v.id).arg(v.className, v.name, v.title);
-    text += u"\n  windows the program showed: "_s + vistas.join(u"; "_s);
+        seen << u"%1 %2 %3 \"%4\""_s.arg(v.id).arg(v.className, v.name, v.title);
+    text += u"\n  windows the program showed: "_s + seen.join(u"; "_s);
     text += u"\n  modules started: "_s + startedModules().join(u"; "_s);
     text += u"\n  shop folder kept: "_s + folder();
     return text;

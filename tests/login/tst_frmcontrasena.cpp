@@ -134,9 +134,9 @@ private Q_SLOTS:
         QCOMPARE(front->x(), 0);
         QCOMPARE(behind->x(), front->width());
         QCOMPARE(behind->y(), front->y());
-        for (QFrame* marco :
+        for (QFrame* frame :
              {ui.frIMG1, ui.frIMG2, ui.frImgKMO1, ui.frImgKMO2, ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2})
-            QCOMPARE(visible(marco), marco == front || marco == behind);
+            QCOMPARE(visible(frame), frame == front || frame == behind);
         for (const QString& name : visibleImages) {
             const auto* image = form.findChild<QLabel*>(name);
             QVERIFY2(visible(image), qPrintable(name));

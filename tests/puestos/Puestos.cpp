@@ -211,28 +211,28 @@ std::unique_ptr<QProcess> SharedShop::launchProgram(int workstation, const QStri
 QStringList SharedShop::windows(int workstation) const
 {
     const QString record = read(QDir(workstationFolder(workstation)).filePath(u"sonda.log"_s));
-    QStringList vistas;
+    QStringList seen;
     for (const QString& line : record.split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(u'|');
         if (fields.size() < 7 || fields.at(0) != u"ventana")
             continue;
-        vistas << (fields.at(3) == u"QMessageBox" ? u"QMessageBox: "_s + fields.mid(6).join(u'|')
-                                                  : fields.at(4));
+        seen << (fields.at(3) == u"QMessageBox" ? u"QMessageBox: "_s + fields.mid(6).join(u'|')
+                                                : fields.at(4));
     }
-    return vistas;
+    return seen;
 }
 
 QString SharedShop::firstWindow(int workstation) const
 {
-    const QStringList vistas = windows(workstation);
-    return vistas.isEmpty() ? QString() : vistas.first();
+    const QStringList seen = windows(workstation);
+    return seen.isEmpty() ? QString() : seen.first();
 }
 
 QString SharedShop::messageAfterForm(int workstation) const
 {
-    for (const QString& vista : windows(workstation)) {
-        if (vista.startsWith(u"QMessageBox: "_s))
-            return vista;
+    for (const QString& shown : windows(workstation)) {
+        if (shown.startsWith(u"QMessageBox: "_s))
+            return shown;
     }
     return {};
 }

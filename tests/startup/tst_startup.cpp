@@ -383,9 +383,9 @@ private Q_SLOTS:
     {
         TestEnvironment t(Backend::SQLite);
         setUpShop(t.c(), true);
-        int vistas = 0;
+        int seen = 0;
         t.fake.windows.onQuery = [&](const QString& title) {
-            if (title == u"modPortada"_s && ++vistas == 3)
+            if (title == u"modPortada"_s && ++seen == 3)
                 t.fake.windows.openTitles.append(title);
         };
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
@@ -401,20 +401,20 @@ private Q_SLOTS:
         TestEnvironment t(Backend::SQLite, u"ESTETICA"_s);
         EscribirLinea(t.folder.filePath(u"PathProgram.txt"_s), u"VIEJO|"_s);
         t.fake.windows.openTitles = {u"modPortada"_s};
-        int vistas = 0;
+        int seen = 0;
         bool openFor = false;
         t.launcher.onWindowQuery = [&](const QString& title) {
             if (title != u"modBienvenida"_s)
                 return;
             openFor = openFor || t.c().isOpen();
-            if (++vistas == 3)
+            if (++seen == 3)
                 t.launcher.openWindows.insert(title);
-            else if (vistas == 5)
+            else if (seen == 5)
                 t.launcher.openWindows.remove(title);
         };
 
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
-        QCOMPARE(vistas, 5);
+        QCOMPARE(seen, 5);
         QVERIFY(!openFor);
         QCOMPARE(t.fake.clock.sleeps, 3);
         QVERIFY(t.c().isOpen());
