@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-Carousel::Carousel(Frame firstValue, Frame second, int photoCount)
-    : m_frames {firstValue, second}
+Carousel::Carousel(Frame first, Frame second, int photoCount)
+    : m_frames {first, second}
     , m_photoCount(photoCount)
 { }
 

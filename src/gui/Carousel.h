@@ -45,7 +45,7 @@ public:
 
     // A new strip: frame 0 in front, frame 1 behind, the pause starting,
     // photo 3 next.
-    Carousel(Frame firstValue, Frame second, int photoCount);
+    Carousel(Frame first, Frame second, int photoCount);
 
     Step Tick();
     // How many ticks the strip's clock may let pass in one wait: the rest of

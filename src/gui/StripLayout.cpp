@@ -22,14 +22,14 @@ std::array<QFrame*, 2> StripLayout::layOut(const QString& tipoPrograma, const QS
     frImgKMO2->hide();
     std::array<QFrame*, 2> pair {frIMG1, frIMG2};
     // Another pair takes the place of frIMG1 / frIMG2.
-    const auto setPair = [this, &pair](QFrame* firstValue, QFrame* second) {
+    const auto setPair = [this, &pair](QFrame* first, QFrame* second) {
         frIMG1->hide();
         frIMG2->hide();
-        firstValue->move(frIMG1->pos());
-        second->move(firstValue->x() + firstValue->width(), frIMG1->y());
-        firstValue->show();
+        first->move(frIMG1->pos());
+        second->move(first->x() + first->width(), frIMG1->y());
+        first->show();
         second->show();
-        pair = {firstValue, second};
+        pair = {first, second};
     };
     const auto showOnly = [](std::initializer_list<QLabel*> show, std::initializer_list<QLabel*> hide) {
         for (QLabel* image : show) {

@@ -176,33 +176,33 @@ FoundFiles search(const IconThemes& themes, const QString& themeName, const QStr
     const Theme theme = effectiveTheme(themes, themeName);
     if (!theme.valid)
         return {};
-    FoundFiles foundOnes;
+    FoundFiles found;
     QString name = icon;
-    while (foundOnes.empty()) {
+    while (found.empty()) {
         for (const QString& content : std::as_const(theme.content)) {
             for (const ThemeFolder& folder : std::as_const(theme.folders)) {
                 const QString path = content + u'/' + folder.path + u'/';
                 if (exists(path, name + u".png"_s))
-                    foundOnes.bitmaps.prepend({folder, path + name + u".png"_s});
+                    found.bitmaps.prepend({folder, path + name + u".png"_s});
                 else if (exists(path, name + u".svg"_s))
-                    foundOnes.svgs.append({folder, path + name + u".svg"_s});
+                    found.svgs.append({folder, path + name + u".svg"_s});
             }
         }
         const qsizetype script = name.lastIndexOf(u'-');
-        if (!foundOnes.empty() || script < 0)
+        if (!found.empty() || script < 0)
             break;
         name.truncate(script);
     }
-    if (foundOnes.empty()) {
+    if (found.empty()) {
         for (const QString& parent : theme.parents) {
             const QString p = parent.trimmed();
             if (!seen.contains(p))
-                foundOnes = search(themes, p, icon, seen);
-            if (!foundOnes.empty())
+                found = search(themes, p, icon, seen);
+            if (!found.empty())
                 break;
         }
     }
-    return foundOnes;
+    return found;
 }
 
 // Reads the themes of the look-up and lists their folders.
@@ -259,15 +259,15 @@ IconFile themeIconFile(const IconThemes& themes, const QString& name, int side)
     if (themes.theme.isEmpty() || name.isEmpty())
         return {};
     QStringList seen;
-    const FoundFiles foundOnes = search(themes, themes.theme, name, seen);
+    const FoundFiles found = search(themes, themes.theme, name, seen);
     // Qt takes a bitmap of an exactly matching size before any scalable picture.
-    const bool someBitmap = std::any_of(foundOnes.bitmaps.cbegin(), foundOnes.bitmaps.cend(),
+    const bool someBitmap = std::any_of(found.bitmaps.cbegin(), found.bitmaps.cend(),
                                         [side](const Found& e) { return e.folder.matches(side); });
     if (someBitmap) {
-        const QString path = unique(foundOnes.bitmaps, side);
+        const QString path = unique(found.bitmaps, side);
         return {path, false};
     }
-    return {unique(foundOnes.svgs, side), true};
+    return {unique(found.svgs, side), true};
 }
 
 QImage drawThemeIcon(const IconFile& file, const QSize& size)

@@ -357,13 +357,13 @@ StartupResult Main(Environment& e)
     closeCover(e, splash);
     state.ActualizadorPendiente = true;
 
-    const FirstForm firstValue = decideFirstForm(state.PedirContrasena, state.TipoPrograma);
-    if (firstValue.markWithoutEmployee) {
+    const FirstForm firstForm = decideFirstForm(state.PedirContrasena, state.TipoPrograma);
+    if (firstForm.markWithoutEmployee) {
         components.newWriter(conn)->Update(
             conn, u"opciones_terminal"_s, u"empleado=-1|"_s, state.NombreTienda, 0,
             {u"identificador = ?"_s, {state.IdentificadorTerminal}}, 0, {}, {}, {});
     }
-    e.windows.showForm(firstValue.form);
+    e.windows.showForm(firstForm.form);
     forgetPreloadedImages();
     return StartupResult::FormShown;
 }

@@ -167,7 +167,7 @@ private Q_SLOTS:
     void decisions_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QStringList>("expectedValue");
+        QTest::addColumn<QStringList>("expected");
         QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s
                                     << QStringList {
                                            u"color: 1"_s,
@@ -621,8 +621,8 @@ private Q_SLOTS:
     void decisions()
     {
         QFETCH(QString, type);
-        QFETCH(QStringList, expectedValue);
-        QCOMPARE(describe(type), expectedValue);
+        QFETCH(QStringList, expected);
+        QCOMPARE(describe(type), expected);
     }
 };
 

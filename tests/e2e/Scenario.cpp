@@ -339,21 +339,21 @@ bool Scenario::waitForClose(Window window, int ms)
 std::optional<Scenario::SeenWindow>
 Scenario::waitForProgramWindow(const std::function<bool(const SeenWindow&)>& condition, int ms)
 {
-    std::optional<SeenWindow> foundValue;
+    std::optional<SeenWindow> found;
     QProcess& process = program();
     waitUntil(
         [&] {
             const QList<SeenWindow> seen = seenWindows();
             for (auto v = seen.crbegin(); v != seen.crend(); ++v) {
                 if (v->pid == process.processId() && condition(*v) && visible(v->id)) {
-                    foundValue = *v;
+                    found = *v;
                     return true;
                 }
             }
             return process.state() == QProcess::NotRunning || !formMissing().isEmpty();
         },
         ms);
-    return foundValue;
+    return found;
 }
 
 std::optional<Scenario::SeenWindow> Scenario::waitForForm(const QString& name, int ms)
@@ -369,16 +369,16 @@ std::optional<Scenario::SeenWindow> Scenario::waitForMessage(const QString& titl
 
 std::optional<Scenario::Window> Scenario::waitForWindowTitled(const QString& title, int ms)
 {
-    std::optional<Window> foundValue;
+    std::optional<Window> found;
     waitUntil(
         [&] {
             const QList<Window> windows = m_x->windowsTitled(title);
             if (!windows.isEmpty())
-                foundValue = windows.constFirst();
-            return foundValue.has_value();
+                found = windows.constFirst();
+            return found.has_value();
         },
         ms);
-    return foundValue;
+    return found;
 }
 
 bool Scenario::waitForNoWindowTitled(const QString& title, int ms)

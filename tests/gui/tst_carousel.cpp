@@ -108,13 +108,13 @@ private Q_SLOTS:
             byWaits.countPause(pause - 1);
             const Carousel::Step step = byWaits.Tick();
             ++waits;
-            Carousel::Step lastValue;
+            Carousel::Step last;
             for (int i = 0; i < pause; ++i)
-                lastValue = byTicks.Tick();
+                last = byTicks.Tick();
             ticks += pause;
-            QCOMPARE(step.moved, lastValue.moved);
-            QCOMPARE(step.change, lastValue.change);
-            QCOMPARE(step.photo, lastValue.photo);
+            QCOMPARE(step.moved, last.moved);
+            QCOMPARE(step.change, last.change);
+            QCOMPARE(step.photo, last.photo);
             QCOMPARE(byWaits.frame(0).left, byTicks.frame(0).left);
             QCOMPARE(byWaits.frame(1).left, byTicks.frame(1).left);
             QCOMPARE(byWaits.PausaCarrusel(), byTicks.PausaCarrusel());

@@ -202,7 +202,7 @@ private Q_SLOTS:
     void logo_data()
     {
         QTest::addColumn<QString>("logo");
-        QTest::addColumn<bool>("loadedValue");
+        QTest::addColumn<bool>("loaded");
 
         QTest::newRow("logo") << u"logo.png"_s << true;
         QTest::newRow("mayúsculas distintas") << u"LOGO.PNG"_s << true;
@@ -214,25 +214,25 @@ private Q_SLOTS:
     void logo()
     {
         QFETCH(QString, logo);
-        QFETCH(bool, loadedValue);
+        QFETCH(bool, loaded);
 
         Login l(Backend::SQLite);
         QVERIFY(QDir().mkpath(l.t.state.CarpetaFotos));
         drawIt(l.t.state.CarpetaFotos + u"/logo.png"_s, Qt::blue);
         drawIt(l.folder(u"logo.png"_s), Qt::blue);
-        QFile brokenValue(l.t.state.CarpetaFotos + u"/roto.png"_s);
-        QVERIFY(brokenValue.open(QIODevice::WriteOnly));
-        brokenValue.write("no es un png");
-        brokenValue.close();
+        QFile broken(l.t.state.CarpetaFotos + u"/roto.png"_s);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("no es un png");
+        broken.close();
         l.t.state.LogoEmpresa = logo;
 
         FrmContrasena form(l.t.environment);
-        QCOMPARE(visible(form.ui().ImgEmpresa), loadedValue);
-        QCOMPARE(visible(form.ui().Image1), !loadedValue);
-        if (loadedValue)
+        QCOMPARE(visible(form.ui().ImgEmpresa), loaded);
+        QCOMPARE(visible(form.ui().Image1), !loaded);
+        if (loaded)
             QCOMPARE(colourOf(form.ui().ImgEmpresa), QColor(Qt::blue));
         // The drawn default picture, drawn only when no logo hides it.
-        QCOMPARE(form.ui().Image1->pixmap().isNull(), loadedValue);
+        QCOMPARE(form.ui().Image1->pixmap().isNull(), loaded);
     }
 
     void carouselWithThreePhotos()

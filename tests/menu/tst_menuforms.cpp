@@ -741,8 +741,8 @@ private Q_SLOTS:
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
                     opaque += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
-            const double coveredValue = double(opaque) / (image.width() * image.height());
-            QVERIFY2(coveredValue > 0.2, qPrintable(name + u' ' + QString::number(coveredValue)));
+            const double covered = double(opaque) / (image.width() * image.height());
+            QVERIFY2(covered > 0.2, qPrintable(name + u' ' + QString::number(covered)));
         }
     }
 
@@ -804,9 +804,9 @@ private Q_SLOTS:
         // An activation that still reaches the unloading menu hands nothing over
         // (its hand-over lets events through, which could delete the menu).
         t.state.Multitienda = true;
-        const qsizetype startedOnes = t.launcher.started.size();
+        const qsizetype startedBefore = t.launcher.started.size();
         send(menu.data(), QEvent::WindowActivate);
-        QCOMPARE(t.launcher.started.size(), startedOnes);
+        QCOMPARE(t.launcher.started.size(), startedBefore);
         t.state.Multitienda = false;
 
         // The close box runs the exit: terminal released, update search, program ended.

@@ -273,8 +273,8 @@ std::vector<SharedShop::Result> SharedShop::launchTogether(int n, int ms,
     std::vector<Result> results(n);
     std::vector<bool> ready(n, false);
     QDeadlineTimer deadline(ms);
-    int pendingOnes = n;
-    while (pendingOnes > 0 && !deadline.hasExpired()) {
+    int waiting = n;
+    while (waiting > 0 && !deadline.hasExpired()) {
         QThread::msleep(50);
         for (int i = 0; i < n; ++i) {
             if (ready[i])
@@ -293,10 +293,10 @@ std::vector<SharedShop::Result> SharedShop::launchTogether(int n, int ms,
                 continue;
             }
             ready[i] = true;
-            --pendingOnes;
+            --waiting;
         }
     }
-    bool allWithForm = pendingOnes == 0;
+    bool allWithForm = waiting == 0;
     for (const Result& r : results)
         allWithForm = allWithForm && r.failure.isEmpty();
     if (allWithForm && finished) {
@@ -315,13 +315,13 @@ std::vector<SharedShop::Result> SharedShop::launchTogether(int n, int ms,
             }
             return list;
         };
-        bool doneValue = finished();
+        bool done = finished();
         QStringList list;
-        while (!doneValue && !deadline.hasExpired() && (list = stumbles()).isEmpty()) {
+        while (!done && !deadline.hasExpired() && (list = stumbles()).isEmpty()) {
             QThread::msleep(50);
-            doneValue = finished();
+            done = finished();
         }
-        if (!doneValue) {
+        if (!done) {
             if (list.isEmpty()) {
                 for (int i = 0; i < n; ++i) {
                     const QString err = errors(i);

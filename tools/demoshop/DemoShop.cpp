@@ -219,10 +219,10 @@ void create(const DemoShopOptions& o)
     createSqliteFile(listadosFile, true);
     ConnectionParams listadosParams;
     listadosParams.file = listadosFile;
-    Connection listedOnes;
-    listedOnes.open(listadosParams);
-    listedOnes.execute(u"create table listadostemporal (list1 text(255) null, list2 text(255) null)"_s);
-    listedOnes.close();
+    Connection reports;
+    reports.open(listadosParams);
+    reports.execute(u"create table listadostemporal (list1 text(255) null, list2 text(255) null)"_s);
+    reports.close();
 
     writeDataSources(o, shopFile, listadosFile);
 }
