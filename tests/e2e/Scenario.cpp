@@ -23,7 +23,7 @@ const QString kProgramsFolder = QStringLiteral(PORTALYX_E2E_PROGRAMAS);
 const QString kInstallModules = QStringLiteral(PORTALYX_E2E_INSTALAR_MODULOS);
 const QString kScreenshot = QStringLiteral(PORTALYX_E2E_CAPTURA);
 // The folder that holds the reading probe as generic/<plugin>.
-const QString kProbe = QStringLiteral(PORTALYX_E2E_SONDA);
+const QString kProbe = QStringLiteral(PORTALYX_E2E_PROBE);
 
 struct Output
 {
@@ -113,7 +113,7 @@ bool Scenario::prepare()
             return false;
         }
     }
-    if (!QFileInfo::exists(QDir(kProbe).filePath(u"generic/libportalyx-e2e-sonda.so"_s))) {
+    if (!QFileInfo::exists(QDir(kProbe).filePath(u"generic/libportalyx-e2e-probe.so"_s))) {
         m_error = u"the reading probe is not built in "_s + kProbe;
         return false;
     }
@@ -168,8 +168,8 @@ QProcessEnvironment Scenario::programEnvironment() const
     // The program's own log, one per scenario.
     environment.insert(u"XDG_STATE_HOME"_s, QDir(folder()).filePath(u"estado"_s));
     environment.insert(u"QT_PLUGIN_PATH"_s, kProbe);
-    environment.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-sonda"_s);
-    environment.insert(u"PORTALYX_E2E_SONDA"_s, QDir(folder()).filePath(u"sonda.log"_s));
+    environment.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-probe"_s);
+    environment.insert(u"PORTALYX_E2E_PROBE"_s, QDir(folder()).filePath(u"probe.log"_s));
     environment.insert(u"DISPLAY"_s, m_xvfb.display());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
@@ -270,7 +270,7 @@ QString Scenario::formMissing()
 QList<Scenario::SeenWindow> Scenario::seenWindows() const
 {
     QList<SeenWindow> seen;
-    QFile record(QDir(folder()).filePath(u"sonda.log"_s));
+    QFile record(QDir(folder()).filePath(u"probe.log"_s));
     if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
         return seen;
     for (const QString& line : QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
@@ -285,7 +285,7 @@ QList<Scenario::SeenWindow> Scenario::seenWindows() const
 
 QString Scenario::controlText(Window window, const QString& control) const
 {
-    QFile record(QDir(folder()).filePath(u"sonda.log"_s));
+    QFile record(QDir(folder()).filePath(u"probe.log"_s));
     if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QString text;
@@ -302,7 +302,7 @@ QString Scenario::controlText(Window window, const QString& control) const
 
 std::optional<QRect> Scenario::controlRect(Window window, const QString& control) const
 {
-    QFile record(QDir(folder()).filePath(u"sonda.log"_s));
+    QFile record(QDir(folder()).filePath(u"probe.log"_s));
     if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
     std::optional<QRect> place;

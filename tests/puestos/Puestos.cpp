@@ -18,9 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDemoShop = QStringLiteral(PORTALYX_PUESTOS_DEMOSHOP);
-const QString kProgram = QStringLiteral(PORTALYX_PUESTOS_PROGRAMA);
-const QString kProbe = QStringLiteral(PORTALYX_PUESTOS_SONDA);
+const QString kDemoShop = QStringLiteral(PORTALYX_WORKSTATIONS_DEMOSHOP);
+const QString kProgram = QStringLiteral(PORTALYX_WORKSTATIONS_PROGRAM);
+const QString kProbe = QStringLiteral(PORTALYX_WORKSTATIONS_PROBE);
 const QString kType = u"PELUQUERIA"_s;
 
 QString read(const QString& path)
@@ -183,8 +183,8 @@ QProcessEnvironment SharedShop::environment(int workstation) const
     environment.insert(u"PORTALYX_REGIONAL_SETTINGS"_s, folder.filePath(u"regional.ini"_s));
     environment.insert(u"XDG_RUNTIME_DIR"_s, folder.filePath(u"run"_s));
     environment.insert(u"QT_PLUGIN_PATH"_s, kProbe);
-    environment.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-sonda"_s);
-    environment.insert(u"PORTALYX_E2E_SONDA"_s, folder.filePath(u"sonda.log"_s));
+    environment.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-probe"_s);
+    environment.insert(u"PORTALYX_E2E_PROBE"_s, folder.filePath(u"probe.log"_s));
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     environment.remove(u"DISPLAY"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
@@ -195,7 +195,7 @@ QProcessEnvironment SharedShop::environment(int workstation) const
 std::unique_ptr<QProcess> SharedShop::launchProgram(int workstation, const QStringList& arguments) const
 {
     const QDir folder(workstationFolder(workstation));
-    QFile::remove(folder.filePath(u"sonda.log"_s));
+    QFile::remove(folder.filePath(u"probe.log"_s));
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment(workstation));
     process->setWorkingDirectory(folder.path());
@@ -210,7 +210,7 @@ std::unique_ptr<QProcess> SharedShop::launchProgram(int workstation, const QStri
 // by its object name, a message box as "QMessageBox: <text>".
 QStringList SharedShop::windows(int workstation) const
 {
-    const QString record = read(QDir(workstationFolder(workstation)).filePath(u"sonda.log"_s));
+    const QString record = read(QDir(workstationFolder(workstation)).filePath(u"probe.log"_s));
     QStringList seen;
     for (const QString& line : record.split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(u'|');

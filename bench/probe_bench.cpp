@@ -62,10 +62,10 @@ qint64 residentKb()
     return -1;
 }
 
-class SondaBench : public QObject
+class BenchProbe : public QObject
 {
 public:
-    SondaBench()
+    BenchProbe()
         : m_output(qEnvironmentVariable("PORTALYX_BENCH_SALIDA"))
         , m_mode(qEnvironmentVariable("PORTALYX_BENCH_MODO", u"primera"_s))
         , m_window(qEnvironmentVariable("PORTALYX_BENCH_VENTANA"))
@@ -201,18 +201,18 @@ private:
 
 } // namespace
 
-class SondaBenchPlugin : public QGenericPlugin
+class BenchProbePlugin : public QGenericPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "sonda_bench.json")
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "probe_bench.json")
 
 public:
     QObject* create(const QString&, const QString&) override
     {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return nullptr;
-        return new SondaBench;
+        return new BenchProbe;
     }
 };
 
-#include "sonda_bench.moc"
+#include "probe_bench.moc"

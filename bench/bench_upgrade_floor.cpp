@@ -1,10 +1,10 @@
-// bench_sondas: the floor of the up-to-date upgrade. Sends the statements that
+// bench_upgrade_floor: the floor of the up-to-date upgrade. Sends the statements that
 // the upgrade sent (a log written by bench_upgrade --registro) straight through
 // the database's C library, libsqlite3 or libpq, with nothing in between, and
 // times them the same way.
 //
-//   bench_sondas --registro <log> --sqlite <file> [--runs N]
-//   bench_sondas --registro <log> --postgres [--runs N]   (PGHOST, PGPORT, PGDATABASE,
+//   bench_upgrade_floor --registro <log> --sqlite <file> [--runs N]
+//   bench_upgrade_floor --registro <log> --postgres [--runs N]   (PGHOST, PGPORT, PGDATABASE,
 //                                                          PGUSER, PGPASSWORD)
 //
 // Log format, one record per line: "S <sql>" starts a statement, each following
@@ -178,13 +178,14 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[++i]));
     }
     if (record == nullptr || (file == nullptr && !postgres)) {
-        std::fprintf(stderr,
-                     "uso: bench_sondas --registro <log> (--sqlite <archivo> | --postgres) [--runs N]\n");
+        std::fprintf(
+            stderr,
+            "uso: bench_upgrade_floor --registro <log> (--sqlite <archivo> | --postgres) [--runs N]\n");
         return 2;
     }
     const std::vector<Sentencia> list = read(record);
     if (list.empty()) {
-        std::fprintf(stderr, "bench_sondas: %s no tiene sentencias\n", record);
+        std::fprintf(stderr, "bench_upgrade_floor: %s no tiene sentencias\n", record);
         return 1;
     }
 
@@ -193,7 +194,7 @@ int main(int argc, char** argv)
     if (postgres) {
         pg = PQconnectdb("");
         if (PQstatus(pg) != CONNECTION_OK) {
-            std::fprintf(stderr, "bench_sondas: %s", PQerrorMessage(pg));
+            std::fprintf(stderr, "bench_upgrade_floor: %s", PQerrorMessage(pg));
             return 1;
         }
         PQclear(PQexec(pg, "SET DateStyle = 'ISO, DMY'"));
@@ -201,7 +202,7 @@ int main(int argc, char** argv)
         const std::string uri = std::string("file:") + file + "?mode=rw";
         if (sqlite3_open_v2(uri.c_str(), &lite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr)
             != SQLITE_OK) {
-            std::fprintf(stderr, "bench_sondas: %s\n", sqlite3_errmsg(lite));
+            std::fprintf(stderr, "bench_upgrade_floor: %s\n", sqlite3_errmsg(lite));
             return 1;
         }
         sqlite3_busy_timeout(lite, 5000);
