@@ -102,7 +102,7 @@ protected:
                 waitContinue();
             } else if (m_mode == u"clic")
                 QTimer::singleShot(qMax(1500, qEnvironmentVariableIntValue("PORTALYX_BENCH_REPOSO") * 1000),
-                                   this, [this] { pulsar(); });
+                                   this, [this] { press(); });
         }
         return false;
     }
@@ -175,7 +175,7 @@ private:
         finish();
     }
 
-    void pulsar()
+    void press()
     {
         auto* button = m_goal
             ? m_goal->findChild<QAbstractButton*>(qEnvironmentVariable("PORTALYX_BENCH_BOTON"))
@@ -187,7 +187,7 @@ private:
         if (++m_clicks >= qMax(1, qEnvironmentVariableIntValue("PORTALYX_BENCH_CLICS")))
             QTimer::singleShot(1500, this, [this] { finish(); });
         else
-            QTimer::singleShot(1500, this, [this] { pulsar(); });
+            QTimer::singleShot(1500, this, [this] { press(); });
     }
 
     QString m_output;

@@ -59,7 +59,7 @@ QRect cardRect(const UiDesign& login, const QRect& window, int index)
 }
 
 // Pixels of `area` whose colour is `color` (give or take antialiasing noise).
-int pixelesDeColor(const QImage& image, const QRect& area, const QColor& color)
+int pixelsOfColour(const QImage& image, const QRect& area, const QColor& color)
 {
     int tally = 0;
     const QRect inside = area.intersected(image.rect());
@@ -702,8 +702,8 @@ bool TestE2E::tilesDrawn(Scenario& s, X11Driver::Window login)
             const QImage screen(s.screenshot(u"login"_s));
             const QRect first = cardRect(m_login, rect, 0);
             const QRect third = cardRect(m_login, rect, 2);
-            return pixelesDeColor(screen, first, lucia) > 100 && pixelesDeColor(screen, third, marta) > 100
-                && pixelesDeColor(screen, third, lucia) == 0;
+            return pixelsOfColour(screen, first, lucia) > 100 && pixelsOfColour(screen, third, marta) > 100
+                && pixelsOfColour(screen, third, lucia) == 0;
         },
         kWait);
 }

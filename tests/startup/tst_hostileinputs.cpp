@@ -188,9 +188,9 @@ void TestHostileInputs::nombreEmpresa()
     }
 
     QCOMPARE(t.state.NombreEmpresa, value);
-    QString enTicket = value;
-    enTicket.replace(u'\'', u'´');
-    QCOMPARE(text(c, u"select Contenido from DatosImpresion where NumLinea = 0"_s), enTicket);
+    QString onTicket = value;
+    onTicket.replace(u'\'', u'´');
+    QCOMPARE(text(c, u"select Contenido from DatosImpresion where NumLinea = 0"_s), onTicket);
     QCOMPARE(c.countRows(u"select * from DatosImpresion"_s), 15);
     QCOMPARE(c.countRows(u"select * from opciones"_s), 1);
 }
