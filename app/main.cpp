@@ -160,8 +160,8 @@ int commandLine(int argc, char** argv, const QString& productName)
 // executable goes on (and the command line says what is missing).
 void switchToChosenType(int argc, char** argv, const QString& productName)
 {
-    const QFileInfo ownValue(u"/proc/self/exe"_s);
-    const QString folder = ownValue.canonicalPath();
+    const QFileInfo self(u"/proc/self/exe"_s);
+    const QString folder = self.canonicalPath();
     QString type;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string_view(argv[i]) == "--tipo")
@@ -174,7 +174,7 @@ void switchToChosenType(int argc, char** argv, const QString& productName)
     if (!typeName.match(type).hasMatch() || type == typeFromProductName(productName))
         return;
     const QFileInfo another(ProgramPaths::typeExecutable(folder, type));
-    if (!another.isExecutable() || another.canonicalFilePath() == ownValue.canonicalFilePath())
+    if (!another.isExecutable() || another.canonicalFilePath() == self.canonicalFilePath())
         return;
     ::execv(QFile::encodeName(another.filePath()).constData(), argv);
 }

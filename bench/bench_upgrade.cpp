@@ -11,7 +11,7 @@
 // PGPASSWORD and a throwaway database that is dropped at the end.
 // --sqlite and --pgdatabase work on an existing shop instead (a demo shop),
 // which is kept. --registro writes the statements that the last run sent, with
-// their bound values, for bench_sondas to send again through the C library.
+// their bound values, for bench_upgrade_floor to send again through the C library.
 
 #include "common/Error.h"
 #include "db/Connection.h"

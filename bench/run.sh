@@ -149,7 +149,7 @@ entorno() {
     local carpeta=$1
     echo "ODBCSYSINI=$carpeta/odbc ODBCINI=$carpeta/odbc/user-odbc.ini" \
         "PORTALYX_REGIONAL_SETTINGS=$carpeta/regional.ini XDG_RUNTIME_DIR=$trabajo/runtime" \
-        "QT_PLUGIN_PATH=$plugins QT_QPA_GENERIC_PLUGINS=portalyx-bench-sonda"
+        "QT_PLUGIN_PATH=$plugins QT_QPA_GENERIC_PLUGINS=portalyx-bench-probe"
 }
 # Waits for the copies of the day that a cut start left running, clears them
 # away and lets the disk write back what they left, so each start begins alike.
@@ -195,13 +195,13 @@ for backend in sqlite postgresql; do
     for ronda in $(seq "$rondas"); do
         "$bin/bench/bench_upgrade" "${destino[@]}" --runs 10 --registro "$registro" \
             >"$trabajo/upgrade-$backend-$ronda.txt"
-        PGDATABASE=$pgbase "$bin/bench/bench_sondas" --registro "$registro" "${suelo[@]}" --runs 10 \
-            >"$trabajo/sondas-$backend-$ronda.txt"
+        PGDATABASE=$pgbase "$bin/bench/bench_upgrade_floor" --registro "$registro" "${suelo[@]}" --runs 10 \
+            >"$trabajo/floor-$backend-$ronda.txt"
     done
     p=$(grep '^RESULT' "$trabajo/upgrade-$backend-$rondas.txt")
-    s=$(grep '^RESULT' "$trabajo/sondas-$backend-$rondas.txt")
+    s=$(grep '^RESULT' "$trabajo/floor-$backend-$rondas.txt")
     tp=$(mediana_tiempos "$trabajo"/upgrade-"$backend"-*.txt)
-    ts=$(mediana_tiempos "$trabajo"/sondas-"$backend"-*.txt)
+    ts=$(mediana_tiempos "$trabajo"/floor-"$backend"-*.txt)
     campo() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
     fila "$backend: tiempo (ms)" "$tp" "$ts" "$(ratio "$tp" "$ts")" "(<= 2)"
     # The floor sends every statement that went to the database; the program's
@@ -223,7 +223,7 @@ for backend in sqlite postgresql; do
             echo $(((total[1] - total[0]) / 10))
         }
         ip=$(instrucciones "upgrade-$backend" "$bin/bench/bench_upgrade" "${destino[@]}")
-        is=$(instrucciones "sondas-$backend" "$bin/bench/bench_sondas" --registro "$registro" "${suelo[@]}")
+        is=$(instrucciones "floor-$backend" "$bin/bench/bench_upgrade_floor" --registro "$registro" "${suelo[@]}")
         nota="(<= 2)"
         [ "$backend" = postgresql ] && nota="(solo el cliente; el servidor y la red no cuentan)"
         fila "$backend: instrucciones por actualización (callgrind)" "$ip" "$is" "$(ratio "$ip" "$is")" "$nota"

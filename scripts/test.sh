@@ -7,9 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # The includes between layers (the build checks them too), listed, the
+# Spanish names against the list of the suite's (docs/kept-names.txt), the
 # formatting of every C++ file (clang-format 14), and after the build the
 # checks of .clang-tidy over src/ and app/ (clang-tidy 14).
 scripts/check-layers.py
+scripts/check-names.py
 scripts/check-format.sh
 scripts/build.sh
 scripts/check-tidy.sh

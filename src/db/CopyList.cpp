@@ -1,5 +1,7 @@
 #include "db/CopyList.h"
 
+#include "common/IgnoreFailure.h"
+#include "common/LogCategories.h"
 #include "db/DatabaseCopy.h"
 #include "db/DatabaseRestore.h"
 #include "db/DbError.h"
@@ -86,10 +88,10 @@ void check(QList<Entry>& entries, const QString& requiredTable, ProcessLauncher&
         entry.good = false;
         if (!entry.engine || !entry.marked)
             continue;
-        try {
+        // A copy that does not open or lacks the table is not good.
+        entry.good = ignoreFailure<DbError>(lcCopies(), "Una copia no sirve para restaurar", [&] {
             DatabaseRestore::checkCopy(entry.file, *entry.engine, requiredTable, processes);
-            entry.good = true;
-        } catch (const DbError&) { }
+        });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "db/WorkstationLock.h"
 
+#include "common/IgnoreFailure.h"
 #include "common/LogCategories.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -100,12 +101,12 @@ WorkstationLock::~WorkstationLock()
     if (m_connection.backend() == Backend::SQLite) {
         m_connection.rollbackTransaction();
     } else {
-        try {
-            QSqlQuery q(m_connection.database());
-            q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kLockKey));
-        } catch (const DbError&) {
-            // The session is gone, and the lock with it.
-        }
+        // The session is gone, and the lock with it.
+        ignoreFailure<DbError>(lcDb(), "El bloqueo de los puestos no se suelta: la sesión ya no existe",
+                               [this] {
+                                   QSqlQuery q(m_connection.database());
+                                   q.exec(u"select pg_advisory_unlock(%1)"_s.arg(kLockKey));
+                               });
         m_connection.dropSessionLock();
     }
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-Carousel::Carousel(Marco firstValue, Marco second, int photoCount)
-    : m_marcos {firstValue, second}
+Carousel::Carousel(Frame first, Frame second, int photoCount)
+    : m_frames {first, second}
     , m_photoCount(photoCount)
 { }
 
@@ -13,9 +13,9 @@ Carousel::Step Carousel::Tick()
         ++m_pause;
         return {};
     }
-    for (Marco& marco : m_marcos)
-        marco.left -= kStep;
-    const Marco& front = m_marcos.at(m_front);
+    for (Frame& frame : m_frames)
+        frame.left -= kStep;
+    const Frame& front = m_frames.at(m_front);
     if (front.left + front.width <= 0) {
         Step step = CambiarPanel();
         step.moved = true;
@@ -34,8 +34,8 @@ void Carousel::countPause(int ticks)
 
 Carousel::Step Carousel::CambiarPanel()
 {
-    const Marco& behind = m_marcos.at(MarcoDetras());
-    m_marcos.at(m_front).left = behind.left + behind.width;
+    const Frame& behind = m_frames.at(MarcoDetras());
+    m_frames.at(m_front).left = behind.left + behind.width;
     m_front = MarcoDetras();
 
     Step step;
@@ -53,8 +53,8 @@ Carousel::Step Carousel::CambiarPanel()
 
 void Carousel::Escalar(double factor)
 {
-    for (Marco& marco : m_marcos) {
-        marco.left *= factor;
-        marco.width *= factor;
+    for (Frame& frame : m_frames) {
+        frame.left *= factor;
+        frame.width *= factor;
     }
 }

@@ -19,14 +19,14 @@ class Carousel
 public:
     // The pause lasts while the counter is at most this value: 501 ticks.
     static constexpr int kMaxPause = 500;
-    // twipsFromPixels the pair moves left per tick.
+    // Twips the pair moves left per tick.
     static constexpr double kStep = 15.0;
     // Timer interval, in milliseconds, of the strip's clock. The strip is
     // designed for "as fast as the system timer delivers", which on the desktop
     // it was made for is 15 ms; the speed is counted in ticks, not in time.
     static constexpr int kIntervalMs = 15;
 
-    struct Marco
+    struct Frame
     {
         double left = 0;
         double width = 0;
@@ -45,7 +45,7 @@ public:
 
     // A new strip: frame 0 in front, frame 1 behind, the pause starting,
     // photo 3 next.
-    Carousel(Marco firstValue, Marco second, int photoCount);
+    Carousel(Frame first, Frame second, int photoCount);
 
     Step Tick();
     // How many ticks the strip's clock may let pass in one wait: the rest of
@@ -64,9 +64,9 @@ public:
     // The form was rescaled: positions and widths scale by `factor`.
     void Escalar(double factor);
     // The width of a frame changed (the form laid it out anew).
-    void setFixedWidthTwips(int marco, double width) { m_marcos.at(marco).width = width; }
+    void setFixedWidthTwips(int frame, double width) { m_frames.at(frame).width = width; }
 
-    const Marco& marco(int index) const { return m_marcos.at(index); }
+    const Frame& frame(int index) const { return m_frames.at(index); }
     int MarcoDelante() const { return m_front; }
     int MarcoDetras() const { return 1 - m_front; }
     int PausaCarrusel() const { return m_pause; }
@@ -76,13 +76,13 @@ public:
     // The photos given to the two frames before the first tick: with more than
     // one photo, frame 1 shows photo 1 and frame 0 (in front) photo 2; 0 means
     // the frame keeps its design picture.
-    static constexpr int firstPhoto(int marco, int photoCount)
+    static constexpr int firstPhoto(int frame, int photoCount)
     {
-        return photoCount > 1 ? (marco == 0 ? 2 : 1) : 0;
+        return photoCount > 1 ? (frame == 0 ? 2 : 1) : 0;
     }
 
 private:
-    std::array<Marco, 2> m_marcos;
+    std::array<Frame, 2> m_frames;
     int m_front = 0;
     int m_pause = 0;
     int m_nextPhoto = 3;

@@ -16,15 +16,15 @@ bool waitAtExit(Clock& clock, const std::function<void()>& wait, std::chrono::mi
                 std::chrono::milliseconds beforeShow)
 {
     constexpr auto step = 20ms;
-    auto doneValue = std::make_shared<std::atomic<bool>>(false);
-    std::thread worker([wait, doneValue] {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread worker([wait, done] {
         wait();
-        doneValue->store(true);
+        done->store(true);
     });
     std::unique_ptr<QProgressDialog> progress;
-    std::chrono::milliseconds expectedValue {0};
-    while (!doneValue->load() && expectedValue < limit) {
-        if (!progress && expectedValue >= beforeShow) {
+    std::chrono::milliseconds waited {0};
+    while (!done->load() && waited < limit) {
+        if (!progress && waited >= beforeShow) {
             progress = std::make_unique<QProgressDialog>(
                 u"Terminando la copia de seguridad del día. Espere, por favor..."_s, QString(), 0, 0);
             progress->setWindowTitle(u"Portalyx"_s);
@@ -34,9 +34,9 @@ bool waitAtExit(Clock& clock, const std::function<void()>& wait, std::chrono::mi
         }
         QCoreApplication::processEvents();
         clock.sleep(step);
-        expectedValue += step;
+        waited += step;
     }
-    if (doneValue->load()) {
+    if (done->load()) {
         worker.join();
         return true;
     }

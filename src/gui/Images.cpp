@@ -54,7 +54,7 @@ QPixmap letter(const QString& text, const QSize& size)
 // with Adwaita for names it lacks.
 void chooseTheme()
 {
-    static const bool chosenValue = [] {
+    static const bool chosen = [] {
         const QString theme = QIcon::themeName();
         if (theme.isEmpty() || theme == u"hicolor") {
             QIcon::setThemeName(QStringLiteral("Tango"));
@@ -62,7 +62,7 @@ void chooseTheme()
         }
         return true;
     }();
-    Q_UNUSED(chosenValue);
+    Q_UNUSED(chosen);
 }
 
 void savePng(const QImage& image, const QString& file)
@@ -82,11 +82,11 @@ struct Preloaded
     QSize size;
     QString file; // where to store it; "" keeps it for the run only
     QImage image; // null: left to Qt
-    std::once_flag doneValue;
+    std::once_flag drawn;
 
-    void Dibujar()
+    void draw()
     {
-        std::call_once(doneValue, [this] {
+        std::call_once(drawn, [this] {
             image = drawThemeIcon(themeIconFile(themes, name, std::min(size.width(), size.height())), size);
             if (!image.isNull() && !file.isEmpty())
                 savePng(image, file);
@@ -142,7 +142,7 @@ public:
         m_preloaded.insert(key, icon);
         m_thread.start([this, icon] {
             if (!m_stop)
-                icon->Dibujar();
+                icon->draw();
         });
     }
 
@@ -157,7 +157,7 @@ public:
             return std::nullopt;
         const std::shared_ptr<Preloaded> icon = *it;
         m_preloaded.erase(it);
-        icon->Dibujar();
+        icon->draw();
         if (icon->image.isNull())
             return std::nullopt;
         QPixmap pixmap = QPixmap::fromImage(icon->image);
@@ -300,8 +300,8 @@ QPixmap themeIcon(const QString& name, const QSize& size, const QString& fallbac
     const QString key = iconKey(name, size);
     if (std::optional<QPixmap> ahead = iconCache().takePreloaded(key))
         return *ahead;
-    if (std::optional<QPixmap> savedValue = iconCache().find(key))
-        return *savedValue;
+    if (std::optional<QPixmap> cached = iconCache().find(key))
+        return *cached;
     const QIcon icon = QIcon::fromTheme(name);
     if (!icon.isNull()) {
         const QPixmap pixmap = icon.pixmap(size);

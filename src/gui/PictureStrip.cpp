@@ -21,8 +21,8 @@ PictureStrip::PictureStrip(QObject& owner, std::array<QWidget*, 2> frames, QStri
     , m_timer(new QTimer(this))
     , m_wait(*m_timer)
 {
-    m_carousel.emplace(Carousel::Marco {pixelsToTwips(frames[0]->x()), pixelsToTwips(frames[0]->width())},
-                       Carousel::Marco {pixelsToTwips(frames[1]->x()), pixelsToTwips(frames[1]->width())},
+    m_carousel.emplace(Carousel::Frame {pixelsToTwips(frames[0]->x()), pixelsToTwips(frames[0]->width())},
+                       Carousel::Frame {pixelsToTwips(frames[1]->x()), pixelsToTwips(frames[1]->width())},
                        int(m_photos.size()));
     m_timer->setObjectName(u"tmrImagenes"_s);
     connect(m_timer, &QTimer::timeout, this, &PictureStrip::onExpiry);
@@ -96,7 +96,7 @@ void PictureStrip::apply(const Carousel::Step& step)
 void PictureStrip::placeFrames()
 {
     for (int i = 0; i < 2; ++i)
-        m_frames[i]->move(twipsToPixels(m_carousel->marco(i).left), m_frames[i]->y());
+        m_frames[i]->move(twipsToPixels(m_carousel->frame(i).left), m_frames[i]->y());
 }
 
 void PictureStrip::scheduleWait()

@@ -1,5 +1,6 @@
 #include "gui/ProgramExit.h"
 
+#include "common/IgnoreFailure.h"
 #include "common/LogCategories.h"
 #include "common/MessageService.h"
 #include "common/ProgramPaths.h"
@@ -50,11 +51,11 @@ void closeTerminalSession(Environment& e, bool uploadData)
 
 void SubirPrograma(Environment& e, const QString& name)
 {
-    try {
-        e.platform.processes.startDetached(name, {}, ProgramPaths::modulesFolder(e.platform.product));
-    } catch (const PlatformError&) {
-        // A missing update or upload program must not keep the user from working.
-    }
+    // A missing update or upload program must not keep the user from working.
+    ignoreFailure<PlatformError>(
+        lcMenu(), "El programa de actualización o de envío no se inicia", [&e, &name] {
+            e.platform.processes.startDetached(name, {}, ProgramPaths::modulesFolder(e.platform.product));
+        });
     QCoreApplication::processEvents();
 }
 
@@ -71,17 +72,14 @@ void endFailedStart(Environment& e, const QString& text)
     qCCritical(lcStartup).noquote() << u"El arranque ha fallado:"_s << text;
     std::fputs(qUtf8Printable(text + u'\n'), stderr);
     std::fflush(stderr);
-    try {
-        e.messages.show(u"Portalyx"_s, text, MessageIcon::Critical);
-    } catch (...) {
-        // Standard error and the log already say why.
-    }
-    try {
+    // Standard error and the log already say why.
+    ignoreFailure(lcStartup(), "El mensaje del arranque fallido no se muestra",
+                  [&e, &text] { e.messages.show(u"Portalyx"_s, text, MessageIcon::Critical); });
+    // The database may be what failed; the next start sets the terminal's row again.
+    ignoreFailure(lcStartup(), "El puesto no se libera tras el arranque fallido", [&e] {
         if (!e.state.IdentificadorTerminal.isEmpty() && e.conn.isOpen())
             releaseTerminal(e);
-    } catch (...) {
-        // The database may be what failed; the next start sets the terminal's row again.
-    }
+    });
     e.windows.endProgram(1);
 }
 

@@ -20,16 +20,16 @@ std::array<QFrame*, 2> StripLayout::layOut(const QString& tipoPrograma, const QS
     frIMG2->move(frIMG1->width(), frIMG1->y());
     frImgKMO1->hide();
     frImgKMO2->hide();
-    std::array<QFrame*, 2> par {frIMG1, frIMG2};
+    std::array<QFrame*, 2> pair {frIMG1, frIMG2};
     // Another pair takes the place of frIMG1 / frIMG2.
-    const auto setPair = [this, &par](QFrame* firstValue, QFrame* second) {
+    const auto setPair = [this, &pair](QFrame* first, QFrame* second) {
         frIMG1->hide();
         frIMG2->hide();
-        firstValue->move(frIMG1->pos());
-        second->move(firstValue->x() + firstValue->width(), frIMG1->y());
-        firstValue->show();
+        first->move(frIMG1->pos());
+        second->move(first->x() + first->width(), frIMG1->y());
+        first->show();
         second->show();
-        par = {firstValue, second};
+        pair = {first, second};
     };
     const auto showOnly = [](std::initializer_list<QLabel*> show, std::initializer_list<QLabel*> hide) {
         for (QLabel* image : show) {
@@ -61,10 +61,10 @@ std::array<QFrame*, 2> StripLayout::layOut(const QString& tipoPrograma, const QS
     case StripFrames::Photos:
         break;
     }
-    return par;
+    return pair;
 }
 
-QLabel& StripLayout::framePicture(const QFrame* marco) const
+QLabel& StripLayout::framePicture(const QFrame* frame) const
 {
-    return marco == frIMG2 ? *Image2 : *Image7;
+    return frame == frIMG2 ? *Image2 : *Image7;
 }

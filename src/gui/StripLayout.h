@@ -42,7 +42,7 @@ struct StripLayout
     // Returns the pair: [0] in front at the start, [1] behind it.
     std::array<QFrame*, 2> layOut(const QString& tipoPrograma, const QStringList& photos) const;
 
-    // The label that receives the photos of `marco`: Image2 in frIMG2, Image7
+    // The label that receives the photos of `frame`: Image2 in frIMG2, Image7
     // for every other frame.
-    QLabel& framePicture(const QFrame* marco) const;
+    QLabel& framePicture(const QFrame* frame) const;
 };

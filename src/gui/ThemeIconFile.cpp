@@ -22,13 +22,13 @@ namespace {
 struct ThemeFolder
 {
     QString path;
-    enum Tipo
+    enum Kind
     {
-        Fija,
+        Fixed,
         Scalable,
-        Umbral
+        Threshold
     };
-    Tipo type = Umbral;
+    Kind type = Threshold;
     int size = 0;
     int minimum = 0;
     int maximum = 0;
@@ -40,11 +40,11 @@ struct ThemeFolder
         if (scale != 1)
             return false;
         switch (type) {
-        case Fija:
+        case Fixed:
             return side == size;
         case Scalable:
             return side >= minimum && side <= maximum;
-        case Umbral:
+        case Threshold:
             return side >= size - threshold && side <= size + threshold;
         }
         return false;
@@ -56,7 +56,7 @@ struct Theme
     bool valid = false;
     QStringList content; // <search path>/<theme> folders that exist
     QList<ThemeFolder> folders;
-    QStringList padres;
+    QStringList parents;
 };
 
 Theme readThemeFromDisk(const IconThemes& themes, const QString& name)
@@ -84,21 +84,21 @@ Theme readThemeFromDisk(const IconThemes& themes, const QString& name)
         c.path = key.left(key.size() - 5);
         c.size = size;
         const QString type = reader.value(c.path + u"/Type"_s).toString();
-        c.type = type == u"Fixed"_s ? ThemeFolder::Fija
+        c.type = type == u"Fixed"_s ? ThemeFolder::Fixed
             : type == u"Scalable"_s ? ThemeFolder::Scalable
-                                    : ThemeFolder::Umbral;
+                                    : ThemeFolder::Threshold;
         c.threshold = reader.value(c.path + u"/Threshold"_s, 2).toInt();
         c.minimum = reader.value(c.path + u"/MinSize"_s, size).toInt();
         c.maximum = reader.value(c.path + u"/MaxSize"_s, size).toInt();
         c.scale = reader.value(c.path + u"/Scale"_s, 1).toInt();
         theme.folders << c;
     }
-    theme.padres = reader.value(u"Icon Theme/Inherits"_s).toStringList();
-    theme.padres.removeAll(QString());
-    if (theme.padres.isEmpty() && !themes.alternative.isEmpty())
-        theme.padres << themes.alternative;
-    if (!theme.padres.contains(u"hicolor"_s))
-        theme.padres << u"hicolor"_s;
+    theme.parents = reader.value(u"Icon Theme/Inherits"_s).toStringList();
+    theme.parents.removeAll(QString());
+    if (theme.parents.isEmpty() && !themes.alternative.isEmpty())
+        theme.parents << themes.alternative;
+    if (!theme.parents.contains(u"hicolor"_s))
+        theme.parents << u"hicolor"_s;
     return theme;
 }
 
@@ -176,33 +176,33 @@ FoundFiles search(const IconThemes& themes, const QString& themeName, const QStr
     const Theme theme = effectiveTheme(themes, themeName);
     if (!theme.valid)
         return {};
-    FoundFiles foundOnes;
+    FoundFiles found;
     QString name = icon;
-    while (foundOnes.empty()) {
+    while (found.empty()) {
         for (const QString& content : std::as_const(theme.content)) {
             for (const ThemeFolder& folder : std::as_const(theme.folders)) {
                 const QString path = content + u'/' + folder.path + u'/';
                 if (exists(path, name + u".png"_s))
-                    foundOnes.bitmaps.prepend({folder, path + name + u".png"_s});
+                    found.bitmaps.prepend({folder, path + name + u".png"_s});
                 else if (exists(path, name + u".svg"_s))
-                    foundOnes.svgs.append({folder, path + name + u".svg"_s});
+                    found.svgs.append({folder, path + name + u".svg"_s});
             }
         }
         const qsizetype script = name.lastIndexOf(u'-');
-        if (!foundOnes.empty() || script < 0)
+        if (!found.empty() || script < 0)
             break;
         name.truncate(script);
     }
-    if (foundOnes.empty()) {
-        for (const QString& padre : theme.padres) {
-            const QString p = padre.trimmed();
+    if (found.empty()) {
+        for (const QString& parent : theme.parents) {
+            const QString p = parent.trimmed();
             if (!seen.contains(p))
-                foundOnes = search(themes, p, icon, seen);
-            if (!foundOnes.empty())
+                found = search(themes, p, icon, seen);
+            if (!found.empty())
                 break;
         }
     }
-    return foundOnes;
+    return found;
 }
 
 // Reads the themes of the look-up and lists their folders.
@@ -218,9 +218,9 @@ void prepare(const IconThemes& themes, const QString& themeName, QStringList& se
             exists(content + u'/' + folder.path + u'/', QString());
         }
     }
-    for (const QString& padre : theme.padres) {
-        if (!seen.contains(padre.trimmed()))
-            prepare(themes, padre.trimmed(), seen, stop);
+    for (const QString& parent : theme.parents) {
+        if (!seen.contains(parent.trimmed()))
+            prepare(themes, parent.trimmed(), seen, stop);
     }
 }
 
@@ -259,15 +259,15 @@ IconFile themeIconFile(const IconThemes& themes, const QString& name, int side)
     if (themes.theme.isEmpty() || name.isEmpty())
         return {};
     QStringList seen;
-    const FoundFiles foundOnes = search(themes, themes.theme, name, seen);
+    const FoundFiles found = search(themes, themes.theme, name, seen);
     // Qt takes a bitmap of an exactly matching size before any scalable picture.
-    const bool someBitmap = std::any_of(foundOnes.bitmaps.cbegin(), foundOnes.bitmaps.cend(),
+    const bool someBitmap = std::any_of(found.bitmaps.cbegin(), found.bitmaps.cend(),
                                         [side](const Found& e) { return e.folder.matches(side); });
     if (someBitmap) {
-        const QString path = unique(foundOnes.bitmaps, side);
+        const QString path = unique(found.bitmaps, side);
         return {path, false};
     }
-    return {unique(foundOnes.svgs, side), true};
+    return {unique(found.svgs, side), true};
 }
 
 QImage drawThemeIcon(const IconFile& file, const QSize& size)

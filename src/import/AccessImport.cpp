@@ -196,10 +196,10 @@ void setCounter(Connection& target, const AccessTable& t)
                              .row(0)
                              .value(0)
                              .toLongLong();
-    const qint64 lastValue = qMax(mayor, t.lastAutoNumber);
+    const qint64 lastNumber = qMax(mayor, t.lastAutoNumber);
     if (target.backend() == Backend::SQLite) {
-        if (target.execute(u"update sqlite_sequence set seq = ? where name = ?"_s, {lastValue, t.name}) == 0)
-            target.execute(u"insert into sqlite_sequence (name, seq) values (?, ?)"_s, {t.name, lastValue});
+        if (target.execute(u"update sqlite_sequence set seq = ? where name = ?"_s, {lastNumber, t.name}) == 0)
+            target.execute(u"insert into sqlite_sequence (name, seq) values (?, ?)"_s, {t.name, lastNumber});
         return;
     }
     const QString sequence = target
@@ -209,9 +209,9 @@ void setCounter(Connection& target, const AccessTable& t)
                                  .value(0)
                                  .toString();
     // A new sequence already starts at 1.
-    if (lastValue >= 1)
+    if (lastNumber >= 1)
         static_cast<void>(
-            target.query(u"select setval(cast(? as regclass), cast(? as bigint))"_s, {sequence, lastValue}));
+            target.query(u"select setval(cast(? as regclass), cast(? as bigint))"_s, {sequence, lastNumber}));
 }
 
 qint64 rowsInTarget(Connection& target, const QString& table)
@@ -460,7 +460,7 @@ std::vector<ImportedTable> copyAccessTables(AccessFile& file, Connection& target
     for (const QString& name : file.tableNames())
         tables.push_back(file.table(name));
 
-    std::vector<ImportedTable> copiedOnes;
+    std::vector<ImportedTable> copied;
     for (const AccessTable& t : tables) {
         notices.tableStarted(t.name, t.declaredRows);
         ImportedTable copy;
@@ -496,9 +496,9 @@ std::vector<ImportedTable> copyAccessTables(AccessFile& file, Connection& target
                               + u"»: se han leído "_s + QString::number(copy.readCount)
                               + u" filas y se han escrito "_s + QString::number(copy.written) + u'.');
         notices.tableFinished(copy);
-        copiedOnes.push_back(copy);
+        copied.push_back(copy);
     }
-    return copiedOnes;
+    return copied;
 }
 
 ImportResult importAccess(const QString& file, const ConnectionParams& target, const ImportOptions& options,

@@ -33,10 +33,10 @@ std::optional<ButtonSlide::Placement> ButtonSlide::advance()
     return Placement {m_button, m_left};
 }
 
-void NoticeSlide::start(bool showing, double topActual)
+void NoticeSlide::start(bool showing, double currentTop)
 {
     if (!m_active)
-        m_top = topActual;
+        m_top = currentTop;
     m_showing = showing;
     m_active = true;
 }

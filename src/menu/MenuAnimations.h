@@ -71,7 +71,7 @@ public:
 
     // Starts a slide in (`showing`) or out from the panel's current top. A
     // slide under way just changes direction and keeps its own position.
-    void start(bool showing, double topActual);
+    void start(bool showing, double currentTop);
 
     struct Step
     {

@@ -144,15 +144,15 @@ void changeEmployee(Environment& e, Form menu)
     e.windows.showForm(loginFromMenu(menu, e.state.TipoPrograma));
 }
 
-EntryResult launchEntry(Environment& e, Form menu, const QString& button, const MenuAccess& vista)
+EntryResult launchEntry(Environment& e, Form menu, const QString& button, const MenuAccess& access)
 {
     const MenuEntry* entry = findEntry(menu, button);
     if (entry == nullptr || entry->action == A::None)
         return EntryResult::NoOp;
 
-    if (!empty(entry->access) && !vista.buttonEnabled(text(entry->access))) {
+    if (!empty(entry->access) && !access.buttonEnabled(text(entry->access))) {
         e.messages.show(u"Permiso denegado"_s,
-                        u"El "_s + vista.userText() + u" no tiene permisos para entrar en este modulo"_s,
+                        u"El "_s + access.userText() + u" no tiene permisos para entrar en este modulo"_s,
                         MessageIcon::Information, MessageButtons::Ok);
         return EntryResult::Denied;
     }
@@ -166,7 +166,8 @@ EntryResult launchEntry(Environment& e, Form menu, const QString& button, const 
     QCoreApplication::processEvents();
 
     Launch launch {text(entry->executable),
-                   empty(entry->legend) ? vista.buttonText(text(entry->captionButton)) : text(entry->legend)};
+                   empty(entry->legend) ? access.buttonText(text(entry->captionButton))
+                                        : text(entry->legend)};
     switch (entry->action) {
     case A::Caja:
         launch.executable = tillExecutable(e.state.TipoPrograma);

@@ -77,7 +77,7 @@ enum class EntryResult
 // access test start only when their caption button is enabled; otherwise the
 // refusal message is shown. The module starts through the launcher's
 // StartFromMenu: one that cannot be started is reported and the menu stays.
-EntryResult launchEntry(Environment& e, Form menu, const QString& button, const MenuAccess& vista);
+EntryResult launchEntry(Environment& e, Form menu, const QString& button, const MenuAccess& access);
 
 // The change of employee: closes the terminal's module windows and shows the
 // login of this menu. The caller then closes the menu without the exit.

@@ -7,24 +7,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A pair of the grid: picture button and caption button. (kPar* names keep
+// A pair of the grid: picture button and caption button. (The *Pair names keep
 // them apart from the menu entries when sources are built together.)
-struct Par
+struct GridPair
 {
     const char16_t* image;
     const char16_t* text;
 };
 
-constexpr Par kParAgenda {u"cmd_Agenda", u"lblAgenda"};
-constexpr Par kVouchersPair {u"cmd_Bonos", u"lblBonos"};
-constexpr Par kParSms {u"Command2", u"Command1"};
-constexpr Par kCommissionsPair {u"cmd_Comisiones", u"lblComisiones"};
-constexpr Par kPaymentsPair {u"cmd_Pagos", u"lblPagos"};
-constexpr Par kParStock {u"cmd_Stock", u"lblStock"};
-constexpr Par kPromotionsPair {u"cmdPromociones", u"lblPromociones"};
-constexpr Par kAboutPair {u"cmd_Acercade", u"lblAcercade"};
-constexpr Par kLevelsPair {u"cmd_NivelesAcceso", u"lblNivelesAcceso"};
-constexpr Par kConfigurationPair {u"cmd_Configuracion", u"lblConfiguracion"};
+constexpr GridPair kAgendaPair {u"cmd_Agenda", u"lblAgenda"};
+constexpr GridPair kVouchersPair {u"cmd_Bonos", u"lblBonos"};
+constexpr GridPair kSmsPair {u"Command2", u"Command1"};
+constexpr GridPair kCommissionsPair {u"cmd_Comisiones", u"lblComisiones"};
+constexpr GridPair kPaymentsPair {u"cmd_Pagos", u"lblPagos"};
+constexpr GridPair kStockPair {u"cmd_Stock", u"lblStock"};
+constexpr GridPair kPromotionsPair {u"cmdPromociones", u"lblPromociones"};
+constexpr GridPair kAboutPair {u"cmd_Acercade", u"lblAcercade"};
+constexpr GridPair kLevelsPair {u"cmd_NivelesAcceso", u"lblNivelesAcceso"};
+constexpr GridPair kConfigurationPair {u"cmd_Configuracion", u"lblConfiguracion"};
 
 ButtonCell& cell(MenuGridLayout& grid, const char16_t* name)
 {
@@ -34,18 +34,18 @@ ButtonCell& cell(MenuGridLayout& grid, const char16_t* name)
     return *it;
 }
 
-void show(MenuGridLayout& grid, const Par& par, bool visible)
+void show(MenuGridLayout& grid, const GridPair& pair, bool visible)
 {
-    cell(grid, par.image).Visible = visible;
-    cell(grid, par.text).Visible = visible;
+    cell(grid, pair.image).Visible = visible;
+    cell(grid, pair.text).Visible = visible;
 }
 
-// Both buttons of `par` take the top of the picture button of `source`.
-void takeHeight(MenuGridLayout& grid, const Par& par, const Par& source)
+// Both buttons of `pair` take the top of the picture button of `source`.
+void takeHeight(MenuGridLayout& grid, const GridPair& pair, const GridPair& source)
 {
     const double top = cell(grid, source.image).Top;
-    cell(grid, par.image).Top = top;
-    cell(grid, par.text).Top = top;
+    cell(grid, pair.image).Top = top;
+    cell(grid, pair.text).Top = top;
 }
 
 } // namespace
@@ -61,29 +61,29 @@ void PantallaKMO(MenuGridLayout& grid, const QString& type)
     show(grid, kCommissionsPair, false);
     // Left column: debtors under stock, stock under where vouchers were,
     // promotions in the freed row, aligned with the debtors' pair.
-    takeHeight(grid, kPaymentsPair, kParStock);
-    takeHeight(grid, kParStock, kVouchersPair);
-    takeHeight(grid, kPromotionsPair, kParSms);
+    takeHeight(grid, kPaymentsPair, kStockPair);
+    takeHeight(grid, kStockPair, kVouchersPair);
+    takeHeight(grid, kPromotionsPair, kSmsPair);
     cell(grid, kPromotionsPair.image).Left = cell(grid, kPaymentsPair.image).Left;
     cell(grid, kPromotionsPair.text).Left = cell(grid, kPaymentsPair.text).Left;
     show(grid, kPromotionsPair, true);
     // Right column: each entry moves one row up into the place commissions left.
-    takeHeight(grid, kParSms, kAboutPair);
+    takeHeight(grid, kSmsPair, kAboutPair);
     takeHeight(grid, kAboutPair, kLevelsPair);
     takeHeight(grid, kLevelsPair, kConfigurationPair);
     takeHeight(grid, kConfigurationPair, kCommissionsPair);
-    show(grid, kParAgenda, true);
-    show(grid, kParSms, true);
+    show(grid, kAgendaPair, true);
+    show(grid, kSmsPair, true);
 
     const MenuGrid variant = programTypeInfo(type).menuGrid;
     if (variant == MenuGrid::RetailWithoutAgendaOrSms) {
-        show(grid, kParAgenda, false);
-        show(grid, kParSms, false);
+        show(grid, kAgendaPair, false);
+        show(grid, kSmsPair, false);
         takeHeight(grid, kPromotionsPair, kPaymentsPair);
-        takeHeight(grid, kPaymentsPair, kParStock);
-        takeHeight(grid, kParStock, kParAgenda);
+        takeHeight(grid, kPaymentsPair, kStockPair);
+        takeHeight(grid, kStockPair, kAgendaPair);
     } else if (variant == MenuGrid::RetailWithoutSms) {
-        show(grid, kParSms, false);
+        show(grid, kSmsPair, false);
     }
 }
 

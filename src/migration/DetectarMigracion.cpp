@@ -18,10 +18,10 @@ void DetectarMigracion(Connection& conn, RunState& state, const InstallationSett
 {
     state.hayMigracion = false;
     // The clinics' own tables are migrated by other means and are not counted.
-    const qint64 pendingOnes
+    const qint64 pending
         = conn.countRows(u"Select * from migraciontablas where estado = 0 and tabla not like 'Clinicas_%' "
                          "and tabla not like 'Cambio_Clinicas_%'"_s);
-    if (pendingOnes == 0)
+    if (pending == 0)
         return;
 
     const MigrationSources sources(settings);

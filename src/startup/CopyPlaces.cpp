@@ -1,6 +1,8 @@
 #include "startup/CopyPlaces.h"
 
 #include "common/Error.h"
+#include "common/IgnoreFailure.h"
+#include "common/LogCategories.h"
 #include "common/ProductInfo.h"
 #include "common/ProgramPaths.h"
 
@@ -38,12 +40,11 @@ QList<CopyList::Place> places(const ConnectionParams& shop, const ProductInfo& p
         result.append(CopyList::Place {
             QString::fromUtf16(kBesideDatabase), file.absolutePath(), {file.completeBaseName(), type}});
     }
-    try {
+    // A data folder that cannot be resolved holds no copies.
+    ignoreFailure<Error>(lcCopies(), "La carpeta de datos no se resuelve: no se buscan copias en ella", [&] {
         result.append(
             CopyList::Place {QString::fromUtf16(kDataFolder), photosCopyFolder(product, type), {type}});
-    } catch (const Error&) {
-        // A data folder that cannot be resolved holds no copies.
-    }
+    });
     if (!outsideFolder.isEmpty())
         result.append(CopyList::Place {QString::fromUtf16(kOutsideFolder), outsideFolder, {type}});
     return result;

@@ -42,9 +42,9 @@ public:
         if (!m_bar)
             return;
         constexpr int width = 30;
-        const int doneOnes = m_total > 0 ? int(qMin<qint64>(width, rows * width / m_total)) : width;
-        m_output << u"\r  "_s << m_table << u" ["_s << QString(doneOnes, u'#')
-                 << QString(width - doneOnes, u'.') << u"] "_s << rows << u" / "_s << m_total << Qt::flush;
+        const int filled = m_total > 0 ? int(qMin<qint64>(width, rows * width / m_total)) : width;
+        m_output << u"\r  "_s << m_table << u" ["_s << QString(filled, u'#') << QString(width - filled, u'.')
+                 << u"] "_s << rows << u" / "_s << m_total << Qt::flush;
     }
 
     void tableFinished(const ImportedTable& table) override

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/FileHelpers.h"
+#include "common/IgnoreFailure.h"
 #include "common/InstallationSettings.h"
 #include "common/LogCategories.h"
 #include "common/MessageService.h"
@@ -40,6 +41,7 @@
 #include <QScopeGuard>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -90,25 +92,23 @@ namespace {
 
 // A database that opened but is not a shop's (an empty file opens as an
 // empty database) counts as not reached: it is closed, so that nothing
-// upgrades it, and the start shows the connection notice.
-ConnectionResult siEsDeTienda(Connection& conn, ConnectionResult result, QString* lastError)
+// upgrades it, and the start shows the connection notice. Returns why it is
+// not a shop's, or nothing when it is.
+std::optional<QString> whyNotShopDatabase(Connection& conn)
 {
     QString failure;
     try {
         if (isShopDatabase(conn))
-            return result;
+            return std::nullopt;
     } catch (const Error& e) {
         failure = e.userText();
     }
-    if (lastError && !failure.isEmpty()) {
-        *lastError = failure;
-    } else if (lastError) {
-        *lastError = u"La base de datos que indica el origen de datos «"_s
-            + QString::fromUtf16(OdbcDataConnector::dataSourceName)
-            + u"» no es la de una tienda: no tiene sus tablas."_s;
-    }
     conn.close();
-    return ConnectionResult::Impossible;
+    if (!failure.isEmpty())
+        return failure;
+    return u"La base de datos que indica el origen de datos «"_s
+        + QString::fromUtf16(OdbcDataConnector::dataSourceName)
+        + u"» no es la de una tienda: no tiene sus tablas."_s;
 }
 
 } // namespace
@@ -140,8 +140,16 @@ ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, c
             *lastError = why;
         return r;
     };
+    // The database reached, unless it is not a shop's.
+    const auto shopOrImpossible = [&why, &conn](ConnectionResult reached) {
+        if (const std::optional<QString> notShop = whyNotShopDatabase(conn)) {
+            why = *notShop;
+            return ConnectionResult::Impossible;
+        }
+        return reached;
+    };
     if (tryConnect(connector, conn, type, &why) || databaseRightAfterFailure(conn, type))
-        return result(siEsDeTienda(conn, ConnectionResult::Direct, &why));
+        return result(shopOrImpossible(ConnectionResult::Direct));
     conn.close();
     if (!repairableDataSource(source, ProgramPaths::shopDatabase(platform.product, type)))
         return result(ConnectionResult::Impossible);
@@ -164,9 +172,8 @@ ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, c
         // The data source stays as it was; the retry below still takes place.
         messages.show(u"Portalyx"_s, error.userText(), MessageIcon::Warning, MessageButtons::Ok);
     }
-    return result(tryConnect(connector, conn, type, &why)
-                      ? siEsDeTienda(conn, ConnectionResult::AfterRepair, &why)
-                      : ConnectionResult::Impossible);
+    return result(tryConnect(connector, conn, type, &why) ? shopOrImpossible(ConnectionResult::AfterRepair)
+                                                          : ConnectionResult::Impossible);
 }
 
 bool connectWithRepair(Environment& e)
@@ -184,17 +191,16 @@ bool connectWithRepair(Environment& e)
 bool showCover(Environment& e)
 {
     QCoreApplication::processEvents();
-    try {
-        e.components.launcher.Start(u"modPortada.exe"_s, u"Splash"_s, e.conn);
+    if (ignoreFailure<Error>(lcStartup(), "La portada no se muestra; el arranque sigue sin ella",
+                             [&e] { e.components.launcher.Start(u"modPortada.exe"_s, u"Splash"_s, e.conn); }))
         return true;
-    } catch (const Error&) { }
-    try {
+    ignoreFailure<Error>(lcStartup(), "El programa de rescate no se inicia; el arranque sigue sin él", [&e] {
         if (ExisteArchivo(ProgramPaths::rescueBatch(e.platform.product)) > 0) {
             e.platform.processes.startDetached(u"rescate.bat"_s, {},
                                                ProgramPaths::rescueFolder(e.platform.product));
             QCoreApplication::processEvents();
         }
-    } catch (const Error&) { }
+    });
     return false;
 }
 
@@ -221,11 +227,10 @@ void preloadFirstFormPictures(const RunState& state)
     }
     if (state.LogoEmpresa.isEmpty())
         return;
-    try {
+    // A name that leads out of the photos folder is never read.
+    ignoreFailure<Error>(lcStartup(), "El logotipo no se lee por adelantado", [&state] {
         preloadImage(ProgramPaths::resolve(state.CarpetaFotos, state.LogoEmpresa));
-    } catch (const Error&) {
-        // A name that leads out of the photos folder is never read.
-    }
+    });
 }
 
 } // namespace
@@ -298,9 +303,9 @@ StartupResult Main(Environment& e)
     // A start that ends with an error closes the splash too, which would
     // otherwise stay on the screen over the error's message.
     auto closeSplashOnFailure = qScopeGuard([&e, splash] {
-        try {
-            closeCover(e, splash);
-        } catch (...) { }
+        // The start's own error is the one to report.
+        ignoreFailure(lcStartup(), "La portada no se cierra tras un arranque fallido",
+                      [&e, splash] { closeCover(e, splash); });
     });
 
     // From here on an error ends the start-up.
@@ -354,13 +359,13 @@ StartupResult Main(Environment& e)
     closeCover(e, splash);
     state.ActualizadorPendiente = true;
 
-    const FirstForm firstValue = decideFirstForm(state.PedirContrasena, state.TipoPrograma);
-    if (firstValue.markWithoutEmployee) {
+    const FirstForm firstForm = decideFirstForm(state.PedirContrasena, state.TipoPrograma);
+    if (firstForm.markWithoutEmployee) {
         components.newWriter(conn)->Update(
             conn, u"opciones_terminal"_s, u"empleado=-1|"_s, state.NombreTienda, 0,
             {u"identificador = ?"_s, {state.IdentificadorTerminal}}, 0, {}, {}, {});
     }
-    e.windows.showForm(firstValue.form);
+    e.windows.showForm(firstForm.form);
     forgetPreloadedImages();
     return StartupResult::FormShown;
 }

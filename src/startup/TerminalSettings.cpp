@@ -2,6 +2,8 @@
 
 #include "common/Error.h"
 #include "common/FileHelpers.h"
+#include "common/IgnoreFailure.h"
+#include "common/LogCategories.h"
 #include "common/ProgramPaths.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
@@ -158,7 +160,8 @@ void RepararTamanoTerminal(Connection& connection, const RunState& state, const 
 
 void RenombrarAccesoDirecto(const RunState& state, Platform& platform)
 {
-    try {
+    // A shortcut that cannot be renamed stays as it is.
+    ignoreFailure(lcStartup(), "El acceso directo del escritorio no se renombra", [&] {
         const QString desktop = platform.shell.desktopFolder();
         if (desktop.isEmpty())
             return;
@@ -168,9 +171,7 @@ void RenombrarAccesoDirecto(const RunState& state, Platform& platform)
             = ProgramPaths::resolve(desktop, label + QString::number(anio - 1) + u".desktop"_s);
         const QString fresh = ProgramPaths::resolve(desktop, label + QString::number(anio) + u".desktop"_s);
         QFile::rename(anterior, fresh);
-    } catch (...) {
-        // A shortcut that cannot be renamed stays as it is.
-    }
+    });
 }
 
 void CargarOpciones(Connection& connection, RunState& state, Platform& platform, SuiteUtil& suite)

@@ -183,8 +183,8 @@ bool importMessage(Connection& connection, const RunState& state, const QString&
     bool sectionDone = false;
     try {
         Transaction transaction(connection);
-        const QueryResult lastValue = connection.query(u"Select max(codigo) as ult from mensajescaja"_s);
-        const qlonglong number = (lastValue.isEmpty() ? 0 : lastValue.value(0, u"ult"_s).toLongLong()) + 1;
+        const QueryResult highest = connection.query(u"Select max(codigo) as ult from mensajescaja"_s);
+        const qlonglong number = (highest.isEmpty() ? 0 : highest.value(0, u"ult"_s).toLongLong()) + 1;
         DatabaseRecordWriter writer(connection);
         writer.Insert(connection, u"MensajesCaja"_s,
                       u"codigo="_s + QString::number(number) + u"|texto="_s + FieldList::escape(message)

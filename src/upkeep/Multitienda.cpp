@@ -2,7 +2,9 @@
 
 #include "common/Error.h"
 #include "common/FileHelpers.h"
+#include "common/IgnoreFailure.h"
 #include "common/InstallationSettings.h"
+#include "common/LogCategories.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "db/Connection.h"
@@ -51,7 +53,8 @@ void fillTable(Connection& connection, const ShopsTable& table)
     const QueryResult tiendas = connection.query(u"select nombre from multitienda"_s);
     const QueryResult source = connection.query(table.source);
     Transaction transaction(connection);
-    try {
+    // The rows written so far stay; the filling ends at the first that fails.
+    ignoreFailure<DbError>(lcUpkeep(), "La tabla de las tiendas se llena solo en parte", [&] {
         for (qsizetype i = 0; i < source.rowCount(); ++i) {
             const QVariantList& row = source.row(i);
             for (qsizetype t = 0; t < tiendas.rowCount(); ++t) {
@@ -61,22 +64,19 @@ void fillTable(Connection& connection, const ShopsTable& table)
                 connection.execute(table.insert, values);
             }
         }
-    } catch (const DbError&) {
-        // the filling ends here
-    }
+    });
     transaction.commit();
 }
 
 void ensureTable(Connection& connection, const ShopsTable& table)
 {
-    try {
+    // The table is tried again at the next start when it is still missing.
+    ignoreFailure<DbError>(lcUpkeep(), "Una tabla de las tiendas no se crea", [&] {
         if (connection.opens(table.probe))
             return;
         connection.execute(table.create);
         fillTable(connection, table);
-    } catch (const DbError&) {
-        // absorbed: the table is tried again at the next start when it is still missing
-    }
+    });
 }
 
 // The store name as a piece of a file name: path separators and NUL become

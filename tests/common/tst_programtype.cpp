@@ -58,7 +58,7 @@ QString stepsOfType(const QString& type)
     return numbers.join(u',');
 }
 
-QString siNo(bool value)
+QString yesNo(bool value)
 {
     return value ? u"sí"_s : u"no"_s;
 }
@@ -102,13 +102,13 @@ QStringList describe(const QString& type)
         u"tipo en Bratlon: "_s + typeInBratlon(type),
         u"pasos propios: "_s + stepsOfType(type),
         u"cambio de empleado: "_s + employeeChange(info.changeEmployee),
-        u"boleta: "_s + siNo(info.receiptSlip),
-        u"caja Command10: "_s + siNo(info.tillReturnsOnCommand10),
-        u"atributos de servicios fuera: "_s + siNo(info.hidesServiceAttributes),
-        u"atributos de SMS fuera: "_s + siNo(info.hidesSmsAndInternalUse),
-        u"edición KMO: "_s + siNo(info.kmoEdition),
-        u"migra desde Gestión: "_s + siNo(info.migratesFromGestion),
-        u"migra packs: "_s + siNo(info.migratesPacks),
+        u"boleta: "_s + yesNo(info.receiptSlip),
+        u"caja Command10: "_s + yesNo(info.tillReturnsOnCommand10),
+        u"atributos de servicios fuera: "_s + yesNo(info.hidesServiceAttributes),
+        u"atributos de SMS fuera: "_s + yesNo(info.hidesSmsAndInternalUse),
+        u"edición KMO: "_s + yesNo(info.kmoEdition),
+        u"migra desde Gestión: "_s + yesNo(info.migratesFromGestion),
+        u"migra packs: "_s + yesNo(info.migratesPacks),
         u"sufijo de formularios: "_s + programTypeText(info.ownFormsSuffix),
     };
 }
@@ -167,7 +167,7 @@ private Q_SLOTS:
     void decisions_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QStringList>("expectedValue");
+        QTest::addColumn<QStringList>("expected");
         QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s
                                     << QStringList {
                                            u"color: 1"_s,
@@ -621,8 +621,8 @@ private Q_SLOTS:
     void decisions()
     {
         QFETCH(QString, type);
-        QFETCH(QStringList, expectedValue);
-        QCOMPARE(describe(type), expectedValue);
+        QFETCH(QStringList, expected);
+        QCOMPARE(describe(type), expected);
     }
 };
 

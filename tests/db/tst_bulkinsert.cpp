@@ -57,8 +57,8 @@ private Q_SLOTS:
         }
     }
 
-    void errorDeLaBase_data() { TestBackends::addColumnAndRows(); }
-    void errorDeLaBase()
+    void databaseError_data() { TestBackends::addColumnAndRows(); }
+    void databaseError()
     {
         PORTALYX_FETCH_BACKEND(backend);
         TestShop shop(backend, false);

@@ -29,7 +29,7 @@ private Q_SLOTS:
         a.execute(u"create table t (n integer)"_s);
 
         {
-            WorkstationLock firstValue(a, 2s);
+            WorkstationLock first(a, 2s);
             a.execute(u"insert into t (n) values (1)"_s);
             QString message;
             try {
@@ -40,7 +40,7 @@ private Q_SLOTS:
             }
             QVERIFY2(message.startsWith(u"Otro puesto está actualizando la base de datos"_s),
                      qPrintable(message));
-            firstValue.release();
+            first.release();
         }
         // Released: the next one gets in and sees the first one's row.
         WorkstationLock second(b, 2s);

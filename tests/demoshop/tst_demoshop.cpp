@@ -99,14 +99,14 @@ void TestDemoShop::sqliteShopOpensThroughItsDataSource()
 
     // The reporting source opens through unixODBC itself.
     {
-        QSqlDatabase listedOnes = QSqlDatabase::addDatabase(u"QODBC"_s, u"demo-tovrik"_s);
-        listedOnes.setDatabaseName(OdbcDataSources::connectionStringDsn(u"dsn=Tovrik"_s));
-        QVERIFY2(listedOnes.open(), qPrintable(listedOnes.lastError().text()));
-        QSqlQuery q(listedOnes);
+        QSqlDatabase reports = QSqlDatabase::addDatabase(u"QODBC"_s, u"demo-tovrik"_s);
+        reports.setDatabaseName(OdbcDataSources::connectionStringDsn(u"dsn=Tovrik"_s));
+        QVERIFY2(reports.open(), qPrintable(reports.lastError().text()));
+        QSqlQuery q(reports);
         QVERIFY(q.exec(u"select count(*) from listadostemporal"_s));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
-        listedOnes.close();
+        reports.close();
     }
     QSqlDatabase::removeDatabase(u"demo-tovrik"_s);
 }

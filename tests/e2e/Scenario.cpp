@@ -23,7 +23,7 @@ const QString kProgramsFolder = QStringLiteral(PORTALYX_E2E_PROGRAMAS);
 const QString kInstallModules = QStringLiteral(PORTALYX_E2E_INSTALAR_MODULOS);
 const QString kScreenshot = QStringLiteral(PORTALYX_E2E_CAPTURA);
 // The folder that holds the reading probe as generic/<plugin>.
-const QString kProbe = QStringLiteral(PORTALYX_E2E_SONDA);
+const QString kProbe = QStringLiteral(PORTALYX_E2E_PROBE);
 
 struct Output
 {
@@ -113,7 +113,7 @@ bool Scenario::prepare()
             return false;
         }
     }
-    if (!QFileInfo::exists(QDir(kProbe).filePath(u"generic/libportalyx-e2e-sonda.so"_s))) {
+    if (!QFileInfo::exists(QDir(kProbe).filePath(u"generic/libportalyx-e2e-probe.so"_s))) {
         m_error = u"the reading probe is not built in "_s + kProbe;
         return false;
     }
@@ -150,9 +150,9 @@ bool Scenario::prepare()
         m_error = u"cannot copy the program into "_s + folder();
         return false;
     }
-    const Output modulos = runTool(u"/bin/sh"_s, {kInstallModules, folder()}, environment, 30000);
-    if (modulos.state != 0) {
-        m_error = u"the stand-in modules were not installed: "_s + modulos.text;
+    const Output installed = runTool(u"/bin/sh"_s, {kInstallModules, folder()}, environment, 30000);
+    if (installed.state != 0) {
+        m_error = u"the stand-in modules were not installed: "_s + installed.text;
         return false;
     }
     return true;
@@ -168,8 +168,8 @@ QProcessEnvironment Scenario::programEnvironment() const
     // The program's own log, one per scenario.
     environment.insert(u"XDG_STATE_HOME"_s, QDir(folder()).filePath(u"estado"_s));
     environment.insert(u"QT_PLUGIN_PATH"_s, kProbe);
-    environment.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-sonda"_s);
-    environment.insert(u"PORTALYX_E2E_SONDA"_s, QDir(folder()).filePath(u"sonda.log"_s));
+    environment.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-probe"_s);
+    environment.insert(u"PORTALYX_E2E_PROBE"_s, QDir(folder()).filePath(u"probe.log"_s));
     environment.insert(u"DISPLAY"_s, m_xvfb.display());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
@@ -269,23 +269,23 @@ QString Scenario::formMissing()
 
 QList<Scenario::SeenWindow> Scenario::seenWindows() const
 {
-    QList<SeenWindow> vistas;
-    QFile record(QDir(folder()).filePath(u"sonda.log"_s));
+    QList<SeenWindow> seen;
+    QFile record(QDir(folder()).filePath(u"probe.log"_s));
     if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
-        return vistas;
+        return seen;
     for (const QString& line : QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(u'|');
         if (fields.size() < 7 || fields.at(0) != u"ventana")
             continue;
-        vistas.append({fields.at(1).toLongLong(), fields.at(2).toULongLong(), fields.at(3), fields.at(4),
-                       fields.at(5), fields.mid(6).join(u'|').replace(u"\\n"_s, u"\n"_s)});
+        seen.append({fields.at(1).toLongLong(), fields.at(2).toULongLong(), fields.at(3), fields.at(4),
+                     fields.at(5), fields.mid(6).join(u'|').replace(u"\\n"_s, u"\n"_s)});
     }
-    return vistas;
+    return seen;
 }
 
 QString Scenario::controlText(Window window, const QString& control) const
 {
-    QFile record(QDir(folder()).filePath(u"sonda.log"_s));
+    QFile record(QDir(folder()).filePath(u"probe.log"_s));
     if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QString text;
@@ -302,7 +302,7 @@ QString Scenario::controlText(Window window, const QString& control) const
 
 std::optional<QRect> Scenario::controlRect(Window window, const QString& control) const
 {
-    QFile record(QDir(folder()).filePath(u"sonda.log"_s));
+    QFile record(QDir(folder()).filePath(u"probe.log"_s));
     if (!record.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
     std::optional<QRect> place;
@@ -339,21 +339,21 @@ bool Scenario::waitForClose(Window window, int ms)
 std::optional<Scenario::SeenWindow>
 Scenario::waitForProgramWindow(const std::function<bool(const SeenWindow&)>& condition, int ms)
 {
-    std::optional<SeenWindow> foundValue;
+    std::optional<SeenWindow> found;
     QProcess& process = program();
     waitUntil(
         [&] {
-            const QList<SeenWindow> vistas = seenWindows();
-            for (auto v = vistas.crbegin(); v != vistas.crend(); ++v) {
+            const QList<SeenWindow> seen = seenWindows();
+            for (auto v = seen.crbegin(); v != seen.crend(); ++v) {
                 if (v->pid == process.processId() && condition(*v) && visible(v->id)) {
-                    foundValue = *v;
+                    found = *v;
                     return true;
                 }
             }
             return process.state() == QProcess::NotRunning || !formMissing().isEmpty();
         },
         ms);
-    return foundValue;
+    return found;
 }
 
 std::optional<Scenario::SeenWindow> Scenario::waitForForm(const QString& name, int ms)
@@ -369,16 +369,16 @@ std::optional<Scenario::SeenWindow> Scenario::waitForMessage(const QString& titl
 
 std::optional<Scenario::Window> Scenario::waitForWindowTitled(const QString& title, int ms)
 {
-    std::optional<Window> foundValue;
+    std::optional<Window> found;
     waitUntil(
         [&] {
             const QList<Window> windows = m_x->windowsTitled(title);
             if (!windows.isEmpty())
-                foundValue = windows.constFirst();
-            return foundValue.has_value();
+                found = windows.constFirst();
+            return found.has_value();
         },
         ms);
-    return foundValue;
+    return found;
 }
 
 bool Scenario::waitForNoWindowTitled(const QString& title, int ms)
@@ -391,7 +391,7 @@ bool Scenario::clickAt(Window window, QPoint point)
     return m_x->raise(window) && m_x->click(point);
 }
 
-bool Scenario::clic(Window window, const UiDesign& design, const QString& control)
+bool Scenario::clickControl(Window window, const UiDesign& design, const QString& control)
 {
     const std::optional<QPoint> point = design.point(control, m_x->geometry(window));
     if (!point) {
@@ -409,14 +409,14 @@ QStringList Scenario::startedModules() const
     return QString::fromUtf8(record.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-int Scenario::timesStarted(const QString& modulo) const
+int Scenario::timesStarted(const QString& module) const
 {
-    int veces = 0;
+    int times = 0;
     for (const QString& line : startedModules()) {
-        if (line.section(u'|', 0, 0) == modulo)
-            ++veces;
+        if (line.section(u'|', 0, 0) == module)
+            ++times;
     }
-    return veces;
+    return times;
 }
 
 QString Scenario::screenshot(const QString& name)
@@ -453,10 +453,10 @@ QString Scenario::failure(const QString& what)
                     .arg(program().exitCode());
         text += u"\n  program's standard error: "_s + programErrors().trimmed();
     }
-    QStringList vistas;
+    QStringList seen;
     for (const SeenWindow& v : seenWindows())
-        vistas << u"%1 %2 %3 \"%4\""_s.arg(v.id).arg(v.className, v.name, v.title);
-    text += u"\n  windows the program showed: "_s + vistas.join(u"; "_s);
+        seen << u"%1 %2 %3 \"%4\""_s.arg(v.id).arg(v.className, v.name, v.title);
+    text += u"\n  windows the program showed: "_s + seen.join(u"; "_s);
     text += u"\n  modules started: "_s + startedModules().join(u"; "_s);
     text += u"\n  shop folder kept: "_s + folder();
     return text;

@@ -117,13 +117,13 @@ public:
     bool waitForClose(Window window, int ms);
 
     // Clicks the centre of a control of the form `diseño` shown in `window`.
-    bool clic(Window window, const UiDesign& design, const QString& control);
+    bool clickControl(Window window, const UiDesign& design, const QString& control);
     // Clicks a screen point of `window` after raising it.
     bool clickAt(Window window, QPoint point);
 
     // Lines logged by the stand-in modules: "<module>|<caption>|<data source>".
     QStringList startedModules() const;
-    int timesStarted(const QString& modulo) const;
+    int timesStarted(const QString& module) const;
 
     // A screenshot of the whole screen in the shop folder; its path, or why none.
     QString screenshot(const QString& name);

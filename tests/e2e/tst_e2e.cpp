@@ -59,7 +59,7 @@ QRect cardRect(const UiDesign& login, const QRect& window, int index)
 }
 
 // Pixels of `area` whose colour is `color` (give or take antialiasing noise).
-int pixelesDeColor(const QImage& image, const QRect& area, const QColor& color)
+int pixelsOfColour(const QImage& image, const QRect& area, const QColor& color)
 {
     int tally = 0;
     const QRect inside = area.intersected(image.rect());
@@ -191,14 +191,14 @@ private Q_SLOTS:
         // The menu's first activation hands over to the updater.
         CHECK_STEP(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
 
-        CHECK_STEP(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
         CHECK_STEP(
             waitUntil([&] { return s.startedModules().contains(u"modInventario|Stock|Quorvex"_s); }, kWait),
             s, u"modInventario was not started with the caption Stock"_s);
         CHECK_STEP(s.waitForWindowTitled(u"modInventario"_s, kWait), s, u"no modInventario window"_s);
 
         // "Salir": the module's window closes, the terminal is free, the update search starts.
-        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
         CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the program did not end after Salir"_s);
         QCOMPARE(s.program().exitStatus(), QProcess::NormalExit);
         QCOMPARE(s.program().exitCode(), 0);
@@ -231,7 +231,7 @@ private Q_SLOTS:
         WAIT_FOR(menu, s, waitForForm(u"frmPrincipal"_s, kWait), u"no menu after the right password"_s);
         CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu"_s);
 
-        CHECK_STEP(s.clic(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"lblStock"_s), s, u"cannot click Stock"_s);
         WAIT_FOR(notice, s, waitForMessage(u"Portalyx"_s, kWait), u"no message for the missing module"_s);
         QVERIFY2(notice->text.startsWith(u"No se ha podido iniciar el programa modInventario.exe."_s),
                  qPrintable(notice->text));
@@ -241,11 +241,11 @@ private Q_SLOTS:
         QVERIFY(s.programErrors().contains(u"modInventario.exe"_s));
 
         CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu again"_s);
-        CHECK_STEP(s.clic(menu->id, m_menu, u"lblListados"_s), s, u"cannot click Listados"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"lblListados"_s), s, u"cannot click Listados"_s);
         CHECK_STEP(waitUntil([&] { return s.timesStarted(u"modInformes"_s) > 0; }, kWait), s,
                    u"the menu did not start another module after the message"_s);
 
-        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
         CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the program did not end after Salir"_s);
         QCOMPARE(s.program().exitStatus(), QProcess::NormalExit);
         QCOMPARE(s.program().exitCode(), 0);
@@ -327,7 +327,7 @@ private Q_SLOTS:
         CHECK_STEP(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
 
         // The picture button stays clickable while its caption button is disabled.
-        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Stock"_s), s, u"cannot click the stock picture"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"cmd_Stock"_s), s, u"cannot click the stock picture"_s);
         WAIT_FOR(rejection, s, waitForMessage(u"Permiso denegado"_s, kWait), u"no refusal message"_s);
         const QString user = s.controlText(menu->id, u"lblUser"_s);
         QVERIFY2(user.endsWith(u" - Usuario: Javier L"_s), qPrintable(user));
@@ -375,7 +375,7 @@ private Q_SLOTS:
         };
         // "Acerca de..." is open to every employee and deletes a hand-over row first.
         const auto aboutStarts = [&](int times) {
-            return s.clic(menu->id, m_menu, u"cmd_Acercade"_s)
+            return s.clickControl(menu->id, m_menu, u"cmd_Acercade"_s)
                 && waitUntil([&] { return s.timesStarted(u"modInformacion"_s) == times; }, kWait);
         };
 
@@ -387,7 +387,8 @@ private Q_SLOTS:
         QCOMPARE(boxes(), 0);
 
         QVERIFY(server(u"stop"_s));
-        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"cmd_Acercade"_s), s,
+                   u"cannot click the about picture"_s);
         WAIT_FOR(box, s, waitForMessage(u"Portalyx"_s, kWait), u"no message with the server down"_s);
         QVERIFY2(box->text.startsWith(u"No se puede conectar ahora con la base de datos de la tienda."_s),
                  qPrintable(box->text));
@@ -400,7 +401,7 @@ private Q_SLOTS:
         QVERIFY(server(u"start"_s));
         CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu again"_s);
         CHECK_STEP(aboutStarts(3), s, u"no module once the server was back"_s);
-        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
         CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the program did not end after Salir"_s);
         QCOMPARE(s.program().exitCode(), 0);
         QCOMPARE(s.terminalEmployee().toInt(), -1);
@@ -422,7 +423,8 @@ private Q_SLOTS:
 
         const QString away = s.baseFile() + u".fuera"_s;
         QVERIFY(QFile::rename(s.baseFile(), away));
-        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"cmd_Acercade"_s), s,
+                   u"cannot click the about picture"_s);
         WAIT_FOR(gone, s, waitForMessage(u"Portalyx"_s, kWait), u"no message with the file away"_s);
         QVERIFY2(gone->text.startsWith(u"No se puede conectar ahora con la base de datos de la tienda."_s),
                  qPrintable(gone->text));
@@ -431,14 +433,16 @@ private Q_SLOTS:
 
         QVERIFY(QFile::rename(away, s.baseFile()));
         CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu again"_s);
-        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"cmd_Acercade"_s), s,
+                   u"cannot click the about picture"_s);
         CHECK_STEP(waitUntil([&] { return s.timesStarted(u"modInformacion"_s) == 1; }, kWait), s,
                    u"no module once the file was back"_s);
 
         // A statement that fails: its message, and the menu stays.
         s.run(u"drop table pasardatos"_s);
         CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu again"_s);
-        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Acercade"_s), s, u"cannot click the about picture"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"cmd_Acercade"_s), s,
+                   u"cannot click the about picture"_s);
         WAIT_FOR(failed, s,
                  waitForProgramWindow(
                      [&](const Scenario::SeenWindow& v) {
@@ -455,10 +459,10 @@ private Q_SLOTS:
         QCOMPARE(s.timesStarted(u"modInformacion"_s), 1);
 
         CHECK_STEP(activate(s, menu->id), s, u"cannot activate the menu again"_s);
-        CHECK_STEP(s.clic(menu->id, m_menu, u"lblListados"_s), s, u"cannot click Listados"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"lblListados"_s), s, u"cannot click Listados"_s);
         CHECK_STEP(waitUntil([&] { return s.timesStarted(u"modInformes"_s) > 0; }, kWait), s,
                    u"the menu did not start another module after the message"_s);
-        CHECK_STEP(s.clic(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menu, u"cmd_Salir"_s), s, u"cannot click Salir"_s);
         CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the program did not end after Salir"_s);
         QCOMPARE(s.program().exitCode(), 0);
         QCOMPARE(s.terminalEmployee().toInt(), -1);
@@ -519,7 +523,8 @@ private Q_SLOTS:
 
         s.launchProgram();
         WAIT_FOR(notice, s, waitForForm(u"frmAvisoConexion"_s, kStartWait), u"no connection notice"_s);
-        CHECK_STEP(s.clic(notice->id, m_notice, u"Command3"_s), s, u"cannot click the notice's exit"_s);
+        CHECK_STEP(s.clickControl(notice->id, m_notice, u"Command3"_s), s,
+                   u"cannot click the notice's exit"_s);
         CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the notice's exit did not end the program"_s);
         QVERIFY(odbc.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(odbc.readAll()), content);
@@ -561,7 +566,8 @@ private Q_SLOTS:
         s.launchProgram();
         WAIT_FOR(notice, s, waitForForm(u"frmAvisoConexion"_s, kStartWait), u"no connection notice"_s);
         QCOMPARE(notice->title, u"Aviso de Conexion"_s);
-        CHECK_STEP(s.clic(notice->id, m_notice, u"Command3"_s), s, u"cannot click the notice's exit"_s);
+        CHECK_STEP(s.clickControl(notice->id, m_notice, u"Command3"_s), s,
+                   u"cannot click the notice's exit"_s);
         CHECK_STEP(s.waitForEnd(s.program(), kWait), s, u"the notice's exit did not end the program"_s);
         QCOMPARE(s.program().exitStatus(), QProcess::NormalExit);
         QCOMPARE(s.program().exitCode(), 0);
@@ -591,7 +597,7 @@ private Q_SLOTS:
                  qPrintable(s.controlText(menu->id, u"lblUser"_s)));
         CHECK_STEP(s.waitForWindowTitled(u"modInstalaVersion"_s, kWait), s, u"the updater did not start"_s);
         // The stock entry where frmPrincipalKMO shows it; the terminal works in director mode.
-        CHECK_STEP(s.clic(menu->id, m_menuKMO, u"lblStock"_s), s, u"cannot click Stock"_s);
+        CHECK_STEP(s.clickControl(menu->id, m_menuKMO, u"lblStock"_s), s, u"cannot click Stock"_s);
         CHECK_STEP(
             waitUntil([&] { return s.startedModules().contains(u"modInventario|Stock|Quorvex"_s); }, kWait),
             s, u"the stock entry did not start modInventario"_s);
@@ -696,8 +702,8 @@ bool TestE2E::tilesDrawn(Scenario& s, X11Driver::Window login)
             const QImage screen(s.screenshot(u"login"_s));
             const QRect first = cardRect(m_login, rect, 0);
             const QRect third = cardRect(m_login, rect, 2);
-            return pixelesDeColor(screen, first, lucia) > 100 && pixelesDeColor(screen, third, marta) > 100
-                && pixelesDeColor(screen, third, lucia) == 0;
+            return pixelsOfColour(screen, first, lucia) > 100 && pixelsOfColour(screen, third, marta) > 100
+                && pixelsOfColour(screen, third, lucia) == 0;
         },
         kWait);
 }

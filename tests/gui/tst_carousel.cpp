@@ -41,8 +41,8 @@ private Q_SLOTS:
 
         Carousel carousel({0, kWidth}, {kWidth, kWidth}, photoCount);
         int photoAt[2] = {Carousel::firstPhoto(0, photoCount), Carousel::firstPhoto(1, photoCount)};
-        QList<int> vistas {photoAt[carousel.MarcoDelante()]};
-        while (vistas.size() < front.size()) {
+        QList<int> seen {photoAt[carousel.MarcoDelante()]};
+        while (seen.size() < front.size()) {
             const Carousel::Step step = untilChange(carousel);
             if (step.photo > 0) {
                 // Only the frame that has just gone behind gets a new photo.
@@ -51,9 +51,9 @@ private Q_SLOTS:
             }
             // Up to two photos nothing is ever loaded again.
             QCOMPARE(step.photo > 0, photoCount > 2);
-            vistas.append(photoAt[carousel.MarcoDelante()]);
+            seen.append(photoAt[carousel.MarcoDelante()]);
         }
-        QCOMPARE(vistas, front);
+        QCOMPARE(seen, front);
     }
 
     void pauseAndSlide()
@@ -64,12 +64,12 @@ private Q_SLOTS:
             QVERIFY(!carousel.Tick().moved);
             QCOMPARE(carousel.PausaCarrusel(), tick);
         }
-        QCOMPARE(carousel.marco(0).left, 0.0);
+        QCOMPARE(carousel.frame(0).left, 0.0);
 
         // Then both frames move 15 per tick.
         QVERIFY(carousel.Tick().moved);
-        QCOMPARE(carousel.marco(0).left, -15.0);
-        QCOMPARE(carousel.marco(1).left, kWidth - 15);
+        QCOMPARE(carousel.frame(0).left, -15.0);
+        QCOMPARE(carousel.frame(1).left, kWidth - 15);
 
         // The front frame has left the view after 5010 / 15 = 334 steps: it
         // goes right behind the other one and the pause starts again.
@@ -78,8 +78,8 @@ private Q_SLOTS:
         const Carousel::Step change = carousel.Tick();
         QVERIFY(change.change);
         QCOMPARE(carousel.MarcoDelante(), 1);
-        QCOMPARE(carousel.marco(1).left, 0.0);
-        QCOMPARE(carousel.marco(0).left, kWidth);
+        QCOMPARE(carousel.frame(1).left, 0.0);
+        QCOMPARE(carousel.frame(0).left, kWidth);
         QCOMPARE(carousel.PausaCarrusel(), 0);
         QVERIFY(!carousel.Tick().moved);
     }
@@ -108,15 +108,15 @@ private Q_SLOTS:
             byWaits.countPause(pause - 1);
             const Carousel::Step step = byWaits.Tick();
             ++waits;
-            Carousel::Step lastValue;
+            Carousel::Step last;
             for (int i = 0; i < pause; ++i)
-                lastValue = byTicks.Tick();
+                last = byTicks.Tick();
             ticks += pause;
-            QCOMPARE(step.moved, lastValue.moved);
-            QCOMPARE(step.change, lastValue.change);
-            QCOMPARE(step.photo, lastValue.photo);
-            QCOMPARE(byWaits.marco(0).left, byTicks.marco(0).left);
-            QCOMPARE(byWaits.marco(1).left, byTicks.marco(1).left);
+            QCOMPARE(step.moved, last.moved);
+            QCOMPARE(step.change, last.change);
+            QCOMPARE(step.photo, last.photo);
+            QCOMPARE(byWaits.frame(0).left, byTicks.frame(0).left);
+            QCOMPARE(byWaits.frame(1).left, byTicks.frame(1).left);
             QCOMPARE(byWaits.PausaCarrusel(), byTicks.PausaCarrusel());
             if (step.change)
                 ++changes;
@@ -137,19 +137,19 @@ private Q_SLOTS:
         Carousel carousel({0, kWidth}, {kWidth, kWidth}, 3);
         for (int tick = 0; tick < 501 + 10; ++tick)
             carousel.Tick();
-        QCOMPARE(carousel.marco(0).left, -150.0);
+        QCOMPARE(carousel.frame(0).left, -150.0);
 
         // The pointer on the photo halts the slide for a whole pause.
         carousel.restartPause();
         for (int tick = 0; tick < 501; ++tick)
             QVERIFY(!carousel.Tick().moved);
-        QCOMPARE(carousel.marco(0).left, -150.0);
+        QCOMPARE(carousel.frame(0).left, -150.0);
 
         // A rescale carries the strip to the new scale where it stands.
         carousel.Escalar(2.0);
-        QCOMPARE(carousel.marco(0).left, -300.0);
-        QCOMPARE(carousel.marco(1).left, 2 * (kWidth - 150));
-        QCOMPARE(carousel.marco(1).width, 2 * kWidth);
+        QCOMPARE(carousel.frame(0).left, -300.0);
+        QCOMPARE(carousel.frame(1).left, 2 * (kWidth - 150));
+        QCOMPARE(carousel.frame(1).width, 2 * kWidth);
         QCOMPARE(carousel.SiguienteFoto(), 3);
     }
 };

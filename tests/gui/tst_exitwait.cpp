@@ -69,7 +69,7 @@ private Q_SLOTS:
                 std::this_thread::sleep_for(1ms);
             std::this_thread::sleep_for(50ms);
         };
-        const bool doneValue = waitAtExit(
+        const bool done = waitAtExit(
             clock,
             [finish, finished] {
                 while (!finish->load())
@@ -77,7 +77,7 @@ private Q_SLOTS:
                 finished->store(true);
             },
             10s, 500ms);
-        QVERIFY(doneValue);
+        QVERIFY(done);
         QCOMPARE(clock.sleeps, pauses);
         QCOMPARE(clock.progressSeen, withProgress);
         QVERIFY(!TestClock::progressVisible());
@@ -88,7 +88,7 @@ private Q_SLOTS:
     {
         TestClock clock;
         auto finish = std::make_shared<std::atomic<bool>>(false);
-        const bool doneValue = waitAtExit(
+        const bool done = waitAtExit(
             clock,
             [finish] {
                 while (!finish->load())
@@ -96,7 +96,7 @@ private Q_SLOTS:
             },
             2s, 500ms);
         finish->store(true); // lets the thread left behind end
-        QVERIFY(!doneValue);
+        QVERIFY(!done);
         QCOMPARE(clock.slept, 2000ms);
         QVERIFY(clock.progressSeen);
     }

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The stored pictures under the cache folder.
-QStringList savedOnes(const QString& folder)
+QStringList savedFiles(const QString& folder)
 {
     QStringList files;
     QDirIterator it(folder, {u"*.png"_s}, QDir::Files, QDirIterator::Subdirectories);
@@ -74,13 +74,13 @@ private Q_SLOTS:
     // (the run's pictures forgotten) reads the stored one, and only that.
     void savesAndReuses()
     {
-        const QPixmap firstValue = themeIcon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
-        QCOMPARE(firstValue.size(), QSize(45, 45));
-        const QStringList files = savedOnes(m_folder);
+        const QPixmap first = themeIcon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
+        QCOMPARE(first.size(), QSize(45, 45));
+        const QStringList files = savedFiles(m_folder);
         QCOMPARE(files.size(), 1);
         QVERIFY(files.first().endsWith(u"/help-browser-45x45@1.png"_s));
         QCOMPARE(QImage(files.first()).convertToFormat(QImage::Format_ARGB32),
-                 firstValue.toImage().convertToFormat(QImage::Format_ARGB32));
+                 first.toImage().convertToFormat(QImage::Format_ARGB32));
 
         // What is stored is what the next run shows: a stand-in picture proves it is read.
         QImage mark(45, 45, QImage::Format_ARGB32);
@@ -90,14 +90,14 @@ private Q_SLOTS:
         QCOMPARE(centre(themeIcon(u"help-browser"_s, QSize(45, 45))), QColor(Qt::red).rgb());
         // Another size is another picture.
         QCOMPARE(themeIcon(u"help-browser"_s, QSize(30, 30)).size(), QSize(30, 30));
-        QCOMPARE(savedOnes(m_folder).size(), 2);
+        QCOMPARE(savedFiles(m_folder).size(), 2);
     }
 
     // A stored picture that cannot be read is drawn again and stored anew.
     void brokenFile()
     {
         themeIcon(u"system-log-out"_s, QSize(40, 40));
-        const QStringList files = savedOnes(m_folder);
+        const QStringList files = savedFiles(m_folder);
         QCOMPARE(files.size(), 1);
         QFile file(files.first());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -115,7 +115,7 @@ private Q_SLOTS:
     void otherTheme()
     {
         themeIcon(u"help-browser"_s, QSize(45, 45));
-        const QStringList antes = savedOnes(m_folder);
+        const QStringList antes = savedFiles(m_folder);
         QCOMPARE(antes.size(), 1);
 
         const QString theme = QIcon::themeName();
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(themeIcon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
         QIcon::setThemeName(theme);
 
-        const QStringList after = savedOnes(m_folder);
+        const QStringList after = savedFiles(m_folder);
         QCOMPARE(after.size(), 1);
         QVERIFY(after.first() != antes.first());
         QVERIFY(!QFile::exists(antes.first()));
@@ -196,15 +196,15 @@ private Q_SLOTS:
     {
         preloadThemeIcon(u"help-browser"_s, QSize(45, 45));
         // The thread stores the picture without the application's thread drawing anything.
-        QTRY_COMPARE_WITH_TIMEOUT(savedOnes(m_folder).size(), 1, 10000);
-        const QImage saved(savedOnes(m_folder).first());
+        QTRY_COMPARE_WITH_TIMEOUT(savedFiles(m_folder).size(), 1, 10000);
+        const QImage saved(savedFiles(m_folder).first());
         const QPixmap icon = themeIcon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
         const QImage expected = QIcon::fromTheme(u"help-browser"_s).pixmap(QSize(45, 45)).toImage();
         QCOMPARE(argb(icon.toImage()), argb(expected));
         QCOMPARE(argb(saved), argb(expected));
         // Already drawn: nothing more is drawn ahead.
         preloadThemeIcon(u"help-browser"_s, QSize(45, 45));
-        QCOMPARE(savedOnes(m_folder).size(), 1);
+        QCOMPARE(savedFiles(m_folder).size(), 1);
     }
 
     // A name no theme has gives the drawn letter and stores nothing; a cache
@@ -213,7 +213,7 @@ private Q_SLOTS:
     {
         const QPixmap letter = themeIcon(u"no-existe-en-ningun-tema"_s, QSize(32, 32), u"Zeta"_s);
         QCOMPARE(letter.size(), QSize(32, 32));
-        QVERIFY(savedOnes(m_folder).isEmpty());
+        QVERIFY(savedFiles(m_folder).isEmpty());
 
         QFile lock(m_dir.path() + u"/archivo"_s);
         QVERIFY(lock.open(QIODevice::WriteOnly));

@@ -71,38 +71,38 @@ private Q_SLOTS:
         slidingHelp.ColocarAyuda();
         // No page is built until it is wanted; once made, it is parked.
         QVERIFY(!v.form.findChild<HelpViewer*>());
-        HelpViewer& visor = slidingHelp.Open1();
+        HelpViewer& viewer = slidingHelp.Open1();
         QCOMPARE(v.form.findChildren<HelpViewer*>().size(), 1);
-        QCOMPARE(visor.objectName(), u"Open1"_s);
+        QCOMPARE(viewer.objectName(), u"Open1"_s);
         // Parked at the screen's height (768 px), 30 twips (2 px) left of the edge.
-        QCOMPARE(visor.geometry(), QRect(260, 768, 754, 0));
+        QCOMPARE(viewer.geometry(), QRect(260, 768, 754, 0));
         QVERIFY(!slidingHelp.tmrAyuda().isActive());
-        QVERIFY(visor.isHidden());
+        QVERIFY(viewer.isHidden());
 
         v.form.show();
         QTest::mouseClick(v.cmdAyuda, Qt::LeftButton);
         // The page is found regardless of the folder's letter case.
         QCOMPARE(slidingHelp.PaginaAyuda(), m_folder.path() + u"/Ayudas/a_principal.html"_s);
-        QCOMPARE(visor.Pagina(), slidingHelp.PaginaAyuda());
-        QVERIFY(visor.browser().toPlainText().contains(u"Ayuda del menu"_s));
+        QCOMPARE(viewer.Pagina(), slidingHelp.PaginaAyuda());
+        QVERIFY(viewer.browser().toPlainText().contains(u"Ayuda del menu"_s));
         QVERIFY(slidingHelp.AyudaVisible());
         // Width 15360 - 3930, height 11085 - 1350, left 15360 - width - 100, top the form's height.
-        QCOMPARE(visor.geometry(), QRect(255, 739, 762, 649));
-        QVERIFY(visor.isVisible());
+        QCOMPARE(viewer.geometry(), QRect(255, 739, 762, 649));
+        QVERIFY(viewer.isVisible());
 
         // The real timer carries it up to the separator and stops.
         QTRY_VERIFY_WITH_TIMEOUT(!slidingHelp.tmrAyuda().isActive(), 10000);
-        QCOMPARE(visor.geometry().top(), 82);
-        QCOMPARE(visor.geometry().left(), 255);
+        QCOMPARE(viewer.geometry().top(), 82);
+        QCOMPARE(viewer.geometry().left(), 255);
 
         // Closing by the viewer's button slides it down to the form's own height.
-        visor.findChild<QToolButton*>(u"cmdCerrarAyuda"_s)->click();
-        QVERIFY(visor.Cerrado());
+        viewer.findChild<QToolButton*>(u"cmdCerrarAyuda"_s)->click();
+        QVERIFY(viewer.Cerrado());
         QVERIFY(!slidingHelp.AyudaVisible());
         QVERIFY(slidingHelp.tmrAyuda().isActive());
         QCOMPARE(ticksUntilStop(slidingHelp), 100);
-        QCOMPARE(visor.geometry().top(), 739);
-        QVERIFY(visor.isHidden());
+        QCOMPARE(viewer.geometry().top(), 739);
+        QVERIFY(viewer.isHidden());
     }
 
     void secondPressRestartsAndCloseReverses()

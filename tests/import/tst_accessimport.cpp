@@ -40,7 +40,7 @@ constexpr bool kAddressSanitizer = false;
 
 namespace {
 
-const QString nullValue = u"\u2400NULL"_s;
+const QString nullMark = u"\u2400NULL"_s;
 
 struct Output
 {
@@ -85,7 +85,7 @@ QStringList jetTypes(const QString& file, const QString& table)
     return types;
 }
 
-// mdb-export's rows of a table, each as its printed fields: Null as `nullValue`,
+// mdb-export's rows of a table, each as its printed fields: Null as `nullMark`,
 // dates as yyyy-MM-dd HH:mm:ss, binary data in hexadecimal.
 QList<QStringList> rowsExported(const QString& file, const QString& table)
 {
@@ -94,7 +94,7 @@ QList<QStringList> rowsExported(const QString& file, const QString& table)
     const QString row = QString(QChar(0x1e));
     QProcess process;
     process.start(u"mdb-export"_s,
-                  {u"-H"_s, u"-Q"_s, u"-d"_s, field, u"-R"_s, row, u"-0"_s, nullValue, u"-D"_s, date, u"-T"_s,
+                  {u"-H"_s, u"-Q"_s, u"-d"_s, field, u"-R"_s, row, u"-0"_s, nullMark, u"-D"_s, date, u"-T"_s,
                    date, u"-b"_s, u"hex"_s, file, table});
     process.waitForFinished(120000);
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
@@ -109,7 +109,7 @@ QList<QStringList> rowsExported(const QString& file, const QString& table)
 QString asExported(const QVariant& v, const QString& jetType)
 {
     if (v.isNull())
-        return nullValue;
+        return nullMark;
     if (jetType == u"Boolean"_s)
         return v.toLongLong() == -1 ? u"1"_s : (v.toLongLong() == 0 ? u"0"_s : u"?"_s + v.toString());
     if (jetType == u"DateTime"_s) {
@@ -132,7 +132,7 @@ QString asExported(const QVariant& v, const QString& jetType)
 // (6 significant digits for a single, 15 for a double).
 QString toPrintedPrecision(const QString& text, const QString& jetType)
 {
-    if (text == nullValue)
+    if (text == nullMark)
         return text;
     if (jetType == u"Single"_s)
         return QString::number(double(text.toFloat()), 'g', 6);
@@ -190,7 +190,7 @@ QByteArray fingerprint(const ConnectionParams& params)
         for (const QVariantList& row : rowsInDatabase(c, table)) {
             QStringList values;
             for (const QVariant& v : row)
-                values.append(v.isNull() ? nullValue : v.toString());
+                values.append(v.isNull() ? nullMark : v.toString());
             rows.append(values.join(u'\x1f'));
         }
         rows.sort();
@@ -310,28 +310,28 @@ class TestAccessImport : public QObject
             QCOMPARE(exported.size(), tally);
             QCOMPARE(readCount.size(), tally);
             // Rows in any order (SQLite keeps an autonumber key's rows in key order).
-            QStringList expectedOnes;
+            QStringList expected;
             for (const QStringList& row : exported) {
                 QCOMPARE(row.size(), types.size());
                 QStringList values;
                 for (qsizetype i = 0; i < row.size(); ++i)
                     values.append(toPrintedPrecision(row[i], types[i]));
-                expectedOnes.append(values.join(u" | "_s));
+                expected.append(values.join(u" | "_s));
             }
-            QStringList obtainedOnes;
+            QStringList obtained;
             for (const QVariantList& row : readCount) {
                 QCOMPARE(row.size(), types.size());
                 QStringList values;
                 for (qsizetype i = 0; i < row.size(); ++i)
                     values.append(toPrintedPrecision(asExported(row[i], types[i]), types[i]));
-                obtainedOnes.append(values.join(u" | "_s));
+                obtained.append(values.join(u" | "_s));
             }
-            expectedOnes.sort();
-            obtainedOnes.sort();
+            expected.sort();
+            obtained.sort();
             for (qsizetype r = 0; r < tally; ++r)
-                QVERIFY2(obtainedOnes[r] == expectedOnes[r],
-                         qPrintable(table + u"\nbase de datos: "_s + obtainedOnes[r].left(300)
-                                    + u"\nmdb-export:     "_s + expectedOnes[r].left(300)));
+                QVERIFY2(obtained[r] == expected[r],
+                         qPrintable(table + u"\nbase de datos: "_s + obtained[r].left(300)
+                                    + u"\nmdb-export:     "_s + expected[r].left(300)));
         }
     }
 
@@ -523,14 +523,14 @@ private Q_SLOTS:
         }
         const QByteArray antes = fingerprint(base->params());
 
-        const QString brokenValue = base->folder() + u"/roto.mdb"_s;
+        const QString broken = base->folder() + u"/roto.mdb"_s;
         if (testCase == u"no-jet"_s) {
-            QFile f(brokenValue);
+            QFile f(broken);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("Nombre;Telefono\nAna;600000000\n");
         } else {
-            QVERIFY(QFile::copy(nwind(), brokenValue));
-            QFile f(brokenValue);
+            QVERIFY(QFile::copy(nwind(), broken));
+            QFile f(broken);
             QVERIFY(f.setPermissions(f.permissions() | QFileDevice::WriteOwner));
             QVERIFY(f.open(QIODevice::ReadWrite));
             if (testCase == u"cortado"_s)
@@ -554,7 +554,7 @@ private Q_SLOTS:
                 bytes.replace(713 * kPage, kPage, QByteArray(kPage, '\0')); // four tables' entries
             if (testCase == u"cadena-en-bucle"_s || testCase == u"cadena-fuera"_s
                 || testCase == u"propiedades-en-bucle"_s || testCase == u"catalogo-a-cero"_s)
-                QVERIFY(writeFile(brokenValue, bytes));
+                QVERIFY(writeFile(broken, bytes));
         }
         // A link planted where the import used to make its working folder,
         // to a folder that must not lose its contents.
@@ -567,7 +567,7 @@ private Q_SLOTS:
         // Under a memory limit: a damaged chain must not make the import grow.
         // AddressSanitizer reserves far more address space than any such
         // limit, so its build runs the import without one.
-        QStringList limited {program(), u"--importar-access"_s, brokenValue, u"--reemplazar"_s};
+        QStringList limited {program(), u"--importar-access"_s, broken, u"--reemplazar"_s};
         if (!kAddressSanitizer)
             limited = QStringList {u"--as=2000000000"_s, u"--"_s} + limited;
         const Output s = run(kAddressSanitizer ? limited.takeFirst() : u"prlimit"_s, limited,

@@ -163,9 +163,9 @@ private Q_SLOTS:
         QCOMPARE(front->x(), 0);
         QCOMPARE(behind->x(), front->width());
         QCOMPARE(behind->y(), front->y());
-        for (QFrame* marco :
+        for (QFrame* frame :
              {ui.frIMG1, ui.frIMG2, ui.frImgKMO1, ui.frImgKMO2, ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2})
-            QCOMPARE(visible(marco), marco == front || marco == behind);
+            QCOMPARE(visible(frame), frame == front || frame == behind);
         for (const QString& name : visibleImages) {
             const auto* image = form.findChild<QLabel*>(name);
             QVERIFY2(visible(image), qPrintable(name));
@@ -231,7 +231,7 @@ private Q_SLOTS:
     void logo_data()
     {
         QTest::addColumn<QString>("logo");
-        QTest::addColumn<bool>("loadedValue");
+        QTest::addColumn<bool>("loaded");
 
         QTest::newRow("logo") << u"logo.png"_s << true;
         QTest::newRow("mayúsculas distintas") << u"LOGO.PNG"_s << true;
@@ -243,25 +243,25 @@ private Q_SLOTS:
     void logo()
     {
         QFETCH(QString, logo);
-        QFETCH(bool, loadedValue);
+        QFETCH(bool, loaded);
 
         Login l(Backend::SQLite);
         QVERIFY(QDir().mkpath(l.t.state.CarpetaFotos));
         drawIt(l.t.state.CarpetaFotos + u"/logo.png"_s, Qt::blue);
         drawIt(l.folder(u"logo.png"_s), Qt::blue);
-        QFile brokenValue(l.t.state.CarpetaFotos + u"/roto.png"_s);
-        QVERIFY(brokenValue.open(QIODevice::WriteOnly));
-        brokenValue.write("no es un png");
-        brokenValue.close();
+        QFile broken(l.t.state.CarpetaFotos + u"/roto.png"_s);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("no es un png");
+        broken.close();
         l.t.state.LogoEmpresa = logo;
 
         FrmContrasena form(l.t.environment);
-        QCOMPARE(visible(form.ui().ImgEmpresa), loadedValue);
-        QCOMPARE(visible(form.ui().Image1), !loadedValue);
-        if (loadedValue)
+        QCOMPARE(visible(form.ui().ImgEmpresa), loaded);
+        QCOMPARE(visible(form.ui().Image1), !loaded);
+        if (loaded)
             QCOMPARE(colourOf(form.ui().ImgEmpresa), QColor(Qt::blue));
         // The drawn default picture, drawn only when no logo hides it.
-        QCOMPARE(form.ui().Image1->pixmap().isNull(), loadedValue);
+        QCOMPARE(form.ui().Image1->pixmap().isNull(), loaded);
     }
 
     void carouselWithThreePhotos()

@@ -126,8 +126,8 @@ private Q_SLOTS:
         last->setFocus();
         QVERIFY(bar->value() > 0);
         const QRect visible = many.panel.scrollArea()->viewport()->rect();
-        const QRect enVista(last->mapTo(many.panel.scrollArea()->viewport(), QPoint(0, 0)), last->size());
-        QVERIFY(visible.contains(enVista));
+        const QRect shownRect(last->mapTo(many.panel.scrollArea()->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY(visible.contains(shownRect));
     }
 
     // With a finger: a tap picks a tile as a click does; a drag scrolls the

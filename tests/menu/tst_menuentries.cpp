@@ -50,11 +50,11 @@ private Q_SLOTS:
         QFETCH(QString, access);
         QFETCH(QString, user);
         MenuEnvironment t(Backend::SQLite);
-        TestView vista;
-        vista.disabled = {access};
-        vista.user = user;
+        TestView view;
+        view.disabled = {access};
+        view.user = user;
 
-        QCOMPARE(launchEntry(t.e, menu, button, vista), EntryResult::Denied);
+        QCOMPARE(launchEntry(t.e, menu, button, view), EntryResult::Denied);
 
         QCOMPARE(t.testMessages.shown.size(), 1);
         const auto& m = t.testMessages.shown.first();
@@ -121,19 +121,19 @@ private Q_SLOTS:
         QFETCH(QString, executable);
         QFETCH(QString, legend);
         MenuEnvironment t(Backend::SQLite, type);
-        TestView vista;
-        vista.texts = {{u"lblStock"_s, u"Almacén"_s},
-                       {u"lblCaja"_s, u"Caja"_s},
-                       {u"lblAgenda"_s, u"Agenda"_s},
-                       {u"lblListados"_s, u"Listados"_s},
-                       {u"lblPromociones"_s, u"Promociones"_s},
-                       {u"Command16"_s, u"Historias clinicas  /  Tratamientos"_s}};
+        TestView view;
+        view.texts = {{u"lblStock"_s, u"Almacén"_s},
+                      {u"lblCaja"_s, u"Caja"_s},
+                      {u"lblAgenda"_s, u"Agenda"_s},
+                      {u"lblListados"_s, u"Listados"_s},
+                      {u"lblPromociones"_s, u"Promociones"_s},
+                      {u"Command16"_s, u"Historias clinicas  /  Tratamientos"_s}};
         // Other modules being forbidden does not matter.
-        vista.disabled = {u"lblConfiguracion"_s, u"lblBonos"_s, u"Command1"_s};
+        view.disabled = {u"lblConfiguracion"_s, u"lblBonos"_s, u"Command1"_s};
 
-        QCOMPARE(launchEntry(t.e, menu, button, vista), EntryResult::Launched);
+        QCOMPARE(launchEntry(t.e, menu, button, view), EntryResult::Launched);
 
-        QCOMPARE(vista.queried.size(), 1);
+        QCOMPARE(view.queried.size(), 1);
         QCOMPARE(t.launcher.started.size(), 1);
         QCOMPARE(t.launcher.started.first().executable, executable);
         QCOMPARE(t.launcher.started.first().caption, legend);
@@ -171,13 +171,13 @@ private Q_SLOTS:
         QFETCH(QString, executable);
         QFETCH(QString, legend);
         MenuEnvironment t(Backend::SQLite, u"SPA"_s);
-        TestView vista;
-        vista.allDisabled = true;
-        vista.texts = {{u"lblAcercade"_s, u"Acerca de..."_s}};
+        TestView view;
+        view.allDisabled = true;
+        view.texts = {{u"lblAcercade"_s, u"Acerca de..."_s}};
 
-        QCOMPARE(launchEntry(t.e, menu, button, vista), EntryResult::Launched);
+        QCOMPARE(launchEntry(t.e, menu, button, view), EntryResult::Launched);
 
-        QVERIFY(vista.queried.isEmpty());
+        QVERIFY(view.queried.isEmpty());
         QVERIFY(t.testMessages.shown.isEmpty());
         QCOMPARE(t.launcher.started.size(), 1);
         QCOMPARE(t.launcher.started.first().executable, executable);
@@ -206,10 +206,10 @@ private Q_SLOTS:
         QFETCH(Form, menu);
         QFETCH(QString, button);
         MenuEnvironment t(Backend::SQLite);
-        TestView vista;
-        vista.allDisabled = true;
+        TestView view;
+        view.allDisabled = true;
 
-        QCOMPARE(launchEntry(t.e, menu, button, vista), EntryResult::NoOp);
+        QCOMPARE(launchEntry(t.e, menu, button, view), EntryResult::NoOp);
 
         QVERIFY(t.testMessages.shown.isEmpty());
         QVERIFY(t.launcher.started.isEmpty());
@@ -222,11 +222,11 @@ private Q_SLOTS:
     {
         MenuEnvironment t(Backend::SQLite);
         t.launcher.missingExecutables = {u"modInventario.exe"_s};
-        TestView vista;
-        QCOMPARE(launchEntry(t.e, Form::Principal, u"cmd_Stock"_s, vista), EntryResult::NotStarted);
+        TestView view;
+        QCOMPARE(launchEntry(t.e, Form::Principal, u"cmd_Stock"_s, view), EntryResult::NotStarted);
         QCOMPARE(t.launcher.menuFailures, QStringList {u"modInventario.exe"_s});
         QVERIFY(!t.windows.finished.has_value());
-        QCOMPARE(launchEntry(t.e, Form::Principal, u"cmd_Listados"_s, vista), EntryResult::Launched);
+        QCOMPARE(launchEntry(t.e, Form::Principal, u"cmd_Listados"_s, view), EntryResult::Launched);
         QCOMPARE(t.launchedExecutables(), QStringList {u"modInformes.exe"_s});
     }
 
@@ -267,10 +267,10 @@ private Q_SLOTS:
             insertDataTransfer(t.c(), key, rows.at(i), QString::number(i));
         insertDataTransfer(t.c(), u"CAJA'1"_s, 1, u"solo identificador"_s);
         insertDataTransfer(t.c(), u"OTRAPC-9"_s, 1, u"otro terminal"_s);
-        TestView vista;
-        vista.allDisabled = true;
+        TestView view;
+        view.allDisabled = true;
 
-        QCOMPARE(launchEntry(t.e, Form::Principal, button, vista), EntryResult::Launched);
+        QCOMPARE(launchEntry(t.e, Form::Principal, button, view), EntryResult::Launched);
 
         QCOMPARE(indicesOf(t.c(), key), remaining);
         QCOMPARE(indicesOf(t.c(), u"CAJA'1"_s), QList<int> {1});
@@ -309,10 +309,10 @@ private Q_SLOTS:
             t.c().execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,
                           {terminal, window});
         t.fake.windows.openTitles = {u"Stock"_s, u"Portalyx"_s};
-        TestView vista;
-        vista.allDisabled = true;
+        TestView view;
+        view.allDisabled = true;
 
-        QCOMPARE(launchEntry(t.e, menu, button, vista), EntryResult::EmployeeChange);
+        QCOMPARE(launchEntry(t.e, menu, button, view), EntryResult::EmployeeChange);
 
         QCOMPARE(t.fake.windows.closedTitles, QStringList {u"Stock"_s});
         QCOMPARE(t.windows.shown, QList<Form> {login});

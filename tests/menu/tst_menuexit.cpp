@@ -15,14 +15,14 @@ class TestMenuExit : public QObject
     // listed in navegacionventanas, all of them open except "Sin ventana".
     static void prepareTerminals(MenuEnvironment& t, bool withOwnRow = true)
     {
-        const QString ownValue = t.state.IdentificadorTerminal;
+        const QString thisTerminal = t.state.IdentificadorTerminal;
         if (withOwnRow)
             t.c().execute(u"insert into opciones_terminal (identificador, empleado) values (?, 5)"_s,
-                          {ownValue});
+                          {thisTerminal});
         t.c().execute(u"insert into opciones_terminal (identificador, empleado) values ('OTRA', 3)"_s);
         const QList<std::pair<QString, QString>> windows {
-            {ownValue, u"Stock"_s}, {ownValue, u"Portalyx"_s},  {ownValue, u"Sin ventana"_s},
-            {ownValue, u"Caja"_s},  {u"OTRA"_s, u"Listados"_s},
+            {thisTerminal, u"Stock"_s}, {thisTerminal, u"Portalyx"_s}, {thisTerminal, u"Sin ventana"_s},
+            {thisTerminal, u"Caja"_s},  {u"OTRA"_s, u"Listados"_s},
         };
         for (const auto& [terminal, title] : windows)
             t.c().execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s,

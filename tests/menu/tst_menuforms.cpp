@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A left click (press and release) delivered straight to the control.
-void clic(QWidget* control)
+void clickOn(QWidget* control)
 {
     QVERIFY(control);
     const QPointF centre(control->width() / 2.0, control->height() / 2.0);
@@ -572,22 +572,22 @@ private Q_SLOTS:
         const QColor zoom1 = child(menu, u"fr_Zoom1"_s)->palette().color(QPalette::Window);
         QCOMPARE(zoom1, colourFromNumber(0x00EADBB5));
 
-        clic(child(menu, u"fr_Zoom4"_s));
+        clickOn(child(menu, u"fr_Zoom4"_s));
         QCOMPARE(t.suite.colourSchemeChoices + t.suite.fontChoices + int(t.suite.sizeChoicesAsked.size()), 0);
 
-        clic(child(menu, u"fr_Zoom3"_s));
+        clickOn(child(menu, u"fr_Zoom3"_s));
         QCOMPARE(t.suite.colourSchemeChoices, 1);
         QCOMPARE(t.state.EsquemaColor, 3);
         QCOMPARE(child(menu, u"fr_Zoom1"_s)->palette().color(QPalette::Window), zoom1);
         QCOMPARE(child(menu, u"frRedesSociales"_s)->palette().color(QPalette::Window), QColor(Qt::white));
 
-        clic(child(menu, u"fr_Zoom2"_s));
+        clickOn(child(menu, u"fr_Zoom2"_s));
         QCOMPARE(t.suite.fontChoices, 1);
         QCOMPARE(t.state.TipoLetra, 2);
 
         // Size: a chosen size rescales the form; the shared reference size stays.
         t.suite.nextSize = QSizeF(12000, 9000);
-        clic(child(menu, u"fr_Zoom1"_s));
+        clickOn(child(menu, u"fr_Zoom1"_s));
         QCOMPARE(t.suite.sizeChoicesAsked.size(), 1);
         QCOMPARE(t.state.AnchoReferencia, 15360.0);
         QCOMPARE(t.state.AnchoDestino, 12000.0);
@@ -605,7 +605,7 @@ private Q_SLOTS:
         FrmPrincipal menu(t.environment);
         QCOMPARE(menu.width(), 1536);
         t.suite.nextSize = QSizeF(15360 * 0.75, 11085 * 0.75);
-        clic(child(menu, u"fr_Zoom1"_s));
+        clickOn(child(menu, u"fr_Zoom1"_s));
         QCOMPARE(menu.width(), 768);
         QCOMPARE(t.state.AnchoReferencia, 15360.0);
         QCOMPARE(t.state.AltoReferencia, 11085.0);
@@ -618,13 +618,13 @@ private Q_SLOTS:
         TestEnvironment t(Backend::SQLite);
         FrmPrincipal menu(t.environment);
         QCOMPARE(child(menu, u"googlemas"_s)->toolTip(), u"Añada a quorvex a sus circulos de google +"_s);
-        clic(child(menu, u"youtube"_s));
-        clic(child(menu, u"web"_s));
+        clickOn(child(menu, u"youtube"_s));
+        clickOn(child(menu, u"web"_s));
         QCOMPARE(t.fake.shell.opened,
                  (QStringList {t.settings.youtubeAddress(), t.settings.webSiteAddress()}));
         // A page that cannot be opened is not reported and ends nothing.
         t.fake.shell.openSucceeds = false;
-        clic(child(menu, u"facebook"_s));
+        clickOn(child(menu, u"facebook"_s));
         QVERIFY(!t.windows.finished);
     }
 
@@ -741,8 +741,8 @@ private Q_SLOTS:
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
                     opaque += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
-            const double coveredValue = double(opaque) / (image.width() * image.height());
-            QVERIFY2(coveredValue > 0.2, qPrintable(name + u' ' + QString::number(coveredValue)));
+            const double covered = double(opaque) / (image.width() * image.height());
+            QVERIFY2(covered > 0.2, qPrintable(name + u' ' + QString::number(covered)));
         }
     }
 
@@ -804,9 +804,9 @@ private Q_SLOTS:
         // An activation that still reaches the unloading menu hands nothing over
         // (its hand-over lets events through, which could delete the menu).
         t.state.Multitienda = true;
-        const qsizetype startedOnes = t.launcher.started.size();
+        const qsizetype startedBefore = t.launcher.started.size();
         send(menu.data(), QEvent::WindowActivate);
-        QCOMPARE(t.launcher.started.size(), startedOnes);
+        QCOMPARE(t.launcher.started.size(), startedBefore);
         t.state.Multitienda = false;
 
         // The close box runs the exit: terminal released, update search, program ended.

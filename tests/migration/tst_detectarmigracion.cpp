@@ -22,7 +22,7 @@ private:
     TestSources m_sources;
     InstallationSettings m_settings;
 
-    static void pendingOnes(Connection& c, const QStringList& tables, int state = 0)
+    static void markPending(Connection& c, const QStringList& tables, int state = 0)
     {
         for (const QString& table : tables)
             c.execute(u"insert into migraciontablas (tabla, estado) values (?, ?)"_s, {table, state});
@@ -48,7 +48,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("bratlonTypes"); // empty: no Bratlon source
         QTest::addColumn<bool>("gestion");
-        QTest::addColumn<bool>("expectedValue");
+        QTest::addColumn<bool>("expected");
 
         const QStringList clinicas {u"Clinicas_Fichas"_s, u"Cambio_Clinicas_Tratamientos"_s,
                                     u"ClinicasXBonos"_s};
@@ -60,7 +60,7 @@ private Q_SLOTS:
             QString type;
             QStringList bratlonTypes;
             bool gestion;
-            bool expectedValue;
+            bool expected;
         };
         const QList<Caso> cases {
             {"pending, same type in Bratlon", products, u"PELUQUERIA"_s, {u"PELUQUERIA"_s}, false, true},
@@ -81,7 +81,7 @@ private Q_SLOTS:
             for (const Caso& testCase : cases) {
                 QTest::addRow("%s: %s", qPrintable(TestBackends::name(backend)), testCase.name)
                     << backend << testCase.tables << testCase.type << testCase.bratlonTypes
-                    << testCase.gestion << testCase.expectedValue;
+                    << testCase.gestion << testCase.expected;
             }
         }
     }
@@ -92,12 +92,12 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QStringList, bratlonTypes);
         QFETCH(bool, gestion);
-        QFETCH(bool, expectedValue);
+        QFETCH(bool, expected);
 
         TestShop shop(backend);
-        pendingOnes(shop.c(), tables);
+        markPending(shop.c(), tables);
         // Tables already migrated never count.
-        pendingOnes(shop.c(), {u"Clientes"_s}, 1);
+        markPending(shop.c(), {u"Clientes"_s}, 1);
         if (!bratlonTypes.isEmpty())
             m_sources.createBratlon(bratlonTypes);
         if (gestion)
@@ -105,9 +105,9 @@ private Q_SLOTS:
 
         RunState state;
         state.TipoPrograma = type;
-        state.hayMigracion = !expectedValue; // the check always decides afresh
+        state.hayMigracion = !expected; // the check always decides afresh
         DetectarMigracion(shop.c(), state, m_settings);
-        QCOMPARE(state.hayMigracion, expectedValue);
+        QCOMPARE(state.hayMigracion, expected);
     }
 
     // A data source name that was never defined, or one whose database cannot
@@ -125,7 +125,7 @@ private Q_SLOTS:
     void brokenBratlonThrows()
     {
         TestShop shop(Backend::SQLite);
-        pendingOnes(shop.c(), {u"Productos"_s});
+        markPending(shop.c(), {u"Productos"_s});
         m_sources.create(u"Bratlon"_s, {u"create table otra (id integer)"_s});
         RunState state;
         state.TipoPrograma = u"PELUQUERIA"_s;
@@ -155,7 +155,7 @@ private Q_SLOTS:
             [](QtMsgType, const QMessageLogContext&, const QString& text) { notices.append(text); });
         QStringList errors;
         TestShop shop(Backend::SQLite);
-        pendingOnes(shop.c(), {u"Productos"_s});
+        markPending(shop.c(), {u"Productos"_s});
         RunState state;
         state.TipoPrograma = u"CLINICAS"_s;
         for (const bool exists : {false, true}) {
@@ -169,7 +169,7 @@ private Q_SLOTS:
             }
         }
         try {
-            PreviousSource directValue(PreviousSource::connectionString(u"NoDefinido"_s, secret));
+            PreviousSource direct(PreviousSource::connectionString(u"NoDefinido"_s, secret));
         } catch (const DbError& e) {
             errors.append(e.text());
         }
@@ -224,8 +224,8 @@ private Q_SLOTS:
     {
         PORTALYX_FETCH_BACKEND(backend);
         TestShop shop(backend);
-        pendingOnes(shop.c(), {u"Productos"_s, u"Clientes"_s}, 1);
-        pendingOnes(shop.c(), {u"Servicios"_s}, 0);
+        markPending(shop.c(), {u"Productos"_s, u"Clientes"_s}, 1);
+        markPending(shop.c(), {u"Servicios"_s}, 0);
         undoMigration(shop.c());
         QCOMPARE(shop.c().countRows(u"Select * from migraciontablas where estado = 0"_s), qint64(3));
         QCOMPARE(shop.c().countRows(u"Select * from migraciontablas where fecha is null"_s), qint64(0));

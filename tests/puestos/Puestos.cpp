@@ -18,9 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDemoShop = QStringLiteral(PORTALYX_PUESTOS_DEMOSHOP);
-const QString kProgram = QStringLiteral(PORTALYX_PUESTOS_PROGRAMA);
-const QString kProbe = QStringLiteral(PORTALYX_PUESTOS_SONDA);
+const QString kDemoShop = QStringLiteral(PORTALYX_WORKSTATIONS_DEMOSHOP);
+const QString kProgram = QStringLiteral(PORTALYX_WORKSTATIONS_PROGRAM);
+const QString kProbe = QStringLiteral(PORTALYX_WORKSTATIONS_PROBE);
 const QString kType = u"PELUQUERIA"_s;
 
 QString read(const QString& path)
@@ -183,8 +183,8 @@ QProcessEnvironment SharedShop::environment(int workstation) const
     environment.insert(u"PORTALYX_REGIONAL_SETTINGS"_s, folder.filePath(u"regional.ini"_s));
     environment.insert(u"XDG_RUNTIME_DIR"_s, folder.filePath(u"run"_s));
     environment.insert(u"QT_PLUGIN_PATH"_s, kProbe);
-    environment.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-sonda"_s);
-    environment.insert(u"PORTALYX_E2E_SONDA"_s, folder.filePath(u"sonda.log"_s));
+    environment.insert(u"QT_QPA_GENERIC_PLUGINS"_s, u"portalyx-e2e-probe"_s);
+    environment.insert(u"PORTALYX_E2E_PROBE"_s, folder.filePath(u"probe.log"_s));
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     environment.remove(u"DISPLAY"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
@@ -195,7 +195,7 @@ QProcessEnvironment SharedShop::environment(int workstation) const
 std::unique_ptr<QProcess> SharedShop::launchProgram(int workstation, const QStringList& arguments) const
 {
     const QDir folder(workstationFolder(workstation));
-    QFile::remove(folder.filePath(u"sonda.log"_s));
+    QFile::remove(folder.filePath(u"probe.log"_s));
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment(workstation));
     process->setWorkingDirectory(folder.path());
@@ -210,29 +210,29 @@ std::unique_ptr<QProcess> SharedShop::launchProgram(int workstation, const QStri
 // by its object name, a message box as "QMessageBox: <text>".
 QStringList SharedShop::windows(int workstation) const
 {
-    const QString record = read(QDir(workstationFolder(workstation)).filePath(u"sonda.log"_s));
-    QStringList vistas;
+    const QString record = read(QDir(workstationFolder(workstation)).filePath(u"probe.log"_s));
+    QStringList seen;
     for (const QString& line : record.split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(u'|');
         if (fields.size() < 7 || fields.at(0) != u"ventana")
             continue;
-        vistas << (fields.at(3) == u"QMessageBox" ? u"QMessageBox: "_s + fields.mid(6).join(u'|')
-                                                  : fields.at(4));
+        seen << (fields.at(3) == u"QMessageBox" ? u"QMessageBox: "_s + fields.mid(6).join(u'|')
+                                                : fields.at(4));
     }
-    return vistas;
+    return seen;
 }
 
 QString SharedShop::firstWindow(int workstation) const
 {
-    const QStringList vistas = windows(workstation);
-    return vistas.isEmpty() ? QString() : vistas.first();
+    const QStringList seen = windows(workstation);
+    return seen.isEmpty() ? QString() : seen.first();
 }
 
 QString SharedShop::messageAfterForm(int workstation) const
 {
-    for (const QString& vista : windows(workstation)) {
-        if (vista.startsWith(u"QMessageBox: "_s))
-            return vista;
+    for (const QString& shown : windows(workstation)) {
+        if (shown.startsWith(u"QMessageBox: "_s))
+            return shown;
     }
     return {};
 }
@@ -273,8 +273,8 @@ std::vector<SharedShop::Result> SharedShop::launchTogether(int n, int ms,
     std::vector<Result> results(n);
     std::vector<bool> ready(n, false);
     QDeadlineTimer deadline(ms);
-    int pendingOnes = n;
-    while (pendingOnes > 0 && !deadline.hasExpired()) {
+    int waiting = n;
+    while (waiting > 0 && !deadline.hasExpired()) {
         QThread::msleep(50);
         for (int i = 0; i < n; ++i) {
             if (ready[i])
@@ -293,10 +293,10 @@ std::vector<SharedShop::Result> SharedShop::launchTogether(int n, int ms,
                 continue;
             }
             ready[i] = true;
-            --pendingOnes;
+            --waiting;
         }
     }
-    bool allWithForm = pendingOnes == 0;
+    bool allWithForm = waiting == 0;
     for (const Result& r : results)
         allWithForm = allWithForm && r.failure.isEmpty();
     if (allWithForm && finished) {
@@ -315,13 +315,13 @@ std::vector<SharedShop::Result> SharedShop::launchTogether(int n, int ms,
             }
             return list;
         };
-        bool doneValue = finished();
+        bool done = finished();
         QStringList list;
-        while (!doneValue && !deadline.hasExpired() && (list = stumbles()).isEmpty()) {
+        while (!done && !deadline.hasExpired() && (list = stumbles()).isEmpty()) {
             QThread::msleep(50);
-            doneValue = finished();
+            done = finished();
         }
-        if (!doneValue) {
+        if (!done) {
             if (list.isEmpty()) {
                 for (int i = 0; i < n; ++i) {
                     const QString err = errors(i);

@@ -106,17 +106,17 @@ void TestFallosArranque::deathDuringUpgrade()
     // then goes back to the base schema and the kills go on, a bounded number of times.
     for (int attempt = 0; points.size() < kKills && attempt < 3 * kKills; ++attempt) {
         // A point inside what is still pending (on PostgreSQL each step commits on its own).
-        qsizetype pendingOnes = 0;
+        qsizetype pending = 0;
         {
             Connection c;
             c.open(tienda.params());
-            pendingOnes = pendingSteps(c, u"PELUQUERIA"_s).size();
+            pending = pendingSteps(c, u"PELUQUERIA"_s).size();
         }
-        if (pendingOnes < 2) {
+        if (pending < 2) {
             tienda.restore(u"inicial"_s);
             continue;
         }
-        const int target = 1 + int(chance.bounded(quint32(pendingOnes - 1)));
+        const int target = 1 + int(chance.bounded(quint32(pending - 1)));
         const auto process = tienda.launchProgram(0, {u"--upgrade"_s});
         QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired() && stepsApplied(programOutput(tienda)) < target) {
@@ -132,8 +132,8 @@ void TestFallosArranque::deathDuringUpgrade()
             ++deadWhileRunning;
         points << (finishedOne ? u"end"_s : QString::number(stepsApplied(text)));
     }
-    const QString lastValue = update(tienda);
-    QVERIFY2(lastValue.isEmpty(), qPrintable(lastValue));
+    const QString problem = update(tienda);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const QString difference = DatabaseState::difference(reference, DatabaseState::read(tienda.params()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     qInfo("%d kills, %d of them after some steps were applied (steps applied at each kill: %s; one whole "

@@ -73,7 +73,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString port = QString::number(freePort());
         QVERIFY(port != u"0"_s);
-        const QString script = QStringLiteral(PORTALYX_PUESTOS_POSTGRES_SH);
+        const QString script = QStringLiteral(PORTALYX_WORKSTATIONS_POSTGRES_SH);
         const auto server = [&](const QString& action) {
             return QProcess::execute(u"bash"_s, {script, action, folder.path(), port}) == 0;
         };

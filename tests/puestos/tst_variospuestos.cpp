@@ -49,7 +49,7 @@ QStringList rowsOfEachWorkstation(const QStringList& rowsWorkstation1)
 }
 
 // The appointment-book rows of one terminal, without the terminal column.
-QStringList agendaDe(Connection& conn, qint64 terminal)
+QStringList agendaOf(Connection& conn, qint64 terminal)
 {
     const QueryResult r = conn.query(
         u"select empleado, posicion from Agenda_Terminal_Empleados where terminal = ? order by empleado"_s,
@@ -126,7 +126,7 @@ void TestVariosPuestos::simultaneousStarts()
     {
         Connection c;
         c.open(tienda.params());
-        agendaReference = agendaDe(c, 1);
+        agendaReference = agendaOf(c, 1);
     }
 
     int starts = 0, failures = 0, rowsCompared = 0;
@@ -168,7 +168,7 @@ void TestVariosPuestos::simultaneousStarts()
         for (int i = 0; i < kWorkstations; ++i) {
             numbers << terminales.value(i, u"terminal"_s).toLongLong();
             identificadores.insert(terminales.value(i, u"identificador"_s).toString());
-            QCOMPARE(agendaDe(c, numbers.last()), agendaReference);
+            QCOMPARE(agendaOf(c, numbers.last()), agendaReference);
         }
         std::sort(numbers.begin(), numbers.end());
         QList<qint64> expectedValues;

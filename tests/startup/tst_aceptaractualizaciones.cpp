@@ -75,15 +75,15 @@ private Q_SLOTS:
         PORTALYX_FETCH_BACKEND(backend);
         TestEnvironment t(backend);
         const QString datum = updateConsentValue(t.state);
-        for (const bool activeValue : {false, true}) {
-            if (activeValue)
+        for (const bool active : {false, true}) {
+            if (active)
                 insertRow(t.c(), datum);
-            t.state.BuscarActualizacionesActivo = activeValue;
+            t.state.BuscarActualizacionesActivo = active;
             t.c().resetStatistics();
             FrmAceptarActualizaciones form(t.environment);
-            QCOMPARE(control<QCheckBox>(form, u"chkActualizaciones"_s)->isChecked(), activeValue);
+            QCOMPARE(control<QCheckBox>(form, u"chkActualizaciones"_s)->isChecked(), active);
             QCOMPARE(t.c().statistics().writes, std::uint64_t(0));
-            QCOMPARE(t.state.BuscarActualizacionesActivo, activeValue);
+            QCOMPARE(t.state.BuscarActualizacionesActivo, active);
         }
         QCOMPARE(consentRows(t.c(), datum), qint64(1));
     }
@@ -122,7 +122,7 @@ private Q_SLOTS:
     void accept_data()
     {
         QTest::addColumn<Backend>("backend");
-        QTest::addColumn<bool>("activeValue");
+        QTest::addColumn<bool>("active");
         for (const Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
             const QByteArray name = TestBackends::name(backend).toUtf8();
             QTest::addRow("%s desactivado", name.constData()) << backend << false;
@@ -132,12 +132,12 @@ private Q_SLOTS:
     void accept()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        QFETCH(bool, activeValue);
+        QFETCH(bool, active);
         TestEnvironment t(backend);
         const QString datum = updateConsentValue(t.state);
-        if (activeValue)
+        if (active)
             insertRow(t.c(), datum);
-        t.state.BuscarActualizacionesActivo = activeValue;
+        t.state.BuscarActualizacionesActivo = active;
         FrmAceptarActualizaciones form(t.environment);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
         QVERIFY(t.state.BuscarActualizacionesActivo);
         QCOMPARE(consentRows(t.c(), datum), qint64(1));
-        if (activeValue) {
+        if (active) {
             QVERIFY(t.launcher.started.isEmpty());
         } else {
             QCOMPARE(t.launcher.started.size(), 1);

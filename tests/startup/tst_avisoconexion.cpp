@@ -191,17 +191,17 @@ private Q_SLOTS:
         QFETCH(bool, kmo);
         QFETCH(QString, form);
         TestEnvironment t(Backend::SQLite);
-        QStringList closedOnes;
+        QStringList closed;
         QTimer close;
         QObject::connect(&close, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
-                closedOnes.append(modal->objectName());
+                closed.append(modal->objectName());
                 modal->close();
             }
         });
         close.start(20);
         showConnectionNotice(t.environment, kmo);
-        QCOMPARE(closedOnes, QStringList {form});
+        QCOMPARE(closed, QStringList {form});
         QVERIFY(!t.windows.finished);
     }
 };

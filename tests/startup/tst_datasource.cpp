@@ -643,14 +643,14 @@ void TestDataSource::baseDatosCorrectaNeedsOpenConnection()
 
 void TestDataSource::reportingRowAfterTwoStarts()
 {
-    auto listedOnes = TestDatabase::create(Backend::SQLite);
+    auto reports = TestDatabase::create(Backend::SQLite);
     {
         Connection connection;
-        connection.open(listedOnes->params());
+        connection.open(reports->params());
         connection.execute(u"create table listadostemporal (list1 text(255), list2 text(255))"_s);
         connection.execute(u"insert into listadostemporal (list1, list2) values ('viejo', 'viejo')"_s);
     }
-    writeDataSource(u"Tovrik"_s, u"SQLite3"_s, {{u"Database"_s, listedOnes->params().file}});
+    writeDataSource(u"Tovrik"_s, u"SQLite3"_s, {{u"Database"_s, reports->params().file}});
 
     RunState state;
     state.CodigoEquipo = u"EQUIPO-1"_s;
@@ -661,7 +661,7 @@ void TestDataSource::reportingRowAfterTwoStarts()
     EnviarIdentidadListados(state);
 
     Connection connection;
-    connection.open(listedOnes->params());
+    connection.open(reports->params());
     const QueryResult rows = connection.query(u"select list1, list2 from listadostemporal"_s);
     QCOMPARE(rows.rowCount(), 1);
     QCOMPARE(rows.value(0, u"list1"_s).toString(), state.CodigoEquipo);

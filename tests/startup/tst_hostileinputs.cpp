@@ -86,13 +86,13 @@ bool nulRejected(Connection& c, const QString& value)
 {
     if (c.backend() != Backend::PostgreSQL || !value.contains(kNul))
         return false;
-    bool rejectedValue = false;
+    bool rejected = false;
     try {
         c.execute(u"insert into navegacionventanas (identificador, nomwind) values (?, ?)"_s, {value, value});
     } catch (const DbError& e) {
-        rejectedValue = e.text().contains(u"carácter nulo"_s);
+        rejected = e.text().contains(u"carácter nulo"_s);
     }
-    return rejectedValue && c.countRows(u"select * from navegacionventanas"_s) == 0;
+    return rejected && c.countRows(u"select * from navegacionventanas"_s) == 0;
 }
 
 QString text(Connection& c, const QString& sql, const QVariantList& values = {})
@@ -188,9 +188,9 @@ void TestHostileInputs::nombreEmpresa()
     }
 
     QCOMPARE(t.state.NombreEmpresa, value);
-    QString enTicket = value;
-    enTicket.replace(u'\'', u'´');
-    QCOMPARE(text(c, u"select Contenido from DatosImpresion where NumLinea = 0"_s), enTicket);
+    QString onTicket = value;
+    onTicket.replace(u'\'', u'´');
+    QCOMPARE(text(c, u"select Contenido from DatosImpresion where NumLinea = 0"_s), onTicket);
     QCOMPARE(c.countRows(u"select * from DatosImpresion"_s), 15);
     QCOMPARE(c.countRows(u"select * from opciones"_s), 1);
 }
@@ -253,19 +253,19 @@ void TestHostileInputs::exchangeRequest()
         if (ch == u'/' || ch == u'\\' || ch == QChar(u'\0'))
             ch = u'_';
     }
-    const QString expectedValue = u"t_"_s + inName + u"_100305_090702.sql"_s;
+    const QString expectedName = u"t_"_s + inName + u"_100305_090702.sql"_s;
     // A name longer than the file system allows cannot be written.
-    const bool fits = QFile::encodeName(expectedValue).size() <= 255;
+    const bool fits = QFile::encodeName(expectedName).size() <= 255;
     try {
         SolicitarIntercambio(state, fake.platform(), InstallationSettings(program));
         QVERIFY(fits);
     } catch (const Error& e) {
         QVERIFY2(!fits, qPrintable(e.text().left(300)));
     }
-    QStringList createdOnes = filesUnder(root.path());
-    createdOnes.removeAll(u"programa/quorvex.ini"_s);
-    QCOMPARE(createdOnes,
-             fits ? QStringList {u"intercambio/bratlon/PELUQUERIAUlm/"_s + expectedValue} : QStringList {});
+    QStringList created = filesUnder(root.path());
+    created.removeAll(u"programa/quorvex.ini"_s);
+    QCOMPARE(created,
+             fits ? QStringList {u"intercambio/bratlon/PELUQUERIAUlm/"_s + expectedName} : QStringList {});
 }
 
 // An employee's name, surname, photo and password: the tile shows the name as

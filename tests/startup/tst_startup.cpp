@@ -66,9 +66,9 @@ private Q_SLOTS:
         QVERIFY(m_record.isValid());
         OdbcDataSources::relocateRegistry(m_record.path());
         m_reports = TestDatabase::create(Backend::SQLite);
-        Connection listedOnes;
-        listedOnes.open(m_reports->params());
-        listedOnes.execute(u"create table listadostemporal (list1 text(255), list2 text(255))"_s);
+        Connection reports;
+        reports.open(m_reports->params());
+        reports.execute(u"create table listadostemporal (list1 text(255), list2 text(255))"_s);
         writeSource(u"Tovrik"_s, {{u"Database"_s, m_reports->params().file}});
     }
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QTest::addColumn<Backend>("backend");
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("ask");
-        QTest::addColumn<Form>("expectedValue");
+        QTest::addColumn<Form>("expected");
         const QList<std::tuple<QString, bool, Form>> cases {
             {u"KMO"_s, true, Form::Contrasena},
             {u"KMO"_s, false, Form::PrincipalKMO},
@@ -136,13 +136,13 @@ private Q_SLOTS:
             {u"TALLACOLOR"_s, false, Form::Principal},
         };
         for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
-            for (const auto& [type, ask, expectedValue] : cases) {
+            for (const auto& [type, ask, expected] : cases) {
                 // PostgreSQL: one case each way is enough to show the data layer.
                 if (backend == Backend::PostgreSQL && type != u"KMOTALLACOLOR"_s)
                     continue;
                 QTest::addRow("%s %s %s", qPrintable(TestBackends::name(backend)), qPrintable(type),
                               ask ? "pide" : "no pide")
-                    << backend << type << ask << expectedValue;
+                    << backend << type << ask << expected;
             }
         }
     }
@@ -151,7 +151,7 @@ private Q_SLOTS:
         PORTALYX_FETCH_BACKEND(backend);
         QFETCH(QString, type);
         QFETCH(bool, ask);
-        QFETCH(Form, expectedValue);
+        QFETCH(Form, expected);
 
         TestEnvironment t(backend, type);
         setUpShop(t.c(), ask);
@@ -163,7 +163,7 @@ private Q_SLOTS:
         t.state.ActualizadorPendiente = false;
 
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
-        QCOMPARE(t.windows.shown, QList<Form> {expectedValue});
+        QCOMPARE(t.windows.shown, QList<Form> {expected});
         QVERIFY(t.state.ActualizadorPendiente);
         QCOMPARE(t.state.TipoPrograma, type);
         QCOMPARE(employeeOfTerminal(t.c(), t.suite.identifier).toInt(), ask ? 7 : -1);
@@ -195,9 +195,9 @@ private Q_SLOTS:
         QVERIFY(t.c().tableExists(u"Atributos"_s));
         QCOMPARE(employeeOfTerminal(t.c(), u"Caja 'uno'"_s).toInt(), -1);
 
-        Connection listedOnes;
-        listedOnes.open(m_reports->params());
-        const QueryResult r = listedOnes.query(u"select list1, list2 from listadostemporal"_s);
+        Connection reports;
+        reports.open(m_reports->params());
+        const QueryResult r = reports.query(u"select list1, list2 from listadostemporal"_s);
         QCOMPARE(r.rowCount(), 1);
         QCOMPARE(r.value(0, u"list2"_s).toString(), u"Caja 'uno'"_s);
     }
@@ -320,8 +320,8 @@ private Q_SLOTS:
     {
         TestEnvironment t(Backend::SQLite);
         setUpShop(t.c(), true);
-        const std::vector<int> pendingOnes = pendingSteps(t.c(), u"PELUQUERIA"_s);
-        QVERIFY(!pendingOnes.empty());
+        const std::vector<int> pending = pendingSteps(t.c(), u"PELUQUERIA"_s);
+        QVERIFY(!pending.empty());
         const QString day = QString::number(t.fake.clock.now().date().day());
         const QFileInfo base(t.database->params().file);
         QVERIFY(QDir().mkpath(t.folder.filePath(u"fotos"_s)));
@@ -342,14 +342,14 @@ private Q_SLOTS:
         }
         t.c().close();
         t.c().open(t.database->params());
-        QCOMPARE(pendingSteps(t.c(), u"PELUQUERIA"_s), pendingOnes);
+        QCOMPARE(pendingSteps(t.c(), u"PELUQUERIA"_s), pending);
     }
 
     void cover_data()
     {
         QTest::addColumn<bool>("splashFails");
         QTest::addColumn<bool>("hasRescue");
-        QTest::addColumn<QStringList>("startedOnes");
+        QTest::addColumn<QStringList>("started");
         QTest::newRow("portada") << false << true << QStringList {};
         QTest::newRow("sin portada, con rescate") << true << true << QStringList {u"rescate.bat"_s};
         QTest::newRow("sin portada ni rescate") << true << false << QStringList {};
@@ -358,7 +358,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, splashFails);
         QFETCH(bool, hasRescue);
-        QFETCH(QStringList, startedOnes);
+        QFETCH(QStringList, started);
         TestEnvironment t(Backend::SQLite);
         setUpShop(t.c(), true);
         if (splashFails)
@@ -372,7 +372,7 @@ private Q_SLOTS:
             programs.append(p.program);
             QCOMPARE(p.workingFolder, t.folder.path());
         }
-        QCOMPARE(programs, startedOnes);
+        QCOMPARE(programs, started);
         QCOMPARE(t.launcher.started.size(), splashFails ? 0 : 1);
         // A started splash that never shows a window is waited for, boundedly.
         QCOMPARE(t.fake.clock.sleeps, splashFails ? 0 : 100);
@@ -385,9 +385,9 @@ private Q_SLOTS:
     {
         TestEnvironment t(Backend::SQLite);
         setUpShop(t.c(), true);
-        int vistas = 0;
+        int seen = 0;
         t.fake.windows.onQuery = [&](const QString& title) {
-            if (title == u"modPortada"_s && ++vistas == 3)
+            if (title == u"modPortada"_s && ++seen == 3)
                 t.fake.windows.openTitles.append(title);
         };
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
@@ -403,20 +403,20 @@ private Q_SLOTS:
         TestEnvironment t(Backend::SQLite, u"ESTETICA"_s);
         EscribirLinea(t.folder.filePath(u"PathProgram.txt"_s), u"VIEJO|"_s);
         t.fake.windows.openTitles = {u"modPortada"_s};
-        int vistas = 0;
+        int seen = 0;
         bool openFor = false;
         t.launcher.onWindowQuery = [&](const QString& title) {
             if (title != u"modBienvenida"_s)
                 return;
             openFor = openFor || t.c().isOpen();
-            if (++vistas == 3)
+            if (++seen == 3)
                 t.launcher.openWindows.insert(title);
-            else if (vistas == 5)
+            else if (seen == 5)
                 t.launcher.openWindows.remove(title);
         };
 
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
-        QCOMPARE(vistas, 5);
+        QCOMPARE(seen, 5);
         QVERIFY(!openFor);
         QCOMPARE(t.fake.clock.sleeps, 3);
         QVERIFY(t.c().isOpen());

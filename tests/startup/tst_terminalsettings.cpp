@@ -202,8 +202,8 @@ void TestTerminalSettings::newTerminal()
 
     CargarTerminal(c, state, platform);
 
-    const QVariantList expectedValue {u"4"_s, 3, 1, 19200.0, 10450.0, true, true, u"2651"_s, u"14/05/2026"_s};
-    QCOMPARE(terminalRow(c, u"CAJA1"_s), expectedValue);
+    const QVariantList expected {u"4"_s, 3, 1, 19200.0, 10450.0, true, true, u"2651"_s, u"14/05/2026"_s};
+    QCOMPARE(terminalRow(c, u"CAJA1"_s), expected);
     QCOMPARE(state.AnimacionesActivas, false);
     QCOMPARE(NumeroTerminal(c, state), u"4"_s);
     QCOMPARE(c.countRows(u"select * from Agenda_Terminal_Empleados where terminal = 4"_s), 1);
@@ -385,7 +385,7 @@ void TestTerminalSettings::cargarOpciones()
     {
         QString update;
         QString message;
-    } emptyOnes[] = {
+    } emptyFields[] = {
         {u"update opciones_terminal set empleado = null"_s,
          u"Uso no válido de Null: el campo empleado de la tabla opciones_terminal está vacío."_s},
         {u"update opciones set utilizacolores_empleados = null"_s,
@@ -393,7 +393,7 @@ void TestTerminalSettings::cargarOpciones()
         {u"update opciones set nombre = null"_s,
          u"Uso no válido de Null: el campo nombre de la tabla opciones está vacío."_s},
     };
-    for (const auto& empty : emptyOnes) {
+    for (const auto& empty : emptyFields) {
         c.execute(empty.update);
         QString message;
         try {

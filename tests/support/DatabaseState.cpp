@@ -68,18 +68,18 @@ DatabaseState DatabaseState::read(const ConnectionParams& params)
     return state;
 }
 
-QString DatabaseState::difference(const DatabaseState& expectedValue, const DatabaseState& obtained,
+QString DatabaseState::difference(const DatabaseState& expected, const DatabaseState& obtained,
                                   const QStringList& separately)
 {
-    if (expectedValue.columns.keys() != obtained.columns.keys())
-        return u"tables differ: expected %1, got %2"_s.arg(expectedValue.columns.keys().join(u", "_s),
+    if (expected.columns.keys() != obtained.columns.keys())
+        return u"tables differ: expected %1, got %2"_s.arg(expected.columns.keys().join(u", "_s),
                                                            obtained.columns.keys().join(u", "_s));
-    for (auto it = expectedValue.columns.cbegin(); it != expectedValue.columns.cend(); ++it) {
+    for (auto it = expected.columns.cbegin(); it != expected.columns.cend(); ++it) {
         if (it.value() != obtained.columns.value(it.key()))
             return u"columns of %1 differ: expected [%2], got [%3]"_s.arg(
                 it.key(), it.value().join(u", "_s), obtained.columns.value(it.key()).join(u", "_s));
     }
-    for (auto it = expectedValue.rows.cbegin(); it != expectedValue.rows.cend(); ++it) {
+    for (auto it = expected.rows.cbegin(); it != expected.rows.cend(); ++it) {
         if (separately.contains(it.key(), Qt::CaseInsensitive))
             continue;
         const QStringList& others = obtained.rows.value(it.key());

@@ -18,6 +18,6 @@ struct DatabaseState
 
     // The first difference found, in words, or "" when the two are equal.
     // Tables in `separately` are left out of the row comparison.
-    static QString difference(const DatabaseState& expectedValue, const DatabaseState& obtained,
+    static QString difference(const DatabaseState& expected, const DatabaseState& obtained,
                               const QStringList& separately = {});
 };

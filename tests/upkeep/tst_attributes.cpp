@@ -321,7 +321,7 @@ void TestAttributes::hideKMO()
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(QString, type);
     Shop shop(backend);
-    const QList<std::pair<QString, QString>> hiddenOnes = {
+    const QList<std::pair<QString, QString>> hiddenAttributes = {
         {u"frmPrincipalStock"_s, u"Consumo Interno"_s},
         {u"frmPrincipalStock"_s, u"Devoluciones de Consumo Interno a Almacen"_s},
         {u"frmPrincipalStock"_s, u"Baja de productos de Consumo Interno"_s},
@@ -333,8 +333,9 @@ void TestAttributes::hideKMO()
         {u"frmListados"_s, u"traspasos a consumo interno"_s},
         {u"frmListados"_s, u"Baja de Productos de Consumo Interno"_s},
     };
-    for (qsizetype i = 0; i < hiddenOnes.size(); ++i)
-        shop.add(i + 1, hiddenOnes[i].first, u"x"_s, u"b"_s + QString::number(i), hiddenOnes[i].second, true);
+    for (qsizetype i = 0; i < hiddenAttributes.size(); ++i)
+        shop.add(i + 1, hiddenAttributes[i].first, u"x"_s, u"b"_s + QString::number(i),
+                 hiddenAttributes[i].second, true);
     shop.add(20, u"frmPrincipalStock"_s, u"Stock"_s, u"lblMov"_s, u"Movimientos"_s, true);
     shop.add(21, u"frmConfiguracion"_s, u"x"_s, u"cmdCom"_s, u"Comunicaciones extra"_s, true);
     shop.add(22, u"frmPrincipalSMSKMO"_s, u"x"_s, u"b"_s, u"Enviar"_s, true);
@@ -342,7 +343,7 @@ void TestAttributes::hideKMO()
     OcultarAtributosKMO(shop.c(), type);
 
     const int hidden = type == u"KMO"_s ? 0 : -1;
-    for (qsizetype i = 0; i < hiddenOnes.size(); ++i)
+    for (qsizetype i = 0; i < hiddenAttributes.size(); ++i)
         QCOMPARE(shop.administer(i + 1), hidden);
     QCOMPARE(shop.administer(20), -1);
     QCOMPARE(shop.administer(21), -1);

@@ -101,9 +101,9 @@ void TestDefaultData::ticketTemplate_data()
     QTest::addColumn<QString>("country");
     // nombre, Direccion, Poblacion, provincia, Cif, telefono; empty list = no opciones row
     QTest::addColumn<QVariantList>("tienda");
-    QTest::addColumn<QStringList>("expectedValue"); // lines 0 to 5
+    QTest::addColumn<QStringList>("expected"); // lines 0 to 5
 
-    const QVariant nullValue;
+    const QVariant null;
     for (Backend b : kBackends) {
         const QByteArray n = TestBackends::name(b).toUtf8();
         QTest::addRow("%s/apostrofes", n.constData())
@@ -114,14 +114,13 @@ void TestDefaultData::ticketTemplate_data()
                             u"2|Sevilla Sevilla"_s,  u"3|Cif: B-12=3"_s,
                             u"4|Tlf: 954 000 111"_s, u"5|Boleta: <Nro Venta>   <Fecha>"_s};
         QTest::addRow("%s/sin datos", n.constData())
-            << b << u"KMO"_s << u"España"_s
-            << QVariantList {u"Sol"_s, nullValue, nullValue, nullValue, nullValue, nullValue}
+            << b << u"KMO"_s << u"España"_s << QVariantList {u"Sol"_s, null, null, null, null, null}
             << QStringList {u"0|Sol"_s,   u"1|-"_s,      u"2| "_s,
                             u"3|Cif: "_s, u"4|Tlf: -"_s, u"5|Nro. Ticket: <Nro Venta>   <Fecha>"_s};
         // A shop without a name: line 0 is empty.
         QTest::addRow("%s/sin nombre", n.constData())
             << b << u"PELUQUERIA"_s << u"Peru"_s
-            << QVariantList {nullValue, u"Real 1"_s, nullValue, u"Lima"_s, u"X9"_s, u"01 222"_s}
+            << QVariantList {null, u"Real 1"_s, null, u"Lima"_s, u"X9"_s, u"01 222"_s}
             << QStringList {u"0|"_s,        u"1|Real 1"_s,      u"2| Lima"_s,
                             u"3|Cif: X9"_s, u"4|Tlf: 01 222"_s, u"5|Boleta: <Nro Venta>   <Fecha>"_s};
         QTest::addRow("%s/peluqueria otro pais", n.constData())
@@ -145,7 +144,7 @@ void TestDefaultData::ticketTemplate()
     QFETCH(QString, type);
     QFETCH(QString, country);
     QFETCH(QVariantList, tienda);
-    QFETCH(QStringList, expectedValue);
+    QFETCH(QStringList, expected);
 
     Shop shop(backend);
     if (!tienda.isEmpty()) {
@@ -160,7 +159,7 @@ void TestDefaultData::ticketTemplate()
     ComprobarPlantillaTicket(shop.c(), state);
 
     QCOMPARE(shop.rows(u"select NumLinea, Contenido from DatosImpresion order by NumLinea"_s),
-             expectedValue + fixedLines());
+             expected + fixedLines());
 }
 
 void TestDefaultData::existingTemplateIsLeftAlone()
@@ -226,8 +225,8 @@ void TestDefaultData::terminalAgendas()
 void TestDefaultData::tillMessages_data()
 {
     QTest::addColumn<Backend>("backend");
-    QTest::addColumn<QList<int>>("existingOnes");
-    QTest::addColumn<int>("firstValue");
+    QTest::addColumn<QList<int>>("existing");
+    QTest::addColumn<int>("firstCode");
     for (Backend b : kBackends) {
         const QByteArray n = TestBackends::name(b).toUtf8();
         QTest::addRow("%s/hasta 7", n.constData()) << b << QList<int> {3, 7} << 8;
@@ -238,11 +237,11 @@ void TestDefaultData::tillMessages_data()
 void TestDefaultData::tillMessages()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    QFETCH(QList<int>, existingOnes);
-    QFETCH(int, firstValue);
+    QFETCH(QList<int>, existing);
+    QFETCH(int, firstCode);
 
     Shop shop(backend);
-    for (int code : existingOnes) {
+    for (int code : existing) {
         shop.c().execute(u"insert into MensajesCaja (codigo,texto,contador) values (?,?,?)"_s,
                          {code, u"viejo"_s, 4});
     }
@@ -257,19 +256,19 @@ void TestDefaultData::tillMessages()
 
     QCOMPARE(ImportarMensajesCaja(shop.c(), state, program).size(), 3);
 
-    QStringList expectedValue;
-    for (int code : existingOnes)
-        expectedValue.append(u"%1|viejo|4"_s.arg(code));
-    expectedValue << u"%1|Dijo \"hola\" y 'adiós'|0"_s.arg(firstValue)
-                  << u"%1|precio|10 || fin||0"_s.arg(firstValue + 1)
-                  << u"%1|a=b'); delete from mensajescaja; --|0"_s.arg(firstValue + 2);
-    QCOMPARE(shop.rows(u"select codigo, texto, contador from MensajesCaja order by codigo"_s), expectedValue);
+    QStringList expected;
+    for (int code : existing)
+        expected.append(u"%1|viejo|4"_s.arg(code));
+    expected << u"%1|Dijo \"hola\" y 'adiós'|0"_s.arg(firstCode)
+             << u"%1|precio|10 || fin||0"_s.arg(firstCode + 1)
+             << u"%1|a=b'); delete from mensajescaja; --|0"_s.arg(firstCode + 2);
+    QCOMPARE(shop.rows(u"select codigo, texto, contador from MensajesCaja order by codigo"_s), expected);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList {});
 
     // Nothing left to import: a second start writes nothing.
     QCOMPARE(ImportarMensajesCaja(shop.c(), state, program), QStringList {});
-    QCOMPARE(shop.c().countRows(u"select * from MensajesCaja"_s), qint64(expectedValue.size()));
+    QCOMPARE(shop.c().countRows(u"select * from MensajesCaja"_s), qint64(expected.size()));
 }
 
 // Each file's row and its removal are one unit: a file that cannot be taken
@@ -353,12 +352,12 @@ void TestDefaultData::languages()
     const QString sql = u"select nombre, bandera, descripcion from idiomas order by nombre"_s;
 
     ComprobarIdiomas(shop.c());
-    const QStringList expectedValue {u"Aleman.txt|alemania.gif|"_s,
-                                     withCzech ? u"Checo.txt|cz.gif|Čeština"_s : u"Checo.txt|checa.gif|"_s};
-    QCOMPARE(shop.rows(sql), expectedValue);
+    const QStringList expected {u"Aleman.txt|alemania.gif|"_s,
+                                withCzech ? u"Checo.txt|cz.gif|Čeština"_s : u"Checo.txt|checa.gif|"_s};
+    QCOMPARE(shop.rows(sql), expected);
 
     ComprobarIdiomas(shop.c());
-    QCOMPARE(shop.rows(sql), expectedValue);
+    QCOMPARE(shop.rows(sql), expected);
 }
 
 QTEST_GUILESS_MAIN(TestDefaultData)

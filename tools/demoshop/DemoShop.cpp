@@ -133,7 +133,7 @@ void drawPictures(const DemoShopOptions& o, const QString& photos)
                                      to);
 }
 
-void writeDataSources(const DemoShopOptions& o, const QString& shopFile, const QString& listadosFile)
+void writeDataSources(const DemoShopOptions& o, const QString& shopFile, const QString& reportsFile)
 {
     const QString odbc = QDir(o.folder).filePath(u"odbc"_s);
     OdbcDataSources::relocateRegistry(odbc);
@@ -158,7 +158,7 @@ void writeDataSources(const DemoShopOptions& o, const QString& shopFile, const Q
     }
     ok = ok
         && OdbcDataSources::configureDataSource(OdbcDataSources::ConfigSystemDsn, u"SQLite3"_s,
-                                                {{u"DSN"_s, u"Tovrik"_s}, {u"Database"_s, listadosFile}});
+                                                {{u"DSN"_s, u"Tovrik"_s}, {u"Database"_s, reportsFile}});
     if (!ok)
         throw Error(u"No se han podido escribir los orígenes de datos en "_s + odbc);
     QFile::setPermissions(QDir(odbc).filePath(u"odbc.ini"_s), QFile::ReadOwner | QFile::WriteOwner);
@@ -215,16 +215,16 @@ void create(const DemoShopOptions& o)
         DemoVolume::fill(db, o.products, o.invoiceLines);
     db.close();
 
-    const QString listadosFile = QDir(o.folder).absoluteFilePath(u"listados.db"_s);
-    createSqliteFile(listadosFile, true);
-    ConnectionParams listadosParams;
-    listadosParams.file = listadosFile;
-    Connection listedOnes;
-    listedOnes.open(listadosParams);
-    listedOnes.execute(u"create table listadostemporal (list1 text(255) null, list2 text(255) null)"_s);
-    listedOnes.close();
+    const QString reportsFile = QDir(o.folder).absoluteFilePath(u"listados.db"_s);
+    createSqliteFile(reportsFile, true);
+    ConnectionParams reportsParams;
+    reportsParams.file = reportsFile;
+    Connection reports;
+    reports.open(reportsParams);
+    reports.execute(u"create table listadostemporal (list1 text(255) null, list2 text(255) null)"_s);
+    reports.close();
 
-    writeDataSources(o, shopFile, listadosFile);
+    writeDataSources(o, shopFile, reportsFile);
 }
 
 } // namespace DemoShop

@@ -52,11 +52,11 @@ int main(int argc, char** argv)
     options.folder = QDir(parser.positionalArguments().constFirst()).absolutePath();
     options.type = parser.value(type).toUpper();
     options.replace = parser.isSet(replace);
-    bool productosOk = false;
+    bool productsOk = false;
     bool facturasOk = false;
-    options.products = parser.value(products).toInt(&productosOk);
+    options.products = parser.value(products).toInt(&productsOk);
     options.invoiceLines = parser.value(facturas).toInt(&facturasOk);
-    if (!productosOk || !facturasOk || options.products < 0 || options.invoiceLines < 0) {
+    if (!productsOk || !facturasOk || options.products < 0 || options.invoiceLines < 0) {
         std::fputs("--productos y --facturas esperan un número entero no negativo\n", stderr);
         return 2;
     }

@@ -49,7 +49,7 @@ double aTwips(int pixels)
 }
 
 // Edges are rounded, not sizes, so that the viewer meets the separator exactly.
-QRect aPixeles(const HelpSlide::Position& p)
+QRect toPixels(const HelpSlide::Position& p)
 {
     const int left = qRound(p.Left / kTwipsPerPixel);
     const int top = qRound(p.Top / kTwipsPerPixel);
@@ -172,7 +172,7 @@ double SlidingHelp::target() const
 void SlidingHelp::applyPosition()
 {
     if (m_viewer) {
-        m_viewer->setGeometry(aPixeles(m_slide.position()));
+        m_viewer->setGeometry(toPixels(m_slide.position()));
         // Parked out of view it is hidden too, so that it takes no keyboard focus.
         m_viewer->setVisible(m_slide.AyudaVisible() || m_slide.timerActive());
     }
@@ -195,11 +195,11 @@ void SlidingHelp::cmdAyuda_Click()
     m_helpPage = ProgramPaths::helpPage(m_platform.product, m_layout.page);
     m_slide.showForm(formWidth(), formHeight(), aTwips(m_layout.leftReference(m_form)),
                      aTwips(m_layout.heightReference(m_form)));
-    HelpViewer& visor = Open1();
-    visor.setPagina(m_helpPage);
-    visor.Abrir();
-    visor.raise();
-    visor.show();
+    HelpViewer& viewer = Open1();
+    viewer.setPagina(m_helpPage);
+    viewer.Abrir();
+    viewer.raise();
+    viewer.show();
     applyPosition();
 }
 

@@ -88,13 +88,13 @@ void FrmContrasena::PantallaInicial()
     const ProgramTypeInfo& type = programTypeInfo(state.TipoPrograma);
     Ui::FrmContrasena& ui = *m_ui;
 
-    m_marcos = formStrip().layOut(state.TipoPrograma, state.FotosCarrusel);
-    QFrame* front = m_marcos[0];
-    QFrame* behind = m_marcos[1];
+    m_frames = formStrip().layOut(state.TipoPrograma, state.FotosCarrusel);
+    QFrame* front = m_frames[0];
+    QFrame* behind = m_frames[1];
     m_carouselFactor = 1.0;
     delete m_strip;
-    m_strip = new PictureStrip(*this, {front, behind}, state.FotosCarrusel, [this](int marco) -> QLabel& {
-        return formStrip().framePicture(m_marcos.at(marco));
+    m_strip = new PictureStrip(*this, {front, behind}, state.FotosCarrusel, [this](int frame) -> QLabel& {
+        return formStrip().framePicture(m_frames.at(frame));
     });
     PictureStrip* pictures = m_strip;
     timers().setOwnPause(

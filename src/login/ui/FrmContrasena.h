@@ -31,7 +31,7 @@ public:
     // The picture strip (tmrImagenes).
     PictureStrip& strip() { return *m_strip; }
     // The frames of the strip: [0] in front at the start, [1] behind it.
-    const std::array<QFrame*, 2>& carouselFrames() const { return m_marcos; }
+    const std::array<QFrame*, 2>& carouselFrames() const { return m_frames; }
 
 protected:
     void PantallaInicial() override;
@@ -45,7 +45,7 @@ private:
 
     QScopedPointer<Ui::FrmContrasena> m_ui;
     PictureStrip* m_strip = nullptr;
-    std::array<QFrame*, 2> m_marcos {};
+    std::array<QFrame*, 2> m_frames {};
     double m_carouselFactor = 1.0;
 };
 

@@ -82,17 +82,17 @@ protected:
 
         const QColor panelBackground = validColour(m_panel.Color2(), palette().color(QPalette::Window));
         const QColor color = cardColour();
-        const QRectF marco = QRectF(rect()).adjusted(3, 3, -3, -3);
-        const qreal radio = qMax<qreal>(4, marco.height() / 16);
+        const QRectF bounds = QRectF(rect()).adjusted(3, 3, -3, -3);
+        const qreal radio = qMax<qreal>(4, bounds.height() / 16);
 
         QPainterPath shape;
-        shape.addRoundedRect(marco, radio, radio);
+        shape.addRoundedRect(bounds, radio, radio);
         p.fillPath(shape, isDown() ? color.darker(115) : color);
 
         // Photo area on top, caption strip below.
-        const qreal textHeight = std::round(marco.height() * 0.26);
-        const qreal edge = qMax<qreal>(3, std::round(marco.width() / 28));
-        const QRectF photoArea = marco.adjusted(edge, edge, -edge, -textHeight);
+        const qreal textHeight = std::round(bounds.height() * 0.26);
+        const qreal edge = qMax<qreal>(3, std::round(bounds.width() / 28));
+        const QRectF photoArea = bounds.adjusted(edge, edge, -edge, -textHeight);
         p.fillRect(photoArea, validColour(m_panel.Color3(), panelBackground));
         const QSize photoSize = photoArea.size().toSize();
         if (photoSize.width() > 0 && photoSize.height() > 0) {
@@ -105,8 +105,8 @@ protected:
         letter.setPixelSize(qMax(8, qRound(textHeight * 0.5)));
         p.setFont(letter);
         p.setPen(readableText(color));
-        const QRectF textArea(marco.left() + edge, photoArea.bottom(), marco.width() - 2 * edge,
-                              marco.bottom() - photoArea.bottom());
+        const QRectF textArea(bounds.left() + edge, photoArea.bottom(), bounds.width() - 2 * edge,
+                              bounds.bottom() - photoArea.bottom());
         p.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine,
                    QFontMetrics(letter).elidedText(m_card.Texto, Qt::ElideRight, qRound(textArea.width())));
 

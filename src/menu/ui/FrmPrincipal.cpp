@@ -224,10 +224,10 @@ void FrmPrincipal::prepareStrip()
                              ui.ImgSUP1,          ui.ImgSUP2,          ui.imgPana1,       ui.imgPana2,
                              ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2, ui.ImgTALLACOLOR1, ui.ImgTALLACOLOR2,
                              ui.ImgZAPATERIA1};
-    const std::array<QFrame*, 2> marcos = strip.layOut(state.TipoPrograma, state.FotosCarrusel);
+    const std::array<QFrame*, 2> frames = strip.layOut(state.TipoPrograma, state.FotosCarrusel);
     m_strip = new PictureStrip(
-        *this, {marcos[0], marcos[1]}, state.FotosCarrusel,
-        [strip, marcos](int marco) -> QLabel& { return strip.framePicture(marcos.at(marco)); });
+        *this, {frames[0], frames[1]}, state.FotosCarrusel,
+        [strip, frames](int frame) -> QLabel& { return strip.framePicture(frames.at(frame)); });
     m_strip->holdWhilePointerOn({ui.Image2, ui.Image7});
     PictureStrip* pictures = m_strip;
     timers().setOwnPause(
@@ -274,8 +274,8 @@ void FrmPrincipal::ColorearMe()
     if (auto* notice = findChild<QWidget*>(u"frMigracion"_s)) {
         paintBackground(*notice, colourFromNumber(0x000080FF));
         for (const QString& interior : {u"Frame5"_s, u"Frame20"_s}) {
-            if (auto* marco = notice->findChild<QWidget*>(interior))
-                paintBackground(*marco, colourFromNumber(0x0080C0FF));
+            if (auto* frame = notice->findChild<QWidget*>(interior))
+                paintBackground(*frame, colourFromNumber(0x0080C0FF));
         }
     }
     paintBackground(*m_ui->frRedesSociales, colourFromNumber(0x00FFFFFF));

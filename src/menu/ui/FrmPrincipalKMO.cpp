@@ -1,5 +1,7 @@
 #include "menu/ui/FrmPrincipalKMO.h"
 
+#include "common/IgnoreFailure.h"
+#include "common/LogCategories.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
 #include "components/ColourScheme.h"
@@ -44,11 +46,9 @@ FrmPrincipalKMO::FrmPrincipalKMO(Environment& e)
                              HelpLayout::PrincipalKMO(*m_ui->Frame1), e.platform);
     m_help->ColocarAyuda();
     QCoreApplication::processEvents();
-    try {
-        c.access.Apply(e.conn, *this, e.state.EmpleadoActual);
-    } catch (const std::exception&) {
-        // This menu shows with the access state its buttons already have.
-    }
+    // This menu shows with the access state its buttons already have.
+    ignoreFailure(lcMenu(), "Los permisos del empleado no se aplican al menú",
+                  [&] { c.access.Apply(e.conn, *this, e.state.EmpleadoActual); });
 }
 
 FrmPrincipalKMO::~FrmPrincipalKMO() = default;

@@ -181,7 +181,7 @@ void MenuForm::setIcons()
         const EntryIcon* icon;
         QSize size;
     };
-    std::vector<Pending> pendingOnes;
+    std::vector<Pending> pending;
     for (const EntryIcon& icon : kIcons) {
         auto* button = findChild<QAbstractButton*>(QString::fromUtf16(icon.button));
         if (!button)
@@ -197,11 +197,11 @@ void MenuForm::setIcons()
             if (side < 12)
                 continue;
         }
-        pendingOnes.push_back({button, &icon, QSize(side, side)});
+        pending.push_back({button, &icon, QSize(side, side)});
         // Icons never drawn before are drawn side by side in threads.
         preloadThemeIcon(QString::fromUtf16(icon.icon), QSize(side, side));
     }
-    for (const Pending& p : pendingOnes) {
+    for (const Pending& p : pending) {
         p.button->setIcon(
             themeIcon(QString::fromUtf16(p.icon->icon), p.size, QString::fromUtf16(p.icon->letter)));
         p.button->setIconSize(p.size);

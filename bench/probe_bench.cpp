@@ -62,10 +62,10 @@ qint64 residentKb()
     return -1;
 }
 
-class SondaBench : public QObject
+class BenchProbe : public QObject
 {
 public:
-    SondaBench()
+    BenchProbe()
         : m_output(qEnvironmentVariable("PORTALYX_BENCH_SALIDA"))
         , m_mode(qEnvironmentVariable("PORTALYX_BENCH_MODO", u"primera"_s))
         , m_window(qEnvironmentVariable("PORTALYX_BENCH_VENTANA"))
@@ -102,7 +102,7 @@ protected:
                 waitContinue();
             } else if (m_mode == u"clic")
                 QTimer::singleShot(qMax(1500, qEnvironmentVariableIntValue("PORTALYX_BENCH_REPOSO") * 1000),
-                                   this, [this] { pulsar(); });
+                                   this, [this] { press(); });
         }
         return false;
     }
@@ -144,14 +144,14 @@ private:
         if (!m_goal)
             return finish(u"la ventana se ha cerrado"_s);
         auto* timer = m_goal->findChild<QTimer*>(u"tmrImagenes"_s);
-        QWidget* marcos[2]
+        QWidget* frames[2]
             = {m_goal->findChild<QWidget*>(u"frIMG1"_s), m_goal->findChild<QWidget*>(u"frIMG2"_s)};
-        if (!timer || !marcos[0] || !marcos[1])
+        if (!timer || !frames[0] || !frames[1])
             return finish(u"no se encuentra la tira de fotos"_s);
         const int changes = qMax(1, qEnvironmentVariableIntValue("PORTALYX_BENCH_CAMBIOS"));
         int doneItems = 0;
         qint64 shots = 0;
-        int x[2] = {marcos[0]->x(), marcos[1]->x()};
+        int x[2] = {frames[0]->x(), frames[1]->x()};
         while (doneItems < changes) {
             if (!timer->isActive())
                 return finish(u"el temporizador de la tira está parado"_s);
@@ -161,8 +161,8 @@ private:
             bool change = false;
             for (int i = 0; i < 2; ++i) {
                 // A frame that goes back to the right has gone behind the other one.
-                change = change || marcos[i]->x() > x[i];
-                x[i] = marcos[i]->x();
+                change = change || frames[i]->x() > x[i];
+                x[i] = frames[i]->x();
             }
             if (change)
                 ++doneItems;
@@ -175,7 +175,7 @@ private:
         finish();
     }
 
-    void pulsar()
+    void press()
     {
         auto* button = m_goal
             ? m_goal->findChild<QAbstractButton*>(qEnvironmentVariable("PORTALYX_BENCH_BOTON"))
@@ -187,7 +187,7 @@ private:
         if (++m_clicks >= qMax(1, qEnvironmentVariableIntValue("PORTALYX_BENCH_CLICS")))
             QTimer::singleShot(1500, this, [this] { finish(); });
         else
-            QTimer::singleShot(1500, this, [this] { pulsar(); });
+            QTimer::singleShot(1500, this, [this] { press(); });
     }
 
     QString m_output;
@@ -201,18 +201,18 @@ private:
 
 } // namespace
 
-class SondaBenchPlugin : public QGenericPlugin
+class BenchProbePlugin : public QGenericPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "sonda_bench.json")
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "probe_bench.json")
 
 public:
     QObject* create(const QString&, const QString&) override
     {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return nullptr;
-        return new SondaBench;
+        return new BenchProbe;
     }
 };
 
-#include "sonda_bench.moc"
+#include "probe_bench.moc"

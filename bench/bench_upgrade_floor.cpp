@@ -1,10 +1,10 @@
-// bench_sondas: the floor of the up-to-date upgrade. Sends the statements that
+// bench_upgrade_floor: the floor of the up-to-date upgrade. Sends the statements that
 // the upgrade sent (a log written by bench_upgrade --registro) straight through
 // the database's C library, libsqlite3 or libpq, with nothing in between, and
 // times them the same way.
 //
-//   bench_sondas --registro <log> --sqlite <file> [--runs N]
-//   bench_sondas --registro <log> --postgres [--runs N]   (PGHOST, PGPORT, PGDATABASE,
+//   bench_upgrade_floor --registro <log> --sqlite <file> [--runs N]
+//   bench_upgrade_floor --registro <log> --postgres [--runs N]   (PGHOST, PGPORT, PGDATABASE,
 //                                                          PGUSER, PGPASSWORD)
 //
 // Log format, one record per line: "S <sql>" starts a statement, each following
@@ -25,16 +25,16 @@
 
 namespace {
 
-struct Valor
+struct BoundValue
 {
     char type = 'N';
     std::string text;
 };
 
-struct Sentencia
+struct Statement
 {
     std::string sql;
-    std::vector<Valor> values;
+    std::vector<BoundValue> values;
 };
 
 std::string desescapar(const std::string& s)
@@ -51,16 +51,16 @@ std::string desescapar(const std::string& s)
     return r;
 }
 
-std::vector<Sentencia> read(const char* path)
+std::vector<Statement> read(const char* path)
 {
-    std::vector<Sentencia> statements;
+    std::vector<Statement> statements;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("S ", 0) == 0) {
             statements.push_back({desescapar(line.substr(2)), {}});
         } else if (line.rfind("P ", 0) == 0 && !statements.empty() && line.size() >= 3) {
-            Valor v;
+            BoundValue v;
             v.type = line[2];
             if (line.size() > 4)
                 v.text = desescapar(line.substr(4));
@@ -93,17 +93,17 @@ std::string numberParameters(const std::string& sql)
     return r;
 }
 
-struct Cuenta
+struct Counts
 {
     long statements = 0;
     long writes = 0;
     long rows = 0;
 };
 
-Cuenta sendSqlite(sqlite3* db, const std::vector<Sentencia>& list)
+Counts sendSqlite(sqlite3* db, const std::vector<Statement>& list)
 {
-    Cuenta c;
-    for (const Sentencia& s : list) {
+    Counts c;
+    for (const Statement& s : list) {
         sqlite3_stmt* st = nullptr;
         ++c.statements;
         if (sqlite3_prepare_v2(db, s.sql.c_str(), int(s.sql.size()), &st, nullptr) != SQLITE_OK
@@ -112,7 +112,7 @@ Cuenta sendSqlite(sqlite3* db, const std::vector<Sentencia>& list)
             continue; // a probe that does not prepare: the answer the upgrade looked for
         }
         for (std::size_t i = 0; i < s.values.size(); ++i) {
-            const Valor& v = s.values[i];
+            const BoundValue& v = s.values[i];
             const int p = int(i) + 1;
             if (v.type == 'I')
                 sqlite3_bind_int64(st, p, std::strtoll(v.text.c_str(), nullptr, 10));
@@ -136,14 +136,14 @@ Cuenta sendSqlite(sqlite3* db, const std::vector<Sentencia>& list)
     return c;
 }
 
-Cuenta sendPostgres(PGconn* db, const std::vector<Sentencia>& list)
+Counts sendPostgres(PGconn* db, const std::vector<Statement>& list)
 {
-    Cuenta c;
-    for (const Sentencia& s : list) {
+    Counts c;
+    for (const Statement& s : list) {
         ++c.statements;
         const std::string sql = numberParameters(s.sql);
         std::vector<const char*> values;
-        for (const Valor& v : s.values)
+        for (const BoundValue& v : s.values)
             values.push_back(v.type == 'N' ? nullptr : v.text.c_str());
         PGresult* r = PQexecParams(db, sql.c_str(), int(values.size()), nullptr,
                                    values.empty() ? nullptr : values.data(), nullptr, nullptr, 0);
@@ -178,13 +178,14 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[++i]));
     }
     if (record == nullptr || (file == nullptr && !postgres)) {
-        std::fprintf(stderr,
-                     "uso: bench_sondas --registro <log> (--sqlite <archivo> | --postgres) [--runs N]\n");
+        std::fprintf(
+            stderr,
+            "uso: bench_upgrade_floor --registro <log> (--sqlite <archivo> | --postgres) [--runs N]\n");
         return 2;
     }
-    const std::vector<Sentencia> list = read(record);
+    const std::vector<Statement> list = read(record);
     if (list.empty()) {
-        std::fprintf(stderr, "bench_sondas: %s no tiene sentencias\n", record);
+        std::fprintf(stderr, "bench_upgrade_floor: %s no tiene sentencias\n", record);
         return 1;
     }
 
@@ -193,7 +194,7 @@ int main(int argc, char** argv)
     if (postgres) {
         pg = PQconnectdb("");
         if (PQstatus(pg) != CONNECTION_OK) {
-            std::fprintf(stderr, "bench_sondas: %s", PQerrorMessage(pg));
+            std::fprintf(stderr, "bench_upgrade_floor: %s", PQerrorMessage(pg));
             return 1;
         }
         PQclear(PQexec(pg, "SET DateStyle = 'ISO, DMY'"));
@@ -201,7 +202,7 @@ int main(int argc, char** argv)
         const std::string uri = std::string("file:") + file + "?mode=rw";
         if (sqlite3_open_v2(uri.c_str(), &lite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr)
             != SQLITE_OK) {
-            std::fprintf(stderr, "bench_sondas: %s\n", sqlite3_errmsg(lite));
+            std::fprintf(stderr, "bench_upgrade_floor: %s\n", sqlite3_errmsg(lite));
             return 1;
         }
         sqlite3_busy_timeout(lite, 5000);
@@ -210,7 +211,7 @@ int main(int argc, char** argv)
 
     std::printf("%-5s %12s %12s %8s %14s\n", "run", "time (ms)", "statements", "writes", "rows written");
     std::vector<double> times;
-    Cuenta last;
+    Counts last;
     for (int run = 1; run <= runs; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
         last = postgres ? sendPostgres(pg, list) : sendSqlite(lite, list);

@@ -1,7 +1,7 @@
 // A reading probe that the end-to-end tests load into the program under test
 // through Qt's generic plugin mechanism (QT_QPA_GENERIC_PLUGINS names it, its
 // folder is on QT_PLUGIN_PATH). It changes nothing: whenever a top-level widget
-// is shown it appends to the file named by PORTALYX_E2E_SONDA one line for the
+// is shown it appends to the file named by PORTALYX_E2E_PROBE one line for the
 // window and one for each named label or button in it, so that a test can tell
 // which form a window is and read texts that xdotool cannot:
 //   ventana|<pid>|<X window id>|<class>|<objectName>|<title>|<text of a message box>
@@ -28,10 +28,10 @@ QString plain(QString text)
     return text.replace(u'\n', u"\\n"_s);
 }
 
-class Sonda : public QObject
+class Probe : public QObject
 {
 public:
-    explicit Sonda(QString path)
+    explicit Probe(QString path)
         : m_path(std::move(path))
     {
         QCoreApplication::instance()->installEventFilter(this);
@@ -83,19 +83,19 @@ private:
 
 } // namespace
 
-class SondaPlugin : public QGenericPlugin
+class ProbePlugin : public QGenericPlugin
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "sonda.json")
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "probe.json")
 
 public:
     QObject* create(const QString&, const QString&) override
     {
-        const QString path = qEnvironmentVariable("PORTALYX_E2E_SONDA");
+        const QString path = qEnvironmentVariable("PORTALYX_E2E_PROBE");
         if (path.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
             return nullptr;
-        return new Sonda(path);
+        return new Probe(path);
     }
 };
 
-#include "sonda.moc"
+#include "probe.moc"
