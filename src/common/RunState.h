@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramType.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,7 @@
 struct RunState
 {
     // Program type code, from the stamped product name.
-    QString TipoPrograma;
+    ProgramType TipoPrograma;
 
     // Identity of this workstation, from the suite utility component.
     QString IdentificadorTerminal;

@@ -79,7 +79,7 @@ struct Copies
 // The outside folder's copy of `day`, "" when the folder is not configured or
 // cannot take it now (a share not mounted is never filled on the system
 // disk); a skip is logged once a day.
-QString outsideTarget(const QString& folder, const QString& type, int day, Platform& platform)
+QString outsideTarget(const QString& folder, ProgramType type, int day, Platform& platform)
 {
     if (folder.isEmpty())
         return {};

@@ -110,7 +110,7 @@ void TestFallosArranque::deathDuringUpgrade()
         {
             Connection c;
             c.open(tienda.params());
-            pendingOnes = pendingSteps(c, u"PELUQUERIA"_s).size();
+            pendingOnes = pendingSteps(c, ProgramType::Peluqueria).size();
         }
         if (pendingOnes < 2) {
             tienda.restore(u"inicial"_s);

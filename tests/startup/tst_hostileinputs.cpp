@@ -244,7 +244,7 @@ void TestHostileInputs::exchangeRequest()
     fake.product.folder = program;
     fake.clock.current = QDateTime(QDate(2010, 3, 5), QTime(9, 7, 2));
     RunState state;
-    state.TipoPrograma = u"PELUQUERIA"_s;
+    state.TipoPrograma = ProgramType::Peluqueria;
     state.Multitienda = true;
     state.NombreTienda = value;
 

@@ -1,3 +1,4 @@
+#include "common/Error.h"
 #include "common/FileHelpers.h"
 #include "common/ProgramType.h"
 #include "db/DatabaseCopy.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, type);
-        QCOMPARE(typeFromProductName(name), type);
+        QCOMPARE(codeFromProductName(name), type);
     }
 
     void firstFormDecision_data()
@@ -100,8 +101,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, type);
         QFETCH(Form, withoutPassword);
-        QCOMPARE(decideFirstForm(true, type), (FirstForm {Form::Contrasena, false}));
-        QCOMPARE(decideFirstForm(false, type), (FirstForm {withoutPassword, true}));
+        QCOMPARE(decideFirstForm(true, ProgramType::parse(type)), (FirstForm {Form::Contrasena, false}));
+        QCOMPARE(decideFirstForm(false, ProgramType::parse(type)), (FirstForm {withoutPassword, true}));
     }
 
     void secondCopy()
@@ -114,6 +115,23 @@ private Q_SLOTS:
         QVERIFY(t.launcher.started.isEmpty());
         QVERIFY(t.windows.shown.isEmpty());
         QVERIFY(!t.c().tableExists(u"Atributos"_s) || t.c().countRows(u"select * from Atributos"_s) == 0);
+    }
+
+    // A product name whose program type the suite does not know stops the
+    // start before anything else, with a message that names the code.
+    void unknownProgramType()
+    {
+        TestEnvironment t(Backend::SQLite);
+        t.fake.product.name = u"_PELU_KMOX"_s;
+        try {
+            Main(t.environment);
+            QFAIL("the start went on with an unknown program type");
+        } catch (const Error& e) {
+            QVERIFY2(e.userText().contains(u"«PELUKMOX» no existe"_s), qPrintable(e.userText()));
+        }
+        QVERIFY(t.fake.singleInstance.programTypesAsked.isEmpty());
+        QVERIFY(t.connector.orderTypes.isEmpty());
+        QVERIFY(t.windows.shown.isEmpty());
     }
 
     // The first form, and the terminal's row, from the shop's password setting.
@@ -163,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
         QCOMPARE(t.windows.shown, QList<Form> {expectedValue});
         QVERIFY(t.state.ActualizadorPendiente);
-        QCOMPARE(t.state.TipoPrograma, type);
+        QCOMPARE(t.state.TipoPrograma.code(), type);
         QCOMPARE(employeeOfTerminal(t.c(), t.suite.identifier).toInt(), ask ? 7 : -1);
         // The run-time employee keeps what the settings read from the row.
         QCOMPARE(t.state.EmpleadoActual, 7);
@@ -318,7 +336,7 @@ private Q_SLOTS:
     {
         TestEnvironment t(Backend::SQLite);
         setUpShop(t.c(), true);
-        const std::vector<int> pendingOnes = pendingSteps(t.c(), u"PELUQUERIA"_s);
+        const std::vector<int> pendingOnes = pendingSteps(t.c(), ProgramType::Peluqueria);
         QVERIFY(!pendingOnes.empty());
         const QString day = QString::number(t.fake.clock.now().date().day());
         const QFileInfo base(t.database->params().file);
@@ -340,7 +358,7 @@ private Q_SLOTS:
         }
         t.c().close();
         t.c().open(t.database->params());
-        QCOMPARE(pendingSteps(t.c(), u"PELUQUERIA"_s), pendingOnes);
+        QCOMPARE(pendingSteps(t.c(), ProgramType::Peluqueria), pendingOnes);
     }
 
     void cover_data()

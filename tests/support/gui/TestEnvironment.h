@@ -28,9 +28,9 @@ public:
     explicit TestDataConnector(ConnectionParams params)
         : m_params(std::move(params))
     { }
-    void Connect(const QString& type, Connection& connection) override
+    void Connect(ProgramType type, Connection& connection) override
     {
-        orderTypes.append(type);
+        orderTypes.append(type.code());
         if (failures > 0) {
             --failures;
             throw DbError(QStringLiteral("No se puede abrir la base de datos (prueba)."));
@@ -94,7 +94,7 @@ struct TestEnvironment : TestShop
             }
             return ProcessLauncher::RunResult {true, true, 0, {}};
         };
-        state.TipoPrograma = type;
+        state.TipoPrograma = ProgramType::parse(type);
         state.IdentificadorTerminal = suite.identifier;
         state.CodigoEquipo = suite.machineCode;
         state.CarpetaFotos = folder.path() + QStringLiteral("/Fotos");
