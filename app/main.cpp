@@ -260,10 +260,10 @@ int main(int argc, char** argv)
         translator, scaler,   font,
         access,     colours,  [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
 
-    RunState state;
+    RunStateOwner run;
     Connection conn;
     ProgramWindows windows(platform.clock);
-    Environment environment {state, conn, platform, settings, messages, components, windows};
+    Environment environment {run, conn, platform, settings, messages, components, windows};
     registerForms(windows, environment);
     windows.setBeforeFirstWindow([&fontWarmUp] { fontWarmUp.waitUntilReady(std::chrono::seconds(2)); });
 

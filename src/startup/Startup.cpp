@@ -264,7 +264,7 @@ void MostrarPresentacion(Environment& e)
 
 StartupResult Main(Environment& e)
 {
-    RunState& state = e.state;
+    RunState& state = e.run.fillAtStart();
     Connection& conn = e.conn;
     Components& components = e.components;
 

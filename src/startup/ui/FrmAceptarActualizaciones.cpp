@@ -56,7 +56,7 @@ FrmAceptarActualizaciones::~FrmAceptarActualizaciones() = default;
 
 void FrmAceptarActualizaciones::Form_Load()
 {
-    RunState& state = m_e.state;
+    const RunState& state = m_e.state;
     if (state.TipoPrograma.info().kmoEdition) {
         m_ui->lblPrograma->setText(u"Generico"_s);
         m_ui->Frame8->setVisible(false);
@@ -79,12 +79,12 @@ void FrmAceptarActualizaciones::Form_Load()
 
 void FrmAceptarActualizaciones::chkActualizaciones_Click(bool checked)
 {
-    changeUpdateSearch(m_e.conn, m_e.state, checked);
+    changeUpdateSearch(m_e.conn, m_e.run, checked);
 }
 
 void FrmAceptarActualizaciones::Command4_Click()
 {
-    acceptUpdateSearch(m_e.conn, m_e.state, m_e.components.launcher);
+    acceptUpdateSearch(m_e.conn, m_e.run, m_e.components.launcher);
     close();
 }
 

@@ -56,7 +56,9 @@ struct TestEnvironment : TestShop
 {
     QTemporaryDir folder;
     FakePlatform fake;
-    RunState state;
+    RunStateOwner run;
+    // What a test arranges before the form or the start it drives.
+    RunState& state = run.fillAtStart();
     InstallationSettings settings;
     MessageBox messages;
     TestDataConnector connector;
@@ -72,7 +74,7 @@ struct TestEnvironment : TestShop
         connector,  launcher, suite,
         translator, scaler,   font,
         access,     colours,  [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
-    Environment environment {state, c(), fake.platform(), settings, messages, components, windows};
+    Environment environment {run, c(), fake.platform(), settings, messages, components, windows};
 
     explicit TestEnvironment(Backend backend, const QString& type = QStringLiteral("PELUQUERIA"),
                              bool withBaseSchema = true)
