@@ -31,7 +31,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTextStream>
 
@@ -107,7 +106,7 @@ void logStart(Platform& platform, const QString& terminal, const QStringList& op
     const QString what = options.isEmpty() ? u"Inicio"_s : u"Orden "_s + options.join(u' ');
     qCInfo(lcStartup).noquote() << u"%1: Portalyx %2.%3.%4, tipo %5, terminal «%6», usuario %7"_s.arg(
         what, QString::number(v.major), QString::number(v.minor), QString::number(v.revision),
-        typeFromProductName(platform.product.productName()), terminal, userName());
+        codeFromProductName(platform.product.productName()), terminal, userName());
 }
 
 // A password from standard input: one line; at a terminal, asked for without
@@ -157,26 +156,35 @@ int commandLine(int argc, char** argv, const QString& productName)
 // The shop's program type, chosen by --tipo or by the installation settings
 // ([Programa] Tipo), when it is not this executable's: the program folder's
 // executable of that type takes over with the same arguments. Without it this
-// executable goes on (and the command line says what is missing).
-void switchToChosenType(int argc, char** argv, const QString& productName)
+// executable goes on (and the command line says what is missing). A code the
+// suite does not know is an error: its text, for standard error.
+std::optional<QString> switchToChosenType(int argc, char** argv, const QString& productName)
 {
     const QFileInfo self(u"/proc/self/exe"_s);
     const QString folder = self.canonicalPath();
     QString type;
+    QString source = u"--tipo"_s;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string_view(argv[i]) == "--tipo")
             type = QString::fromLocal8Bit(argv[i + 1]);
     }
-    if (type.isEmpty())
+    if (type.isEmpty()) {
         type = InstallationSettings(folder).programTypeSetting();
+        source = u"[Programa] Tipo"_s;
+    }
     type = type.trimmed().toUpper();
-    static const QRegularExpression typeName(u"^[A-Z]+$"_s);
-    if (!typeName.match(type).hasMatch() || type == typeFromProductName(productName))
-        return;
-    const QFileInfo another(ProgramPaths::typeExecutable(folder, type));
+    if (type.isEmpty())
+        return std::nullopt;
+    const std::optional<ProgramType> chosen = ProgramType::fromCode(type);
+    if (!chosen)
+        return source + u": "_s + ProgramType::unknownCodeText(type);
+    if (chosen->code() == codeFromProductName(productName))
+        return std::nullopt;
+    const QFileInfo another(ProgramPaths::typeExecutable(folder, *chosen));
     if (!another.isExecutable() || another.canonicalFilePath() == self.canonicalFilePath())
-        return;
+        return std::nullopt;
     ::execv(QFile::encodeName(another.filePath()).constData(), argv);
+    return std::nullopt;
 }
 
 } // namespace
@@ -196,9 +204,14 @@ int main(int argc, char** argv)
     return commandLine(argc - 1, argv + 1, helperProduct);
 #endif
     const QString productName = QString::fromUtf8(kProductName);
-    switchToChosenType(argc, argv, productName);
+    const std::optional<QString> wrongType = switchToChosenType(argc, argv, productName);
     // Every start and every command leaves its record in the user's log.
     ProgramLog log(LinuxWorkstation::userLogFile());
+    if (wrongType) {
+        // The log also writes to standard error.
+        qCCritical(lcStartup).noquote() << *wrongType;
+        return 2;
+    }
     if (asksOrder(argc, argv))
         return commandLine(argc, argv, productName);
 
@@ -247,10 +260,10 @@ int main(int argc, char** argv)
         translator, scaler,   font,
         access,     colours,  [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
 
-    RunState state;
+    RunStateOwner run;
     Connection conn;
     ProgramWindows windows(platform.clock);
-    Environment environment {state, conn, platform, settings, messages, components, windows};
+    Environment environment {run, conn, platform, settings, messages, components, windows};
     registerForms(windows, environment);
     windows.setBeforeFirstWindow([&fontWarmUp] { fontWarmUp.waitUntilReady(std::chrono::seconds(2)); });
 

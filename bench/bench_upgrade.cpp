@@ -42,7 +42,7 @@ struct Options
     int products = 100000;
     int invoices = 1000000;
     int runs = 10;
-    QString type = u"PELUQUERIA"_s;
+    ProgramType type = ProgramType::Peluqueria;
     QString existingFile;
     QString existingPg;
     QString log;
@@ -63,7 +63,7 @@ Options parse(const QStringList& args)
         else if (key == u"--runs")
             o.runs = value.toInt();
         else if (key == u"--tipo")
-            o.type = value;
+            o.type = ProgramType::parse(value);
         else if (key == u"--sqlite")
             o.existingFile = value;
         else if (key == u"--pgdatabase") {
@@ -207,7 +207,7 @@ int main(int argc, char** argv)
         std::sort(times.begin(), times.end());
         std::printf(
             "\nup-to-date upgrade, %s, type %s: median %.2f ms, min %.2f ms, max %.2f ms over %d runs\n",
-            o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL", qUtf8Printable(o.type),
+            o.backend == Backend::SQLite ? "SQLite" : "PostgreSQL", qUtf8Printable(o.type.code()),
             times[times.size() / 2], times.front(), times.back(), o.runs);
         std::printf("RESULT backend=%s median_ms=%.3f min_ms=%.3f statements=%llu writes=%llu rows=%lld\n",
                     o.backend == Backend::SQLite ? "sqlite" : "postgresql", times[times.size() / 2],

@@ -19,19 +19,19 @@ QString formName(Form form)
     return {};
 }
 
-Form menuAfterLogin(const QString& tipoPrograma)
+Form menuAfterLogin(ProgramType type)
 {
-    return programTypeInfo(tipoPrograma).reducedMenuAfterLogin ? Form::PrincipalKMO : Form::Principal;
+    return type.info().reducedMenuAfterLogin ? Form::PrincipalKMO : Form::Principal;
 }
 
-Form menuWithoutPassword(const QString& tipoPrograma)
+Form menuWithoutPassword(ProgramType type)
 {
-    return programTypeInfo(tipoPrograma).reducedMenuWithoutPassword ? Form::PrincipalKMO : Form::Principal;
+    return type.info().reducedMenuWithoutPassword ? Form::PrincipalKMO : Form::Principal;
 }
 
-Form loginFromMenu(Form menu, const QString& tipoPrograma)
+Form loginFromMenu(Form menu, ProgramType type)
 {
-    if (menu == Form::PrincipalKMO && programTypeInfo(tipoPrograma).reducedMenuAfterLogin)
+    if (menu == Form::PrincipalKMO && type.info().reducedMenuAfterLogin)
         return Form::ContrasenaKMO;
     return Form::Contrasena;
 }

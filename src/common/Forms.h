@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramType.h"
+
 #include <QString>
 
 #include <functional>
@@ -23,14 +25,14 @@ inline constexpr const char16_t* kProgramWindowName = u"Portalyx";
 
 // The menu opened after a successful login: frmPrincipalKMO for the types
 // whose ProgramTypeInfo::reducedMenuAfterLogin is set (KMO), else frmPrincipal.
-Form menuAfterLogin(const QString& tipoPrograma);
+Form menuAfterLogin(ProgramType type);
 // The menu opened by the start-up when no password is asked: frmPrincipalKMO
 // for the types whose reducedMenuWithoutPassword is set (every code with KMO in it).
-Form menuWithoutPassword(const QString& tipoPrograma);
+Form menuWithoutPassword(ProgramType type);
 // The login shown by a menu's change of employee: frmPrincipal always shows
 // frmContraseña; frmPrincipalKMO shows frmContraseñaKMO only for the types
 // with reducedMenuAfterLogin.
-Form loginFromMenu(Form menu, const QString& tipoPrograma);
+Form loginFromMenu(Form menu, ProgramType type);
 
 // Shows the program's windows. The application implements it with the real
 // forms; tests record what was asked.

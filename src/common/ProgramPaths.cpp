@@ -114,14 +114,14 @@ QString dataFolder(const QString& programFolder, const QString& configured)
     return programFolder;
 }
 
-QString typeExecutable(const QString& programFolder, const QString& type)
+QString typeExecutable(const QString& programFolder, ProgramType type)
 {
-    return resolve(programFolder, u"portalyx-"_s + type);
+    return resolve(programFolder, u"portalyx-"_s + type.code());
 }
 
-QString shopDatabase(const ProductInfo& product, const QString& type)
+QString shopDatabase(const ProductInfo& product, ProgramType type)
 {
-    return resolve(product.dataFolder(), type + u".db"_s);
+    return resolve(product.dataFolder(), type.code() + u".db"_s);
 }
 
 QString reportsDatabase(const ProductInfo& product)
@@ -139,9 +139,9 @@ QString photoStripFolder(const ProductInfo& product)
     return resolve(product.dataFolder(), u"\\fotos\\fotos1"_s);
 }
 
-QString dailyCopy(const ProductInfo& product, const QString& type, int day)
+QString dailyCopy(const ProductInfo& product, ProgramType type, int day)
 {
-    return resolve(product.dataFolder(), u"\\fotos\\"_s + type + QString::number(day) + u".db"_s);
+    return resolve(product.dataFolder(), u"\\fotos\\"_s + type.code() + QString::number(day) + u".db"_s);
 }
 
 QString cashMessagesFolder(const QString& dataFolder)

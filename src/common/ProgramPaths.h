@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramType.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -53,10 +55,10 @@ QStringList installationSettingsFiles(const QString& programFolder);
 QString dataFolder(const QString& programFolder, const QString& configured);
 
 // The executable of a program type in the program folder: portalyx-<TIPO>.
-QString typeExecutable(const QString& programFolder, const QString& type);
+QString typeExecutable(const QString& programFolder, ProgramType type);
 
 // The embedded shop database of the program type: <data folder>/<TIPO>.db.
-QString shopDatabase(const ProductInfo& product, const QString& type);
+QString shopDatabase(const ProductInfo& product, ProgramType type);
 // The workstation's own reports database (the suite's data source "Tovrik").
 QString reportsDatabase(const ProductInfo& product);
 // The shop's photos folder ("Fotos"), where logos and employee pictures live.
@@ -64,7 +66,7 @@ QString photosFolder(const ProductInfo& product);
 // The folder of the photo strip of the login and the menu.
 QString photoStripFolder(const ProductInfo& product);
 // The day's copy of the shop database kept in the data folder: fotos/<TIPO><day>.db.
-QString dailyCopy(const ProductInfo& product, const QString& type, int day);
+QString dailyCopy(const ProductInfo& product, ProgramType type, int day);
 // The folder of the cash-message files under a data folder, in the suite's
 // notation ("\fotos\Mensajes").
 QString cashMessagesFolder(const QString& dataFolder);

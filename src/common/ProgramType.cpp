@@ -1,5 +1,9 @@
 #include "common/ProgramType.h"
 
+#include "common/Error.h"
+
+#include <QStringList>
+
 #include <array>
 
 namespace {
@@ -16,7 +20,8 @@ using G = UpgradeGroup;
 
 // The one table of what differs between program types. A new type is a new
 // row here (and a new enumerator); the rest of the program asks this table.
-constexpr std::array<ProgramTypeInfo, 14> kTypes {{
+// Every row has its code: a code outside the table is no program type.
+constexpr std::array<ProgramTypeInfo, 16> kTypes {{
     {
         .type = ProgramType::Peluqueria,
         .code = u"PELUQUERIA",
@@ -177,13 +182,10 @@ constexpr std::array<ProgramTypeInfo, 14> kTypes {{
         .editionTitle = u"KMO Peluquería",
         .reducedMenuWithoutPassword = true,
     },
-    {
-        .type = ProgramType::Other,
-    },
-    {
-        .type = ProgramType::OtherKmo,
-        .reducedMenuWithoutPassword = true,
-    },
+    {.type = ProgramType::Restaurante, .code = u"RESTAURANTE"},
+    {.type = ProgramType::Copas, .code = u"COPAS"},
+    {.type = ProgramType::FastFood, .code = u"FASTFOOD"},
+    {.type = ProgramType::Drogueria, .code = u"DROGUERIA"},
 }};
 
 // The table is in the order of the enumeration, so a type is its index.
@@ -196,11 +198,11 @@ constexpr bool inEnumOrder()
     return true;
 }
 static_assert(inEnumOrder());
-static_assert(std::size_t(ProgramType::OtherKmo) + 1 == kTypes.size());
+static_assert(std::size_t(ProgramType::Drogueria) + 1 == kTypes.size());
 
 } // namespace
 
-QString typeFromProductName(const QString& productName)
+QString codeFromProductName(const QString& productName)
 {
     if (productName.startsWith(u'_')) {
         QString type = productName;
@@ -209,28 +211,49 @@ QString typeFromProductName(const QString& productName)
     return productName;
 }
 
-ProgramType programTypeFromCode(const QString& code)
+std::optional<ProgramType> ProgramType::fromCode(QStringView code)
 {
     for (const ProgramTypeInfo& info : kTypes) {
-        if (info.code && code == QStringView(info.code))
-            return info.type;
+        if (code == QStringView(info.code))
+            return ProgramType(info.type);
     }
-    return code.contains(QStringView(u"KMO")) ? ProgramType::OtherKmo : ProgramType::Other;
+    return std::nullopt;
 }
 
-QString programTypeCode(ProgramType type)
+ProgramType ProgramType::parse(const QString& code)
 {
-    return programTypeText(programTypeInfo(type).code);
+    if (const std::optional<ProgramType> type = fromCode(code))
+        return *type;
+    throw Error(unknownCodeText(code));
 }
 
-const ProgramTypeInfo& programTypeInfo(ProgramType type)
+QString ProgramType::unknownCodeText(const QString& code)
 {
-    return kTypes[std::size_t(type)];
+    QStringList known;
+    for (const ProgramTypeInfo& info : kTypes)
+        known << QString::fromUtf16(info.code);
+    return QStringLiteral("El tipo de programa «%1» no existe. Los tipos son: %2.")
+        .arg(code, known.join(QStringLiteral(", ")));
 }
 
-const ProgramTypeInfo& programTypeInfo(const QString& code)
+ProgramType ProgramType::fromProductName(const QString& productName)
 {
-    return programTypeInfo(programTypeFromCode(code));
+    return parse(codeFromProductName(productName));
+}
+
+QString ProgramType::code() const
+{
+    return QString::fromUtf16(info().code);
+}
+
+const ProgramTypeInfo& ProgramType::info() const
+{
+    return kTypes[std::size_t(m_kind)];
+}
+
+QString ProgramType::editionTitle() const
+{
+    return programTypeText(info().editionTitle, code());
 }
 
 bool inUpgradeGroup(const ProgramTypeInfo& info, UpgradeGroup group)
@@ -241,9 +264,4 @@ bool inUpgradeGroup(const ProgramTypeInfo& info, UpgradeGroup group)
 QString programTypeText(const char16_t* text, const QString& fallback)
 {
     return text ? QString::fromUtf16(text) : fallback;
-}
-
-QString TituloEdicion(const QString& tipoPrograma)
-{
-    return programTypeText(programTypeInfo(tipoPrograma).editionTitle, tipoPrograma);
 }

@@ -1,41 +1,79 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
+#include <optional>
 
-// The program type: the trade edition the program was stamped as. Its code
-// ("PELUQUERIA", "KMO", ...) is what the database, the files and the settings
-// hold; in memory the program keeps the code (RunState::TipoPrograma) and
-// asks programTypeInfo() for everything that depends on it. ProgramType.cpp
-// holds the one table of those differences.
-enum class ProgramType
+struct ProgramTypeInfo;
+
+// The program type: the trade edition the program was stamped as. It is
+// parsed once, at the start, from the product name (or the --tipo option, or
+// the installation settings' [Programa] Tipo) and carried as this value from
+// then on. Its code ("PELUQUERIA", "KMO", ...) is what the database, the files
+// and the launch tables hold: code() gives it. ProgramType.cpp holds the one
+// table of what differs between types (info()).
+class ProgramType
 {
-    Peluqueria,
-    Estetica,
-    Spa,
-    Clinicas,
-    Kmo,
-    Perfumeria,
-    TallaColor,
-    Zapateria,
-    Supermercado,
-    Panaderia,
-    KmoTallaColor,
-    KmoPeluqueria,
-    Other, // a code the table does not know
-    OtherKmo, // a code the table does not know that contains "KMO"
+public:
+    enum Kind : std::uint8_t
+    {
+        Peluqueria,
+        Estetica,
+        Spa,
+        Clinicas,
+        Kmo,
+        Perfumeria,
+        TallaColor,
+        Zapateria,
+        Supermercado,
+        Panaderia,
+        KmoTallaColor,
+        KmoPeluqueria,
+        // Codes the suite knows that have no behaviour of their own here.
+        Restaurante,
+        Copas,
+        FastFood,
+        Drogueria, // the perfumery code of the maker's earlier network edition
+    };
+
+    // PELUQUERIA, the default build's type, until the start reads the real one.
+    constexpr ProgramType() = default;
+    constexpr ProgramType(Kind kind)
+        : m_kind(kind)
+    { }
+
+    // The type of a code; codes are compared exactly (case matters). None
+    // for a code the suite does not know.
+    static std::optional<ProgramType> fromCode(QStringView code);
+    // The type of a code; an Error whose text names the code when the suite
+    // does not know it.
+    static ProgramType parse(const QString& code);
+    // The message for a code the suite does not know.
+    static QString unknownCodeText(const QString& code);
+    // The type carried by the product name stamped into the executable (see
+    // codeFromProductName); an Error when its code is unknown.
+    static ProgramType fromProductName(const QString& productName);
+
+    constexpr Kind kind() const { return m_kind; }
+    // The suite's code: what the database, the files and the launch tables see.
+    QString code() const;
+    const ProgramTypeInfo& info() const;
+    // The program's display title: an edition title for the KMO editions,
+    // the code itself for every other type.
+    QString editionTitle() const;
+
+    friend constexpr bool operator==(ProgramType, ProgramType) = default;
+
+private:
+    Kind m_kind = Peluqueria;
 };
 
 // The program type code carried by the product name stamped into the
 // executable: a name that starts with "_" loses every "_" ("_KMO_TALLA" gives
 // "KMOTALLA"); any other is kept as it is.
-QString typeFromProductName(const QString& productName);
-
-// The type of a code; codes are compared exactly (case matters).
-ProgramType programTypeFromCode(const QString& code);
-// The code of a known type; empty for Other and OtherKmo.
-QString programTypeCode(ProgramType type);
+QString codeFromProductName(const QString& productName);
 
 // The pair of frames that carries the picture strip of the full login and menu.
 enum class StripFrames
@@ -94,11 +132,11 @@ enum class UpgradeGroup : std::uint8_t
 
 // Everything that differs between program types. Texts are the program's
 // own; a null text means "none" or, where said, "the code itself". The
-// defaults are those of a type the table does not know.
+// defaults are those of the types without behaviour of their own.
 struct ProgramTypeInfo
 {
-    ProgramType type = ProgramType::Other;
-    const char16_t* code = nullptr; // null for Other and OtherKmo
+    ProgramType::Kind type = ProgramType::Peluqueria;
+    const char16_t* code = nullptr;
 
     // Start-up and settings.
     std::int16_t newTerminalColour = 0; // colour scheme of a new terminal; 0 = none
@@ -141,15 +179,7 @@ struct ProgramTypeInfo
     bool migratesPacks = false; // counts the service packs ("Familias")
 };
 
-const ProgramTypeInfo& programTypeInfo(ProgramType type);
-// Shorthand for programTypeInfo(programTypeFromCode(code)).
-const ProgramTypeInfo& programTypeInfo(const QString& code);
-
 bool inUpgradeGroup(const ProgramTypeInfo& info, UpgradeGroup group);
 
 // A text of the table; `fallback` where the table has none.
 QString programTypeText(const char16_t* text, const QString& fallback = {});
-
-// The program's display title: an edition title for the KMO editions, the
-// code itself for every other type.
-QString TituloEdicion(const QString& tipoPrograma);

@@ -67,7 +67,7 @@ ConnectionParams OdbcDataConnector::paramsFromDataSource(const QMap<QString, QSt
                   + u"», que este programa no sabe abrir."_s);
 }
 
-void OdbcDataConnector::Connect(const QString& /*type*/, Connection& connection)
+void OdbcDataConnector::Connect(ProgramType /*type*/, Connection& connection)
 {
     connection.close();
     const auto attributes = OdbcDataSources::readDataSource(sourceName());

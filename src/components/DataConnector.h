@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramType.h"
 #include "db/ConnectionParams.h"
 
 #include <QMap>
@@ -17,7 +18,7 @@ public:
 
     // Opens `connection` on the shared database of the program type `type`;
     // throws DbError when the database cannot be opened.
-    virtual void Connect(const QString& type, Connection& connection) = 0;
+    virtual void Connect(ProgramType type, Connection& connection) = 0;
 };
 
 // Connects through the suite's ODBC data source "Quorvex" (odbc.ini, through
@@ -42,7 +43,7 @@ public:
         : m_applicationName(std::move(applicationName))
     { }
 
-    void Connect(const QString& type, Connection& connection) override;
+    void Connect(ProgramType type, Connection& connection) override;
 
     // What a data source's attributes (keys in lower case, as OdbcDataSources
     // reads them) say to open. Throws DbError when the driver is not one of

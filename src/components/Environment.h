@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RunState.h"
 #include "platform/Platform.h"
 
 #include <functional>
@@ -18,7 +19,6 @@ class ModuleLauncher;
 class RecordWriter;
 class SuiteUtil;
 class Windows;
-struct RunState;
 
 // The suite components the program works with, created once for the run.
 struct Components
@@ -40,11 +40,15 @@ struct Components
 // objects that live for the whole run.
 struct Environment
 {
-    RunState& state;
+    // The run's state: the start-up fills it, the named operations of the
+    // owner change it after the start.
+    RunStateOwner& run;
     Connection& conn;
     Platform platform;
     const InstallationSettings& settings;
     MessageService& messages;
     Components& components;
     Windows& windows;
+    // The run's state as everything after the start reads it.
+    const RunState& state = run.state();
 };

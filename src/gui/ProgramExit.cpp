@@ -101,7 +101,7 @@ void SubirActualizador(Environment& e, Form menu)
     }
     if (e.state.ActualizadorPendiente)
         SubirPrograma(e, u"modInstalaVersion.exe"_s);
-    e.state.ActualizadorPendiente = false;
+    e.run.updaterHandled();
 }
 
 void activateMenu(Environment& e, Form menu)

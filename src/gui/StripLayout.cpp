@@ -7,9 +7,9 @@
 #include <QFrame>
 #include <QLabel>
 
-std::array<QFrame*, 2> StripLayout::layOut(const QString& tipoPrograma, const QStringList& photos) const
+std::array<QFrame*, 2> StripLayout::layOut(ProgramType tipoPrograma, const QStringList& photos) const
 {
-    const ProgramTypeInfo& type = programTypeInfo(tipoPrograma);
+    const ProgramTypeInfo& type = tipoPrograma.info();
     const int photoCount = int(photos.size());
     if (photoCount > 1) {
         setPhoto(*Image2, photos.at(Carousel::firstPhoto(1, photoCount) - 1));

@@ -46,24 +46,26 @@ ZoomSquares::ZoomSquares(Environment& e, QWidget& form, const std::array<QFrame*
 
 void ZoomSquares::fr_Zoom1_Click()
 {
-    RunState& state = m_e.state;
+    const RunState& state = m_e.state;
     const double currentWidth = pixelsToTwips(m_form.width());
     const double currentHeight = pixelsToTwips(m_form.height());
-    if (m_e.components.suite.ChooseSize(m_e.conn, state.AnchoDestino, state.AltoDestino))
+    double width = state.AnchoDestino;
+    double height = state.AltoDestino;
+    const bool chosen = m_e.components.suite.ChooseSize(m_e.conn, width, height);
+    m_e.run.chooseTargetSize(width, height);
+    if (chosen)
         m_rescale(currentWidth, currentHeight);
 }
 
 void ZoomSquares::fr_Zoom2_Click()
 {
-    RunState& state = m_e.state;
-    state.TipoLetra = m_e.components.suite.ChooseFont(m_e.conn);
-    m_e.components.font.Apply(m_e.conn, m_form, state.TipoLetra);
+    m_e.run.chooseFont(m_e.components.suite.ChooseFont(m_e.conn));
+    m_e.components.font.Apply(m_e.conn, m_form, m_e.state.TipoLetra);
 }
 
 void ZoomSquares::fr_Zoom3_Click()
 {
-    RunState& state = m_e.state;
-    state.EsquemaColor = m_e.components.suite.ChooseColourScheme(m_e.conn);
+    m_e.run.chooseColourScheme(m_e.components.suite.ChooseColourScheme(m_e.conn));
     m_colouring();
 }
 

@@ -5,17 +5,17 @@
 
 using namespace Qt::StringLiterals;
 
-QString loginTypeTitle(const QString& tipoPrograma)
+QString loginTypeTitle(ProgramType tipoPrograma)
 {
-    return programTypeText(programTypeInfo(tipoPrograma).loginTitle);
+    return programTypeText(tipoPrograma.info().loginTitle);
 }
 
-QString windowTypeName(const QString& tipoPrograma)
+QString windowTypeName(ProgramType tipoPrograma)
 {
-    return programTypeText(programTypeInfo(tipoPrograma).loginWindowName, tipoPrograma);
+    return programTypeText(tipoPrograma.info().loginWindowName, tipoPrograma.code());
 }
 
-QString loginWindowTitle(const QString& tipoPrograma, const QString& fechaActualizacion,
+QString loginWindowTitle(ProgramType tipoPrograma, const QString& fechaActualizacion,
                          const ProductVersion& version)
 {
     return QString::fromUtf16(kMakerName) + u" - "_s + windowTypeName(tipoPrograma) + u" - "_s

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramType.h"
+
 #include <QString>
 
 struct ProductVersion;
@@ -11,14 +13,14 @@ inline constexpr const char16_t* kMakerName = u"Quorvex";
 
 // The program-type title under the logo; empty for a type without one (the
 // design caption stays).
-QString loginTypeTitle(const QString& tipoPrograma);
+QString loginTypeTitle(ProgramType tipoPrograma);
 
 // The name of the program type in the window title: the type table's
 // loginWindowName, or the code itself when it has none.
-QString windowTypeName(const QString& tipoPrograma);
+QString windowTypeName(ProgramType tipoPrograma);
 
 // The login's window title: the maker, the type's name, the last four
 // characters of the terminal's last update date (its year) and the version as
 // major.minor.revision.
-QString loginWindowTitle(const QString& tipoPrograma, const QString& fechaActualizacion,
+QString loginWindowTitle(ProgramType tipoPrograma, const QString& fechaActualizacion,
                          const ProductVersion& version);

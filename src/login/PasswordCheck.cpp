@@ -66,9 +66,8 @@ PasswordCheck::Answer PasswordCheck::confirm(const QString& typedText)
         return {Result::Wrong, menuAfterLogin(m_e.state.TipoPrograma)};
     }
 
-    RunState& state = m_e.state;
-    state.UsuarioActual = m_text;
-    state.EmpleadoActual = m_directorMode ? -1 : m_id.trimmed().toInt();
+    m_e.run.logIn(m_directorMode ? -1 : m_id.trimmed().toInt(), m_text);
+    const RunState& state = m_e.state;
 
     const auto writer = m_e.components.newWriter(m_e.conn);
     writer->Update(m_e.conn, u"opciones_terminal"_s,

@@ -121,14 +121,14 @@ const MenuEntry* findEntry(Form menu, const QString& button)
     return nullptr;
 }
 
-QString tillExecutable(const QString& tipoPrograma)
+QString tillExecutable(ProgramType tipoPrograma)
 {
-    return programTypeText(programTypeInfo(tipoPrograma).tillModule);
+    return programTypeText(tipoPrograma.info().tillModule);
 }
 
-Launch agendaLaunch(const QString& tipoPrograma, const QString& agendaText)
+Launch agendaLaunch(ProgramType tipoPrograma, const QString& agendaText)
 {
-    if (programTypeInfo(tipoPrograma).shopAgenda)
+    if (tipoPrograma.info().shopAgenda)
         return {u"modCitasTienda.exe"_s, u"Agenda General"_s};
     return {u"modCitas.exe"_s, agendaText};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Forms.h"
+#include "common/ProgramType.h"
 
 #include <QString>
 
@@ -53,7 +54,7 @@ std::span<const MenuEntry> menuEntries(Form menu);
 const MenuEntry* findEntry(Form menu, const QString& button);
 
 // The cash-register executable of the program type.
-QString tillExecutable(const QString& tipoPrograma);
+QString tillExecutable(ProgramType tipoPrograma);
 
 struct Launch
 {
@@ -62,7 +63,7 @@ struct Launch
 };
 // The appointment book of the program type: the shops' general agenda with
 // "Agenda General", otherwise the salon agenda with the text of lblAgenda.
-Launch agendaLaunch(const QString& tipoPrograma, const QString& agendaText);
+Launch agendaLaunch(ProgramType tipoPrograma, const QString& agendaText);
 
 enum class EntryResult
 {

@@ -50,12 +50,12 @@ void takeHeight(MenuGridLayout& grid, const GridPair& pair, const GridPair& sour
 
 } // namespace
 
-bool usesKmoScreen(const QString& type)
+bool usesKmoScreen(ProgramType type)
 {
-    return programTypeInfo(type).menuGrid != MenuGrid::Full;
+    return type.info().menuGrid != MenuGrid::Full;
 }
 
-void PantallaKMO(MenuGridLayout& grid, const QString& type)
+void PantallaKMO(MenuGridLayout& grid, ProgramType type)
 {
     show(grid, kVouchersPair, false);
     show(grid, kCommissionsPair, false);
@@ -75,7 +75,7 @@ void PantallaKMO(MenuGridLayout& grid, const QString& type)
     show(grid, kAgendaPair, true);
     show(grid, kSmsPair, true);
 
-    const MenuGrid variant = programTypeInfo(type).menuGrid;
+    const MenuGrid variant = type.info().menuGrid;
     if (variant == MenuGrid::RetailWithoutAgendaOrSms) {
         show(grid, kAgendaPair, false);
         show(grid, kSmsPair, false);
@@ -87,17 +87,17 @@ void PantallaKMO(MenuGridLayout& grid, const QString& type)
     }
 }
 
-std::optional<QString> typeSubtitle(const QString& type)
+std::optional<QString> typeSubtitle(ProgramType type)
 {
-    const char16_t* subtitle = programTypeInfo(type).menuSubtitle;
+    const char16_t* subtitle = type.info().menuSubtitle;
     if (!subtitle)
         return std::nullopt;
     return QString::fromUtf16(subtitle);
 }
 
-MenuClinicalHistory clinicalHistoryForType(const QString& type)
+MenuClinicalHistory clinicalHistoryForType(ProgramType type)
 {
-    switch (programTypeInfo(type).clinicalHistory) {
+    switch (type.info().clinicalHistory) {
     case ClinicalHistory::Record:
         return MenuClinicalHistory::Record;
     case ClinicalHistory::Treatments:
@@ -127,13 +127,12 @@ QString dottedVersion(const ProductVersion& version)
     return u"%1.%2.%3"_s.arg(version.major).arg(version.minor).arg(version.revision);
 }
 
-QString titlePrincipal(const QString& type, const ProductVersion& version)
+QString titlePrincipal(ProgramType type, const ProductVersion& version)
 {
-    return TituloEdicion(type) + u" "_s + dottedVersion(version);
+    return type.editionTitle() + u" "_s + dottedVersion(version);
 }
 
-QString titlePrincipalKMO(const QString& type, const QString& fechaActualizacion,
-                          const ProductVersion& version)
+QString titlePrincipalKMO(ProgramType type, const QString& fechaActualizacion, const ProductVersion& version)
 {
-    return TituloEdicion(type) + u" "_s + fechaActualizacion.right(4) + u" - "_s + dottedVersion(version);
+    return type.editionTitle() + u" "_s + fechaActualizacion.right(4) + u" - "_s + dottedVersion(version);
 }

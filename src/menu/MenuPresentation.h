@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ProductInfo.h"
+#include "common/ProgramType.h"
 
 #include <QHash>
 #include <QString>
@@ -34,17 +35,17 @@ inline constexpr const char16_t* kGridButtonsKMO[] = {
 
 // True for the retail types that rearrange the full menu's grid (the type
 // table's menuGrid is not Full).
-bool usesKmoScreen(const QString& tipoPrograma);
+bool usesKmoScreen(ProgramType tipoPrograma);
 
 // The retail rearrangement of the full menu's grid. `grid` must hold every
 // button of kGridButtonsKMO. The grid stays compact: the type table's
 // menuGrid may also take away the appointment book and the SMS entry
 // (SUPERMERCADO) or the SMS entry (PANADERIA, ZAPATERIA); vouchers and
 // commissions are hidden for every retail type.
-void PantallaKMO(MenuGridLayout& grid, const QString& tipoPrograma);
+void PantallaKMO(MenuGridLayout& grid, ProgramType tipoPrograma);
 
 // The subtitle Label4 of the full menu; nullopt keeps the design text.
-std::optional<QString> typeSubtitle(const QString& tipoPrograma);
+std::optional<QString> typeSubtitle(ProgramType tipoPrograma);
 
 enum class MenuClinicalHistory
 {
@@ -52,7 +53,7 @@ enum class MenuClinicalHistory
     Record, // Command14 / Command15 "Historia Clinica"
     Treatments, // Command16 / Command17 "Historias clinicas  /  Tratamientos"
 };
-MenuClinicalHistory clinicalHistoryForType(const QString& tipoPrograma);
+MenuClinicalHistory clinicalHistoryForType(ProgramType tipoPrograma);
 
 // "Terminal: " + name, then " - Usuario: " + user when there is a user.
 QString userTextPrincipal(const QString& terminalName, const QString& user);
@@ -63,8 +64,8 @@ QString userTextKMO(const QString& designText, const QString& user);
 // major.minor.revision
 QString dottedVersion(const ProductVersion& version);
 // The full menu's window caption: edition title and version.
-QString titlePrincipal(const QString& tipoPrograma, const ProductVersion& version);
+QString titlePrincipal(ProgramType tipoPrograma, const ProductVersion& version);
 // The reduced menu's window caption: edition title, the year of the last
 // update (the last four characters of the date) and the version.
-QString titlePrincipalKMO(const QString& tipoPrograma, const QString& fechaActualizacion,
+QString titlePrincipalKMO(ProgramType tipoPrograma, const QString& fechaActualizacion,
                           const ProductVersion& version);

@@ -9,9 +9,9 @@
 
 using namespace Qt::StringLiterals;
 
-QString typeInBratlon(const QString& tipoPrograma)
+QString typeInBratlon(ProgramType tipoPrograma)
 {
-    return programTypeText(programTypeInfo(tipoPrograma).previousProgramType, tipoPrograma);
+    return programTypeText(tipoPrograma.info().previousProgramType, tipoPrograma.code());
 }
 
 void DetectarMigracion(Connection& conn, RunState& state, const InstallationSettings& settings)
@@ -31,7 +31,7 @@ void DetectarMigracion(Connection& conn, RunState& state, const InstallationSett
                               {typeInBratlon(state.TipoPrograma)})
             > 0)
             state.hayMigracion = true;
-    } else if (programTypeInfo(state.TipoPrograma).migratesFromGestion
+    } else if (state.TipoPrograma.info().migratesFromGestion
                && PreviousSource::Presente(sources.testGestion)) {
         state.hayMigracion = true;
     }

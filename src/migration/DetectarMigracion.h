@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramType.h"
+
 #include <QString>
 
 class Connection;
@@ -17,4 +19,4 @@ struct RunState;
 void DetectarMigracion(Connection& conn, RunState& state, const InstallationSettings& settings);
 
 // The program type as the network edition's opciones names it.
-QString typeInBratlon(const QString& tipoPrograma);
+QString typeInBratlon(ProgramType tipoPrograma);

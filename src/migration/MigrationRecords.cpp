@@ -29,7 +29,7 @@ QString recordsLine(const QString& prefix, qint64 rows)
 
 } // namespace
 
-MigrationRecords countBratlonRecords(const RowCounter& count, const QString& tipoPrograma)
+MigrationRecords countBratlonRecords(const RowCounter& count, ProgramType tipoPrograma)
 {
     struct Line
     {
@@ -48,7 +48,7 @@ MigrationRecords countBratlonRecords(const RowCounter& count, const QString& tip
     }};
     constexpr std::size_t kPacks = 5;
     constexpr std::size_t kSalesLine = 7;
-    const bool withPacks = programTypeInfo(tipoPrograma).migratesPacks;
+    const bool withPacks = tipoPrograma.info().migratesPacks;
 
     MigrationRecords records;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -72,7 +72,7 @@ MigrationRecords countClinicasRecords(const RowCounter& count)
     return records;
 }
 
-MigrationRecords loadMigrationRecords(const QString& tipoPrograma, const InstallationSettings& settings)
+MigrationRecords loadMigrationRecords(ProgramType tipoPrograma, const InstallationSettings& settings)
 {
     const MigrationSources sources(settings);
     auto counterOf = [](PreviousSource& source) {
@@ -82,16 +82,16 @@ MigrationRecords loadMigrationRecords(const QString& tipoPrograma, const Install
         PreviousSource source(sources.bratlon);
         return countBratlonRecords(counterOf(source), tipoPrograma);
     }
-    if (programTypeInfo(tipoPrograma).migratesFromGestion && PreviousSource::Presente(sources.testGestion)) {
+    if (tipoPrograma.info().migratesFromGestion && PreviousSource::Presente(sources.testGestion)) {
         PreviousSource source(sources.gestion);
         return countClinicasRecords(counterOf(source));
     }
     return {};
 }
 
-QString earlierProgramText(const QString& tipoPrograma)
+QString earlierProgramText(ProgramType tipoPrograma)
 {
-    return u"El programa ha detectado otra aplicacion de "_s + tipoPrograma.toUpper()
+    return u"El programa ha detectado otra aplicacion de "_s + tipoPrograma.code()
         + u" de Quorvex, si usted lo desea puede pasar los datos de esa aplicacion a este nuevo programa."_s;
 }
 

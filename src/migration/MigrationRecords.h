@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramType.h"
+
 #include <QString>
 
 #include <array>
@@ -25,7 +27,7 @@ using RowCounter = std::function<qint64(const QString& sqlText)>;
 // its line empty (and the sales count 0 when it is the sales' one): no number
 // is shown that was not read. The service packs (Familias) are counted only
 // for the program types whose migratesPacks is set (ESTETICA, SPA).
-MigrationRecords countBratlonRecords(const RowCounter& count, const QString& tipoPrograma);
+MigrationRecords countBratlonRecords(const RowCounter& count, ProgramType tipoPrograma);
 
 // The clinics program's count: the customers on the first line only.
 MigrationRecords countClinicasRecords(const RowCounter& count);
@@ -34,10 +36,10 @@ MigrationRecords countClinicasRecords(const RowCounter& count);
 // else for CLINICAS the clinics program when present), opens it and counts.
 // Nothing is counted when neither is there. Throws DbError when a source that
 // counted as present cannot be opened.
-MigrationRecords loadMigrationRecords(const QString& tipoPrograma, const InstallationSettings& settings);
+MigrationRecords loadMigrationRecords(ProgramType tipoPrograma, const InstallationSettings& settings);
 
 // lblMig1: the earlier program found.
-QString earlierProgramText(const QString& tipoPrograma);
+QString earlierProgramText(ProgramType tipoPrograma);
 
 // Hours the migration takes: one per 10 000 sales rows, to the nearest whole
 // hour (halves up), at least 1.

@@ -65,14 +65,14 @@ int version(Platform& platform, QTextStream& output)
     const QString name = platform.product.productName();
     output << u"Portalyx %1.%2.%3"_s.arg(v.major).arg(v.minor).arg(v.revision) << Qt::endl
            << u"Nombre de producto: "_s << name << Qt::endl
-           << u"Tipo de programa: "_s << typeFromProductName(name) << Qt::endl;
+           << u"Tipo de programa: "_s << codeFromProductName(name) << Qt::endl;
     return 0;
 }
 
 int check(Platform& platform, QTextStream& output)
 {
-    const QString type = typeFromProductName(platform.product.productName());
-    output << u"Tipo de programa: "_s << type << Qt::endl;
+    const ProgramType type = ProgramType::fromProductName(platform.product.productName());
+    output << u"Tipo de programa: "_s << type.code() << Qt::endl;
     const auto attributes = OdbcDataSources::readDataSource(OdbcDataConnector::sourceName());
     if (!attributes) {
         output << u"Origen de datos «"_s << OdbcDataConnector::sourceName() << u"»: no existe"_s << Qt::endl;
@@ -112,8 +112,8 @@ int update(Platform& platform, const InstallationSettings& settings, DataConnect
            QTextStream& output, QTextStream& errors)
 {
     RunState state;
-    state.TipoPrograma = typeFromProductName(platform.product.productName());
-    output << u"Tipo de programa: "_s << state.TipoPrograma << Qt::endl;
+    state.TipoPrograma = ProgramType::fromProductName(platform.product.productName());
+    output << u"Tipo de programa: "_s << state.TipoPrograma.code() << Qt::endl;
 
     Connection conn;
     ConsoleMessages messages(errors);
@@ -146,15 +146,22 @@ int update(Platform& platform, const InstallationSettings& settings, DataConnect
 int newShop(const QStringList& rest, Platform& platform, const InstallationSettings& settings,
             DataConnector& connector, QTextStream& output, QTextStream& errors)
 {
-    const QString type = typeFromProductName(platform.product.productName());
+    const ProgramType type = ProgramType::fromProductName(platform.product.productName());
     if (!rest.isEmpty() && !(rest.size() == 2 && rest.first() == u"--tipo"_s)) {
         errors << u"Uso: portalyx --nueva-tienda [--tipo TIPO]"_s << Qt::endl;
         return 2;
     }
-    if (rest.size() == 2 && rest.at(1).toUpper() != type) {
-        errors << u"Este programa es del tipo "_s << type << u"; el tipo «"_s << rest.at(1)
-               << u"» no está instalado."_s << Qt::endl;
-        return 1;
+    if (rest.size() == 2) {
+        const QString chosen = rest.at(1).toUpper();
+        if (!ProgramType::fromCode(chosen)) {
+            errors << consoleText(Error(ProgramType::unknownCodeText(rest.at(1)))) << Qt::endl;
+            return 2;
+        }
+        if (chosen != type.code()) {
+            errors << u"Este programa es del tipo "_s << type.code() << u"; el tipo «"_s << rest.at(1)
+                   << u"» no está instalado."_s << Qt::endl;
+            return 1;
+        }
     }
     try {
         const QString file = createBuiltInShop(type, platform, settings);
@@ -236,6 +243,14 @@ std::optional<int> runCommandLine(const QStringList& arguments, Platform& platfo
                    << argument.simplified() << Qt::endl;
             return 2;
         }
+    }
+    // Every order works for this executable's program type: one the suite
+    // does not know stops them all.
+    try {
+        ProgramType::fromProductName(platform.product.productName());
+    } catch (const Error& e) {
+        errors << consoleText(e) << Qt::endl;
+        return 1;
     }
     if (!options.isEmpty() && options.first() == u"--nueva-tienda"_s)
         return newShop(options.mid(1), platform, settings, connector, output, errors);

@@ -149,7 +149,7 @@ int connectServerCommand(const QStringList& arguments, Platform& platform, DataC
         {u"Password"_s, storedPassword},
     };
     // The entry stays only when the start's own way in opens the database.
-    const QString type = typeFromProductName(platform.product.productName());
+    const ProgramType type = ProgramType::fromProductName(platform.product.productName());
     Connection conn;
     QString failure;
     const bool written = OdbcDataSources::replaceDataSource(u"PostgreSQL Unicode"_s, attributes, [&]() {

@@ -15,7 +15,7 @@ QString consoleText(const Error& error)
     return error.userText().replace(u"\n\n"_s, u"\n"_s);
 }
 
-int upgradeInConsole(Connection& conn, const QString& type, const InstallationSettings& settings,
+int upgradeInConsole(Connection& conn, ProgramType type, const InstallationSettings& settings,
                      QTextStream& output, QTextStream& errors, const BeforeSchemaChange& beforeChange)
 {
     try {

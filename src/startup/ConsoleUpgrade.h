@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramType.h"
 #include "upkeep/ActualizarEstructura.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ class QTextStream;
 // it absorbed, and a closing line. Returns 0, or 1 with the error's text on
 // `errors`. `beforeChange` runs before a step changes the structure and may
 // stop the upgrade (no structural change without a checked copy).
-int upgradeInConsole(Connection& conn, const QString& type, const InstallationSettings& settings,
+int upgradeInConsole(Connection& conn, ProgramType type, const InstallationSettings& settings,
                      QTextStream& output, QTextStream& errors, const BeforeSchemaChange& beforeChange = {});
 
 // An error as the technician's commands print it: the Spanish sentence, then

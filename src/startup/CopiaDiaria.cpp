@@ -80,8 +80,7 @@ struct Copies
 // The outside folder's copy of `day`, "" when the folder is not configured or
 // cannot take it now (a share not mounted is never filled on the system
 // disk). A skip is told once a day: logged, and kept in `notice` for the staff.
-QString outsideTarget(const QString& folder, const QString& type, int day, Platform& platform,
-                      QString& notice)
+QString outsideTarget(const QString& folder, ProgramType type, int day, Platform& platform, QString& notice)
 {
     if (folder.isEmpty())
         return {};

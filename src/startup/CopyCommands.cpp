@@ -49,9 +49,9 @@ QString line(const CopyList::Entry& entry)
     return entry.place + u": "_s + parts.join(u", "_s) + u": "_s + entry.file;
 }
 
-QString programType(Platform& platform)
+ProgramType programType(Platform& platform)
 {
-    return typeFromProductName(platform.product.productName());
+    return ProgramType::fromProductName(platform.product.productName());
 }
 
 } // namespace
@@ -59,7 +59,7 @@ QString programType(Platform& platform)
 int listCopiesCommand(bool check, Platform& platform, const InstallationSettings& settings,
                       DataConnector& connector, QTextStream& output, QTextStream& errors)
 {
-    const QString type = programType(platform);
+    const ProgramType type = programType(platform);
     ConnectionParams shop;
     {
         Connection conn;
@@ -110,7 +110,7 @@ namespace {
 QString chooseCopy(const QString& what, const ConnectionParams& shop, Platform& platform,
                    const InstallationSettings& settings)
 {
-    const QString type = programType(platform);
+    const ProgramType type = programType(platform);
     static const QRegularExpression dayNumber(u"^[0-9]{1,2}$"_s);
     if (dayNumber.match(what).hasMatch()) {
         const int day = what.toInt();
@@ -142,14 +142,14 @@ QString chooseCopy(const QString& what, const ConnectionParams& shop, Platform& 
     if (shop.backend == Backend::SQLite
         && file.canonicalFilePath() == QFileInfo(shop.file).canonicalFilePath())
         throw Error(u"«"_s + what + u"» es la base de datos de la tienda, no una copia."_s);
-    QStringList prefixes {type};
+    QStringList prefixes {type.code()};
     if (shop.backend == Backend::SQLite)
         prefixes << QFileInfo(shop.file).completeBaseName();
     // A copy carries its program type in its name only: another type's copy
     // (another trade's tables and attributes) never becomes this shop.
     if (!CopyList::isCopyName(file.fileName(), prefixes))
-        throw Error(u"«"_s + what + u"» no es una copia de esta tienda ("_s + type
-                    + u"): el nombre de sus copias es "_s + type + u"<día>.db o "_s + type
+        throw Error(u"«"_s + what + u"» no es una copia de esta tienda ("_s + type.code()
+                    + u"): el nombre de sus copias es "_s + type.code() + u"<día>.db o "_s + type.code()
                     + u"-antes-de-restaurar-<fecha>.db."_s);
     DatabaseRestore::checkCopy(file.absoluteFilePath(), shop.backend, shopTable(), platform.processes);
     return file.absoluteFilePath();
@@ -161,7 +161,7 @@ int restoreCopyCommand(const QString& what, bool force, Platform& platform,
                        const InstallationSettings& settings, DataConnector& connector, QTextStream& output,
                        QTextStream& errors)
 {
-    const QString type = programType(platform);
+    const ProgramType type = programType(platform);
     const QString unchanged = u" No se ha cambiado nada."_s;
     const auto refuse = [&](const QString& text) {
         qCWarning(lcCopies) << "Restauración rechazada:" << text;
@@ -170,7 +170,7 @@ int restoreCopyCommand(const QString& what, bool force, Platform& platform,
     };
     // Held until this process ends: the program cannot start here meanwhile.
     try {
-        if (!platform.singleInstance.acquire(type))
+        if (!platform.singleInstance.acquire(type.code()))
             return refuse(u"Portalyx está abierto en este puesto: ciérrelo antes de restaurar una copia."_s);
     } catch (const Error& e) {
         return refuse(e.userText());

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString photosCopyFolder(const ProductInfo& product, const QString& type)
+QString photosCopyFolder(const ProductInfo& product, ProgramType type)
 {
     return QFileInfo(ProgramPaths::dailyCopy(product, type, 1)).absolutePath();
 }
@@ -31,22 +31,23 @@ bool isUnder(const QString& path, const QString& root)
 
 namespace CopyPlaces {
 
-QList<CopyList::Place> places(const ConnectionParams& shop, const ProductInfo& product, const QString& type,
+QList<CopyList::Place> places(const ConnectionParams& shop, const ProductInfo& product, ProgramType type,
                               const QString& outsideFolder)
 {
     QList<CopyList::Place> result;
     if (shop.backend == Backend::SQLite && !shop.file.isEmpty()) {
         const QFileInfo file(shop.file);
-        result.append(CopyList::Place {
-            QString::fromUtf16(kBesideDatabase), file.absolutePath(), {file.completeBaseName(), type}});
+        result.append(CopyList::Place {QString::fromUtf16(kBesideDatabase),
+                                       file.absolutePath(),
+                                       {file.completeBaseName(), type.code()}});
     }
     // A data folder that cannot be resolved holds no copies.
     ignoreFailure<Error>(lcCopies(), "La carpeta de datos no se resuelve: no se buscan copias en ella", [&] {
-        result.append(
-            CopyList::Place {QString::fromUtf16(kDataFolder), photosCopyFolder(product, type), {type}});
+        result.append(CopyList::Place {
+            QString::fromUtf16(kDataFolder), photosCopyFolder(product, type), {type.code()}});
     });
     if (!outsideFolder.isEmpty())
-        result.append(CopyList::Place {QString::fromUtf16(kOutsideFolder), outsideFolder, {type}});
+        result.append(CopyList::Place {QString::fromUtf16(kOutsideFolder), outsideFolder, {type.code()}});
     return result;
 }
 
@@ -86,24 +87,25 @@ std::optional<QString> outsideFolderProblem(const QString& folder)
     return std::nullopt;
 }
 
-QString outsideCopy(const QString& folder, const QString& type, int day)
+QString outsideCopy(const QString& folder, ProgramType type, int day)
 {
-    return QDir(folder).filePath(type + QString::number(day) + u".db"_s);
+    return QDir(folder).filePath(type.code() + QString::number(day) + u".db"_s);
 }
 
-QString safetyCopy(const ProductInfo& product, const QString& type, const QDateTime& when)
+QString safetyCopy(const ProductInfo& product, ProgramType type, const QDateTime& when)
 {
     // Never the name of an earlier safety copy (two restores in one second).
     const QDir folder(photosCopyFolder(product, type));
     QDateTime name = when;
-    while (QFileInfo::exists(folder.filePath(CopyList::safetyCopyName(type, name))))
+    while (QFileInfo::exists(folder.filePath(CopyList::safetyCopyName(type.code(), name))))
         name = name.addSecs(1);
-    return folder.filePath(CopyList::safetyCopyName(type, name));
+    return folder.filePath(CopyList::safetyCopyName(type.code(), name));
 }
 
 bool reportOutsideSkipOnce(const ProductInfo& product, const QDate& today)
 {
-    const QString mark = QDir(photosCopyFolder(product, u"X"_s)).filePath(u".aviso-carpeta-externa"_s);
+    // One folder holds the copies of every type.
+    const QString mark = QDir(photosCopyFolder(product, ProgramType())).filePath(u".aviso-carpeta-externa"_s);
     const QByteArray day = today.toString(Qt::ISODate).toLatin1();
     QFile previous(mark);
     if (previous.open(QIODevice::ReadOnly) && previous.readAll().trimmed() == day)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramType.h"
 #include "db/ConnectionParams.h"
 #include "db/CopyList.h"
 
@@ -21,7 +22,7 @@ inline constexpr const char16_t* kOutsideFolder = u"carpeta externa";
 
 // The places of the shop `shop` of program type `type`; `outsideFolder` may
 // be empty (none configured).
-QList<CopyList::Place> places(const ConnectionParams& shop, const ProductInfo& product, const QString& type,
+QList<CopyList::Place> places(const ConnectionParams& shop, const ProductInfo& product, ProgramType type,
                               const QString& outsideFolder);
 
 // Why the outside folder cannot take copies now, in Spanish, or nullopt when
@@ -32,11 +33,11 @@ QList<CopyList::Place> places(const ConnectionParams& shop, const ProductInfo& p
 std::optional<QString> outsideFolderProblem(const QString& folder);
 
 // The outside folder's day copy, <folder>/<TIPO><day>.db.
-QString outsideCopy(const QString& folder, const QString& type, int day);
+QString outsideCopy(const QString& folder, ProgramType type, int day);
 
 // The safety copy written before a restore, in the data folder's fotos/:
 // a name no file has yet.
-QString safetyCopy(const ProductInfo& product, const QString& type, const QDateTime& when);
+QString safetyCopy(const ProductInfo& product, ProgramType type, const QDateTime& when);
 
 // Whether the skipped outside copy was already reported on `today` (the
 // report is made once a day); marks it reported when not. The mark is a

@@ -55,11 +55,11 @@ QString TextoDesdeCodigos(const QString& codes)
     return text;
 }
 
-bool BaseDatosCorrecta(Connection& connection, const QString& type)
+bool BaseDatosCorrecta(Connection& connection, ProgramType type)
 {
     const QString base = connection.defaultDatabase();
     const qsizetype cut = qMax(base.lastIndexOf(u'/'), base.lastIndexOf(u'\\'));
-    return base.mid(cut + 1).toUpper() == type.toUpper();
+    return base.mid(cut + 1).toUpper() == type.code();
 }
 
 QString shopTable()
@@ -100,7 +100,7 @@ bool repairableDataSource(const std::optional<OdbcDataSources::Attributes>& entr
     return true;
 }
 
-bool configureBuiltInDataSource(const QString& type, Platform& platform, const InstallationSettings& settings)
+bool configureBuiltInDataSource(ProgramType type, Platform& platform, const InstallationSettings& settings)
 {
     const QString file = ProgramPaths::shopDatabase(platform.product, type);
     const QList<QPair<QString, QString>> attributes = {
@@ -116,7 +116,7 @@ bool configureBuiltInDataSource(const QString& type, Platform& platform, const I
     return OdbcDataSources::replaceDataSource(u"SQLite3"_s, attributes);
 }
 
-void ConfigurarOrigenDatos(const QString& type, Platform& platform, const InstallationSettings& settings,
+void ConfigurarOrigenDatos(ProgramType type, Platform& platform, const InstallationSettings& settings,
                            MessageService& messages)
 {
     if (!configureBuiltInDataSource(type, platform, settings)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramType.h"
 #include "db/OdbcDataSources.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ QString TextoDesdeCodigos(const QString& codes);
 // True when the last piece of the open connection's default database (split
 // at "/" and "\") equals `type`, compared in upper case. Throws DbError when
 // the connection is not open.
-bool BaseDatosCorrecta(Connection& connection, const QString& type);
+bool BaseDatosCorrecta(Connection& connection, ProgramType type);
 
 // The table every shop database has (the shop's settings). A database without
 // it (an empty file, another program's database) is not a shop's: it is
@@ -50,10 +51,9 @@ bool repairableDataSource(const std::optional<OdbcDataSources::Attributes>& entr
 // code), written whole by OdbcDataSources::replaceDataSource: in the system's
 // data sources, or in the user's own (private to the user) when the system's
 // cannot be written. Returns false when neither could be written.
-bool configureBuiltInDataSource(const QString& type, Platform& platform,
-                                const InstallationSettings& settings);
+bool configureBuiltInDataSource(ProgramType type, Platform& platform, const InstallationSettings& settings);
 
 // configureBuiltInDataSource; when the data source cannot be written,
 // tells the user with a message box and returns.
-void ConfigurarOrigenDatos(const QString& type, Platform& platform, const InstallationSettings& settings,
+void ConfigurarOrigenDatos(ProgramType type, Platform& platform, const InstallationSettings& settings,
                            MessageService& messages);

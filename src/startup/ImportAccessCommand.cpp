@@ -81,7 +81,7 @@ int importAccessCommand(const QString& file, bool replace, Platform& platform,
                         const InstallationSettings& settings, bool terminal, QTextStream& output,
                         QTextStream& errors)
 {
-    const QString type = typeFromProductName(platform.product.productName());
+    const ProgramType type = ProgramType::fromProductName(platform.product.productName());
     // No shop on this workstation yet: the embedded one is made first, as
     // --nueva-tienda makes it, and the file's tables take its place.
     bool freshShop = false;

@@ -45,7 +45,7 @@ void loadBaseShop(Connection& conn)
     conn.execute(u"insert into opciones (nombre, logo, pedircontraseña) values ('', '', -1)"_s);
 }
 
-QString createBuiltInShop(const QString& type, Platform& platform, const InstallationSettings& settings)
+QString createBuiltInShop(ProgramType type, Platform& platform, const InstallationSettings& settings)
 {
     const QString file = ProgramPaths::shopDatabase(platform.product, type);
     const QFileInfo target(file);
@@ -97,7 +97,7 @@ QString createBuiltInShop(const QString& type, Platform& platform, const Install
     return file;
 }
 
-bool builtInShopMissing(const QString& type, const ProductInfo& product)
+bool builtInShopMissing(ProgramType type, const ProductInfo& product)
 {
     const QFileInfo own(ProgramPaths::shopDatabase(product, type));
     if (own.exists() || own.isSymLink())

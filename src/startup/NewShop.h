@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramType.h"
+
 #include <QString>
 
 class Connection;
@@ -25,14 +27,14 @@ void loadBaseShop(Connection& conn);
 // under a hidden temporary name and takes its name only when complete, so a
 // failure half-way leaves nothing behind. Throws Error, in Spanish, when the
 // folder, the file or the data source cannot be written. Returns the file.
-QString createBuiltInShop(const QString& type, Platform& platform, const InstallationSettings& settings);
+QString createBuiltInShop(ProgramType type, Platform& platform, const InstallationSettings& settings);
 
 // Whether a start must make the embedded shop: the data folder's database of
 // `type` does not exist, and the data source "Quorvex" may be set up anew for
 // it (repairableDataSource: missing, naming no database, or naming exactly
 // that file). A data source that names a database anywhere else is the
 // shop's own set-up and never leads here.
-bool builtInShopMissing(const QString& type, const ProductInfo& product);
+bool builtInShopMissing(ProgramType type, const ProductInfo& product);
 
 // The suite's reports data source "Tovrik", which every start writes the
 // workstation's identity into: when it is missing, it is set up for the data

@@ -170,7 +170,7 @@ QJsonValue orNull(const QString& text)
 ShopStatus readShopStatus(Platform& platform, DataConnector& connector, const QString& outsideCopyFolder)
 {
     ShopStatus status;
-    status.type = typeFromProductName(platform.product.productName());
+    status.type = ProgramType::fromProductName(platform.product.productName());
     status.version = dottedVersion(platform.product.version());
 
     ConnectionParams params;
@@ -204,7 +204,7 @@ QString statusText(const ShopStatus& s)
 {
     QString t;
     QTextStream out(&t);
-    out << u"Programa: Portalyx "_s << s.version << u", tipo "_s << s.type << Qt::endl;
+    out << u"Programa: Portalyx "_s << s.version << u", tipo "_s << s.type.code() << Qt::endl;
     out << Qt::endl << u"Base de datos: "_s << (s.engine.isEmpty() ? u"sin origen de datos"_s : s.engine);
     if (!s.location.isEmpty())
         out << u", "_s << s.location;
@@ -296,7 +296,7 @@ QJsonObject statusJson(const ShopStatus& s)
         });
     }
     return QJsonObject {
-        {u"programa"_s, QJsonObject {{u"tipo"_s, s.type}, {u"version"_s, s.version}}},
+        {u"programa"_s, QJsonObject {{u"tipo"_s, s.type.code()}, {u"version"_s, s.version}}},
         {u"base_de_datos"_s, database},
         {u"puestos"_s, workstations},
         {u"conexiones"_s,

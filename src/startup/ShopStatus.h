@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramType.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,7 @@ struct ShopStatus
         std::optional<int> days; // age in days (0: today)
     };
 
-    QString type;
+    ProgramType type;
     QString version;
     QString engine; // "SQLite", "PostgreSQL"; "" without a data source
     QString location; // the file, or server:port/database

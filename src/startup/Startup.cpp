@@ -56,7 +56,7 @@ constexpr auto kSplashPause = 100ms;
 constexpr auto kCoverPause = 50ms;
 constexpr int kCoverWaits = 100;
 
-bool tryConnect(DataConnector& connector, Connection& conn, const QString& type, QString* error)
+bool tryConnect(DataConnector& connector, Connection& conn, ProgramType type, QString* error)
 {
     try {
         connector.Connect(type, conn);
@@ -70,7 +70,7 @@ bool tryConnect(DataConnector& connector, Connection& conn, const QString& type,
 
 // After a failed connect: whether the connection still reached the program
 // type's database (the failure came later). A closed connection did not.
-bool databaseRightAfterFailure(Connection& conn, const QString& type)
+bool databaseRightAfterFailure(Connection& conn, ProgramType type)
 {
     try {
         return conn.isOpen() && BaseDatosCorrecta(conn, type);
@@ -81,7 +81,7 @@ bool databaseRightAfterFailure(Connection& conn, const QString& type)
 
 } // namespace
 
-FirstForm decideFirstForm(bool pedirContrasena, const QString& tipoPrograma)
+FirstForm decideFirstForm(bool pedirContrasena, ProgramType tipoPrograma)
 {
     if (pedirContrasena)
         return {Form::Contrasena, false};
@@ -113,7 +113,7 @@ std::optional<QString> whyNotShopDatabase(Connection& conn)
 
 } // namespace
 
-ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, const QString& type,
+ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, ProgramType type,
                                    Platform& platform, const InstallationSettings& settings,
                                    MessageService& messages, QString* lastError)
 {
@@ -245,7 +245,7 @@ void MostrarPresentacion(Environment& e)
     const QString file = ProgramPaths::handOffFile(e.platform.product);
     if (ExisteArchivo(file) > 0 && !QFile::remove(file))
         throw Error(u"No se puede borrar el archivo «"_s + file + u"»."_s);
-    EscribirLinea(file, e.state.TipoPrograma + u'|');
+    EscribirLinea(file, e.state.TipoPrograma.code() + u'|');
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
@@ -269,20 +269,21 @@ void MostrarPresentacion(Environment& e)
 
 StartupResult Main(Environment& e)
 {
-    RunState& state = e.state;
+    RunState& state = e.run.fillAtStart();
     Connection& conn = e.conn;
     Components& components = e.components;
 
     ConfigurarFormatoFecha(e.platform);
 
+    // A product name whose program type the suite does not know stops the
+    // start here, with a message that names it.
     const QString productName = e.platform.product.productName();
+    state.TipoPrograma = ProgramType::fromProductName(productName);
     if (!e.platform.singleInstance.acquire(productName))
         return StartupResult::OtherCopyRunning;
 
-    state.TipoPrograma = typeFromProductName(productName);
-
     if (!connectWithRepair(e))
-        e.windows.showConnectionNotice(programTypeInfo(state.TipoPrograma).kmoEdition);
+        e.windows.showConnectionNotice(state.TipoPrograma.info().kmoEdition);
 
     // The copies are made once the first window is on the screen, or before
     // the upgrade changes the database's structure if it has to: a copy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Forms.h"
+#include "common/ProgramType.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ struct FirstForm
 
     bool operator==(const FirstForm&) const = default;
 };
-FirstForm decideFirstForm(bool pedirContrasena, const QString& tipoPrograma);
+FirstForm decideFirstForm(bool pedirContrasena, ProgramType tipoPrograma);
 
 // How the connection was opened.
 enum class ConnectionResult
@@ -40,7 +41,7 @@ enum class ConnectionResult
 // never repaired. A database that opens but is not a shop's (isShopDatabase)
 // is closed again and counts as not reached. Every error is absorbed;
 // `lastError` gets the text of the last failure.
-ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, const QString& type,
+ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, ProgramType type,
                                    Platform& platform, const InstallationSettings& settings,
                                    MessageService& messages, QString* lastError = nullptr);
 bool connectWithRepair(Environment& e);

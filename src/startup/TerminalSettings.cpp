@@ -58,14 +58,14 @@ QString fieldText(const QVariant& value, const QString& table, const QString& fi
     return value.toString();
 }
 
-std::int16_t newTerminalColour(const QString& tipoPrograma)
+std::int16_t newTerminalColour(ProgramType tipoPrograma)
 {
-    return programTypeInfo(tipoPrograma).newTerminalColour;
+    return tipoPrograma.info().newTerminalColour;
 }
 
-QString shortcutLabel(const QString& tipoPrograma)
+QString shortcutLabel(ProgramType tipoPrograma)
 {
-    return programTypeText(programTypeInfo(tipoPrograma).shortcutLabel);
+    return programTypeText(tipoPrograma.info().shortcutLabel);
 }
 
 QString joinedVersion(const ProductVersion& version)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Error.h"
+#include "common/ProgramType.h"
 
 #include <QString>
 #include <QVariant>
@@ -27,9 +28,9 @@ Error emptyFieldError(const QString& table, const QString& field);
 QString fieldText(const QVariant& value, const QString& table, const QString& field);
 
 // Colour scheme of a new terminal for a program type; 0 for other codes.
-std::int16_t newTerminalColour(const QString& tipoPrograma);
+std::int16_t newTerminalColour(ProgramType tipoPrograma);
 // Label of the desktop shortcut for a program type; "" for other codes.
-QString shortcutLabel(const QString& tipoPrograma);
+QString shortcutLabel(ProgramType tipoPrograma);
 
 // The version as stored in opciones_terminal.Version: "2651" for 26.5.1.
 QString joinedVersion(const ProductVersion& version);

@@ -38,21 +38,21 @@ void deleteUpdateConsent(Connection& conn, const RunState& state)
     conn.execute(u"delete * from relaciones_fijas where indice = ? and datoa = ?"_s, consentKey(state));
 }
 
-void changeUpdateSearch(Connection& conn, RunState& state, bool activate)
+void changeUpdateSearch(Connection& conn, RunStateOwner& run, bool activate)
 {
     if (activate)
-        insertUpdateConsent(conn, state);
+        insertUpdateConsent(conn, run.state());
     else
-        deleteUpdateConsent(conn, state);
-    state.BuscarActualizacionesActivo = activate;
+        deleteUpdateConsent(conn, run.state());
+    run.setUpdateSearch(activate);
 }
 
-void acceptUpdateSearch(Connection& conn, RunState& state, ModuleLauncher& launcher)
+void acceptUpdateSearch(Connection& conn, RunStateOwner& run, ModuleLauncher& launcher)
 {
-    if (state.BuscarActualizacionesActivo)
+    if (run.state().BuscarActualizacionesActivo)
         return;
-    insertUpdateConsent(conn, state);
+    insertUpdateConsent(conn, run.state());
     // A missing update search is reported; the consent is kept all the same.
     launcher.StartFromMenu(u"modBuscaVersiones.exe"_s, u"Buscar Actualizacion"_s, conn);
-    state.BuscarActualizacionesActivo = true;
+    run.setUpdateSearch(true);
 }

@@ -4,6 +4,7 @@
 
 class Connection;
 class ModuleLauncher;
+class RunStateOwner;
 struct RunState;
 
 // The consent of this computer to automatic update searches: while at least
@@ -24,9 +25,9 @@ void deleteUpdateConsent(Connection& conn, const RunState& state);
 
 // The user switched the consent on or off: adds or removes the rows and sets
 // BuscarActualizacionesActivo.
-void changeUpdateSearch(Connection& conn, RunState& state, bool activate);
+void changeUpdateSearch(Connection& conn, RunStateOwner& run, bool activate);
 
 // "Aceptar Actualizaciones Automaticas": when the consent is off, records it,
 // starts the update search "modBuscaVersiones.exe" and sets
 // BuscarActualizacionesActivo; when it is on, does nothing.
-void acceptUpdateSearch(Connection& conn, RunState& state, ModuleLauncher& launcher);
+void acceptUpdateSearch(Connection& conn, RunStateOwner& run, ModuleLauncher& launcher);

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool conditionHolds(Connection& connection, const UpgradeStep& step, const QString& tipoPrograma)
+bool conditionHolds(Connection& connection, const UpgradeStep& step, ProgramType tipoPrograma)
 {
     switch (step.condition) {
     case StepCondition::Always:
@@ -127,7 +127,7 @@ bool ComprobacionQuintrelActiva(Connection& connection)
         == 1;
 }
 
-std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QString& tipoPrograma,
+std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, ProgramType tipoPrograma,
                                               UpgradeProcedures& procedures,
                                               std::span<const UpgradeStep> steps,
                                               const UpgradeObserver& observer,
@@ -170,7 +170,7 @@ std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QStr
     return errors;
 }
 
-std::vector<int> pendingSteps(Connection& connection, const QString& tipoPrograma)
+std::vector<int> pendingSteps(Connection& connection, ProgramType tipoPrograma)
 {
     std::vector<int> pending;
     for (const UpgradeStep& step : upgradeCatalogue()) {
@@ -188,7 +188,7 @@ std::vector<int> pendingSteps(Connection& connection, const QString& tipoProgram
     return pending;
 }
 
-std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, const QString& tipoPrograma,
+std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, ProgramType tipoPrograma,
                                                    UpgradeProcedures& procedures,
                                                    const UpgradeObserver& observer,
                                                    const BeforeSchemaChange& beforeSchemaChange)

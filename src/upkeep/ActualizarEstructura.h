@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramType.h"
 #include "upkeep/UpgradeProcedures.h"
 #include "upkeep/UpgradeStep.h"
 
@@ -39,13 +40,13 @@ using BeforeSchemaChange = std::function<void()>;
 // runs, and the next start goes on from that step. `beforeSchemaChange` may
 // throw to stop the upgrade before a step changes anything.
 // Returns the errors that the steps absorbed, for diagnosis.
-std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, const QString& tipoPrograma,
+std::vector<UpgradeStepError> ActualizarEstructura(Connection& connection, ProgramType tipoPrograma,
                                                    UpgradeProcedures& procedures,
                                                    const UpgradeObserver& observer = {},
                                                    const BeforeSchemaChange& beforeSchemaChange = {});
 
 // Runs the given steps in order, as ActualizarEstructura runs the catalogue.
-std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QString& tipoPrograma,
+std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, ProgramType tipoPrograma,
                                               UpgradeProcedures& procedures,
                                               std::span<const UpgradeStep> steps,
                                               const UpgradeObserver& observer = {},
@@ -54,4 +55,4 @@ std::vector<UpgradeStepError> runUpgradeSteps(Connection& connection, const QStr
 // The numbers of the schema steps of the catalogue that would act now for
 // this program type. Only probes are sent: nothing is written. Procedure steps
 // run at every start and are not listed.
-std::vector<int> pendingSteps(Connection& connection, const QString& tipoPrograma);
+std::vector<int> pendingSteps(Connection& connection, ProgramType tipoPrograma);

@@ -25,9 +25,9 @@ struct AttributeRow
 };
 
 // The name that RenombrarFormulariosKMO gives to a form, for KMO; empty otherwise.
-QString nameKMO(const QString& tipoPrograma, const QString& form)
+QString nameKMO(ProgramType tipoPrograma, const QString& form)
 {
-    const char16_t* suffix = programTypeInfo(tipoPrograma).ownFormsSuffix;
+    const char16_t* suffix = tipoPrograma.info().ownFormsSuffix;
     return suffix ? form + QString::fromUtf16(suffix) : QString();
 }
 
@@ -102,7 +102,7 @@ void AsegurarAtributoA2(Connection& connection)
                      u"Recordar citas con SMS"_s, true, AttributeMode::Enable, false);
 }
 
-void AsegurarAtributoA3(Connection& connection, const QString& tipoPrograma)
+void AsegurarAtributoA3(Connection& connection, ProgramType tipoPrograma)
 {
     ensure(connection,
            {u"frmPrincipalStock"_s, u"Stock"_s, u"lblMov"_s, u"Movimientos"_s, true, AttributeMode::Enable,
@@ -121,13 +121,13 @@ void AsegurarAtributoA5(Connection& connection)
                      u"Caja Diaria General Resumido"_s, true, AttributeMode::Enable, false);
 }
 
-void TillAttributes(Connection& connection, const QString& tipoPrograma)
+void TillAttributes(Connection& connection, ProgramType tipoPrograma)
 {
     const auto box = [](const QString& button, const QString& buttonDesc) {
         return AttributeRow {u"frmCaja"_s, u"Caja KMO"_s,         button, buttonDesc,
                              true,         AttributeMode::Insert, true,   {}};
     };
-    const bool tallaColor = programTypeInfo(tipoPrograma).tillReturnsOnCommand10;
+    const bool tallaColor = tipoPrograma.info().tillReturnsOnCommand10;
     // For KMO the main form is renamed frmPrincipalKMO later in this start;
     // looking under both names keeps the promotions row from being added again
     // at every start.
@@ -152,9 +152,9 @@ void TillAttributes(Connection& connection, const QString& tipoPrograma)
     }
 }
 
-void ChangeEmployee(Connection& connection, const QString& tipoPrograma)
+void ChangeEmployee(Connection& connection, ProgramType tipoPrograma)
 {
-    switch (programTypeInfo(tipoPrograma).changeEmployee) {
+    switch (tipoPrograma.info().changeEmployee) {
     case ChangeEmployeeAttribute::RetailTill:
         AsegurarAtributo(connection, u"frmCaja"_s, u"Caja KMO"_s, u"cmd_CambioEmpleado"_s,
                          u"Cambiar Empleado"_s, true, AttributeMode::Insert, true);
@@ -168,9 +168,9 @@ void ChangeEmployee(Connection& connection, const QString& tipoPrograma)
     }
 }
 
-void OcultarAtributosKMO(Connection& connection, const QString& tipoPrograma)
+void OcultarAtributosKMO(Connection& connection, ProgramType tipoPrograma)
 {
-    if (!programTypeInfo(tipoPrograma).kmoEdition)
+    if (!tipoPrograma.info().kmoEdition)
         return;
     static constexpr QStringView statements[] = {
         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over several lines
@@ -227,9 +227,9 @@ void RenombrarFormulariosKMO(Connection& connection)
     }
 }
 
-void DesactivarAtributosTipo(Connection& connection, const QString& tipoPrograma)
+void DesactivarAtributosTipo(Connection& connection, ProgramType tipoPrograma)
 {
-    const ProgramTypeInfo& type = programTypeInfo(tipoPrograma);
+    const ProgramTypeInfo& type = tipoPrograma.info();
     if (type.hidesServiceAttributes) {
         static constexpr QStringView common[] = {
             // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over several lines

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramType.h"
+
 #include <QString>
 
 class Connection;
@@ -28,25 +30,25 @@ void AsegurarAtributoA1(Connection& connection); // FrmPrincipalCaja / cmd_cajet
 void AsegurarAtributoA2(Connection& connection); // frmPrincipalAgenda / Command1, enable
 // frmPrincipalStock / lblMov, enable; for KMO also found under frmPrincipalStockKMO,
 // the name RenombrarFormulariosKMO gives that form, so that it is not added again.
-void AsegurarAtributoA3(Connection& connection, const QString& tipoPrograma);
+void AsegurarAtributoA3(Connection& connection, ProgramType tipoPrograma);
 void AsegurarAtributoA4(Connection& connection); // frmListados / cmd_Estadisticas8, enable
 void AsegurarAtributoA5(Connection& connection); // frmListados / cmdCajaDiariaResumido, enable
 
 // The cash-register rows of the shop types. Reads the highest number once and
 // numbers the rows it adds one after another, in their order.
-void TillAttributes(Connection& connection, const QString& tipoPrograma);
+void TillAttributes(Connection& connection, ProgramType tipoPrograma);
 
 // The change-employee button: on frmCaja for the retail types, on
 // FrmPrincipalCaja for the salon types, nothing for the others.
-void ChangeEmployee(Connection& connection, const QString& tipoPrograma);
+void ChangeEmployee(Connection& connection, ProgramType tipoPrograma);
 
 // KMO only: leaves the internal-consumption, SMS and communications buttons out
 // of access administration.
-void OcultarAtributosKMO(Connection& connection, const QString& tipoPrograma);
+void OcultarAtributosKMO(Connection& connection, ProgramType tipoPrograma);
 
 // Gives the main, maintenance and stock forms their KMO names. Called for KMO.
 void RenombrarFormulariosKMO(Connection& connection);
 
 // Leaves out of access administration the buttons that a shop type does not use
 // (agenda, services, SMS, ...). Run by the start-up after the settings are loaded.
-void DesactivarAtributosTipo(Connection& connection, const QString& tipoPrograma);
+void DesactivarAtributosTipo(Connection& connection, ProgramType tipoPrograma);

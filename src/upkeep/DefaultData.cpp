@@ -35,7 +35,7 @@ void insertLine(RecordWriter& writer, Connection& connection, int number, const 
 
 bool usesReceipt(const RunState& state)
 {
-    const bool typeWithReceipt = programTypeInfo(state.TipoPrograma).receiptSlip;
+    const bool typeWithReceipt = state.TipoPrograma.info().receiptSlip;
     return typeWithReceipt && (state.NombrePais == u"Chile"_s || state.NombrePais == u"Peru"_s);
 }
 

@@ -140,5 +140,6 @@ void SolicitarIntercambio(const RunState& state, const Platform& platform,
     const QDateTime now = platform.clock.now();
     const QString file = (central ? u"s_"_s : u"t_"_s) + tienda + u'_' + now.toString(u"yyMMdd"_s) + u'_'
         + now.toString(u"HHmmss"_s) + u".sql"_s;
-    createEmptyFile(ProgramPaths::resolve(settings.exchangeRoot(), state.TipoPrograma + u"Ulm\\"_s + file));
+    createEmptyFile(
+        ProgramPaths::resolve(settings.exchangeRoot(), state.TipoPrograma.code() + u"Ulm\\"_s + file));
 }

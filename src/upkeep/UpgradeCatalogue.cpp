@@ -173,8 +173,8 @@ std::span<const UpgradeStep> upgradeCatalogue()
     return catalogue;
 }
 
-bool selectsProgramType(const UpgradeStep& step, const QString& programType)
+bool selectsProgramType(const UpgradeStep& step, ProgramType programType)
 {
     return step.condition == StepCondition::ProgramTypes
-        && inUpgradeGroup(programTypeInfo(programType), step.typeGroup);
+        && inUpgradeGroup(programType.info(), step.typeGroup);
 }

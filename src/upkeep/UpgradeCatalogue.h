@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramType.h"
 #include "upkeep/UpgradeStep.h"
 
 #include <span>
@@ -9,4 +10,4 @@ std::span<const UpgradeStep> upgradeCatalogue();
 
 // Whether `step` is kept for some program types and `programType` (a code) is
 // one of them.
-bool selectsProgramType(const UpgradeStep& step, const QString& programType);
+bool selectsProgramType(const UpgradeStep& step, ProgramType programType);

@@ -5,9 +5,9 @@
 
 #include <utility>
 
-UpgradeProcedureSet::UpgradeProcedureSet(Connection& connection, QString tipoPrograma)
+UpgradeProcedureSet::UpgradeProcedureSet(Connection& connection, ProgramType tipoPrograma)
     : m_connection(connection)
-    , m_tipoPrograma(std::move(tipoPrograma))
+    , m_tipoPrograma(tipoPrograma)
 { }
 
 void UpgradeProcedureSet::run(UpgradeProcedure procedure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramType.h"
 #include "upkeep/UpgradeProcedures.h"
 
 #include <QString>
@@ -11,11 +12,11 @@ class Connection;
 class UpgradeProcedureSet : public UpgradeProcedures
 {
 public:
-    UpgradeProcedureSet(Connection& connection, QString tipoPrograma);
+    UpgradeProcedureSet(Connection& connection, ProgramType tipoPrograma);
 
     void run(UpgradeProcedure procedure) override;
 
 private:
     Connection& m_connection;
-    QString m_tipoPrograma;
+    ProgramType m_tipoPrograma;
 };

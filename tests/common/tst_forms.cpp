@@ -26,7 +26,8 @@ private Q_SLOTS:
             << u"KMOPELUQUERIA"_s << Form::Principal << Form::PrincipalKMO << Form::Contrasena;
         QTest::newRow("PELUQUERIA") << u"PELUQUERIA"_s << Form::Principal << Form::Principal
                                     << Form::Contrasena;
-        QTest::newRow("minúsculas") << u"kmo"_s << Form::Principal << Form::Principal << Form::Contrasena;
+        QTest::newRow("RESTAURANTE") << u"RESTAURANTE"_s << Form::Principal << Form::Principal
+                                     << Form::Contrasena;
     }
     void nextForm()
     {
@@ -34,11 +35,11 @@ private Q_SLOTS:
         QFETCH(Form, afterLogin);
         QFETCH(Form, withoutPassword);
         QFETCH(Form, loginFromKMO);
-        QCOMPARE(menuAfterLogin(type), afterLogin);
-        QCOMPARE(menuWithoutPassword(type), withoutPassword);
-        QCOMPARE(loginFromMenu(Form::PrincipalKMO, type), loginFromKMO);
+        QCOMPARE(menuAfterLogin(ProgramType::parse(type)), afterLogin);
+        QCOMPARE(menuWithoutPassword(ProgramType::parse(type)), withoutPassword);
+        QCOMPARE(loginFromMenu(Form::PrincipalKMO, ProgramType::parse(type)), loginFromKMO);
         // The full menu always goes back to the full login.
-        QCOMPARE(loginFromMenu(Form::Principal, type), Form::Contrasena);
+        QCOMPARE(loginFromMenu(Form::Principal, ProgramType::parse(type)), Form::Contrasena);
     }
 
     void testEnvironment()

@@ -102,10 +102,10 @@ private Q_SLOTS:
         FakeProductInfo product;
         product.folder = m_base + u"/programa"_s;
         product.data = m_base;
-        QCOMPARE(ProgramPaths::shopDatabase(product, u"KMO"_s), m_base + u"/KMO.db"_s);
+        QCOMPARE(ProgramPaths::shopDatabase(product, ProgramType::Kmo), m_base + u"/KMO.db"_s);
         QCOMPARE(ProgramPaths::photosFolder(product), m_base + u"/fotos"_s); // the existing folder
         QCOMPARE(ProgramPaths::photoStripFolder(product), m_base + u"/fotos/fotos1"_s);
-        QCOMPARE(ProgramPaths::dailyCopy(product, u"KMO"_s, 7), m_base + u"/fotos/KMO7.db"_s);
+        QCOMPARE(ProgramPaths::dailyCopy(product, ProgramType::Kmo, 7), m_base + u"/fotos/KMO7.db"_s);
         QCOMPARE(ProgramPaths::handOffFile(product), m_base + u"/PathProgram.txt"_s);
         QCOMPARE(ProgramPaths::rescueBatch(product), m_base + u"/rescate.bat"_s);
         QCOMPARE(ProgramPaths::exchangeRequestFolder(product), m_base);
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(ProgramPaths::helpPage(product, u"ayudas\\x.html"_s), m_base + u"/programa/ayudas/x.html"_s);
 
         product.data.clear();
-        QCOMPARE(ProgramPaths::shopDatabase(product, u"KMO"_s), m_base + u"/programa/KMO.db"_s);
+        QCOMPARE(ProgramPaths::shopDatabase(product, ProgramType::Kmo), m_base + u"/programa/KMO.db"_s);
         QCOMPARE(ProgramPaths::handOffFile(product), m_base + u"/programa/PathProgram.txt"_s);
     }
 

@@ -1,3 +1,4 @@
+#include "common/Error.h"
 #include "common/Forms.h"
 #include "common/ProgramType.h"
 #include "login/LoginScreen.h"
@@ -48,7 +49,7 @@ QString history(MenuClinicalHistory h)
 
 // The numbers of the upgrade steps kept for some program types only that run
 // for `type`.
-QString stepsOfType(const QString& type)
+QString stepsOfType(ProgramType type)
 {
     QStringList numbers;
     for (const UpgradeStep& step : upgradeCatalogue()) {
@@ -77,17 +78,17 @@ QString employeeChange(ChangeEmployeeAttribute a)
 }
 
 // Everything the program decides from the type code, one line each.
-QStringList describe(const QString& type)
+QStringList describe(ProgramType type)
 {
     const std::optional<QString> subtitle = typeSubtitle(type);
     const Launch agenda = agendaLaunch(type, u"<agenda>"_s);
     // Decided by the upkeep, the notices and the migration against a
     // database or a form; the rows below are those decisions' type lists.
-    const ProgramTypeInfo& info = programTypeInfo(type);
+    const ProgramTypeInfo& info = type.info();
     return {
         u"color: "_s + QString::number(newTerminalColour(type)),
         u"acceso directo: "_s + shortcutLabel(type),
-        u"edición: "_s + TituloEdicion(type),
+        u"edición: "_s + type.editionTitle(),
         u"título login: "_s + loginTypeTitle(type),
         u"ventana login: "_s + windowTypeName(type),
         u"subtítulo menú: "_s + (subtitle ? *subtitle : u"<diseño>"_s),
@@ -123,12 +124,11 @@ class TestProgramType : public QObject
 
 private Q_SLOTS:
     // The code read from the product name and stored everywhere, to the type
-    // and back; unknown codes keep only whether they contain "KMO".
+    // and back.
     void codes_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<ProgramType>("type");
-        QTest::addColumn<QString>("typeCode");
         const std::pair<const char16_t*, ProgramType> known[] = {
             {u"PELUQUERIA", ProgramType::Peluqueria},
             {u"ESTETICA", ProgramType::Estetica},
@@ -142,26 +142,53 @@ private Q_SLOTS:
             {u"PANADERIA", ProgramType::Panaderia},
             {u"KMOTALLACOLOR", ProgramType::KmoTallaColor},
             {u"KMOPELUQUERIA", ProgramType::KmoPeluqueria},
+            {u"RESTAURANTE", ProgramType::Restaurante},
+            {u"COPAS", ProgramType::Copas},
+            {u"FASTFOOD", ProgramType::FastFood},
+            {u"DROGUERIA", ProgramType::Drogueria},
         };
         for (const auto& [code, type] : known) {
             const QString text = QString::fromUtf16(code);
-            QTest::newRow(qPrintable(text)) << text << type << text;
+            QTest::newRow(qPrintable(text)) << text << type;
         }
-        QTest::newRow("otro") << u"RESTAURANTE"_s << ProgramType::Other << QString();
-        QTest::newRow("vacío") << QString() << ProgramType::Other << QString();
-        QTest::newRow("minúsculas") << u"kmo"_s << ProgramType::Other << QString();
-        QTest::newRow("espacio") << u"KMO "_s << ProgramType::OtherKmo << QString();
-        QTest::newRow("otro con KMO") << u"PELUKMOX"_s << ProgramType::OtherKmo << QString();
     }
 
     void codes()
     {
         QFETCH(QString, code);
         QFETCH(ProgramType, type);
-        QFETCH(QString, typeCode);
-        QCOMPARE(programTypeFromCode(code), type);
-        QCOMPARE(programTypeCode(type), typeCode);
-        QCOMPARE(programTypeInfo(code).type, type);
+        QVERIFY(ProgramType::fromCode(code) == type);
+        QCOMPARE(ProgramType::parse(code), type);
+        QCOMPARE(type.code(), code);
+        QCOMPARE(type.info().type, type.kind());
+        QCOMPARE(ProgramType::fromProductName(u"_"_s + code), type);
+    }
+
+    // A code the suite does not know is no type: parsing it fails with a
+    // message that names it, never with a silent default.
+    void unknownCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("vacío") << QString();
+        QTest::newRow("minúsculas") << u"kmo"_s;
+        QTest::newRow("espacio") << u"KMO "_s;
+        QTest::newRow("otro con KMO") << u"PELUKMOX"_s;
+        QTest::newRow("sin guiones quitados") << u"_KMO"_s;
+    }
+
+    void unknownCodes()
+    {
+        QFETCH(QString, code);
+        QVERIFY(!ProgramType::fromCode(code).has_value());
+        try {
+            ProgramType::parse(code);
+            QFAIL("an unknown code was parsed");
+        } catch (const Error& e) {
+            QVERIFY2(e.text().startsWith(u"El tipo de programa «"_s + code + u"» no existe."_s),
+                     qPrintable(e.text()));
+            QVERIFY2(e.text().contains(u"PELUQUERIA, ESTETICA"_s), qPrintable(e.text()));
+        }
+        QVERIFY_THROWS_EXCEPTION(Error, ProgramType::fromProductName(code + u"X"_s));
     }
 
     void decisions_data()
@@ -532,97 +559,13 @@ private Q_SLOTS:
                                             u"migra packs: no"_s,
                                             u"sufijo de formularios: "_s,
                                         };
-        QTest::newRow("PELUKMOX") << u"PELUKMOX"_s
-                                  << QStringList {
-                                         u"color: 0"_s,
-                                         u"acceso directo: "_s,
-                                         u"edición: PELUKMOX"_s,
-                                         u"título login: "_s,
-                                         u"ventana login: PELUKMOX"_s,
-                                         u"subtítulo menú: <diseño>"_s,
-                                         u"tira: Fotos"_s,
-                                         u"historia clínica: Ninguna"_s,
-                                         u"rejilla de comercio: no"_s,
-                                         u"menú tras login: frmPrincipal"_s,
-                                         u"menú sin contraseña: frmPrincipalKMO"_s,
-                                         u"login desde menú reducido: frmContraseña"_s,
-                                         u"caja: modCobroSalon.exe"_s,
-                                         u"agenda: modCitas.exe / <agenda>"_s,
-                                         u"tipo en Bratlon: PELUKMOX"_s,
-                                         u"pasos propios: "_s,
-                                         u"cambio de empleado: ninguno"_s,
-                                         u"boleta: no"_s,
-                                         u"caja Command10: no"_s,
-                                         u"atributos de servicios fuera: no"_s,
-                                         u"atributos de SMS fuera: no"_s,
-                                         u"edición KMO: no"_s,
-                                         u"migra desde Gestión: no"_s,
-                                         u"migra packs: no"_s,
-                                         u"sufijo de formularios: "_s,
-                                     };
-        QTest::newRow("kmo") << u"kmo"_s
-                             << QStringList {
-                                    u"color: 0"_s,
-                                    u"acceso directo: "_s,
-                                    u"edición: kmo"_s,
-                                    u"título login: "_s,
-                                    u"ventana login: kmo"_s,
-                                    u"subtítulo menú: <diseño>"_s,
-                                    u"tira: Fotos"_s,
-                                    u"historia clínica: Ninguna"_s,
-                                    u"rejilla de comercio: no"_s,
-                                    u"menú tras login: frmPrincipal"_s,
-                                    u"menú sin contraseña: frmPrincipal"_s,
-                                    u"login desde menú reducido: frmContraseña"_s,
-                                    u"caja: modCobroSalon.exe"_s,
-                                    u"agenda: modCitas.exe / <agenda>"_s,
-                                    u"tipo en Bratlon: kmo"_s,
-                                    u"pasos propios: "_s,
-                                    u"cambio de empleado: ninguno"_s,
-                                    u"boleta: no"_s,
-                                    u"caja Command10: no"_s,
-                                    u"atributos de servicios fuera: no"_s,
-                                    u"atributos de SMS fuera: no"_s,
-                                    u"edición KMO: no"_s,
-                                    u"migra desde Gestión: no"_s,
-                                    u"migra packs: no"_s,
-                                    u"sufijo de formularios: "_s,
-                                };
-        QTest::newRow("<vacío>") << QString()
-                                 << QStringList {
-                                        u"color: 0"_s,
-                                        u"acceso directo: "_s,
-                                        u"edición: "_s,
-                                        u"título login: "_s,
-                                        u"ventana login: "_s,
-                                        u"subtítulo menú: <diseño>"_s,
-                                        u"tira: Fotos"_s,
-                                        u"historia clínica: Ninguna"_s,
-                                        u"rejilla de comercio: no"_s,
-                                        u"menú tras login: frmPrincipal"_s,
-                                        u"menú sin contraseña: frmPrincipal"_s,
-                                        u"login desde menú reducido: frmContraseña"_s,
-                                        u"caja: modCobroSalon.exe"_s,
-                                        u"agenda: modCitas.exe / <agenda>"_s,
-                                        u"tipo en Bratlon: "_s,
-                                        u"pasos propios: "_s,
-                                        u"cambio de empleado: ninguno"_s,
-                                        u"boleta: no"_s,
-                                        u"caja Command10: no"_s,
-                                        u"atributos de servicios fuera: no"_s,
-                                        u"atributos de SMS fuera: no"_s,
-                                        u"edición KMO: no"_s,
-                                        u"migra desde Gestión: no"_s,
-                                        u"migra packs: no"_s,
-                                        u"sufijo de formularios: "_s,
-                                    };
     }
 
     void decisions()
     {
         QFETCH(QString, type);
         QFETCH(QStringList, expected);
-        QCOMPARE(describe(type), expected);
+        QCOMPARE(describe(ProgramType::parse(type)), expected);
     }
 };
 

@@ -70,7 +70,7 @@ void TestDemoShop::sqliteShopOpensThroughItsDataSource()
     QCOMPARE(quorvex->value(u"dbq"_s), folder + u"/PELUQUERIA.db"_s);
 
     Connection db;
-    OdbcDataConnector().Connect(u"PELUQUERIA"_s, db);
+    OdbcDataConnector().Connect(ProgramType::Peluqueria, db);
     QCOMPARE(db.countRows(u"select * from Empleados where baja = 0"_s), 5);
     QCOMPARE(db.countRows(u"select * from Empleados where clave is null or clave = ''"_s), 1);
     const QueryResult options = db.query(u"select nombre, logo, pedircontraseña from opciones"_s);

@@ -35,7 +35,7 @@ struct TouchLogin
                const QString& type = u"PELUQUERIA"_s)
         : t(Backend::SQLite, type)
         , settings(writeSettings(installation, keyboard))
-        , environment {t.state,  t.c(),      platformWith(realTouch ? *realTouch : fakeTouch),
+        , environment {t.run,    t.c(),      platformWith(realTouch ? *realTouch : fakeTouch),
                        settings, t.messages, t.components,
                        t.windows}
     {

@@ -207,7 +207,7 @@ private Q_SLOTS:
         FrmPrincipal menu(t.environment);
         QCOMPARE(child<QLabel>(menu, u"lblUser"_s)->text(), u"Terminal: 3 - Usuario: Lucía"_s);
 
-        t.state.TipoPrograma = u"KMO"_s;
+        t.state.TipoPrograma = ProgramType::Kmo;
         FrmPrincipalKMO kmo(t.environment);
         QCOMPARE(child<QLabel>(kmo, u"lblUser"_s)->text(), u"Apertura: Lucía"_s);
         QCOMPARE(kmo.windowTitle(), u"KMO Punto de Venta 2026 - 26.5.1"_s);

@@ -105,10 +105,11 @@ private Q_SLOTS:
         QCOMPARE(userTextKMO(u"Apertura: XXX"_s, QString()), u"Apertura: Director"_s);
         QCOMPARE(userTextKMO(u"XXX abre XXX"_s, u"Marta"_s), u"Marta abre Marta"_s);
         const ProductVersion v {26, 5, 1};
-        QCOMPARE(titlePrincipal(u"PELUQUERIA"_s, v), u"PELUQUERIA 26.5.1"_s);
-        QCOMPARE(titlePrincipalKMO(u"KMO"_s, u"14/05/2026"_s, v), u"KMO Punto de Venta 2026 - 26.5.1"_s);
-        QCOMPARE(typeSubtitle(u"RESTAURANTE"_s), std::nullopt);
-        QCOMPARE(typeSubtitle(u"PERFUMERIA"_s), u"KMO - Perfumería - Droguería"_s);
+        QCOMPARE(titlePrincipal(ProgramType::Peluqueria, v), u"PELUQUERIA 26.5.1"_s);
+        QCOMPARE(titlePrincipalKMO(ProgramType::Kmo, u"14/05/2026"_s, v),
+                 u"KMO Punto de Venta 2026 - 26.5.1"_s);
+        QCOMPARE(typeSubtitle(ProgramType::Restaurante), std::nullopt);
+        QCOMPARE(typeSubtitle(ProgramType::Perfumeria), u"KMO - Perfumería - Droguería"_s);
     }
 };
 

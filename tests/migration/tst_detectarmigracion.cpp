@@ -104,7 +104,7 @@ private Q_SLOTS:
             m_sources.create(u"gestion"_s, {u"create table Clientes (id integer)"_s});
 
         RunState state;
-        state.TipoPrograma = type;
+        state.TipoPrograma = ProgramType::parse(type);
         state.hayMigracion = !expected; // the check always decides afresh
         DetectarMigracion(shop.c(), state, m_settings);
         QCOMPARE(state.hayMigracion, expected);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         markPending(shop.c(), {u"Productos"_s});
         m_sources.create(u"Bratlon"_s, {u"create table otra (id integer)"_s});
         RunState state;
-        state.TipoPrograma = u"PELUQUERIA"_s;
+        state.TipoPrograma = ProgramType::Peluqueria;
         QVERIFY_THROWS_EXCEPTION(DbError, DetectarMigracion(shop.c(), state, m_settings));
         QVERIFY(!state.hayMigracion);
     }
@@ -157,7 +157,7 @@ private Q_SLOTS:
         TestShop shop(Backend::SQLite);
         markPending(shop.c(), {u"Productos"_s});
         RunState state;
-        state.TipoPrograma = u"CLINICAS"_s;
+        state.TipoPrograma = ProgramType::Clinicas;
         for (const bool exists : {false, true}) {
             if (exists)
                 m_sources.create(u"Bratlon"_s, {u"create table otra (id integer)"_s});
@@ -209,7 +209,7 @@ private Q_SLOTS:
                              {u"create table Clientes (id integer)"_s,
                               u"insert into Clientes values (1), (2), (3), (4)"_s});
         }
-        const MigrationRecords r = loadMigrationRecords(type, m_settings);
+        const MigrationRecords r = loadMigrationRecords(ProgramType::parse(type), m_settings);
         QCOMPARE(r.lblInfo[0], first);
         QCOMPARE(r.lblInfo[5], packs);
         QCOMPARE(r.sales, sales);

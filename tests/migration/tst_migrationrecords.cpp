@@ -48,7 +48,8 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QString, packs);
         QStringList queries;
-        const MigrationRecords r = countBratlonRecords(counterOf(kBratlonCounts, &queries), type);
+        const MigrationRecords r
+            = countBratlonRecords(counterOf(kBratlonCounts, &queries), ProgramType::parse(type));
         QCOMPARE(r.lblInfo[0], u"Productos: 120 registros."_s);
         QCOMPARE(r.lblInfo[1], u"Servicios: 45 registros."_s);
         QCOMPARE(r.lblInfo[2], u"Clientes: 900 registros."_s);
@@ -68,7 +69,7 @@ private Q_SLOTS:
         QHash<QString, qint64> rows = kBratlonCounts;
         rows.remove(u"Select * from Clientes"_s);
         rows.remove(u"Select * from caja"_s);
-        const MigrationRecords r = countBratlonRecords(counterOf(rows), u"PELUQUERIA"_s);
+        const MigrationRecords r = countBratlonRecords(counterOf(rows), ProgramType::Peluqueria);
         QCOMPARE(r.lblInfo[1], u"Servicios: 45 registros."_s);
         QVERIFY(r.lblInfo[2].isEmpty());
         QCOMPARE(r.lblInfo[3], u"Formas de Pago: 4 registros."_s);
@@ -106,7 +107,7 @@ private Q_SLOTS:
 
     void detectedProgramText()
     {
-        QCOMPARE(earlierProgramText(u"Peluqueria"_s),
+        QCOMPARE(earlierProgramText(ProgramType::Peluqueria),
                  u"El programa ha detectado otra aplicacion de PELUQUERIA de Quorvex, si usted lo desea "
                  u"puede pasar "
                  "los datos de esa aplicacion a este nuevo programa."_s);

@@ -110,7 +110,7 @@ void TestFallosArranque::deathDuringUpgrade()
         {
             Connection c;
             c.open(tienda.params());
-            pending = pendingSteps(c, u"PELUQUERIA"_s).size();
+            pending = pendingSteps(c, ProgramType::Peluqueria).size();
         }
         if (pending < 2) {
             tienda.restore(u"inicial"_s);

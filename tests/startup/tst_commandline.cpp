@@ -295,6 +295,14 @@ private Q_SLOTS:
         QCOMPARE(otherType.state, 1);
         QVERIFY(!QFile::exists(data + u"/KMO.db"_s));
 
+        // A type the suite does not know is an error that names it, never
+        // another type's start.
+        const Output unknownType = run(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUKMO"_s}, env);
+        QCOMPARE(unknownType.state, 2);
+        QVERIFY2(unknownType.errors.contains(u"El tipo de programa «PELUKMO» no existe."_s),
+                 qPrintable(unknownType.errors));
+        QVERIFY(!QFile::exists(data + u"/PELUKMO.db"_s));
+
         const Output created = run(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUQUERIA"_s}, env);
         QVERIFY2(created.state == 0, qPrintable(created.text + created.errors));
         QVERIFY(created.text.contains(u"Base de datos de la tienda creada: "_s + data + u"/PELUQUERIA.db"_s));

@@ -27,7 +27,7 @@ namespace {
 class FixedConnector : public DataConnector
 {
 public:
-    void Connect(const QString&, Connection& connection) override
+    void Connect(ProgramType, Connection& connection) override
     {
         ++calls;
         if (fail)
@@ -134,7 +134,7 @@ void TestCopiaDiaria::init()
     QDir(m_photos).removeRecursively();
     QVERIFY(QDir().mkpath(m_photos));
     m_fake.product.folder = m_program.path();
-    m_state.TipoPrograma = u"PELUQUERIA"_s;
+    m_state.TipoPrograma = ProgramType::Peluqueria;
     m_connector = FixedConnector();
 }
 

@@ -226,7 +226,7 @@ void TestDataSource::connectThroughDataSource()
     Platform platform = m_fake.platform();
     RecordingMessages messages;
     std::unique_ptr<TestDatabase> server;
-    QString type = u"PELUQUERIA"_s;
+    const ProgramType type = ProgramType::Peluqueria;
     if (backend == Backend::SQLite) {
         createEmptyFile(m_program.filePath(u"PELUQUERIA.db"_s));
         QVERIFY(QFile::setPermissions(m_registry.filePath(u"odbc.ini"_s),
@@ -249,7 +249,6 @@ void TestDataSource::connectThroughDataSource()
     } else {
         server = TestDatabase::create(backend);
         writeQuorvexToPostgres(server->params(), server->params().port, server->params().password);
-        type = server->params().database.toUpper();
     }
 
     Connection connection;
@@ -260,7 +259,8 @@ void TestDataSource::connectThroughDataSource()
     connection.execute(u"create table prueba (codigo long)"_s);
     QCOMPARE(connection.execute(u"insert into prueba (codigo) values (?)"_s, {7}), 1);
     QCOMPARE(connection.countRows(u"select * from prueba"_s), 1);
-    QVERIFY(BaseDatosCorrecta(connection, type));
+    // The server's throwaway database is named after no program type.
+    QCOMPARE(BaseDatosCorrecta(connection, type), backend == Backend::SQLite);
     connection.close();
 
     // Any other program of the suite reaches the same database through the
@@ -280,17 +280,17 @@ void TestDataSource::wrongEntryIsRepaired()
 
     Connection connection;
     OdbcDataConnector connector;
-    QVERIFY_THROWS_EXCEPTION(DbError, connector.Connect(u"TALLACOLOR"_s, connection));
+    QVERIFY_THROWS_EXCEPTION(DbError, connector.Connect(ProgramType::TallaColor, connection));
     QVERIFY(!connection.isOpen());
     QVERIFY(!QFile::exists(missing));
 
     RecordingMessages messages;
-    ConfigurarOrigenDatos(u"TALLACOLOR"_s, platform, InstallationSettings(), messages);
+    ConfigurarOrigenDatos(ProgramType::TallaColor, platform, InstallationSettings(), messages);
     QVERIFY(messages.shown.isEmpty());
-    connector.Connect(u"TALLACOLOR"_s, connection);
+    connector.Connect(ProgramType::TallaColor, connection);
     QVERIFY(connection.isOpen());
     QCOMPARE(connection.defaultDatabase(), m_program.filePath(u"Tallacolor"_s));
-    QVERIFY(BaseDatosCorrecta(connection, u"TALLACOLOR"_s));
+    QVERIFY(BaseDatosCorrecta(connection, ProgramType::TallaColor));
 }
 
 // With no shop database of its own in the data folder, the start makes one
@@ -319,12 +319,12 @@ void TestDataSource::newShopWhenNone()
     else
         writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"DBQ"_s, dbq == u"@"_s ? own : dbq}});
 
-    QCOMPARE(builtInShopMissing(u"PELUQUERIA"_s, platform.product), newOne);
+    QCOMPARE(builtInShopMissing(ProgramType::Peluqueria, platform.product), newOne);
     Connection connection;
     OdbcDataConnector connector;
     RecordingMessages messages;
-    const ConnectionResult result = connectWithRepair(connector, connection, u"PELUQUERIA"_s, platform,
-                                                      InstallationSettings(), messages);
+    const ConnectionResult result = connectWithRepair(connector, connection, ProgramType::Peluqueria,
+                                                      platform, InstallationSettings(), messages);
     if (newOne) {
         QCOMPARE(result, ConnectionResult::AfterRepair);
         QCOMPARE(connection.defaultDatabase(), m_fake.product.data + u"/PELUQUERIA"_s);
@@ -332,8 +332,9 @@ void TestDataSource::newShopWhenNone()
         QCOMPARE(connection.countRows(u"select pedircontraseña from opciones where pedircontraseña <> 0"_s),
                  1);
         // Made once: the next start finds it, and so does a second user.
-        QVERIFY(!builtInShopMissing(u"PELUQUERIA"_s, platform.product));
-        QVERIFY_THROWS_EXCEPTION(Error, createBuiltInShop(u"PELUQUERIA"_s, platform, InstallationSettings()));
+        QVERIFY(!builtInShopMissing(ProgramType::Peluqueria, platform.product));
+        QVERIFY_THROWS_EXCEPTION(
+            Error, createBuiltInShop(ProgramType::Peluqueria, platform, InstallationSettings()));
     } else {
         QVERIFY(!QFile::exists(own));
     }
@@ -357,8 +358,8 @@ void TestDataSource::serverSourceIsKept()
     OdbcDataConnector connector;
     RecordingMessages messages;
     QString error;
-    QCOMPARE(connectWithRepair(connector, connection, u"PELUQUERIA"_s, platform, InstallationSettings(),
-                               messages, &error),
+    QCOMPARE(connectWithRepair(connector, connection, ProgramType::Peluqueria, platform,
+                               InstallationSettings(), messages, &error),
              ConnectionResult::Impossible);
     QVERIFY(!connection.isOpen());
     QVERIFY(!error.isEmpty());
@@ -463,8 +464,8 @@ void TestDataSource::entryNamingDatabaseIsKept()
     OdbcDataConnector connector;
     RecordingMessages messages;
     QString lastError;
-    QCOMPARE(int(connectWithRepair(connector, connection, u"PELUQUERIA"_s, platform, InstallationSettings(),
-                                   messages, &lastError)),
+    QCOMPARE(int(connectWithRepair(connector, connection, ProgramType::Peluqueria, platform,
+                                   InstallationSettings(), messages, &lastError)),
              result);
     if (result == int(ConnectionResult::Impossible)) {
         QVERIFY(!connection.isOpen());
@@ -530,7 +531,7 @@ void TestDataSource::connectFailures()
     OdbcDataConnector connector;
     QString text;
     try {
-        connector.Connect(u"PELUQUERIA"_s, connection);
+        connector.Connect(ProgramType::Peluqueria, connection);
         QFAIL("Connect did not fail");
     } catch (const DbError& error) {
         text = error.text();
@@ -557,7 +558,8 @@ void TestDataSource::failedConfigurationShowsMessage()
     writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"DBQ"_s, u"/antes.db"_s}});
     Platform platform = m_fake.platform();
     RecordingMessages messages;
-    ConfigurarOrigenDatos(u"PELUQUERIA"_s, platform, InstallationSettings(m_program.path()), messages);
+    ConfigurarOrigenDatos(ProgramType::Peluqueria, platform, InstallationSettings(m_program.path()),
+                          messages);
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown[0].text,
              u"No se ha podido modificar el DSN de usuario especificado.\r\n"
@@ -589,7 +591,7 @@ void TestDataSource::undecodablePasswordCode()
     // database is there, so the repair only rewrites the entry.
     writeDataSource(u"Quorvex"_s, u"SQLite3"_s, {{u"Description"_s, u"sin base"_s}});
     Platform platform = m_fake.platform();
-    const QString own = ProgramPaths::shopDatabase(platform.product, u"PELUQUERIA"_s);
+    const QString own = ProgramPaths::shopDatabase(platform.product, ProgramType::Peluqueria);
     {
         QFile base(own);
         QVERIFY(base.open(QIODevice::WriteOnly));
@@ -597,7 +599,7 @@ void TestDataSource::undecodablePasswordCode()
     Connection connection;
     OdbcDataConnector connector;
     RecordingMessages messages;
-    QCOMPARE(connectWithRepair(connector, connection, u"PELUQUERIA"_s, platform,
+    QCOMPARE(connectWithRepair(connector, connection, ProgramType::Peluqueria, platform,
                                InstallationSettings(m_program.path()), messages, nullptr),
              ConnectionResult::Impossible);
     QFile::remove(m_program.filePath(u"quorvex.ini"_s));
@@ -615,7 +617,7 @@ void TestDataSource::baseDatosCorrecta_data()
     QTest::addColumn<bool>("correct");
     QTest::newRow("same name") << u"PELUQUERIA.db"_s << u"PELUQUERIA"_s << true;
     QTest::newRow("other case") << u"Peluqueria.db"_s << u"PELUQUERIA"_s << true;
-    QTest::newRow("type in lower case") << u"KMO.db"_s << u"kmo"_s << true;
+    QTest::newRow("file in lower case") << u"kmo.db"_s << u"KMO"_s << true;
     QTest::newRow("extension still attached") << u"PELUQUERIA.db.db"_s << u"PELUQUERIA"_s << false;
     QTest::newRow("other type") << u"KMOTALLACOLOR.db"_s << u"KMO"_s << false;
 }
@@ -632,13 +634,13 @@ void TestDataSource::baseDatosCorrecta()
     params.file = file;
     Connection connection;
     connection.open(params);
-    QCOMPARE(BaseDatosCorrecta(connection, type), correct);
+    QCOMPARE(BaseDatosCorrecta(connection, ProgramType::parse(type)), correct);
 }
 
 void TestDataSource::baseDatosCorrectaNeedsOpenConnection()
 {
     Connection connection;
-    QVERIFY_THROWS_EXCEPTION(DbError, BaseDatosCorrecta(connection, u"PELUQUERIA"_s));
+    QVERIFY_THROWS_EXCEPTION(DbError, BaseDatosCorrecta(connection, ProgramType::Peluqueria));
 }
 
 void TestDataSource::reportingRowAfterTwoStarts()

@@ -244,7 +244,7 @@ void TestHostileInputs::exchangeRequest()
     fake.product.folder = program;
     fake.clock.current = QDateTime(QDate(2010, 3, 5), QTime(9, 7, 2));
     RunState state;
-    state.TipoPrograma = u"PELUQUERIA"_s;
+    state.TipoPrograma = ProgramType::Peluqueria;
     state.Multitienda = true;
     state.NombreTienda = value;
 
@@ -292,7 +292,7 @@ void TestHostileInputs::employee()
     QVERIFY(!photo.contains(u"/../"_s) && !photo.contains(kNul));
 
     NoMessages messages;
-    Environment e {t.state, c, t.fake.platform(), t.settings, messages, t.components, t.windows};
+    Environment e {t.run, c, t.fake.platform(), t.settings, messages, t.components, t.windows};
     PasswordCheck control(e);
     control.chooseCard(cards[0].Texto, cards[0].Id);
     QCOMPARE(control.confirm(value.chopped(1)).result, PasswordCheck::Result::Wrong);

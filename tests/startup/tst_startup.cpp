@@ -1,3 +1,4 @@
+#include "common/Error.h"
 #include "common/FileHelpers.h"
 #include "common/InstallationSettings.h"
 #include "common/ProgramType.h"
@@ -85,7 +86,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, type);
-        QCOMPARE(typeFromProductName(name), type);
+        QCOMPARE(codeFromProductName(name), type);
     }
 
     void firstFormDecision_data()
@@ -102,8 +103,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, type);
         QFETCH(Form, withoutPassword);
-        QCOMPARE(decideFirstForm(true, type), (FirstForm {Form::Contrasena, false}));
-        QCOMPARE(decideFirstForm(false, type), (FirstForm {withoutPassword, true}));
+        QCOMPARE(decideFirstForm(true, ProgramType::parse(type)), (FirstForm {Form::Contrasena, false}));
+        QCOMPARE(decideFirstForm(false, ProgramType::parse(type)), (FirstForm {withoutPassword, true}));
     }
 
     void secondCopy()
@@ -116,6 +117,23 @@ private Q_SLOTS:
         QVERIFY(t.launcher.started.isEmpty());
         QVERIFY(t.windows.shown.isEmpty());
         QVERIFY(!t.c().tableExists(u"Atributos"_s) || t.c().countRows(u"select * from Atributos"_s) == 0);
+    }
+
+    // A product name whose program type the suite does not know stops the
+    // start before anything else, with a message that names the code.
+    void unknownProgramType()
+    {
+        TestEnvironment t(Backend::SQLite);
+        t.fake.product.name = u"_PELU_KMOX"_s;
+        try {
+            Main(t.environment);
+            QFAIL("the start went on with an unknown program type");
+        } catch (const Error& e) {
+            QVERIFY2(e.userText().contains(u"«PELUKMOX» no existe"_s), qPrintable(e.userText()));
+        }
+        QVERIFY(t.fake.singleInstance.programTypesAsked.isEmpty());
+        QVERIFY(t.connector.orderTypes.isEmpty());
+        QVERIFY(t.windows.shown.isEmpty());
     }
 
     // The first form, and the terminal's row, from the shop's password setting.
@@ -165,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(Main(t.environment), StartupResult::FormShown);
         QCOMPARE(t.windows.shown, QList<Form> {expected});
         QVERIFY(t.state.ActualizadorPendiente);
-        QCOMPARE(t.state.TipoPrograma, type);
+        QCOMPARE(t.state.TipoPrograma.code(), type);
         QCOMPARE(employeeOfTerminal(t.c(), t.suite.identifier).toInt(), ask ? 7 : -1);
         // The run-time employee keeps what the settings read from the row.
         QCOMPARE(t.state.EmpleadoActual, 7);
@@ -288,7 +306,7 @@ private Q_SLOTS:
         OdbcDataConnector connector;
         Components real {connector, t.launcher, t.suite,   t.translator,          t.scaler,
                          t.font,    t.access,   t.colours, t.components.newWriter};
-        Environment environment {t.state, t.c(), t.fake.platform(), t.settings, t.messages, real, t.windows};
+        Environment environment {t.run, t.c(), t.fake.platform(), t.settings, t.messages, real, t.windows};
         MessageBox::setNextAnswer(MessageAnswer::Ok);
         if (emptyFile) {
             QVERIFY_THROWS_EXCEPTION(Error, Main(environment));
@@ -320,7 +338,7 @@ private Q_SLOTS:
     {
         TestEnvironment t(Backend::SQLite);
         setUpShop(t.c(), true);
-        const std::vector<int> pending = pendingSteps(t.c(), u"PELUQUERIA"_s);
+        const std::vector<int> pending = pendingSteps(t.c(), ProgramType::Peluqueria);
         QVERIFY(!pending.empty());
         const QString day = QString::number(t.fake.clock.now().date().day());
         const QFileInfo base(t.database->params().file);
@@ -342,7 +360,7 @@ private Q_SLOTS:
         }
         t.c().close();
         t.c().open(t.database->params());
-        QCOMPARE(pendingSteps(t.c(), u"PELUQUERIA"_s), pending);
+        QCOMPARE(pendingSteps(t.c(), ProgramType::Peluqueria), pending);
     }
 
     void cover_data()

@@ -107,7 +107,6 @@ void TestTerminalSettings::tipoPrograma_data()
     QTest::newRow("PANADERIA") << u"PANADERIA"_s << 2 << u"Panaderia "_s;
     QTest::newRow("ZAPATERIA") << u"ZAPATERIA"_s << 0 << QString();
     QTest::newRow("KMOTALLACOLOR") << u"KMOTALLACOLOR"_s << 0 << QString();
-    QTest::newRow("lower case") << u"kmo"_s << 0 << QString();
     QTest::newRow("RESTAURANTE") << u"RESTAURANTE"_s << 0 << QString();
 }
 
@@ -116,22 +115,22 @@ void TestTerminalSettings::tipoPrograma()
     QFETCH(QString, type);
     QFETCH(int, color);
     QFETCH(QString, label);
-    QCOMPARE(newTerminalColour(type), color);
-    QCOMPARE(shortcutLabel(type), label);
+    QCOMPARE(newTerminalColour(ProgramType::parse(type)), color);
+    QCOMPARE(shortcutLabel(ProgramType::parse(type)), label);
 }
 
 void TestTerminalSettings::tituloEdicion()
 {
-    const QStringList editions {u"KMOTALLACOLOR"_s, u"KMO"_s, u"KMOPELUQUERIA"_s};
+    const ProgramType editions[] {ProgramType::KmoTallaColor, ProgramType::Kmo, ProgramType::KmoPeluqueria};
     QSet<QString> titles;
-    for (const QString& type : editions) {
-        QVERIFY(!TituloEdicion(type).isEmpty());
-        QVERIFY(TituloEdicion(type) != type);
-        titles.insert(TituloEdicion(type));
+    for (const ProgramType type : editions) {
+        QVERIFY(!type.editionTitle().isEmpty());
+        QVERIFY(type.editionTitle() != type.code());
+        titles.insert(type.editionTitle());
     }
     QCOMPARE(titles.size(), 3);
-    QCOMPARE(TituloEdicion(u"PELUQUERIA"_s), u"PELUQUERIA"_s);
-    QCOMPARE(TituloEdicion(u"kmo"_s), u"kmo"_s);
+    QCOMPARE(ProgramType(ProgramType::Peluqueria).editionTitle(), u"PELUQUERIA"_s);
+    QCOMPARE(ProgramType(ProgramType::Restaurante).editionTitle(), u"RESTAURANTE"_s);
 }
 
 void TestTerminalSettings::savedVersion_data()
@@ -196,7 +195,7 @@ void TestTerminalSettings::newTerminal()
     fake.screen.size = QSizeF(19200, 10800);
     Platform platform = fake.platform();
     RunState state;
-    state.TipoPrograma = u"KMO"_s;
+    state.TipoPrograma = ProgramType::Kmo;
     state.IdentificadorTerminal = u"CAJA1"_s;
     QCOMPARE(NumeroTerminal(c, state), QString());
 
@@ -254,7 +253,7 @@ void TestTerminalSettings::terminalVersion()
 
     QTemporaryDir desktop;
     QVERIFY(desktop.isValid());
-    const QString label = shortcutLabel(type);
+    const QString label = shortcutLabel(ProgramType::parse(type));
     const QString anterior = desktop.filePath(label + u"2025.desktop"_s);
     const QString fresh = desktop.filePath(label + u"2026.desktop"_s);
     touch(anterior);
@@ -263,7 +262,7 @@ void TestTerminalSettings::terminalVersion()
     fake.shell.desktop = desktop.path();
     Platform platform = fake.platform();
     RunState state;
-    state.TipoPrograma = type;
+    state.TipoPrograma = ProgramType::parse(type);
     state.IdentificadorTerminal = u"CAJA1"_s;
     c.resetStatistics();
 
@@ -295,7 +294,7 @@ void TestTerminalSettings::identifierWithQuote()
     FakePlatform fake;
     Platform platform = fake.platform();
     RunState state;
-    state.TipoPrograma = u"PELUQUERIA"_s;
+    state.TipoPrograma = ProgramType::Peluqueria;
     state.IdentificadorTerminal = id;
 
     QCOMPARE(NumeroTerminal(c, state), u"2"_s);
@@ -351,7 +350,7 @@ void TestTerminalSettings::cargarOpciones()
     NoChoice presenter;
     TerminalSuiteUtil suite(platform, settings, presenter);
     RunState state;
-    state.TipoPrograma = u"PELUQUERIA"_s;
+    state.TipoPrograma = ProgramType::Peluqueria;
     state.IdentificadorTerminal = suite.TerminalIdentifier();
     state.LogoEmpresa = u"viejo.jpg"_s;
 

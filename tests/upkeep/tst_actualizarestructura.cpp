@@ -161,7 +161,7 @@ void TestActualizarEstructura::programTypes()
     Connection& c = shop.c();
 
     RecordingProcedures first;
-    const auto errors = ActualizarEstructura(c, type, first);
+    const auto errors = ActualizarEstructura(c, ProgramType::parse(type), first);
     QCOMPARE(stepNumbers(errors), QList<int> {});
     QCOMPARE(first.calls, expectedProcedures(type, true));
 
@@ -197,7 +197,8 @@ void TestActualizarEstructura::programTypes()
     // ComprobacionQuintrelActiva evaluation, and no write.
     std::uint64_t probes = 0;
     for (const UpgradeStep& step : upgradeCatalogue()) {
-        const bool holds = step.condition == StepCondition::Always || selectsProgramType(step, type);
+        const bool holds
+            = step.condition == StepCondition::Always || selectsProgramType(step, ProgramType::parse(type));
         if (step.condition == StepCondition::QuintrelCheck)
             ++probes;
         else if (holds && step.kind != StepKind::Procedure)
@@ -205,7 +206,7 @@ void TestActualizarEstructura::programTypes()
     }
     c.resetStatistics();
     RecordingProcedures second;
-    QCOMPARE(stepNumbers(ActualizarEstructura(c, type, second)), QList<int> {});
+    QCOMPARE(stepNumbers(ActualizarEstructura(c, ProgramType::parse(type), second)), QList<int> {});
     QCOMPARE(c.statistics().writes, 0u);
     QCOMPARE(c.statistics().statements, probes);
     QCOMPARE(second.calls, expectedProcedures(type, false));
@@ -221,13 +222,13 @@ void TestActualizarEstructura::followUpUpdateOnlyOnce()
     c.execute(u"insert into PRODUCTOS (codigo, nombre) values (?, ?)"_s, {1, u"Tinte"_s});
     c.execute(u"insert into PRODUCTOS (codigo, nombre) values (?, ?)"_s, {2, u"Champú"_s});
     RecordingProcedures procedures;
-    ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
+    ActualizarEstructura(c, ProgramType::Peluqueria, procedures);
     QCOMPARE(c.countRows(u"Select * from Productos where ModoVenta = 0"_s), 2);
 
     c.execute(u"update Productos set ModoVenta = 5 where codigo = 1"_s);
     c.execute(u"insert into Cabecera_Factura_Anulaciones (Num_Factura) values (?)"_s, {9});
     c.execute(u"insert into VentasDevolucion (Num_Factura) values (?)"_s, {9});
-    ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
+    ActualizarEstructura(c, ProgramType::Peluqueria, procedures);
     const QueryResult products = c.query(u"Select codigo, ModoVenta from Productos order by codigo"_s);
     QCOMPARE(products.value(0, u"ModoVenta"_s).toInt(), 5);
     QCOMPARE(products.value(1, u"ModoVenta"_s).toInt(), 0);
@@ -250,7 +251,7 @@ void TestActualizarEstructura::existingRowsAndTablesKept()
     c.execute(u"insert into banderas values (?, ?, ?)"_s, {u"pt.png"_s, u"Portugal"_s, 351});
     c.execute(upgradeCatalogue()[43].statements[0].toString());
     RecordingProcedures procedures;
-    ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
+    ActualizarEstructura(c, ProgramType::Peluqueria, procedures);
     QVERIFY(!procedures.calls.contains(u"CargarAgendaTerminales"_s));
     const QueryResult incident
         = c.query(u"Select Descripcion from descripcionincidencias where codigo = 39"_s);
@@ -271,13 +272,13 @@ void TestActualizarEstructura::failedMainActionSkipsFollowUps()
     Shop shop(backend);
     Connection& c = shop.c();
     RecordingProcedures procedures;
-    ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
+    ActualizarEstructura(c, ProgramType::Peluqueria, procedures);
     c.execute(u"insert into Cabecera_Factura_1 (Num_Factura) values (?)"_s, {1});
 
     UpgradeStep copy = upgradeCatalogue()[53];
     QCOMPARE(copy.number, 54);
     copy.probe = u"Select ColumnaInexistente from Cabecera_Factura_1";
-    const auto errors = runUpgradeSteps(c, u"PELUQUERIA"_s, procedures, {&copy, 1});
+    const auto errors = runUpgradeSteps(c, ProgramType::Peluqueria, procedures, {&copy, 1});
     QCOMPARE(stepNumbers(errors), QList<int> {54});
     QCOMPARE(c.countRows(u"Select * from Cabecera_Factura_1"_s), 1);
 
@@ -286,7 +287,8 @@ void TestActualizarEstructura::failedMainActionSkipsFollowUps()
     QCOMPARE(agenda.number, 44);
     agenda.statements[1] = u"update TablaInexistente set x = 0";
     procedures.calls.clear();
-    QCOMPARE(stepNumbers(runUpgradeSteps(c, u"PELUQUERIA"_s, procedures, {&agenda, 1})), QList<int> {44});
+    QCOMPARE(stepNumbers(runUpgradeSteps(c, ProgramType::Peluqueria, procedures, {&agenda, 1})),
+             QList<int> {44});
     QVERIFY(shop.opens(u"Agenda_Terminal_Empleados"_s));
     QCOMPARE(procedures.calls, QStringList {u"CargarAgendaTerminales"_s});
 }
@@ -301,14 +303,14 @@ void TestActualizarEstructura::stockBecomesDouble()
     c.execute(u"insert into PRODUCTOS (codigo, STOCK) values (?, ?)"_s, {1, 3});
     c.execute(u"insert into PRODUCTOS (codigo, STOCK) values (?, ?)"_s, {2, 7});
     RecordingProcedures procedures;
-    ActualizarEstructura(c, u"PERFUMERIA"_s, procedures);
+    ActualizarEstructura(c, ProgramType::Perfumeria, procedures);
     const std::optional<ColumnInfo> stock = c.columnInfo(u"PRODUCTOS"_s, u"STOCK"_s);
     QVERIFY(stock && !stock->isLongInteger);
     QVERIFY2(stock->declaredType.startsWith(u"double"_s), qPrintable(stock->declaredType));
 
     c.execute(u"update PRODUCTOS set STOCK = 2.5 where codigo = 1"_s);
     c.resetStatistics();
-    ActualizarEstructura(c, u"PERFUMERIA"_s, procedures);
+    ActualizarEstructura(c, ProgramType::Perfumeria, procedures);
     QCOMPARE(c.statistics().writes, 0u);
     const QueryResult rows = c.query(u"Select STOCK from PRODUCTOS order by codigo"_s);
     QCOMPARE(rows.value(0, u"STOCK"_s).toDouble(), 2.5);
@@ -339,7 +341,7 @@ void TestActualizarEstructura::emailWidth()
         c.execute(u"Alter table clientes Alter Column email text(%1)"_s.arg(width));
     c.execute(u"insert into clientes (codigo, email) values (?, ?)"_s, {1, u"ana@peluqueria.es"_s});
     RecordingProcedures procedures;
-    ActualizarEstructura(c, u"RESTAURANTE"_s, procedures);
+    ActualizarEstructura(c, ProgramType::Restaurante, procedures);
     QCOMPARE(c.columnInfo(u"clientes"_s, u"email"_s)->textSize, expected);
     QCOMPARE(c.query(u"Select email from clientes"_s).value(0, u"email"_s).toString(),
              u"ana@peluqueria.es"_s);
@@ -379,7 +381,7 @@ void TestActualizarEstructura::comprobacionQuintrel()
         = {u"EnvCF1"_s, u"IdioDF1"_s, u"AperturaVeri"_s, u"AperturaVeri_PeruChile"_s};
     const QStringList secondStart = {u"EnvCF1_PeruChile"_s, u"IdioDF1_PeruChile"_s};
     RecordingProcedures procedures;
-    const auto errors = ActualizarEstructura(c, u"PELUQUERIA"_s, procedures);
+    const auto errors = ActualizarEstructura(c, ProgramType::Peluqueria, procedures);
     // The copies of Cabecera_Factura_1 and Detalle_Factura_1 fail while those are missing.
     QCOMPARE(stepNumbers(errors), (active ? QList<int> {51, 52} : QList<int> {}));
     for (const QString& table : firstStart + QStringList {u"Cabecera_Factura_1"_s, u"Detalle_Factura_1"_s})
@@ -387,7 +389,7 @@ void TestActualizarEstructura::comprobacionQuintrel()
     for (const QString& table : secondStart)
         QVERIFY(!shop.opens(table));
 
-    QVERIFY(ActualizarEstructura(c, u"PELUQUERIA"_s, procedures).empty());
+    QVERIFY(ActualizarEstructura(c, ProgramType::Peluqueria, procedures).empty());
     for (const QString& table : firstStart + secondStart) {
         QCOMPARE(shop.opens(table), active);
         if (active)
@@ -406,7 +408,7 @@ void TestActualizarEstructura::failingStepIsAbsorbed()
     c.execute(u"drop table Impresoras"_s);
     RecordingProcedures procedures;
     procedures.failOn = UpgradeProcedure::CargarAgendaTerminales;
-    const auto errors = ActualizarEstructura(c, u"RESTAURANTE"_s, procedures);
+    const auto errors = ActualizarEstructura(c, ProgramType::Restaurante, procedures);
     QCOMPARE(stepNumbers(errors), (QList<int> {4, 44}));
     QVERIFY(shop.opens(u"detsegfotografico"_s));
     QVERIFY(shop.opens(u"Agenda_Terminal_Empleados"_s));
@@ -423,7 +425,8 @@ void TestActualizarEstructura::procedureErrorEndsUpgrade()
         Shop shop(backend);
         RecordingProcedures procedures;
         procedures.failOn = UpgradeProcedure::AsegurarAtributoA1;
-        QVERIFY_THROWS_EXCEPTION(DbError, ActualizarEstructura(shop.c(), u"RESTAURANTE"_s, procedures));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 ActualizarEstructura(shop.c(), ProgramType::Restaurante, procedures));
         QCOMPARE(procedures.calls, QStringList {u"A1"_s});
         QVERIFY(shop.opens(u"detsegfotografico"_s)); // step 5
         QVERIFY(!shop.opens(u"Archivos_Tiendas_Procesados"_s)); // step 22
@@ -432,7 +435,8 @@ void TestActualizarEstructura::procedureErrorEndsUpgrade()
         Shop shop(backend);
         shop.c().execute(u"drop table relaciones_fijas"_s);
         RecordingProcedures procedures;
-        QVERIFY_THROWS_EXCEPTION(DbError, ActualizarEstructura(shop.c(), u"PELUQUERIA"_s, procedures));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 ActualizarEstructura(shop.c(), ProgramType::Peluqueria, procedures));
         QVERIFY(shop.hasColumn(u"Cabecera_Factura_Temp"_s, u"Terminal_Activo"_s)); // step 47
         QVERIFY(!shop.opens(u"Cabecera_Factura_1"_s)); // step 54
     }
@@ -447,7 +451,7 @@ void TestActualizarEstructura::beforeSchemaChangeOnlyWhenStepsAct()
     PORTALYX_FETCH_BACKEND(backend);
     Shop shop(backend);
     Connection& c = shop.c();
-    const std::vector<int> pending = pendingSteps(c, u"PELUQUERIA"_s);
+    const std::vector<int> pending = pendingSteps(c, ProgramType::Peluqueria);
     QVERIFY(!pending.empty());
 
     int calls = 0;
@@ -455,14 +459,14 @@ void TestActualizarEstructura::beforeSchemaChangeOnlyWhenStepsAct()
     std::vector<int> pendingAtFirstCall;
     RecordingProcedures procedures;
     ActualizarEstructura(
-        c, u"PELUQUERIA"_s, procedures,
+        c, ProgramType::Peluqueria, procedures,
         [&acted](const UpgradeStep& step) {
             if (step.kind != StepKind::Procedure)
                 ++acted;
         },
         [&] {
             if (calls++ == 0)
-                pendingAtFirstCall = pendingSteps(c, u"PELUQUERIA"_s);
+                pendingAtFirstCall = pendingSteps(c, ProgramType::Peluqueria);
         });
     QCOMPARE(pendingAtFirstCall, pending);
     // Every step that acted was announced (a step whose main action then
@@ -471,7 +475,7 @@ void TestActualizarEstructura::beforeSchemaChangeOnlyWhenStepsAct()
     QVERIFY(calls >= acted);
 
     calls = 0;
-    ActualizarEstructura(c, u"PELUQUERIA"_s, procedures, {}, [&calls] { ++calls; });
+    ActualizarEstructura(c, ProgramType::Peluqueria, procedures, {}, [&calls] { ++calls; });
     QCOMPARE(calls, 0);
 }
 
@@ -492,7 +496,7 @@ void TestActualizarEstructura::machineFaultEndsUpgrade()
                              {i, QString(90, QChar(u'a' + i % 26))});
         tr.commit();
     }
-    const std::vector<int> pending = pendingSteps(shop.c(), u"PELUQUERIA"_s);
+    const std::vector<int> pending = pendingSteps(shop.c(), ProgramType::Peluqueria);
     QVERIFY(pending.size() > 10);
 
     RecordingProcedures procedures;
@@ -537,7 +541,7 @@ void TestActualizarEstructura::machineFaultEndsUpgrade()
     try {
         WorkstationLock lock(shop.c(), std::chrono::seconds(10));
         ActualizarEstructura(
-            shop.c(), u"PELUQUERIA"_s, procedures,
+            shop.c(), ProgramType::Peluqueria, procedures,
             [&](const UpgradeStep& step) { acted.append(step.number); }, fault);
         lock.release();
     } catch (const DbError& e) {
@@ -561,13 +565,13 @@ void TestActualizarEstructura::machineFaultEndsUpgrade()
     // The next start.
     shop.c().close();
     shop.c().open(shop.database->params());
-    QVERIFY(!pendingSteps(shop.c(), u"PELUQUERIA"_s).empty());
+    QVERIFY(!pendingSteps(shop.c(), ProgramType::Peluqueria).empty());
     {
         WorkstationLock lock(shop.c(), std::chrono::seconds(10));
-        ActualizarEstructura(shop.c(), u"PELUQUERIA"_s, procedures);
+        ActualizarEstructura(shop.c(), ProgramType::Peluqueria, procedures);
         lock.release();
     }
-    QCOMPARE(pendingSteps(shop.c(), u"PELUQUERIA"_s), std::vector<int> {});
+    QCOMPARE(pendingSteps(shop.c(), ProgramType::Peluqueria), std::vector<int> {});
     QVERIFY(shop.hasColumn(u"Cabecera_Factura_1"_s, u"PagoDinDeposito"_s));
     QCOMPARE(shop.c().countRows(u"Select * from PRODUCTOS"_s), 300);
 }
@@ -577,12 +581,12 @@ void TestActualizarEstructura::machineFaultEndsUpgrade()
 void TestActualizarEstructura::beforeSchemaChangeCanStopUpgrade()
 {
     Shop shop(Backend::SQLite);
-    const std::vector<int> pending = pendingSteps(shop.c(), u"PELUQUERIA"_s);
+    const std::vector<int> pending = pendingSteps(shop.c(), ProgramType::Peluqueria);
     RecordingProcedures procedures;
-    QVERIFY_THROWS_EXCEPTION(Error, ActualizarEstructura(shop.c(), u"PELUQUERIA"_s, procedures, {}, [] {
-                                 throw Error(u"sin copia"_s);
-                             }));
-    QCOMPARE(pendingSteps(shop.c(), u"PELUQUERIA"_s), pending);
+    QVERIFY_THROWS_EXCEPTION(Error,
+                             ActualizarEstructura(shop.c(), ProgramType::Peluqueria, procedures, {},
+                                                  [] { throw Error(u"sin copia"_s); }));
+    QCOMPARE(pendingSteps(shop.c(), ProgramType::Peluqueria), pending);
 }
 
 QTEST_GUILESS_MAIN(TestActualizarEstructura)

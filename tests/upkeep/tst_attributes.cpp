@@ -139,7 +139,7 @@ void TestAttributes::tillInEmptyTable()
     QFETCH(QString, type);
     Shop shop(backend);
 
-    TillAttributes(shop.c(), type);
+    TillAttributes(shop.c(), ProgramType::parse(type));
 
     const QList<Row> rows = shop.rows();
     const QString modifications = type == u"TALLACOLOR"_s ? u"Command10"_s : u"cmdDevoluciones"_s;
@@ -159,7 +159,7 @@ void TestAttributes::tillInEmptyTable()
     QCOMPARE(rows[8].administer, 0);
 
     // A second run finds every row and adds none.
-    TillAttributes(shop.c(), type);
+    TillAttributes(shop.c(), ProgramType::parse(type));
     QCOMPARE(shop.rows().size(), 9);
 }
 
@@ -174,7 +174,7 @@ void TestAttributes::tillNumbersOnlyNewRows()
     shop.add(10, u"frmCaja"_s, u"Caja KMO"_s, u"Command6"_s, u"Observaciones"_s, false);
     shop.add(11, u"frmCaja"_s, u"Caja"_s, u"Command3"_s, u"Caja Inicial"_s, false);
 
-    TillAttributes(shop.c(), u"PERFUMERIA"_s);
+    TillAttributes(shop.c(), ProgramType::Perfumeria);
 
     const QList<Row> rows = shop.rows();
     QCOMPARE(codes(rows), QList<qint64>({3, 10, 11, 20, 21, 22, 23, 24, 25, 26, 27}));
@@ -200,7 +200,7 @@ void TestAttributes::tillOnlyPromotionsMissing()
         shop.add(i + 1, u"frmCaja"_s, u"Caja KMO"_s, box[i], u"x"_s, true);
     shop.add(15, u"frmListados"_s, u"Listados"_s, u"cmd_Ventas1"_s, u"x"_s, true);
 
-    TillAttributes(shop.c(), u"KMO"_s);
+    TillAttributes(shop.c(), ProgramType::Kmo);
 
     const QList<Row> rows = shop.rows();
     QCOMPARE(rows.size(), 10);
@@ -257,7 +257,7 @@ void TestAttributes::stockMovementsKMO()
     Shop shop(backend);
     shop.add(5, u"frmPrincipalStockKMO"_s, u"Stock"_s, u"lblMov"_s, u"Movimientos"_s, false);
 
-    AsegurarAtributoA3(shop.c(), type);
+    AsegurarAtributoA3(shop.c(), ProgramType::parse(type));
 
     const bool kmo = type == u"KMO"_s;
     QCOMPARE(shop.administer(5), kmo ? -1 : 0);
@@ -292,8 +292,8 @@ void TestAttributes::employeeChange()
     shop.add(1, form == u"frmCaja"_s ? u"FrmPrincipalCaja"_s : u"frmCaja"_s, u"Caja"_s,
              u"cmd_CambioEmpleado"_s, u"Cambiar Empleado"_s, false);
 
-    ChangeEmployee(shop.c(), type);
-    ChangeEmployee(shop.c(), type);
+    ChangeEmployee(shop.c(), ProgramType::parse(type));
+    ChangeEmployee(shop.c(), ProgramType::parse(type));
 
     const QList<Row> rows = shop.rows();
     if (form.isEmpty()) {
@@ -340,7 +340,7 @@ void TestAttributes::hideKMO()
     shop.add(21, u"frmConfiguracion"_s, u"x"_s, u"cmdCom"_s, u"Comunicaciones extra"_s, true);
     shop.add(22, u"frmPrincipalSMSKMO"_s, u"x"_s, u"b"_s, u"Enviar"_s, true);
 
-    OcultarAtributosKMO(shop.c(), type);
+    OcultarAtributosKMO(shop.c(), ProgramType::parse(type));
 
     const int hidden = type == u"KMO"_s ? 0 : -1;
     for (qsizetype i = 0; i < hiddenAttributes.size(); ++i)
@@ -398,7 +398,7 @@ void TestAttributes::deactivateType()
     shop.add(9, u"frmPrincipalStock"_s, u"x"_s, u"lblMov"_s, u"x"_s, true);
 
     c.resetStatistics();
-    DesactivarAtributosTipo(c, type);
+    DesactivarAtributosTipo(c, ProgramType::parse(type));
 
     const bool group = type != u"RESTAURANTE"_s;
     const bool supermercado = type == u"SUPERMERCADO"_s;
@@ -420,8 +420,8 @@ void TestAttributes::restaurant()
     shop.add(1, u"frmPrincipal"_s, u"x"_s, u"lblPromociones"_s, u"x"_s, true);
     shop.add(2, u"frmPrincipalSMS"_s, u"x"_s, u"cmdEnviar"_s, u"x"_s, true);
 
-    UpgradeProcedureSet procedures(shop.c(), u"RESTAURANTE"_s);
-    ActualizarEstructura(shop.c(), u"RESTAURANTE"_s, procedures);
+    UpgradeProcedureSet procedures(shop.c(), ProgramType::Restaurante);
+    ActualizarEstructura(shop.c(), ProgramType::Restaurante, procedures);
 
     const QList<Row> rows = shop.rows();
     QCOMPARE(buttons(rows),
@@ -439,12 +439,12 @@ void TestAttributes::kmoSeveralStarts()
 {
     PORTALYX_FETCH_BACKEND(backend);
     Shop shop(backend);
-    UpgradeProcedureSet procedures(shop.c(), u"KMO"_s);
+    UpgradeProcedureSet procedures(shop.c(), ProgramType::Kmo);
 
-    ActualizarEstructura(shop.c(), u"KMO"_s, procedures);
+    ActualizarEstructura(shop.c(), ProgramType::Kmo, procedures);
     const QList<Row> first = shop.rows();
-    ActualizarEstructura(shop.c(), u"KMO"_s, procedures);
-    ActualizarEstructura(shop.c(), u"KMO"_s, procedures);
+    ActualizarEstructura(shop.c(), ProgramType::Kmo, procedures);
+    ActualizarEstructura(shop.c(), ProgramType::Kmo, procedures);
 
     QCOMPARE(shop.count(u"frmPrincipalKMO"_s, u"lblPromociones"_s), 1);
     QCOMPARE(shop.count(u"frmPrincipal"_s, u"lblPromociones"_s), 0);
@@ -474,12 +474,12 @@ void TestAttributes::secondStart()
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(QString, type);
     Shop shop(backend);
-    UpgradeProcedureSet procedures(shop.c(), type);
-    ActualizarEstructura(shop.c(), type, procedures);
+    UpgradeProcedureSet procedures(shop.c(), ProgramType::parse(type));
+    ActualizarEstructura(shop.c(), ProgramType::parse(type), procedures);
     const QList<Row> antes = shop.rows();
 
     shop.c().resetStatistics();
-    ActualizarEstructura(shop.c(), type, procedures);
+    ActualizarEstructura(shop.c(), ProgramType::parse(type), procedures);
     QCOMPARE(shop.c().statistics().writes, type == u"KMO" ? 14u : 4u);
     QCOMPARE(shop.c().statistics().rowsWritten, 4);
     QCOMPARE(codes(shop.rows()), codes(antes));
@@ -491,10 +491,10 @@ void TestAttributes::missingTable()
     PORTALYX_FETCH_BACKEND(backend);
     Shop shop(backend, false);
     QVERIFY_THROWS_EXCEPTION(DbError, AsegurarAtributoA1(shop.c()));
-    QVERIFY_THROWS_EXCEPTION(DbError, TillAttributes(shop.c(), u"KMO"_s));
-    QVERIFY_THROWS_EXCEPTION(DbError, DesactivarAtributosTipo(shop.c(), u"SUPERMERCADO"_s));
-    UpgradeProcedureSet procedures(shop.c(), u"PERFUMERIA"_s);
-    QVERIFY_THROWS_EXCEPTION(DbError, ActualizarEstructura(shop.c(), u"PERFUMERIA"_s, procedures));
+    QVERIFY_THROWS_EXCEPTION(DbError, TillAttributes(shop.c(), ProgramType::Kmo));
+    QVERIFY_THROWS_EXCEPTION(DbError, DesactivarAtributosTipo(shop.c(), ProgramType::Supermercado));
+    UpgradeProcedureSet procedures(shop.c(), ProgramType::Perfumeria);
+    QVERIFY_THROWS_EXCEPTION(DbError, ActualizarEstructura(shop.c(), ProgramType::Perfumeria, procedures));
 }
 
 QTEST_GUILESS_MAIN(TestAttributes)

@@ -153,7 +153,7 @@ void TestDefaultData::ticketTemplate()
                          tienda);
     }
     RunState state;
-    state.TipoPrograma = type;
+    state.TipoPrograma = ProgramType::parse(type);
     state.NombrePais = country;
 
     ComprobarPlantillaTicket(shop.c(), state);
@@ -169,7 +169,7 @@ void TestDefaultData::existingTemplateIsLeftAlone()
     shop.c().execute(u"insert into opciones (nombre) values (?)"_s, {u"Sol"_s});
     shop.c().execute(u"insert into DatosImpresion (NumLinea,Contenido) values (?,?)"_s, {3, u"Mi ticket"_s});
     RunState state;
-    state.TipoPrograma = u"PELUQUERIA"_s;
+    state.TipoPrograma = ProgramType::Peluqueria;
 
     ComprobarPlantillaTicket(shop.c(), state);
 

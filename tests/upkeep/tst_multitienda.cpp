@@ -19,7 +19,7 @@ namespace {
 RunState shopState(bool multitienda, const QString& tienda)
 {
     RunState state;
-    state.TipoPrograma = u"PELUQUERIA"_s;
+    state.TipoPrograma = ProgramType::Peluqueria;
     state.Multitienda = multitienda;
     state.NombreTienda = tienda;
     return state;

@@ -32,17 +32,22 @@ qint64 windowsColour(int r, int g, int b)
     return qint64(b) << 16 | qint64(g) << 8 | qint64(r);
 }
 
-QString shopName(const QString& type)
+QString shopName(ProgramType type)
 {
-    if (type == u"PELUQUERIA")
+    switch (type.kind()) {
+    case ProgramType::Peluqueria:
         return u"Peluquería Marisol"_s;
-    if (type == u"ESTETICA" || type == u"SPA" || type == u"CLINICAS")
+    case ProgramType::Estetica:
+    case ProgramType::Spa:
+    case ProgramType::Clinicas:
         return u"Centro de Estética Aurora"_s;
-    if (type == u"SUPERMERCADO")
+    case ProgramType::Supermercado:
         return u"Supermercado La Plaza"_s;
-    if (type == u"PANADERIA")
+    case ProgramType::Panaderia:
         return u"Panadería El Trigal"_s;
-    return u"Comercial El Puerto"_s;
+    default:
+        return u"Comercial El Puerto"_s;
+    }
 }
 
 void makeFolder(const QString& path)
@@ -197,7 +202,7 @@ void create(const DemoShopOptions& o)
     const QString photos = QDir(o.folder).filePath(u"fotos"_s);
     makeFolder(photos);
 
-    const QString shopFile = QDir(o.folder).absoluteFilePath(o.type + u".db"_s);
+    const QString shopFile = QDir(o.folder).absoluteFilePath(o.type.code() + u".db"_s);
     ConnectionParams params;
     if (o.postgres) {
         params = *o.postgres;

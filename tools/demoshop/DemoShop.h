@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramType.h"
 #include "db/ConnectionParams.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 struct DemoShopOptions
 {
     QString folder;
-    QString type = QStringLiteral("PELUQUERIA");
+    ProgramType type = ProgramType::Peluqueria;
     // Replace an existing demo database instead of refusing.
     bool replace = false;
     // A PostgreSQL database (that exists and is empty) in place of the SQLite file.

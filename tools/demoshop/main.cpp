@@ -50,7 +50,12 @@ int main(int argc, char** argv)
 
     DemoShopOptions options;
     options.folder = QDir(parser.positionalArguments().constFirst()).absolutePath();
-    options.type = parser.value(type).toUpper();
+    const std::optional<ProgramType> chosen = ProgramType::fromCode(parser.value(type).toUpper());
+    if (!chosen) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(ProgramType::unknownCodeText(parser.value(type))));
+        return 2;
+    }
+    options.type = *chosen;
     options.replace = parser.isSet(replace);
     bool productsOk = false;
     bool facturasOk = false;

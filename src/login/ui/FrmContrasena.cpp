@@ -85,7 +85,7 @@ StripLayout FrmContrasena::formStrip() const
 void FrmContrasena::PantallaInicial()
 {
     const RunState& state = m_e.state;
-    const ProgramTypeInfo& type = programTypeInfo(state.TipoPrograma);
+    const ProgramTypeInfo& type = state.TipoPrograma.info();
     Ui::FrmContrasena& ui = *m_ui;
 
     m_frames = formStrip().layOut(state.TipoPrograma, state.FotosCarrusel);

@@ -127,13 +127,13 @@ void LoginForm::setTitleAndCompany()
 
 void LoginForm::ColorearMe()
 {
-    RunState& state = m_e.state;
+    const RunState& state = m_e.state;
     ColourScheme& colours = m_e.components.colours;
     colours.Apply(*this, state.EsquemaColor, m_e.conn);
     m_focusColour = colours.FocusColour(m_e.conn, state.EsquemaColor);
     colourOwn();
 
-    CargarColoresEmpleados(m_e.conn, state, m_e.components.suite, colours);
+    m_e.run.setEmployeeColours(employeeColours(m_e.conn, m_e.components.suite, colours));
     const QList<FichaPanel> cards = CargarEmpleados(m_e.conn, state);
     PanelEmpleados& panel = *m_c.panel;
     panel.setColor1(m_c.cmd_Salir->palette().color(QPalette::Button));

@@ -178,7 +178,7 @@ void FrmPrincipal::drawDesignPictures()
 void FrmPrincipal::PantallaInicial()
 {
     Environment& e = environment();
-    const QString& type = e.state.TipoPrograma;
+    const ProgramType type = e.state.TipoPrograma;
     prepareStrip();
 
     if (loadFlag(*m_ui->Bandera))
@@ -202,7 +202,7 @@ void FrmPrincipal::PantallaInicial()
     case MenuClinicalHistory::None:
         break;
     }
-    if (programTypeInfo(type).kmoEdition) {
+    if (type.info().kmoEdition) {
         m_ui->Label1_0->clear();
         m_ui->Label1_1->setText(e.settings.kmoWebAddress());
     }

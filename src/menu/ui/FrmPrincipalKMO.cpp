@@ -62,7 +62,7 @@ void FrmPrincipalKMO::PantallaInicial()
         = titlePrincipalKMO(state.TipoPrograma, state.FechaActualizacion, e.platform.product.version());
     setWindowTitle(title);
     m_ui->lblNomPrograma->setText(title);
-    m_ui->lblNomProgramaAux->setText(TituloEdicion(state.TipoPrograma));
+    m_ui->lblNomProgramaAux->setText(state.TipoPrograma.editionTitle());
     m_ui->lblUser->setText(userTextKMO(m_ui->lblUser->text(), state.UsuarioActual));
     m_ui->lblNomEmpresa->setText(state.NombreEmpresa);
 }

@@ -35,7 +35,7 @@ FrmAceptarActualizaciones::FrmAceptarActualizaciones(Environment& e, QWidget* pa
     // Branding: the maker's panel and the edition's panel.
     m_ui->Image2->setPixmap(themeIcon(u"software-update-available"_s, m_ui->Image2->size(), u"Q"_s));
     m_ui->Label20->setText(m_e.settings.makerWeb());
-    const QString edition = TituloEdicion(m_e.state.TipoPrograma);
+    const QString edition = m_e.state.TipoPrograma.editionTitle();
     m_ui->Image4->setPixmap(drawnImage(edition, colourFromNumber(0xF7E7D9), m_ui->Image4->size()));
     m_ui->Label1->setText(edition);
     m_ui->Command1->setIcon(themeIcon(u"window-close"_s, QSize(64, 64), u"Cerrar"_s));
@@ -56,14 +56,14 @@ FrmAceptarActualizaciones::~FrmAceptarActualizaciones() = default;
 
 void FrmAceptarActualizaciones::Form_Load()
 {
-    RunState& state = m_e.state;
-    if (programTypeInfo(state.TipoPrograma).kmoEdition) {
+    const RunState& state = m_e.state;
+    if (state.TipoPrograma.info().kmoEdition) {
         m_ui->lblPrograma->setText(u"Generico"_s);
         m_ui->Frame8->setVisible(false);
         m_ui->Frame1->move(m_ui->Frame8->pos());
         m_ui->Frame1->setVisible(true);
     } else {
-        m_ui->lblPrograma->setText(state.TipoPrograma);
+        m_ui->lblPrograma->setText(state.TipoPrograma.code());
     }
 
     m_e.components.colours.Apply(*this, state.EsquemaColor, m_e.conn);
@@ -79,12 +79,12 @@ void FrmAceptarActualizaciones::Form_Load()
 
 void FrmAceptarActualizaciones::chkActualizaciones_Click(bool checked)
 {
-    changeUpdateSearch(m_e.conn, m_e.state, checked);
+    changeUpdateSearch(m_e.conn, m_e.run, checked);
 }
 
 void FrmAceptarActualizaciones::Command4_Click()
 {
-    acceptUpdateSearch(m_e.conn, m_e.state, m_e.components.launcher);
+    acceptUpdateSearch(m_e.conn, m_e.run, m_e.components.launcher);
     close();
 }
 

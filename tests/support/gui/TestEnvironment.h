@@ -28,9 +28,9 @@ public:
     explicit TestDataConnector(ConnectionParams params)
         : m_params(std::move(params))
     { }
-    void Connect(const QString& type, Connection& connection) override
+    void Connect(ProgramType type, Connection& connection) override
     {
-        orderTypes.append(type);
+        orderTypes.append(type.code());
         if (failures > 0) {
             --failures;
             throw DbError(QStringLiteral("No se puede abrir la base de datos (prueba)."));
@@ -56,7 +56,9 @@ struct TestEnvironment : TestShop
 {
     QTemporaryDir folder;
     FakePlatform fake;
-    RunState state;
+    RunStateOwner run;
+    // What a test arranges before the form or the start it drives.
+    RunState& state = run.fillAtStart();
     InstallationSettings settings;
     MessageBox messages;
     TestDataConnector connector;
@@ -72,7 +74,7 @@ struct TestEnvironment : TestShop
         connector,  launcher, suite,
         translator, scaler,   font,
         access,     colours,  [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
-    Environment environment {state, c(), fake.platform(), settings, messages, components, windows};
+    Environment environment {run, c(), fake.platform(), settings, messages, components, windows};
 
     explicit TestEnvironment(Backend backend, const QString& type = QStringLiteral("PELUQUERIA"),
                              bool withBaseSchema = true)
@@ -94,7 +96,7 @@ struct TestEnvironment : TestShop
             }
             return ProcessLauncher::RunResult {true, true, 0, {}};
         };
-        state.TipoPrograma = type;
+        state.TipoPrograma = ProgramType::parse(type);
         state.IdentificadorTerminal = suite.identifier;
         state.CodigoEquipo = suite.machineCode;
         state.CarpetaFotos = folder.path() + QStringLiteral("/Fotos");
