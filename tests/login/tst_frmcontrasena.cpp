@@ -88,7 +88,9 @@ private Q_SLOTS:
         QCOMPARE(l.t.fake.visibility.watched.size(), 1);
         QTimer& strip = form.strip().tmrImagenes();
         QVERIFY(strip.isActive());
-        QTest::qWait(60);
+        // A few ticks of the pause gone by (the strip may restart its wait
+        // while the form settles).
+        QTRY_VERIFY_WITH_TIMEOUT(strip.interval() - strip.remainingTime() >= 3 * Carousel::kIntervalMs, 5000);
 
         l.t.fake.visibility.report(WindowVisibility::Sight::Blanked);
         QVERIFY(form.timers().paused());
