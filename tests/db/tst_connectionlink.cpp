@@ -81,7 +81,7 @@ private Q_SLOTS:
             QVERIFY_THROWS_EXCEPTION(DbError, conn.execute(u"insert into cobros values (2, 20)"_s));
             QVERIFY_THROWS_EXCEPTION(DbError, conn.execute(u"insert into cobros values (3, 30)"_s));
             // A read inside the lost transaction is not answered by a new session either.
-            QVERIFY_THROWS_EXCEPTION(DbError, conn.query(u"select * from cobros"_s));
+            QVERIFY_THROWS_EXCEPTION(DbError, static_cast<void>(conn.query(u"select * from cobros"_s)));
             QVERIFY_THROWS_EXCEPTION(DbError, t.commit());
         }
         QVERIFY(!conn.inTransaction());
@@ -149,7 +149,7 @@ private Q_SLOTS:
         conn.open(db->params());
         conn.close();
         QVERIFY(!conn.isOpen());
-        QVERIFY_THROWS_EXCEPTION(DbError, conn.query(u"select 1"_s));
+        QVERIFY_THROWS_EXCEPTION(DbError, static_cast<void>(conn.query(u"select 1"_s)));
         QVERIFY(!conn.isOpen());
     }
 };
