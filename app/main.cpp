@@ -2,6 +2,7 @@
 #include "common/Error.h"
 #include "common/InstallationSettings.h"
 #include "common/LogCategories.h"
+#include "common/PictureReader.h"
 #include "common/ProgramPaths.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
@@ -19,7 +20,7 @@
 #include "db/Connection.h"
 #include "gui/Application.h"
 #include "gui/FontWarmUp.h"
-#include "gui/Images.h"
+#include "gui/IconCache.h"
 #include "gui/MessageBox.h"
 #include "gui/ProgramExit.h"
 #include "gui/ProgramWindows.h"
@@ -187,6 +188,126 @@ std::optional<QString> switchToChosenType(int argc, char** argv, const QString& 
     return std::nullopt;
 }
 
+// Settings of the process for a program that stays open all day; before
+// anything starts a thread or reads the display.
+void tuneForAllDayUse()
+{
+    // Under X the picture strips repaint a small area some sixty times a
+    // second while they slide, all day long. Through shared memory (MIT-SHM)
+    // every such repaint waits for the X server to finish reading it, which
+    // here doubled the processor time of the idle menu (and of the X server);
+    // plain requests cost a few milliseconds more once, for the first paint.
+    qputenv("QT_XCB_NO_MITSHM", "1");
+    // Large blocks (decoded photos, the window's backing store) are mapped
+    // on their own and given back when freed. glibc otherwise raises that
+    // threshold after the first such block is freed, and from then on every
+    // photo the strip swaps in is decoded on the heap, whose pages stay
+    // resident: the idle menu's memory crept up over its first swaps.
+    mallopt(M_MMAP_THRESHOLD, kMappedBlock);
+}
+
+// The suite components, created once for the run.
+struct SuiteParts
+{
+    SuiteParts(Platform& platform, const InstallationSettings& settings, MessageService& messages,
+               const QString& terminal)
+        : connector(applicationNameFor(terminal))
+        , launcher(platform, QString::fromUtf16(OdbcDataConnector::dataSourceName), messages)
+        , suite(platform, settings, choices)
+    { }
+
+    OdbcDataConnector connector;
+    SuiteModuleLauncher launcher;
+    WidgetChoicePresenter choices;
+    TerminalSuiteUtil suite;
+    WidgetFormTranslator translator;
+    WidgetFormScaler scaler;
+    WidgetFormFont font;
+    WidgetFormAccess access;
+    WidgetColourScheme colours;
+    Components components {
+        connector,  launcher, suite,
+        translator, scaler,   font,
+        access,     colours,  [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
+};
+
+// The background services that the forms reach through the environment, each
+// with the thread it owns: pictures read ahead, icons drawn ahead. Made after
+// the application object and gone before it (their pictures must not outlive
+// it).
+struct BackgroundServices
+{
+    explicit BackgroundServices(Platform& platform)
+    {
+        // Theme icons drawn once are kept in the user's cache folder (~/.cache).
+        if (const QString cache = platform.workstation.cacheFolder(); !cache.isEmpty())
+            icons.useFolder(cache + u"/iconos"_s);
+    }
+
+    PictureReader pictures;
+    IconCache icons;
+};
+
+// The start, then the menu's event loop until the program ends. A start that
+// fails says why and ends the program with status 1.
+int startAndRun(Application& app, Environment& environment)
+{
+    try {
+        if (Main(environment) == StartupResult::OtherCopyRunning) {
+            qCInfo(lcStartup) << "Otra copia del programa ya está abierta en este puesto: esta termina";
+            return 0;
+        }
+    } catch (const Error& e) {
+        endFailedStart(environment, e.userText());
+        return 1;
+    } catch (const std::exception& e) {
+        endFailedStart(environment, QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+    const int code = app.exec();
+    qCInfo(lcStartup).noquote() << u"Fin del programa (estado %1)"_s.arg(code);
+    return code;
+}
+
+// The menu: the run's parts, created in the order they depend on each other
+// and destroyed the other way round.
+int runMenu(int argc, char** argv, const QString& productName)
+{
+    tuneForAllDayUse();
+    // Fontconfig loads its configuration and font list on a thread of its own
+    // while Qt sets itself up and the start reads the database; the first
+    // window waits for it, a bounded time, before it builds anything with text.
+    FontWarmUp fontWarmUp;
+    Application app(argc, argv);
+    // Qt destroys fontconfig's configuration with the application object:
+    // the thread is done before that.
+    const auto waitForFonts = qScopeGuard([&fontWarmUp] { fontWarmUp.wait(); });
+    MessageBox messages;
+    Installation installation(productName);
+    Platform platform = installation.linux.platform();
+    const InstallationSettings& settings = installation.settings;
+    const QString terminal = terminalIdentifierFor(platform, settings);
+    logStart(platform, terminal, {});
+
+    SuiteParts suite(platform, settings, messages, terminal);
+    BackgroundServices background(platform);
+    RunStateOwner run;
+    Connection conn;
+    ProgramWindows windows(platform.clock);
+    Environment environment {run,
+                             conn,
+                             platform,
+                             settings,
+                             messages,
+                             suite.components,
+                             windows,
+                             background.pictures,
+                             background.icons};
+    registerForms(windows, environment);
+    windows.setBeforeFirstWindow([&fontWarmUp] { fontWarmUp.waitUntilReady(std::chrono::seconds(2)); });
+    return startAndRun(app, environment);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -214,72 +335,5 @@ int main(int argc, char** argv)
     }
     if (asksOrder(argc, argv))
         return commandLine(argc, argv, productName);
-
-    // Under X the picture strips repaint a small area some sixty times a
-    // second while they slide, all day long. Through shared memory (MIT-SHM)
-    // every such repaint waits for the X server to finish reading it, which
-    // here doubled the processor time of the idle menu (and of the X server);
-    // plain requests cost a few milliseconds more once, for the first paint.
-    qputenv("QT_XCB_NO_MITSHM", "1");
-    // Large blocks (decoded photos, the window's backing store) are mapped
-    // on their own and given back when freed. glibc otherwise raises that
-    // threshold after the first such block is freed, and from then on every
-    // photo the strip swaps in is decoded on the heap, whose pages stay
-    // resident: the idle menu's memory crept up over its first swaps.
-    mallopt(M_MMAP_THRESHOLD, kMappedBlock);
-    // Fontconfig loads its configuration and font list on a thread of its own
-    // while Qt sets itself up and the start reads the database; the first
-    // window waits for it, a bounded time, before it builds anything with text.
-    FontWarmUp fontWarmUp;
-    Application app(argc, argv);
-    // Qt destroys fontconfig's configuration with the application object:
-    // the thread is done before that.
-    const auto waitForFonts = qScopeGuard([&fontWarmUp] { fontWarmUp.wait(); });
-    MessageBox messages;
-    Installation installation(productName);
-    Platform platform = installation.linux.platform();
-    // Theme icons drawn once are kept in the user's cache folder (~/.cache).
-    if (const QString cache = platform.workstation.cacheFolder(); !cache.isEmpty())
-        useIconFolder(cache + u"/iconos"_s);
-    const InstallationSettings& settings = installation.settings;
-
-    // The suite components, created once for the run.
-    const QString terminal = terminalIdentifierFor(platform, settings);
-    logStart(platform, terminal, {});
-    OdbcDataConnector connector(applicationNameFor(terminal));
-    SuiteModuleLauncher launcher(platform, QString::fromUtf16(OdbcDataConnector::dataSourceName), messages);
-    WidgetChoicePresenter choices;
-    TerminalSuiteUtil suite(platform, settings, choices);
-    WidgetFormTranslator translator;
-    WidgetFormScaler scaler;
-    WidgetFormFont font;
-    WidgetFormAccess access;
-    WidgetColourScheme colours;
-    Components components {
-        connector,  launcher, suite,
-        translator, scaler,   font,
-        access,     colours,  [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
-
-    RunStateOwner run;
-    Connection conn;
-    ProgramWindows windows(platform.clock);
-    Environment environment {run, conn, platform, settings, messages, components, windows};
-    registerForms(windows, environment);
-    windows.setBeforeFirstWindow([&fontWarmUp] { fontWarmUp.waitUntilReady(std::chrono::seconds(2)); });
-
-    try {
-        if (Main(environment) == StartupResult::OtherCopyRunning) {
-            qCInfo(lcStartup) << "Otra copia del programa ya está abierta en este puesto: esta termina";
-            return 0;
-        }
-    } catch (const Error& e) {
-        endFailedStart(environment, e.userText());
-        return 1;
-    } catch (const std::exception& e) {
-        endFailedStart(environment, QString::fromLocal8Bit(e.what()));
-        return 1;
-    }
-    const int code = app.exec();
-    qCInfo(lcStartup).noquote() << u"Fin del programa (estado %1)"_s.arg(code);
-    return code;
+    return runMenu(argc, argv, productName);
 }

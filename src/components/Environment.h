@@ -13,8 +13,10 @@ class FormAccess;
 class FormFont;
 class FormScaler;
 class FormTranslator;
+class IconCache;
 class InstallationSettings;
 class MessageService;
+class PictureReader;
 class ModuleLauncher;
 class RecordWriter;
 class SuiteUtil;
@@ -49,6 +51,10 @@ struct Environment
     MessageService& messages;
     Components& components;
     Windows& windows;
+    // The background services of the run, each with a thread of its own that
+    // the object owns and ends (docs/architecture.md, "Threads").
+    PictureReader& pictures;
+    IconCache& icons;
     // The run's state as everything after the start reads it.
     const RunState& state = run.state();
 };

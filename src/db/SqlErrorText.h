@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QString>
 
+#include <optional>
+
 // The text of a database error as a technician reads it: the driver's
 // description followed by the database's own message.
 inline QString sqlErrorText(const QSqlError& error)
@@ -16,14 +18,15 @@ inline QString sqlErrorText(const QSqlError& error)
     return driver + QLatin1String(": ") + database;
 }
 
-// SQLite's primary result code from a driver's native code; `isSqlite` false
-// when the code is not SQLite's (PostgreSQL's SQLSTATE has five characters,
-// digits only for many, such as 23505 or 53100).
-inline int sqliteResultCode(const QString& code, bool* isSqlite)
+// SQLite's primary result code from a driver's native code; none when the
+// code is not SQLite's (PostgreSQL's SQLSTATE has five characters, digits only
+// for many, such as 23505 or 53100).
+inline std::optional<int> sqliteResultCode(const QString& code)
 {
     bool numeric = false;
     const int value = code.size() < 5 ? code.toInt(&numeric) : 0;
-    *isSqlite = numeric;
+    if (!numeric)
+        return std::nullopt;
     return value & 0xff;
 }
 
@@ -36,10 +39,8 @@ inline QString machineFaultCause(const QSqlError& error)
     if (!error.isValid())
         return {};
     const QString code = error.nativeErrorCode();
-    bool numeric = false;
-    const int sqlite = sqliteResultCode(code, &numeric);
-    if (numeric) {
-        switch (sqlite) {
+    if (const std::optional<int> sqlite = sqliteResultCode(code)) {
+        switch (*sqlite) {
         case 13: // SQLITE_FULL
             return u"el disco está lleno"_s;
         case 10: // SQLITE_IOERR
@@ -88,10 +89,8 @@ inline QString contentFaultCause(const QSqlError& error)
         return {};
     const QString code = error.nativeErrorCode();
     const QString text = error.databaseText() + u' ' + error.driverText();
-    bool numeric = false;
-    const int sqlite = sqliteResultCode(code, &numeric);
-    if (numeric) {
-        switch (sqlite) {
+    if (const std::optional<int> sqlite = sqliteResultCode(code)) {
+        switch (*sqlite) {
         case 5: // SQLITE_BUSY
         case 6: // SQLITE_LOCKED
             return u"otro puesto está usando la base de datos; vuelva a intentarlo"_s;

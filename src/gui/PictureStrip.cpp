@@ -13,10 +13,11 @@
 using namespace Qt::StringLiterals;
 
 PictureStrip::PictureStrip(QObject& owner, std::array<QWidget*, 2> frames, QStringList photos,
-                           FrameImage image)
+                           PictureReader& pictures, FrameImage image)
     : QObject(&owner)
     , m_frames(frames)
     , m_photos(std::move(photos))
+    , m_pictures(pictures)
     , m_image(std::move(image))
     , m_timer(new QTimer(this))
     , m_wait(*m_timer)
@@ -88,7 +89,7 @@ void PictureStrip::rescale(double factor)
 void PictureStrip::apply(const Carousel::Step& step)
 {
     if (step.photo > 0)
-        setPhoto(m_image(step.photoFrame), m_photos.value(step.photo - 1));
+        setPhoto(m_image(step.photoFrame), m_photos.value(step.photo - 1), m_pictures);
     if (step.moved || step.change)
         placeFrames();
 }

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 
+class PictureReader;
 class QLabel;
 class QTimer;
 class QWidget;
@@ -30,8 +31,9 @@ public:
     using FrameImage = std::function<QLabel&(int frame)>;
 
     // `frames[0]` is in front at the start. The strip's timer, a child named
-    // tmrImagenes, runs from now on.
-    PictureStrip(QObject& owner, std::array<QWidget*, 2> frames, QStringList photos, FrameImage image);
+    // tmrImagenes, runs from now on. Photos are read through `pictures`.
+    PictureStrip(QObject& owner, std::array<QWidget*, 2> frames, QStringList photos, PictureReader& pictures,
+                 FrameImage image);
 
     // While the pointer is on one of `photos`, the pause starts again at every
     // tick.
@@ -66,6 +68,7 @@ private:
 
     std::array<QWidget*, 2> m_frames;
     QStringList m_photos;
+    PictureReader& m_pictures;
     FrameImage m_image;
     QTimer* m_timer;
     CarouselWait m_wait;

@@ -7,13 +7,14 @@
 #include <QFrame>
 #include <QLabel>
 
-std::array<QFrame*, 2> StripLayout::layOut(ProgramType tipoPrograma, const QStringList& photos) const
+std::array<QFrame*, 2> StripLayout::layOut(ProgramType tipoPrograma, const QStringList& photos,
+                                           PictureReader& pictures) const
 {
     const ProgramTypeInfo& type = tipoPrograma.info();
     const int photoCount = int(photos.size());
     if (photoCount > 1) {
-        setPhoto(*Image2, photos.at(Carousel::firstPhoto(1, photoCount) - 1));
-        setPhoto(*Image7, photos.at(Carousel::firstPhoto(0, photoCount) - 1));
+        setPhoto(*Image2, photos.at(Carousel::firstPhoto(1, photoCount) - 1), pictures);
+        setPhoto(*Image7, photos.at(Carousel::firstPhoto(0, photoCount) - 1), pictures);
     }
 
     frIMG1->move(0, frIMG1->y());

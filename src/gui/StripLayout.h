@@ -6,6 +6,7 @@
 
 #include <array>
 
+class PictureReader;
 class QFrame;
 class QLabel;
 
@@ -42,7 +43,8 @@ struct StripLayout
     // pair's left edge and the others hidden. With more than one photo, the
     // first two go to Image7 (photo 2, in front) and Image2 (photo 1, behind).
     // Returns the pair: [0] in front at the start, [1] behind it.
-    std::array<QFrame*, 2> layOut(ProgramType tipoPrograma, const QStringList& photos) const;
+    std::array<QFrame*, 2> layOut(ProgramType tipoPrograma, const QStringList& photos,
+                                  PictureReader& pictures) const;
 
     // The label that receives the photos of `frame`: Image2 in frIMG2, Image7
     // for every other frame.

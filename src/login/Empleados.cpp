@@ -1,7 +1,7 @@
 #include "login/Empleados.h"
 
 #include "common/Error.h"
-#include "common/PreloadedImages.h"
+#include "common/PictureReader.h"
 #include "common/ProgramPaths.h"
 #include "common/RunState.h"
 #include "db/Connection.h"
@@ -85,14 +85,14 @@ QList<FichaPanel> CargarEmpleados(Connection& conn, const RunState& state)
     return cards;
 }
 
-void preloadEmployeePhotos(Connection& conn, const RunState& state)
+void preloadEmployeePhotos(Connection& conn, const RunState& state, PictureReader& pictures)
 {
     // A few only: every thread started here competes with the form being
     // built for the two cores, and the panel shows its first tiles first.
     constexpr int kEmployeePhotosAhead = 6;
     const QList<FichaPanel> cards = CargarEmpleados(conn, state);
     for (qsizetype i = 0; i < cards.size() && i < kEmployeePhotosAhead; ++i)
-        preloadImage(cards.at(i).Imagen);
+        pictures.preload(cards.at(i).Imagen);
 }
 
 std::optional<QString> ClaveEmpleado(Connection& conn, const QString& code)

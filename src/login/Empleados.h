@@ -6,6 +6,7 @@
 #include <optional>
 
 class Connection;
+class PictureReader;
 struct RunState;
 
 // One tile of the employee panel. The login fills Color, Imagen, Texto and Id;
@@ -31,9 +32,9 @@ struct FichaPanel
 // A database error gives no employee rows; it never stops the caller.
 QList<FichaPanel> CargarEmpleados(Connection& conn, const RunState& state);
 
-// Starts reading the photos of the first six tiles in threads of their own,
-// so that a login built next takes them ready.
-void preloadEmployeePhotos(Connection& conn, const RunState& state);
+// Starts reading the photos of the first six tiles through `pictures`, so
+// that a login built next takes them ready.
+void preloadEmployeePhotos(Connection& conn, const RunState& state, PictureReader& pictures);
 
 // The stored password of the employee with this code: empty text when the
 // employee has none (Null) or does not exist. nullopt when it could not be read

@@ -117,8 +117,9 @@ int update(Platform& platform, const InstallationSettings& settings, DataConnect
 
     Connection conn;
     ConsoleMessages messages(errors);
-    QString error;
-    switch (connectWithRepair(connector, conn, state.TipoPrograma, platform, settings, messages, &error)) {
+    ConnectionAttempt attempt
+        = connectWithRepair(connector, conn, state.TipoPrograma, platform, settings, messages);
+    switch (attempt.result) {
     case ConnectionResult::Direct:
         output << u"Conexión con la base de datos: abierta"_s << Qt::endl;
         break;
@@ -127,7 +128,8 @@ int update(Platform& platform, const InstallationSettings& settings, DataConnect
                << OdbcDataConnector::sourceName() << u"»"_s << Qt::endl;
         break;
     case ConnectionResult::Impossible:
-        errors << u"No se puede abrir la base de datos: "_s << error.replace(u"\n\n"_s, u"\n"_s) << Qt::endl;
+        errors << u"No se puede abrir la base de datos: "_s << attempt.lastError.replace(u"\n\n"_s, u"\n"_s)
+               << Qt::endl;
         return 1;
     }
 

@@ -6,7 +6,7 @@
 #include "common/InstallationSettings.h"
 #include "common/LogCategories.h"
 #include "common/MessageService.h"
-#include "common/PreloadedImages.h"
+#include "common/PictureReader.h"
 #include "common/ProgramPaths.h"
 #include "common/ProgramType.h"
 #include "common/RunState.h"
@@ -56,15 +56,15 @@ constexpr auto kSplashPause = 100ms;
 constexpr auto kCoverPause = 50ms;
 constexpr int kCoverWaits = 100;
 
-bool tryConnect(DataConnector& connector, Connection& conn, ProgramType type, QString* error)
+// Connects through the connection component: why it failed, or nothing when
+// it connected.
+std::optional<QString> connectFailure(DataConnector& connector, Connection& conn, ProgramType type)
 {
     try {
         connector.Connect(type, conn);
-        return true;
+        return std::nullopt;
     } catch (const Error& e) {
-        if (error)
-            *error = e.userText();
-        return false;
+        return e.userText();
     }
 }
 
@@ -113,9 +113,9 @@ std::optional<QString> whyNotShopDatabase(Connection& conn)
 
 } // namespace
 
-ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, ProgramType type,
-                                   Platform& platform, const InstallationSettings& settings,
-                                   MessageService& messages, QString* lastError)
+ConnectionAttempt connectWithRepair(DataConnector& connector, Connection& conn, ProgramType type,
+                                    Platform& platform, const InstallationSettings& settings,
+                                    MessageService& messages)
 {
     // The reports data source that the start writes into, for a workstation
     // set up by the package.
@@ -129,16 +129,21 @@ ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, P
         qCWarning(lcDb).noquote().nospace() << u"Origen de datos «%1»: no existe"_s.arg(name);
     // Every way out says on record how the database was reached, or why not.
     QString why;
-    const auto result = [&why, lastError](ConnectionResult r) {
+    const auto result = [&why](ConnectionResult r) {
         if (r == ConnectionResult::Impossible)
             qCCritical(lcDb).noquote().nospace() << u"La base de datos no se abre: "_s << why;
         else
             qCInfo(lcDb) << (r == ConnectionResult::Direct
                                  ? "Base de datos abierta"
                                  : "Base de datos abierta tras reparar el origen de datos");
-        if (lastError && !why.isEmpty())
-            *lastError = why;
-        return r;
+        return ConnectionAttempt {r, why};
+    };
+    // Connects; a failure's text becomes the last one.
+    const auto connected = [&] {
+        const std::optional<QString> failure = connectFailure(connector, conn, type);
+        if (failure)
+            why = *failure;
+        return !failure;
     };
     // The database reached, unless it is not a shop's.
     const auto shopOrImpossible = [&why, &conn](ConnectionResult reached) {
@@ -148,7 +153,7 @@ ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, P
         }
         return reached;
     };
-    if (tryConnect(connector, conn, type, &why) || databaseRightAfterFailure(conn, type))
+    if (connected() || databaseRightAfterFailure(conn, type))
         return result(shopOrImpossible(ConnectionResult::Direct));
     conn.close();
     if (!repairableDataSource(source, ProgramPaths::shopDatabase(platform.product, type)))
@@ -162,8 +167,7 @@ ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, P
             why = e.userText();
             return result(ConnectionResult::Impossible);
         }
-        return result(tryConnect(connector, conn, type, &why) ? ConnectionResult::AfterRepair
-                                                              : ConnectionResult::Impossible);
+        return result(connected() ? ConnectionResult::AfterRepair : ConnectionResult::Impossible);
     }
     qCWarning(lcDb).noquote().nospace() << u"Reparación del origen de datos «%1» (%2)"_s.arg(name, why);
     try {
@@ -172,20 +176,18 @@ ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, P
         // The data source stays as it was; the retry below still takes place.
         messages.show(u"Portalyx"_s, error.userText(), MessageIcon::Warning, MessageButtons::Ok);
     }
-    return result(tryConnect(connector, conn, type, &why) ? shopOrImpossible(ConnectionResult::AfterRepair)
-                                                          : ConnectionResult::Impossible);
+    return result(connected() ? shopOrImpossible(ConnectionResult::AfterRepair)
+                              : ConnectionResult::Impossible);
 }
 
 bool connectWithRepair(Environment& e)
 {
-    QString reason;
-    if (connectWithRepair(e.components.connector, e.conn, e.state.TipoPrograma, e.platform, e.settings,
-                          e.messages, &reason)
-        != ConnectionResult::Impossible)
-        return true;
     // The notice speaks to the shop's staff; why the database was not reached
-    // is for the technician, on standard error and in the log (written above).
-    return false;
+    // is for the technician, on standard error and in the log (written there).
+    return connectWithRepair(e.components.connector, e.conn, e.state.TipoPrograma, e.platform, e.settings,
+                             e.messages)
+               .result
+        != ConnectionResult::Impossible;
 }
 
 bool showCover(Environment& e)
@@ -219,17 +221,17 @@ namespace {
 // The pictures that the login and the menu show first, read while the start
 // goes on: the first two photos of the strip (when it has more than one) and
 // the shop's logo.
-void preloadFirstFormPictures(const RunState& state)
+void preloadFirstFormPictures(const RunState& state, PictureReader& pictures)
 {
     if (state.FotosCarrusel.size() > 1) {
-        preloadImage(state.FotosCarrusel.at(0));
-        preloadImage(state.FotosCarrusel.at(1));
+        pictures.preload(state.FotosCarrusel.at(0));
+        pictures.preload(state.FotosCarrusel.at(1));
     }
     if (state.LogoEmpresa.isEmpty())
         return;
     // A name that leads out of the photos folder is never read.
-    ignoreFailure<Error>(lcStartup(), "El logotipo no se lee por adelantado", [&state] {
-        preloadImage(ProgramPaths::resolve(state.CarpetaFotos, state.LogoEmpresa));
+    ignoreFailure<Error>(lcStartup(), "El logotipo no se lee por adelantado", [&state, &pictures] {
+        pictures.preload(ProgramPaths::resolve(state.CarpetaFotos, state.LogoEmpresa));
     });
 }
 
@@ -343,10 +345,10 @@ StartupResult Main(Environment& e)
     components.launcher.ReleaseTerminal(conn, state.IdentificadorTerminal);
     CargarColoresEmpleados(conn, state, components.suite, components.colours);
     CargarFotos(state, e.platform);
-    preloadFirstFormPictures(state);
+    preloadFirstFormPictures(state, e.pictures);
     // The login's tiles read their photos while the rest of the start goes on.
     if (state.PedirContrasena)
-        preloadEmployeePhotos(conn, state);
+        preloadEmployeePhotos(conn, state, e.pictures);
     DetectarMigracion(conn, state, e.settings);
     SolicitarIntercambio(state, e.platform, e.settings);
     ImportarMensajesCaja(conn, state, e.platform.product.dataFolder(), lockWait);
@@ -367,6 +369,6 @@ StartupResult Main(Environment& e)
             {u"identificador = ?"_s, {state.IdentificadorTerminal}}, 0, {}, {}, {});
     }
     e.windows.showForm(firstForm.form);
-    forgetPreloadedImages();
+    e.pictures.forget();
     return StartupResult::FormShown;
 }

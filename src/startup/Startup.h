@@ -39,11 +39,16 @@ enum class ConnectionResult
 // repairableDataSource allows it (a failed repair is told through `messages`)
 // and tries once more. An entry that names a database, a file or a server, is
 // never repaired. A database that opens but is not a shop's (isShopDatabase)
-// is closed again and counts as not reached. Every error is absorbed;
-// `lastError` gets the text of the last failure.
-ConnectionResult connectWithRepair(DataConnector& connector, Connection& conn, ProgramType type,
-                                   Platform& platform, const InstallationSettings& settings,
-                                   MessageService& messages, QString* lastError = nullptr);
+// is closed again and counts as not reached. Every error is absorbed: the
+// attempt carries the text of the last failure.
+struct ConnectionAttempt
+{
+    ConnectionResult result;
+    QString lastError; // empty when nothing failed
+};
+ConnectionAttempt connectWithRepair(DataConnector& connector, Connection& conn, ProgramType type,
+                                    Platform& platform, const InstallationSettings& settings,
+                                    MessageService& messages);
 bool connectWithRepair(Environment& e);
 
 // Starts the splash "modPortada.exe" through the module launcher; when that

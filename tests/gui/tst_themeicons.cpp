@@ -1,7 +1,7 @@
 // Theme icons: drawn once, then kept for the run and in the cache folder
 // between runs; a changed theme, a damaged stored picture or a folder that
 // cannot be written never gives a wrong or missing icon.
-#include "gui/Images.h"
+#include "gui/IconCache.h"
 #include "gui/ThemeIconFile.h"
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <future>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -59,14 +60,15 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         m_folder = m_dir.path() + u"/iconos"_s;
-        useIconFolder(m_folder);
+        m_icons.emplace();
+        m_icons->useFolder(m_folder);
         if (QIcon::fromTheme(u"help-browser"_s).isNull())
             QSKIP("No icon theme installed (scripts/install-deps.sh installs Tango and Adwaita)");
     }
 
     void cleanup()
     {
-        useIconFolder({});
+        m_icons.reset();
         QDir(m_folder).removeRecursively();
     }
 
@@ -74,7 +76,7 @@ private Q_SLOTS:
     // (the run's pictures forgotten) reads the stored one, and only that.
     void savesAndReuses()
     {
-        const QPixmap first = themeIcon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
+        const QPixmap first = m_icons->icon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
         QCOMPARE(first.size(), QSize(45, 45));
         const QStringList files = savedFiles(m_folder);
         QCOMPARE(files.size(), 1);
@@ -86,17 +88,17 @@ private Q_SLOTS:
         QImage mark(45, 45, QImage::Format_ARGB32);
         mark.fill(Qt::red);
         QVERIFY(mark.save(files.first(), "PNG"));
-        useIconFolder(m_folder);
-        QCOMPARE(centre(themeIcon(u"help-browser"_s, QSize(45, 45))), QColor(Qt::red).rgb());
+        m_icons->useFolder(m_folder);
+        QCOMPARE(centre(m_icons->icon(u"help-browser"_s, QSize(45, 45))), QColor(Qt::red).rgb());
         // Another size is another picture.
-        QCOMPARE(themeIcon(u"help-browser"_s, QSize(30, 30)).size(), QSize(30, 30));
+        QCOMPARE(m_icons->icon(u"help-browser"_s, QSize(30, 30)).size(), QSize(30, 30));
         QCOMPARE(savedFiles(m_folder).size(), 2);
     }
 
     // A stored picture that cannot be read is drawn again and stored anew.
     void brokenFile()
     {
-        themeIcon(u"system-log-out"_s, QSize(40, 40));
+        m_icons->icon(u"system-log-out"_s, QSize(40, 40));
         const QStringList files = savedFiles(m_folder);
         QCOMPARE(files.size(), 1);
         QFile file(files.first());
@@ -104,8 +106,8 @@ private Q_SLOTS:
         file.write("no es una imagen");
         file.close();
 
-        useIconFolder(m_folder);
-        const QPixmap icon = themeIcon(u"system-log-out"_s, QSize(40, 40));
+        m_icons->useFolder(m_folder);
+        const QPixmap icon = m_icons->icon(u"system-log-out"_s, QSize(40, 40));
         QCOMPARE(icon.size(), QSize(40, 40));
         QVERIFY(!QImage(files.first()).isNull());
     }
@@ -114,14 +116,14 @@ private Q_SLOTS:
     // pictures are drawn afresh and the old ones go.
     void otherTheme()
     {
-        themeIcon(u"help-browser"_s, QSize(45, 45));
+        m_icons->icon(u"help-browser"_s, QSize(45, 45));
         const QStringList antes = savedFiles(m_folder);
         QCOMPARE(antes.size(), 1);
 
         const QString theme = QIcon::themeName();
         QIcon::setThemeName(theme == u"Tango"_s ? u"Adwaita"_s : u"Tango"_s);
-        useIconFolder(m_folder);
-        QCOMPARE(themeIcon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
+        m_icons->useFolder(m_folder);
+        QCOMPARE(m_icons->icon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
         QIcon::setThemeName(theme);
 
         const QStringList after = savedFiles(m_folder);
@@ -175,7 +177,7 @@ private Q_SLOTS:
                 if (drawn.isNull())
                     continue;
                 ++(file.scalable ? inThreadSvg : inThreadBitmap);
-                // themeIcon hands it over as a pixmap, as Qt draws it.
+                // The cache hands it over as a pixmap, as Qt draws it.
                 QVERIFY2(argb(QPixmap::fromImage(drawn).toImage())
                              == argb(QIcon::fromTheme(name).pixmap(size).toImage()),
                          qPrintable(u"%1 a %2 px"_s.arg(name).arg(side)));
@@ -191,19 +193,19 @@ private Q_SLOTS:
         QVERIFY(themeIconFile(themes, u"no-existe-en-ningun-tema"_s, 34).path.isEmpty());
     }
 
-    // An icon drawn ahead is stored by its thread and is what themeIcon gives.
+    // An icon drawn ahead is stored by its thread and is what the cache gives.
     void preloadedIsSavedAndUsed()
     {
-        preloadThemeIcon(u"help-browser"_s, QSize(45, 45));
+        m_icons->preload(u"help-browser"_s, QSize(45, 45));
         // The thread stores the picture without the application's thread drawing anything.
         QTRY_COMPARE_WITH_TIMEOUT(savedFiles(m_folder).size(), 1, 10000);
         const QImage saved(savedFiles(m_folder).first());
-        const QPixmap icon = themeIcon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
+        const QPixmap icon = m_icons->icon(u"help-browser"_s, QSize(45, 45), u"Ayuda"_s);
         const QImage expected = QIcon::fromTheme(u"help-browser"_s).pixmap(QSize(45, 45)).toImage();
         QCOMPARE(argb(icon.toImage()), argb(expected));
         QCOMPARE(argb(saved), argb(expected));
         // Already drawn: nothing more is drawn ahead.
-        preloadThemeIcon(u"help-browser"_s, QSize(45, 45));
+        m_icons->preload(u"help-browser"_s, QSize(45, 45));
         QCOMPARE(savedFiles(m_folder).size(), 1);
     }
 
@@ -211,21 +213,22 @@ private Q_SLOTS:
     // folder that cannot be made costs only the drawing.
     void withoutThemeOrFolder()
     {
-        const QPixmap letter = themeIcon(u"no-existe-en-ningun-tema"_s, QSize(32, 32), u"Zeta"_s);
+        const QPixmap letter = m_icons->icon(u"no-existe-en-ningun-tema"_s, QSize(32, 32), u"Zeta"_s);
         QCOMPARE(letter.size(), QSize(32, 32));
         QVERIFY(savedFiles(m_folder).isEmpty());
 
         QFile lock(m_dir.path() + u"/archivo"_s);
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.close();
-        useIconFolder(lock.fileName() + u"/iconos"_s);
-        QCOMPARE(themeIcon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
-        QCOMPARE(themeIcon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
+        m_icons->useFolder(lock.fileName() + u"/iconos"_s);
+        QCOMPARE(m_icons->icon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
+        QCOMPARE(m_icons->icon(u"help-browser"_s, QSize(45, 45)).size(), QSize(45, 45));
     }
 
 private:
     QTemporaryDir m_dir;
     QString m_folder;
+    std::optional<IconCache> m_icons;
 };
 
 QTEST_MAIN(TestThemeIcons)

@@ -47,7 +47,8 @@ struct Login
 {
     TestEnvironment t;
     RecordedMessages messages;
-    Environment e {t.run, t.c(), t.fake.platform(), t.settings, messages, t.components, t.windows};
+    Environment e {t.run,        t.c(),     t.fake.platform(), t.settings, messages,
+                   t.components, t.windows, t.pictures,        t.icons};
     PasswordCheck control {e};
 
     explicit Login(Backend backend, const QString& type = u"PELUQUERIA"_s)

@@ -35,9 +35,9 @@ struct TouchLogin
                const QString& type = u"PELUQUERIA"_s)
         : t(Backend::SQLite, type)
         , settings(writeSettings(installation, keyboard))
-        , environment {t.run,    t.c(),      platformWith(realTouch ? *realTouch : fakeTouch),
-                       settings, t.messages, t.components,
-                       t.windows}
+        , environment {t.run,     t.c(),      platformWith(realTouch ? *realTouch : fakeTouch),
+                       settings,  t.messages, t.components,
+                       t.windows, t.pictures, t.icons}
     {
         fakeTouch.touchScreen = touchScreen;
         Connection& c = t.c();

@@ -57,7 +57,7 @@ public:
 struct MenuEnvironment : TestEnvironment
 {
     TestMessages testMessages;
-    Environment e {run, c(), fake.platform(), settings, testMessages, components, windows};
+    Environment e {run, c(), fake.platform(), settings, testMessages, components, windows, pictures, icons};
 
     explicit MenuEnvironment(Backend backend, const QString& type = u"PELUQUERIA"_s)
         : TestEnvironment(backend, type)

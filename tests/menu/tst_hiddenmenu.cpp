@@ -187,7 +187,8 @@ private Q_SLOTS:
                                  fake.clock,          fake.screen,  fake.workstation,
                                  fake.touch,          x11};
         const Environment& te = t.environment;
-        Environment e {te.run, te.conn, platform, te.settings, te.messages, te.components, te.windows};
+        Environment e {te.run,        te.conn,    platform,    te.settings, te.messages,
+                       te.components, te.windows, te.pictures, te.icons};
         FrmPrincipal menu(e);
         menu.move(0, 0);
         menu.show();

@@ -1,4 +1,3 @@
-#include "gui/Images.h"
 #include "gui/PictureStrip.h"
 #include "gui/ProgramExit.h"
 #include "menu/MenuEntries.h"
@@ -721,10 +720,10 @@ private Q_SLOTS:
         // The offscreen platform names no icon folders; the desktop ones do.
         if (QIcon::themeSearchPaths().filter(u"/usr/share/icons"_s).isEmpty())
             QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << u"/usr/share/icons"_s);
-        useIconFolder({});
+        TestEnvironment t(Backend::SQLite, type);
+        t.icons.useFolder({});
         if (QIcon::fromTheme(u"help-browser"_s).isNull())
             QSKIP("No icon theme installed (scripts/install-deps.sh installs Tango and Adwaita)");
-        TestEnvironment t(Backend::SQLite, type);
         QScopedPointer<QWidget> menu(type == u"KMO"_s
                                          ? static_cast<QWidget*>(new FrmPrincipalKMO(t.environment))
                                          : new FrmPrincipal(t.environment));

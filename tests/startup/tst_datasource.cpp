@@ -324,7 +324,8 @@ void TestDataSource::newShopWhenNone()
     OdbcDataConnector connector;
     RecordingMessages messages;
     const ConnectionResult result = connectWithRepair(connector, connection, ProgramType::Peluqueria,
-                                                      platform, InstallationSettings(), messages);
+                                                      platform, InstallationSettings(), messages)
+                                        .result;
     if (newOne) {
         QCOMPARE(result, ConnectionResult::AfterRepair);
         QCOMPARE(connection.defaultDatabase(), m_fake.product.data + u"/PELUQUERIA"_s);
@@ -357,12 +358,11 @@ void TestDataSource::serverSourceIsKept()
     Connection connection;
     OdbcDataConnector connector;
     RecordingMessages messages;
-    QString error;
-    QCOMPARE(connectWithRepair(connector, connection, ProgramType::Peluqueria, platform,
-                               InstallationSettings(), messages, &error),
-             ConnectionResult::Impossible);
+    const ConnectionAttempt attempt = connectWithRepair(connector, connection, ProgramType::Peluqueria,
+                                                        platform, InstallationSettings(), messages);
+    QCOMPARE(attempt.result, ConnectionResult::Impossible);
     QVERIFY(!connection.isOpen());
-    QVERIFY(!error.isEmpty());
+    QVERIFY(!attempt.lastError.isEmpty());
     QVERIFY(messages.shown.isEmpty());
     const auto source = OdbcDataSources::readDataSource(u"Quorvex"_s);
     QVERIFY(source.has_value());
@@ -463,13 +463,12 @@ void TestDataSource::entryNamingDatabaseIsKept()
     Connection connection;
     OdbcDataConnector connector;
     RecordingMessages messages;
-    QString lastError;
-    QCOMPARE(int(connectWithRepair(connector, connection, ProgramType::Peluqueria, platform,
-                                   InstallationSettings(), messages, &lastError)),
-             result);
+    const ConnectionAttempt attempt = connectWithRepair(connector, connection, ProgramType::Peluqueria,
+                                                        platform, InstallationSettings(), messages);
+    QCOMPARE(int(attempt.result), result);
     if (result == int(ConnectionResult::Impossible)) {
         QVERIFY(!connection.isOpen());
-        QVERIFY(!lastError.isEmpty());
+        QVERIFY(!attempt.lastError.isEmpty());
     }
     QVERIFY(messages.shown.isEmpty());
     if (kept)
@@ -600,7 +599,8 @@ void TestDataSource::undecodablePasswordCode()
     OdbcDataConnector connector;
     RecordingMessages messages;
     QCOMPARE(connectWithRepair(connector, connection, ProgramType::Peluqueria, platform,
-                               InstallationSettings(m_program.path()), messages, nullptr),
+                               InstallationSettings(m_program.path()), messages)
+                 .result,
              ConnectionResult::Impossible);
     QFile::remove(m_program.filePath(u"quorvex.ini"_s));
     QFile::remove(own);

@@ -292,7 +292,8 @@ void TestHostileInputs::employee()
     QVERIFY(!photo.contains(u"/../"_s) && !photo.contains(kNul));
 
     NoMessages messages;
-    Environment e {t.run, c, t.fake.platform(), t.settings, messages, t.components, t.windows};
+    Environment e {t.run,        c,         t.fake.platform(), t.settings, messages,
+                   t.components, t.windows, t.pictures,        t.icons};
     PasswordCheck control(e);
     control.chooseCard(cards[0].Texto, cards[0].Id);
     QCOMPARE(control.confirm(value.chopped(1)).result, PasswordCheck::Result::Wrong);

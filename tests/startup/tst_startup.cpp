@@ -306,7 +306,8 @@ private Q_SLOTS:
         OdbcDataConnector connector;
         Components real {connector, t.launcher, t.suite,   t.translator,          t.scaler,
                          t.font,    t.access,   t.colours, t.components.newWriter};
-        Environment environment {t.run, t.c(), t.fake.platform(), t.settings, t.messages, real, t.windows};
+        Environment environment {t.run, t.c(),     t.fake.platform(), t.settings, t.messages,
+                                 real,  t.windows, t.pictures,        t.icons};
         MessageBox::setNextAnswer(MessageAnswer::Ok);
         if (emptyFile) {
             QVERIFY_THROWS_EXCEPTION(Error, Main(environment));

@@ -88,14 +88,14 @@ void FrmContrasena::PantallaInicial()
     const ProgramTypeInfo& type = state.TipoPrograma.info();
     Ui::FrmContrasena& ui = *m_ui;
 
-    m_frames = formStrip().layOut(state.TipoPrograma, state.FotosCarrusel);
+    m_frames = formStrip().layOut(state.TipoPrograma, state.FotosCarrusel, m_e.pictures);
     QFrame* front = m_frames[0];
     QFrame* behind = m_frames[1];
     m_carouselFactor = 1.0;
     delete m_strip;
-    m_strip = new PictureStrip(*this, {front, behind}, state.FotosCarrusel, [this](int frame) -> QLabel& {
-        return formStrip().framePicture(m_frames.at(frame));
-    });
+    m_strip = new PictureStrip(
+        *this, {front, behind}, state.FotosCarrusel, m_e.pictures,
+        [this](int frame) -> QLabel& { return formStrip().framePicture(m_frames.at(frame)); });
     PictureStrip* pictures = m_strip;
     timers().setOwnPause(
         m_strip->tmrImagenes(), [pictures] { pictures->pause(); }, [pictures] { pictures->resume(); });
@@ -110,7 +110,7 @@ void FrmContrasena::PantallaInicial()
         ui.lblTelefono->clear();
         ui.lblWeb->setText(m_e.settings.kmoWebAddress());
     }
-    loadLogo(*ui.ImgEmpresa, *ui.Image1, state.CarpetaFotos, state.LogoEmpresa);
+    loadLogo(*ui.ImgEmpresa, *ui.Image1, state.CarpetaFotos, state.LogoEmpresa, m_e.pictures);
     setDesignPictures();
 }
 

@@ -12,6 +12,7 @@
 #include "components/FormTranslator.h"
 #include "components/ModuleLauncher.h"
 #include "gui/FormTimers.h"
+#include "gui/IconCache.h"
 #include "gui/Images.h"
 #include "gui/ProgramExit.h"
 #include "login/ColoresEmpleados.h"
@@ -50,6 +51,7 @@ void LoginForm::link(const Controls& controls, HelpLayout layout)
             guarded(messages, lcLogin, [this] { cmdAdministrador_Click(); }));
     connect(m_c.cmdAceptarEmp, &QPushButton::clicked, this,
             guarded(messages, lcLogin, [this] { cmdAceptarEmp_Click(); }));
+    m_c.panel->usePictures(m_e.pictures);
     connect(m_c.panel, &PanelEmpleados::FichaElegida, this,
             guarded(messages, lcLogin, [this] { PanelEmpleados_FichaElegida(); }));
     // Enter in the password box is the same as "Aceptar".
@@ -57,11 +59,11 @@ void LoginForm::link(const Controls& controls, HelpLayout layout)
     m_c.txtPW->installEventFilter(this);
 
     const QSize icon(32, 32);
-    preloadThemeIcon(u"system-log-out"_s, icon);
-    preloadThemeIcon(u"help-browser"_s, icon);
-    m_c.cmd_Salir->setIcon(themeIcon(u"system-log-out"_s, icon, u"Salir"_s));
+    m_e.icons.preload(u"system-log-out"_s, icon);
+    m_e.icons.preload(u"help-browser"_s, icon);
+    m_c.cmd_Salir->setIcon(m_e.icons.icon(u"system-log-out"_s, icon, u"Salir"_s));
     m_c.cmd_Salir->setIconSize(icon);
-    m_c.cmd_Ayuda->setIcon(themeIcon(u"help-browser"_s, icon, u"Ayuda"_s));
+    m_c.cmd_Ayuda->setIcon(m_e.icons.icon(u"help-browser"_s, icon, u"Ayuda"_s));
     m_c.cmd_Ayuda->setIconSize(icon);
 
     addTouchPad();

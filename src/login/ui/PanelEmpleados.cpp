@@ -1,6 +1,6 @@
 #include "login/ui/PanelEmpleados.h"
 
-#include "common/PreloadedImages.h"
+#include "common/PictureReader.h"
 #include "components/ColourScheme.h"
 #include "components/WidgetFormScaler.h"
 #include "gui/Images.h"
@@ -52,7 +52,8 @@ public:
         setObjectName(u"ficha_"_s + card.Id);
         // A missing or unreadable photo leaves a null pixmap: a drawn figure takes its place.
         if (!card.Imagen.isEmpty())
-            m_photo = loadImage(card.Imagen);
+            m_photo
+                = panel.m_pictures ? panel.m_pictures->take(card.Imagen) : PictureReader::read(card.Imagen);
         connect(this, &QAbstractButton::pressed, this, [this] { m_panel.m_dragged = false; });
         connect(this, &QAbstractButton::clicked, this, [this] {
             // A finger that dragged the tiles did not mean to pick one.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class PictureReader;
 class QScrollArea;
 class EmployeeCard;
 
@@ -55,6 +56,9 @@ public:
     void CargarFichas(const QList<FichaPanel>& cards);
     // Builds the tiles of the records given by CargarFichas.
     void Dibujar();
+    // Where the tiles take their photos: read ahead there, or read now. Without
+    // one they are read now.
+    void usePictures(PictureReader& pictures) { m_pictures = &pictures; }
     // Rescales the tiles by the horizontal and vertical factors of the form.
     void Escalar(double horizontal, double vertical);
 
@@ -98,6 +102,7 @@ private:
 
     friend class EmployeeCard;
 
+    PictureReader* m_pictures = nullptr;
     QScrollArea* m_area = nullptr;
     QWidget* m_content = nullptr;
     QList<FichaPanel> m_records;

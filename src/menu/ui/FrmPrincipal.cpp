@@ -14,6 +14,7 @@
 #include "components/NumeroTerminal.h"
 #include "components/WidgetColourScheme.h"
 #include "gui/FormTimers.h"
+#include "gui/IconCache.h"
 #include "gui/Images.h"
 #include "gui/PictureStrip.h"
 #include "gui/ProgramExit.h"
@@ -109,11 +110,11 @@ FrmPrincipal::FrmPrincipal(Environment& e)
         [this] { ColorearMe(); });
     paintBackground(*m_ui->fr_SeparacionH1, colourFromNumber(kUserBarColour));
     for (const Link& link : kLinks)
-        preloadThemeIcon(QString::fromUtf16(link.theme), control<QLabel>(link.icon).size());
+        e.icons.preload(QString::fromUtf16(link.theme), control<QLabel>(link.icon).size());
     for (const Link& link : kLinks) {
         auto& icon = control<QLabel>(link.icon);
         icon.setPixmap(
-            themeIcon(QString::fromUtf16(link.theme), icon.size(), QString::fromUtf16(link.letter)));
+            e.icons.icon(QString::fromUtf16(link.theme), icon.size(), QString::fromUtf16(link.letter)));
         icon.installEventFilter(this);
     }
     m_ui->Label1_0->setText(e.settings.makerCity());
@@ -211,7 +212,7 @@ void FrmPrincipal::PantallaInicial()
 
     m_ui->lblUser->setText(userTextPrincipal(NumeroTerminal(e.conn, e.state), e.state.UsuarioActual));
     m_ui->lblNomEmpresa->setText(e.state.NombreEmpresa);
-    loadLogo(*m_ui->ImgEmpresa, *m_ui->Image1, e.state.CarpetaFotos, e.state.LogoEmpresa);
+    loadLogo(*m_ui->ImgEmpresa, *m_ui->Image1, e.state.CarpetaFotos, e.state.LogoEmpresa, e.pictures);
     m_ui->lblUltAct->setText(u"Ultima Actualizacion: "_s + e.state.FechaActualizacion);
 }
 
@@ -224,9 +225,10 @@ void FrmPrincipal::prepareStrip()
                              ui.ImgSUP1,          ui.ImgSUP2,          ui.imgPana1,       ui.imgPana2,
                              ui.frImgTALLACOLOR1, ui.frImgTALLACOLOR2, ui.ImgTALLACOLOR1, ui.ImgTALLACOLOR2,
                              ui.ImgZAPATERIA1};
-    const std::array<QFrame*, 2> frames = strip.layOut(state.TipoPrograma, state.FotosCarrusel);
+    PictureReader& reader = environment().pictures;
+    const std::array<QFrame*, 2> frames = strip.layOut(state.TipoPrograma, state.FotosCarrusel, reader);
     m_strip = new PictureStrip(
-        *this, {frames[0], frames[1]}, state.FotosCarrusel,
+        *this, {frames[0], frames[1]}, state.FotosCarrusel, reader,
         [strip, frames](int frame) -> QLabel& { return strip.framePicture(frames.at(frame)); });
     m_strip->holdWhilePointerOn({ui.Image2, ui.Image7});
     PictureStrip* pictures = m_strip;

@@ -8,6 +8,7 @@
 #include "components/Environment.h"
 #include "components/WidgetColourScheme.h"
 #include "gui/FormTimers.h"
+#include "gui/IconCache.h"
 #include "gui/Images.h"
 #include "gui/ProgramExit.h"
 
@@ -199,11 +200,11 @@ void MenuForm::setIcons()
         }
         pending.push_back({button, &icon, QSize(side, side)});
         // Icons never drawn before are drawn side by side in threads.
-        preloadThemeIcon(QString::fromUtf16(icon.icon), QSize(side, side));
+        m_e.icons.preload(QString::fromUtf16(icon.icon), QSize(side, side));
     }
     for (const Pending& p : pending) {
         p.button->setIcon(
-            themeIcon(QString::fromUtf16(p.icon->icon), p.size, QString::fromUtf16(p.icon->letter)));
+            m_e.icons.icon(QString::fromUtf16(p.icon->icon), p.size, QString::fromUtf16(p.icon->letter)));
         p.button->setIconSize(p.size);
     }
 }

@@ -71,22 +71,19 @@ void makePrivate(const spdlog::filename_t&, std::FILE* file)
         ::fchmod(::fileno(file), S_IRUSR | S_IWUSR);
 }
 
-std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> openFile(const QString& file, QString* failure)
+// The log file's writer; throws (std::filesystem_error, spdlog_ex) when the
+// file or its folder cannot be made or opened.
+std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> openFile(const QString& file)
 {
-    try {
-        const std::filesystem::path path(QFile::encodeName(file).toStdString());
-        // A log folder the program makes is the user's alone.
-        if (std::filesystem::create_directories(path.parent_path()))
-            std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::replace);
-        spdlog::file_event_handlers handlers;
-        handlers.after_open = makePrivate;
-        return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            path.string(), LogLines::kMaxFileSize, LogLines::kKeptFiles - 1, false, handlers);
-    } catch (const std::exception& e) {
-        *failure = QString::fromLocal8Bit(e.what());
-        return nullptr;
-    }
+    const std::filesystem::path path(QFile::encodeName(file).toStdString());
+    // A log folder the program makes is the user's alone.
+    if (std::filesystem::create_directories(path.parent_path()))
+        std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+    spdlog::file_event_handlers handlers;
+    handlers.after_open = makePrivate;
+    return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), LogLines::kMaxFileSize,
+                                                                  LogLines::kKeptFiles - 1, false, handlers);
 }
 
 } // namespace
@@ -103,9 +100,13 @@ ProgramLog::ProgramLog(const QString& file)
 {
     std::vector<spdlog::sink_ptr> sinks {std::make_shared<spdlog::sinks::stderr_sink_mt>()};
     QString failure;
-    if (auto sink = openFile(file, &failure)) {
-        sinks.push_back(sink);
+    try {
+        sinks.push_back(openFile(file));
         d->writesFile = true;
+    } catch (const std::exception& e) {
+        // Said on standard error below, once the log is set up: the program
+        // runs without its file rather than not at all.
+        failure = QString::fromLocal8Bit(e.what());
     }
     d->logger = std::make_shared<spdlog::logger>("portalyx", sinks.begin(), sinks.end());
     d->logger->set_pattern(LogLines::kPattern);

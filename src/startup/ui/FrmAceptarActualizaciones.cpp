@@ -8,6 +8,7 @@
 #include "components/ColourScheme.h"
 #include "components/Environment.h"
 #include "components/FormScaler.h"
+#include "gui/IconCache.h"
 #include "gui/Images.h"
 #include "startup/TerminalSettings.h"
 #include "startup/ui/ControlsNotice.h"
@@ -33,12 +34,12 @@ FrmAceptarActualizaciones::FrmAceptarActualizaciones(Environment& e, QWidget* pa
     setBackgroundColour(*m_ui->Command1, colourFromNumber(0xFFF5EC));
 
     // Branding: the maker's panel and the edition's panel.
-    m_ui->Image2->setPixmap(themeIcon(u"software-update-available"_s, m_ui->Image2->size(), u"Q"_s));
+    m_ui->Image2->setPixmap(m_e.icons.icon(u"software-update-available"_s, m_ui->Image2->size(), u"Q"_s));
     m_ui->Label20->setText(m_e.settings.makerWeb());
     const QString edition = m_e.state.TipoPrograma.editionTitle();
     m_ui->Image4->setPixmap(drawnImage(edition, colourFromNumber(0xF7E7D9), m_ui->Image4->size()));
     m_ui->Label1->setText(edition);
-    m_ui->Command1->setIcon(themeIcon(u"window-close"_s, QSize(64, 64), u"Cerrar"_s));
+    m_ui->Command1->setIcon(m_e.icons.icon(u"window-close"_s, QSize(64, 64), u"Cerrar"_s));
     m_ui->Command1->setIconSize(QSize(64, 64));
 
     connect(m_ui->chkActualizaciones, &QCheckBox::clicked, this, [this](bool checked) {

@@ -8,7 +8,7 @@
 #include "components/Environment.h"
 #include "components/FormTranslator.h"
 #include "db/Connection.h"
-#include "gui/Images.h"
+#include "gui/IconCache.h"
 #include "startup/ui/ControlsNotice.h"
 #include "startup/ui/FrmAvisoConexionKMO.h"
 #include "ui_FrmAvisoConexion.h"
@@ -34,10 +34,10 @@ FrmAvisoConexion::FrmAvisoConexion(Environment& e, QWidget* parent)
     setTextColour(*m_ui->Label9, colourFromNumber(0xC00000));
     setBackgroundColour(*m_ui->Command3, Qt::white);
 
-    m_ui->Image1->setPixmap(themeIcon(u"dialog-warning"_s, m_ui->Image1->size(), u"!"_s));
-    m_ui->imgMasInfo_3->setPixmap(themeIcon(u"help-browser"_s, m_ui->imgMasInfo_3->size(), u"?"_s));
-    m_ui->imgMasInfo_4->setPixmap(themeIcon(u"help-browser"_s, m_ui->imgMasInfo_4->size(), u"?"_s));
-    m_ui->Command3->setIcon(themeIcon(u"application-exit"_s, QSize(48, 48), u"Salir"_s));
+    m_ui->Image1->setPixmap(m_e.icons.icon(u"dialog-warning"_s, m_ui->Image1->size(), u"!"_s));
+    m_ui->imgMasInfo_3->setPixmap(m_e.icons.icon(u"help-browser"_s, m_ui->imgMasInfo_3->size(), u"?"_s));
+    m_ui->imgMasInfo_4->setPixmap(m_e.icons.icon(u"help-browser"_s, m_ui->imgMasInfo_4->size(), u"?"_s));
+    m_ui->Command3->setIcon(m_e.icons.icon(u"application-exit"_s, QSize(48, 48), u"Salir"_s));
     m_ui->Command3->setIconSize(QSize(48, 48));
 
     onPressed({m_ui->Label6, m_ui->Label7, m_ui->imgMasInfo_3}, *this,

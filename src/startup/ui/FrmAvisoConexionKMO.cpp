@@ -5,7 +5,7 @@
 #include "common/LogCategories.h"
 #include "components/ColourScheme.h"
 #include "components/Environment.h"
-#include "gui/Images.h"
+#include "gui/IconCache.h"
 #include "startup/ui/ControlsNotice.h"
 #include "ui_FrmAvisoConexionKMO.h"
 
@@ -39,8 +39,8 @@ FrmAvisoConexionKMO::FrmAvisoConexionKMO(Environment& e, QWidget* parent)
 
     m_ui->Label2->setText(m_ui->Label2->text() + m_e.settings.supportEmail());
 
-    m_ui->Image1->setPixmap(themeIcon(u"dialog-warning"_s, m_ui->Image1->size(), u"!"_s));
-    m_ui->Command3->setIcon(themeIcon(u"application-exit"_s, QSize(64, 64), u"Salir"_s));
+    m_ui->Image1->setPixmap(m_e.icons.icon(u"dialog-warning"_s, m_ui->Image1->size(), u"!"_s));
+    m_ui->Command3->setIcon(m_e.icons.icon(u"application-exit"_s, QSize(64, 64), u"Salir"_s));
     m_ui->Command3->setIconSize(QSize(64, 64));
     connect(m_ui->Command3, &QPushButton::clicked, this, &FrmAvisoConexionKMO::Command3_Click);
 

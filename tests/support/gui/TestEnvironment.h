@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/InstallationSettings.h"
+#include "common/PictureReader.h"
 #include "common/RunState.h"
 #include "components/DataConnector.h"
 #include "components/Environment.h"
@@ -14,6 +15,7 @@
 #include "FakeModuleLauncher.h"
 #include "FakeSuiteUtil.h"
 #include "FakeWindows.h"
+#include "gui/IconCache.h"
 #include "gui/MessageBox.h"
 #include "platform/fake/FakePlatform.h"
 #include "TestShop.h"
@@ -70,11 +72,14 @@ struct TestEnvironment : TestShop
     WidgetFormAccess access;
     WidgetColourScheme colours;
     FakeWindows windows;
+    PictureReader pictures;
+    IconCache icons;
     Components components {
         connector,  launcher, suite,
         translator, scaler,   font,
         access,     colours,  [](Connection& c) { return std::make_unique<DatabaseRecordWriter>(c); }};
-    Environment environment {run, c(), fake.platform(), settings, messages, components, windows};
+    Environment environment {run,        c(),     fake.platform(), settings, messages,
+                             components, windows, pictures,        icons};
 
     explicit TestEnvironment(Backend backend, const QString& type = QStringLiteral("PELUQUERIA"),
                              bool withBaseSchema = true)

@@ -1,6 +1,6 @@
 // Pictures read ahead: the form gets what the file held when it was read ahead,
 // once; afterwards (or when it was never read ahead) the file is read anew.
-#include "common/PreloadedImages.h"
+#include "common/PictureReader.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -8,6 +8,8 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -27,27 +29,28 @@ QRgb color(const QPixmap& pixmap)
 
 } // namespace
 
-class TestPreloadedImages : public QObject
+class TestPictureReader : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { forgetPreloadedImages(); }
+    void init() { m_pictures.emplace(); }
+    void cleanup() { m_pictures.reset(); }
 
     void readOnce()
     {
         QTemporaryDir dir;
         const QString path = write(dir.filePath(u"logo.png"_s), Qt::red);
         QVERIFY(!path.isEmpty());
-        preloadImage(path);
-        preloadImage(path);
-        const QPixmap first = loadImage(path);
+        m_pictures->preload(path);
+        m_pictures->preload(path);
+        const QPixmap first = m_pictures->take(path);
         QCOMPARE(first.size(), QSize(40, 20));
         QCOMPARE(color(first), QColor(Qt::red).rgb());
 
         // Taken once: the next load reads the file as it is now.
         write(path, Qt::blue);
-        QCOMPARE(color(loadImage(path)), QColor(Qt::blue).rgb());
+        QCOMPARE(color(m_pictures->take(path)), QColor(Qt::blue).rgb());
     }
 
     // Pictures read ahead and never taken are forgotten: the file is read anew.
@@ -55,10 +58,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = write(dir.filePath(u"foto1.png"_s), Qt::green);
-        preloadImage(path);
-        forgetPreloadedImages();
+        m_pictures->preload(path);
+        m_pictures->forget();
         write(path, Qt::yellow);
-        QCOMPARE(color(loadImage(path)), QColor(Qt::yellow).rgb());
+        QCOMPARE(color(m_pictures->take(path)), QColor(Qt::yellow).rgb());
     }
 
     // A photo whose orientation tag turns it (a phone held sideways) is read
@@ -74,9 +77,9 @@ private Q_SLOTS:
         writer.setTransformation(QImageIOHandler::TransformationRotate90);
         QVERIFY2(writer.write(image), qPrintable(writer.errorString()));
 
-        preloadImage(path);
-        QCOMPARE(loadImage(path).size(), QSize(20, 40));
-        QCOMPARE(loadImage(path).size(), QSize(20, 40));
+        m_pictures->preload(path);
+        QCOMPARE(m_pictures->take(path).size(), QSize(20, 40));
+        QCOMPARE(m_pictures->take(path).size(), QSize(20, 40));
     }
 
     // A picture saved with an alpha channel (a logo) shows the same read
@@ -99,9 +102,9 @@ private Q_SLOTS:
             image.setPixelColor(x, 5, QColor(200, 40, 90, alpha == 255 ? 255 : x * 6));
         QVERIFY(image.save(path, "PNG"));
 
-        const QImage direct = loadImage(path).toImage();
-        preloadImage(path);
-        const QImage ahead = loadImage(path).toImage();
+        const QImage direct = m_pictures->take(path).toImage();
+        m_pictures->preload(path);
+        const QImage ahead = m_pictures->take(path).toImage();
         QCOMPARE(ahead.format(), direct.format());
         QCOMPARE(ahead, direct);
         QCOMPARE(qAlpha(ahead.pixel(20, 5)), alpha == 255 ? 255 : 120);
@@ -117,13 +120,16 @@ private Q_SLOTS:
         text.write("no es una imagen");
         text.close();
         const QString lacking = dir.filePath(u"no-existe.png"_s);
-        preloadImage(text.fileName());
-        preloadImage(lacking);
-        QVERIFY(loadImage(text.fileName()).isNull());
-        QVERIFY(loadImage(lacking).isNull());
-        QVERIFY(loadImage(text.fileName()).isNull());
+        m_pictures->preload(text.fileName());
+        m_pictures->preload(lacking);
+        QVERIFY(m_pictures->take(text.fileName()).isNull());
+        QVERIFY(m_pictures->take(lacking).isNull());
+        QVERIFY(m_pictures->take(text.fileName()).isNull());
     }
+
+private:
+    std::optional<PictureReader> m_pictures;
 };
 
-QTEST_MAIN(TestPreloadedImages)
-#include "tst_preloadedimages.moc"
+QTEST_MAIN(TestPictureReader)
+#include "tst_picturereader.moc"
