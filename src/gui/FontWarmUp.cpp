@@ -1,17 +1,17 @@
 #include "gui/FontWarmUp.h"
 
+#include "common/IgnoreFailure.h"
+#include "common/LogCategories.h"
+
 #include <fontconfig/fontconfig.h>
 #include <system_error>
 
 FontWarmUp::FontWarmUp()
 {
-    try {
-        // What Qt's font database does first: load the configuration files and
-        // the font folders' caches (all of fontconfig's costly start).
-        m_done = std::async(std::launch::async, [] { FcInit(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: Qt loads fontconfig itself when it first needs it.
-    }
+    // What Qt's font database does first: load the configuration files and
+    // the font folders' caches (all of fontconfig's costly start).
+    ignoreFailure<std::system_error>(lcStartup(), "Sin hilo libre: Qt carga las fuentes al necesitarlas",
+                                     [this] { m_done = std::async(std::launch::async, [] { FcInit(); }); });
 }
 
 FontWarmUp::~FontWarmUp()
