@@ -140,9 +140,9 @@ bool Scenario::prepare()
         m_params.backend = Backend::SQLite;
         m_params.file = baseFile();
     }
-    const Output tienda = runTool(kDemoShop, arguments, environment, 120000);
-    if (tienda.state != 0) {
-        m_error = u"the demo shop maker failed: "_s + tienda.text;
+    const Output demoShop = runTool(kDemoShop, arguments, environment, 120000);
+    if (demoShop.state != 0) {
+        m_error = u"the demo shop maker failed: "_s + demoShop.text;
         return false;
     }
     const QString program = QDir(folder()).filePath(u"portalyx"_s);

@@ -52,10 +52,10 @@ QRect cardRect(const UiDesign& login, const QRect& window, int index)
     const double fx = double(window.width()) / login.size().width();
     const double fy = double(window.height()) / login.size().height();
     const double width = PanelEmpleados::kCardWidth * fx;
-    const double alto = PanelEmpleados::kCardHeight * fy;
+    const double height = PanelEmpleados::kCardHeight * fy;
     const double x = panel.x() * fx + PanelEmpleados::kSpacing * fx * (index + 1) + width * index;
     const double y = panel.y() * fy + PanelEmpleados::kSpacing * fy;
-    return QRect(window.x() + qRound(x), window.y() + qRound(y), qRound(width), qRound(alto));
+    return QRect(window.x() + qRound(x), window.y() + qRound(y), qRound(width), qRound(height));
 }
 
 // Pixels of `area` whose colour is `color` (give or take antialiasing noise).

@@ -393,14 +393,14 @@ private Q_SLOTS:
 
         // Once more, without --reemplazar: Northwind is no shop, so its tables
         // would go beside the shop's, where they already are: refused, nothing touched.
-        const QByteArray antes = fingerprint(target);
+        const QByteArray original = fingerprint(target);
         const Output secondOne = run(program(), {u"--importar-access"_s, nwind()}, env);
         QCOMPARE(secondOne.state, 1);
         QVERIFY2(secondOne.errors.contains(
                      u"tabla «Order Details»: la tienda ya tiene una tabla con ese nombre"_s),
                  qPrintable(secondOne.errors));
         QVERIFY(secondOne.errors.contains(u"--reemplazar"_s));
-        QCOMPARE(fingerprint(target), antes);
+        QCOMPARE(fingerprint(target), original);
 
         // With --reemplazar the file's tables take the database's place again
         // (a table that is not in the file goes); SQLite keeps the old file.
@@ -420,10 +420,10 @@ private Q_SLOTS:
             QCOMPARE(c.countRows(u"select * from [Orders]"_s), 830);
         }
         if (backend == Backend::SQLite) {
-            const QString anterior = base->folder() + u"/PELUQUERIA.reemplazada-1.db"_s;
-            QVERIFY2(third.text.contains(anterior), qPrintable(third.text));
+            const QString replaced = base->folder() + u"/PELUQUERIA.reemplazada-1.db"_s;
+            QVERIFY2(third.text.contains(replaced), qPrintable(third.text));
             ConnectionParams copy = target;
-            copy.file = anterior;
+            copy.file = replaced;
             Connection c;
             c.open(copy);
             QVERIFY(c.tableExists(u"Sobra"_s));
@@ -456,7 +456,7 @@ private Q_SLOTS:
                 c.execute(u"create table [Shippers] ([n] long)"_s);
         }
         const QProcessEnvironment env = workstation(base->params());
-        const QByteArray antes = fingerprint(base->params());
+        const QByteArray original = fingerprint(base->params());
         QStringList arguments = {u"--importar-access"_s, nwind()};
         if (testCase == u"reemplazando"_s)
             arguments.append(u"--reemplazar"_s);
@@ -467,7 +467,7 @@ private Q_SLOTS:
                      qPrintable(s.errors));
             QVERIFY2(s.errors.contains(u"La base de datos de la tienda no ha cambiado."_s),
                      qPrintable(s.errors));
-            QCOMPARE(fingerprint(base->params()), antes);
+            QCOMPARE(fingerprint(base->params()), original);
             return;
         }
         QVERIFY2(s.state == 0, qPrintable(s.text + s.errors));
@@ -521,7 +521,7 @@ private Q_SLOTS:
             c.execute(u"create table [Clientes] ([Nombre] text(20))"_s);
             c.execute(u"insert into [Clientes] ([Nombre]) values ('Ana')"_s);
         }
-        const QByteArray antes = fingerprint(base->params());
+        const QByteArray original = fingerprint(base->params());
 
         const QString broken = base->folder() + u"/roto.mdb"_s;
         if (testCase == u"no-jet"_s) {
@@ -582,7 +582,7 @@ private Q_SLOTS:
                 QVERIFY2(!line.contains(u"warning"_s, Qt::CaseInsensitive) && !line.contains(u"offset"_s),
                          qPrintable(s.text + s.errors));
         }
-        QCOMPARE(fingerprint(base->params()), antes);
+        QCOMPARE(fingerprint(base->params()), original);
         QVERIFY(QFile::exists(victim + u"/importante.txt"_s));
         if (backend == Backend::SQLite)
             QCOMPARE(QDir(base->folder())

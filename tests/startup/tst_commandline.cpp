@@ -102,8 +102,8 @@ private:
 
     // A demo shop in `folder` with the program copied into it (its program
     // folder), and the environment that points at the shop's ODBC files.
-    QProcessEnvironment tienda(const QString& folder, const QStringList& extra,
-                               const QProcessEnvironment& shopEnvironment = {})
+    QProcessEnvironment demoShop(const QString& folder, const QStringList& extra,
+                                 const QProcessEnvironment& shopEnvironment = {})
     {
         QProcess maker;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -134,23 +134,23 @@ private:
     void checkAndUpdate(const QString& folder, const QProcessEnvironment& env, const QString& secret)
     {
         const QString program = folder + u"/portalyx"_s;
-        const Output antes = run(program, {u"--check"_s}, env);
-        QVERIFY2(antes.state == 0, qPrintable(antes.text + antes.errors));
-        QVERIFY2(antes.text.contains(u"Base de datos: se abre"_s), qPrintable(antes.text));
-        QVERIFY(antes.text.contains(u"Origen de datos «Quorvex»:"_s));
+        const Output firstCheck = run(program, {u"--check"_s}, env);
+        QVERIFY2(firstCheck.state == 0, qPrintable(firstCheck.text + firstCheck.errors));
+        QVERIFY2(firstCheck.text.contains(u"Base de datos: se abre"_s), qPrintable(firstCheck.text));
+        QVERIFY(firstCheck.text.contains(u"Origen de datos «Quorvex»:"_s));
         // A password attribute is never listed in the clear (the test server's
         // password may also be part of ordinary words: look at attribute lines).
-        QVERIFY(!antes.text.contains(u" = "_s + secret + u'\n'));
+        QVERIFY(!firstCheck.text.contains(u" = "_s + secret + u'\n'));
         // The caller dropped the table that step 5 creates.
         static const QRegularExpression pending(
             u"Pasos de actualización pendientes: ([0-9, ]+, )?5(,|\\n)"_s);
-        QVERIFY2(pending.match(antes.text).hasMatch(), qPrintable(antes.text));
+        QVERIFY2(pending.match(firstCheck.text).hasMatch(), qPrintable(firstCheck.text));
 
-        const Output actualizacion = run(program, {u"--upgrade"_s}, env);
-        QVERIFY2(actualizacion.state == 0, qPrintable(actualizacion.text + actualizacion.errors));
-        QVERIFY(actualizacion.text.contains(u"Conexión con la base de datos: abierta"_s));
-        QVERIFY(actualizacion.text.contains(u"Actualización de la estructura terminada"_s));
-        QVERIFY(actualizacion.text.contains(u"Paso 5 de la actualización: aplicado\n"_s));
+        const Output upgrade = run(program, {u"--upgrade"_s}, env);
+        QVERIFY2(upgrade.state == 0, qPrintable(upgrade.text + upgrade.errors));
+        QVERIFY(upgrade.text.contains(u"Conexión con la base de datos: abierta"_s));
+        QVERIFY(upgrade.text.contains(u"Actualización de la estructura terminada"_s));
+        QVERIFY(upgrade.text.contains(u"Paso 5 de la actualización: aplicado\n"_s));
 
         const Output after = run(program, {u"--check"_s}, env);
         QCOMPARE(after.state, 0);
@@ -163,7 +163,7 @@ private Q_SLOTS:
     {
         const QString folder = m_dir.filePath(u"version"_s);
         QDir().mkpath(folder);
-        const QProcessEnvironment env = tienda(folder, {});
+        const QProcessEnvironment env = demoShop(folder, {});
         const Output output = run(folder + u"/portalyx"_s, {u"--version"_s}, env);
         QCOMPARE(output.state, 0);
         QVERIFY(output.text.startsWith(u"Portalyx 26."_s));
@@ -178,7 +178,7 @@ private Q_SLOTS:
     void sqlite()
     {
         const QString folder = m_dir.filePath(u"sqlite"_s);
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         {
             ConnectionParams file;
             file.file = folder + u"/PELUQUERIA.db"_s;
@@ -247,7 +247,7 @@ private Q_SLOTS:
     void sqliteWithoutDatabase()
     {
         const QString folder = m_dir.filePath(u"sin-base"_s);
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         const QString base = folder + u"/PELUQUERIA.db"_s;
         QVERIFY(QFile::remove(base));
         const Output newOne = run(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
@@ -281,7 +281,7 @@ private Q_SLOTS:
     {
         const QString folder = m_dir.filePath(u"nueva"_s);
         QVERIFY(QDir().mkpath(folder));
-        QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         const QString data = m_dir.filePath(u"nueva-datos"_s);
         const QString installation = m_dir.filePath(u"nueva-instalacion.ini"_s);
         QFile ini(installation);
@@ -337,13 +337,13 @@ private Q_SLOTS:
         // The second time the database is there: refused, the file unchanged.
         QFile base(data + u"/PELUQUERIA.db"_s);
         QVERIFY(base.open(QIODevice::ReadOnly));
-        const QByteArray antes = base.readAll();
+        const QByteArray original = base.readAll();
         base.close();
         const Output repeated = run(program, {u"--nueva-tienda"_s}, env);
         QCOMPARE(repeated.state, 1);
         QVERIFY2(repeated.errors.contains(u"Ya existe la base de datos"_s), qPrintable(repeated.errors));
         QVERIFY(base.open(QIODevice::ReadOnly));
-        QCOMPARE(base.readAll(), antes);
+        QCOMPARE(base.readAll(), original);
     }
 
     // The workstation's data source for a shop on a PostgreSQL server: the
@@ -359,7 +359,7 @@ private Q_SLOTS:
         const ConnectionParams& p = database->params();
         const QString folder = m_dir.filePath(u"servidor"_s);
         QVERIFY(QDir().mkpath(folder));
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         const QString program = folder + u"/portalyx"_s;
         const QStringList arguments
             = {u"--conectar-servidor"_s, u"%1:%2"_s.arg(p.host).arg(p.port), p.database, p.user};
@@ -437,7 +437,7 @@ private Q_SLOTS:
                             u"alter schema public owner to "_s + role}));
         const QString folder = m_dir.filePath(u"clave-"_s + QString::number(QTest::currentDataTag()[0]));
         QVERIFY(QDir().mkpath(folder));
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
 
         const Output connected
             = run(folder + u"/portalyx"_s,
@@ -488,7 +488,7 @@ private Q_SLOTS:
         const QString folder = m_dir.filePath(u"rechazos"_s);
         if (!QFile::exists(folder + u"/portalyx"_s))
             QVERIFY(QDir().mkpath(folder));
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s, u"--reemplazar"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s, u"--reemplazar"_s});
         const QByteArray before = dataSourceFiles(folder);
         const Output refused
             = run(folder + u"/portalyx"_s, QStringList {u"--conectar-servidor"_s} + arguments, env,
@@ -535,7 +535,7 @@ private Q_SLOTS:
     void checkWritesNothing()
     {
         const QString folder = m_dir.filePath(u"solo-lectura"_s);
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         const QString base = folder + u"/PELUQUERIA.db"_s;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"journal"_s);
@@ -584,7 +584,7 @@ private Q_SLOTS:
     void lineBreakInArgument()
     {
         const QString folder = m_dir.filePath(u"salto"_s);
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         const Output refused = run(folder + u"/portalyx"_s, {u"--importar-access"_s, u"a\nb.mdb"_s}, env);
         QCOMPARE(refused.state, 2);
         QVERIFY2(refused.errors.contains(u"salto de línea"_s), qPrintable(refused.errors));
@@ -599,10 +599,10 @@ private Q_SLOTS:
         QProcessEnvironment key;
         key.insert(u"PGPASSWORD"_s, p.password);
         const QProcessEnvironment env
-            = tienda(folder,
-                     {u"--tipo"_s, u"PELUQUERIA"_s, u"--postgres"_s,
-                      u"%1:%2/%3"_s.arg(p.host).arg(p.port).arg(p.database), u"--usuario"_s, p.user},
-                     key);
+            = demoShop(folder,
+                       {u"--tipo"_s, u"PELUQUERIA"_s, u"--postgres"_s,
+                        u"%1:%2/%3"_s.arg(p.host).arg(p.port).arg(p.database), u"--usuario"_s, p.user},
+                       key);
         {
             Connection db;
             db.open(p);
@@ -616,13 +616,13 @@ private Q_SLOTS:
         // --estado on the server: a workstation of an older version, with an
         // employee at work and its program connected now.
         {
-            Connection caja;
+            Connection till;
             ConnectionParams named = p;
             named.applicationName = applicationNameFor(u"CAJA9"_s);
-            caja.open(named);
-            caja.execute(u"insert into opciones_terminal (identificador, terminal, Version, empleado) "
+            till.open(named);
+            till.execute(u"insert into opciones_terminal (identificador, terminal, Version, empleado) "
                          u"values ('CAJA9', '9', '2541', 1)"_s);
-            const QString employee = caja.query(u"select Nombre from Empleados where Codigo = 1"_s)
+            const QString employee = till.query(u"select Nombre from Empleados where Codigo = 1"_s)
                                          .value(0, u"Nombre"_s)
                                          .toString();
             const Output status = run(folder + u"/portalyx"_s, {u"--estado"_s}, env);
@@ -637,10 +637,10 @@ private Q_SLOTS:
             const QJsonObject report = QJsonDocument::fromJson(json.text.toUtf8()).object();
             // Its own connection is not counted.
             QCOMPARE(report.value(u"conexiones"_s).toArray(), QJsonArray {u"portalyx CAJA9"_s});
-            const QJsonObject puesto = report.value(u"puestos"_s).toArray().at(0).toObject();
-            QCOMPARE(puesto.value(u"version_anterior"_s).toBool(), true);
-            QCOMPARE(puesto.value(u"codigo_empleado"_s).toInt(), 1);
-            QCOMPARE(puesto.value(u"conectado"_s).toBool(), true);
+            const QJsonObject workstation = report.value(u"puestos"_s).toArray().at(0).toObject();
+            QCOMPARE(workstation.value(u"version_anterior"_s).toBool(), true);
+            QCOMPARE(workstation.value(u"codigo_empleado"_s).toInt(), 1);
+            QCOMPARE(workstation.value(u"conectado"_s).toBool(), true);
             QVERIFY(report.value(u"base_de_datos"_s).toObject().value(u"tamano_bytes"_s).toDouble() > 0);
         }
 

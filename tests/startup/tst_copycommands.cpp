@@ -303,8 +303,8 @@ private Q_SLOTS:
         writeAfterCopy(*shop);
         const QByteArray before = fingerprint(*shop);
         QVERIFY(!before.isEmpty());
-        const QString fotos = shop->folder + u"/fotos/"_s;
-        const QString dailyCopy = fotos + u"PELUQUERIA"_s + today() + u".db"_s;
+        const QString dataFolder = shop->folder + u"/fotos/"_s;
+        const QString dailyCopy = dataFolder + u"PELUQUERIA"_s + today() + u".db"_s;
         QVERIFY(QFile::exists(dailyCopy));
 
         const auto refused = [&](const QStringList& arguments, const QString& expected) {
@@ -318,7 +318,7 @@ private Q_SLOTS:
         // An unmarked file with a copy's name (the shop's own file copied by
         // hand, or an unmarked archive), garbage, a copy of another engine,
         // another program type's copy, a day without a copy.
-        const QString unmarked = fotos + u"PELUQUERIA"_s + otherDay(0) + u".db"_s;
+        const QString unmarked = dataFolder + u"PELUQUERIA"_s + otherDay(0) + u".db"_s;
         if (backend == Backend::SQLite) {
             QVERIFY(QFile::copy(shop->params.file, unmarked));
         } else {
@@ -327,7 +327,7 @@ private Q_SLOTS:
             file.write("PGDMX not an archive");
         }
         refused({u"--restaurar-copia"_s, unmarked}, u"no es una copia hecha por este programa"_s);
-        const QString garbage = fotos + u"PELUQUERIA"_s + otherDay(1) + u".db"_s;
+        const QString garbage = dataFolder + u"PELUQUERIA"_s + otherDay(1) + u".db"_s;
         {
             QFile file(garbage);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -336,7 +336,7 @@ private Q_SLOTS:
         refused({u"--restaurar-copia"_s, garbage}, u"no es una copia hecha por este programa"_s);
         refused({u"--restaurar-copia"_s, otherDay(1)}, u"No hay ninguna copia del día "_s + otherDay(1));
 
-        const QString otherEngine = fotos + u"PELUQUERIA"_s + otherDay(2) + u".db"_s;
+        const QString otherEngine = dataFolder + u"PELUQUERIA"_s + otherDay(2) + u".db"_s;
         {
             // A marked copy of the other engine: a SQLite copy is made by
             // hand with the mark; an archive's header is enough to be one.
@@ -366,7 +366,7 @@ private Q_SLOTS:
                 backend == Backend::SQLite ? u"es una copia de una base de datos PostgreSQL"_s
                                            : u"es una copia de una base de datos SQLite"_s);
 
-        const QString otherType = fotos + u"SUPERMERCADO"_s + today() + u".db"_s;
+        const QString otherType = dataFolder + u"SUPERMERCADO"_s + today() + u".db"_s;
         QVERIFY(QFile::copy(dailyCopy, otherType));
         refused({u"--restaurar-copia"_s, otherType}, u"no es una copia de esta tienda (PELUQUERIA)"_s);
 
