@@ -72,7 +72,7 @@ QString waitForWindow(const SharedShop& shop, QProcess& process, int ms)
 
 } // namespace
 
-class TestFallosArranque : public QObject
+class TestStartupFaults : public QObject
 {
     Q_OBJECT
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
     void fileThatIsNotADatabase();
 };
 
-void TestFallosArranque::deathDuringUpgrade()
+void TestStartupFaults::deathDuringUpgrade()
 {
     PORTALYX_FETCH_BACKEND(backend);
     SharedShop shop(backend);
@@ -153,7 +153,7 @@ void TestFallosArranque::deathDuringUpgrade()
 // Another connection holds the SQLite file's write lock for the whole start:
 // the start waits the configured time, then ends with the staff's message;
 // nothing of the shop changed.
-void TestFallosArranque::databaseHeldByAnother()
+void TestStartupFaults::databaseHeldByAnother()
 {
     SharedShop shop(Backend::SQLite);
     QVERIFY2(shop.prepare(1), qPrintable(shop.error()));
@@ -183,7 +183,7 @@ void TestFallosArranque::databaseHeldByAnother()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void TestFallosArranque::fileThatIsNotADatabase_data()
+void TestStartupFaults::fileThatIsNotADatabase_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("bytesReales"); // > 0: the first bytes of the real database instead
@@ -193,7 +193,7 @@ void TestFallosArranque::fileThatIsNotADatabase_data()
     QTest::newRow("basura") << QByteArray(64 * 1024, '\xA5') << 0;
 }
 
-void TestFallosArranque::fileThatIsNotADatabase()
+void TestStartupFaults::fileThatIsNotADatabase()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, bytesReales);
@@ -225,5 +225,5 @@ void TestFallosArranque::fileThatIsNotADatabase()
     QVERIFY2(window == u"frmAvisoConexion"_s, qPrintable(window));
 }
 
-QTEST_GUILESS_MAIN(TestFallosArranque)
+QTEST_GUILESS_MAIN(TestStartupFaults)
 #include "tst_fallosarranque.moc"

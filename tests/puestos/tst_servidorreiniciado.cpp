@@ -55,7 +55,7 @@ std::function<bool()> windowsListed(const SharedShop& shop, int n)
 
 } // namespace
 
-class TestServidorReiniciado : public QObject
+class TestServerRestart : public QObject
 {
     Q_OBJECT
 
@@ -128,5 +128,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServidorReiniciado)
+QTEST_GUILESS_MAIN(TestServerRestart)
 #include "tst_servidorreiniciado.moc"

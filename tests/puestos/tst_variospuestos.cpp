@@ -82,7 +82,7 @@ std::function<bool()> windowsListed(const SharedShop& shop, int n)
 
 } // namespace
 
-class TestVariosPuestos : public QObject
+class TestManyWorkstations : public QObject
 {
     Q_OBJECT
 
@@ -91,7 +91,7 @@ private Q_SLOTS:
     void simultaneousStarts();
 };
 
-void TestVariosPuestos::simultaneousStarts_data()
+void TestManyWorkstations::simultaneousStarts_data()
 {
     QTest::addColumn<Backend>("backend");
     QTest::addColumn<bool>("updated");
@@ -101,7 +101,7 @@ void TestVariosPuestos::simultaneousStarts_data()
     }
 }
 
-void TestVariosPuestos::simultaneousStarts()
+void TestManyWorkstations::simultaneousStarts()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(bool, updated);
@@ -185,5 +185,5 @@ void TestVariosPuestos::simultaneousStarts()
                              .arg(rowsCompared);
 }
 
-QTEST_GUILESS_MAIN(TestVariosPuestos)
+QTEST_GUILESS_MAIN(TestManyWorkstations)
 #include "tst_variospuestos.moc"
