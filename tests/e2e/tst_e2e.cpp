@@ -37,7 +37,7 @@ constexpr int kWait = 20000;
 
 QString design(const QString& path)
 {
-    return QDir(QStringLiteral(PORTALYX_E2E_DISENOS)).filePath(path);
+    return QDir(QStringLiteral(PORTALYX_E2E_DESIGNS)).filePath(path);
 }
 
 // The screen rectangle of the employee tile at `index` (0 = first by posicion)
