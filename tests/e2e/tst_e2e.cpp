@@ -4,6 +4,7 @@
 // form each window is and what its labels and message boxes say. The suite's
 // modules are the stand-in module, which logs every start.
 
+#include "FreePort.h"
 #include "login/ui/PanelEmpleados.h"
 #include "Scenario.h"
 #include "TestDatabases.h"
@@ -20,11 +21,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -72,24 +68,6 @@ int pixelsOfColour(const QImage& image, const QRect& area, const QColor& color)
         }
     }
     return tally;
-}
-
-// A TCP port of 127.0.0.1 that nothing listens on now (0 when none could be had).
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0)
-        return 0;
-    sockaddr_in direction {};
-    direction.sin_family = AF_INET;
-    direction.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof direction;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&direction), sizeof direction) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr*>(&direction), &length) == 0)
-        port = ntohs(direction.sin_port);
-    ::close(s);
-    return port;
 }
 
 } // namespace

@@ -4,17 +4,14 @@
 // written twice. The server is one of this test's own.
 #include "DatabaseState.h"
 #include "db/Connection.h"
+#include "FreePort.h"
 #include "Puestos.h"
 #include "TestDatabases.h"
 
 #include <QScopeGuard>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,24 +21,6 @@ constexpr int kWorkstations = 6;
 constexpr int kRoundWait = 180000;
 const QStringList kTerminalTables
     = {u"opciones_terminal"_s, u"agenda_terminal_empleados"_s, u"navegacionventanas"_s};
-
-// A TCP port of 127.0.0.1 that nothing listens on now (0 when none could be had).
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0)
-        return 0;
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
-}
 
 // True once `n` workstations have listed the program's window: the login's last write.
 std::function<bool()> windowsListed(const SharedShop& shop, int n)
