@@ -3,6 +3,7 @@
 #include "common/InstallationSettings.h"
 #include "db/Connection.h"
 #include "OdbcClient.h"
+#include "ProgramRun.h"
 #include "startup/ConnectServerCommand.h"
 #include "startup/DataSource.h"
 #include "TestDatabases.h"
@@ -23,31 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Output
-{
-    int state = -1;
-    QString text; // standard output
-    QString errors;
-};
-
-Output run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-           const QByteArray& entry = {})
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.write(entry);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // Both of the workstation's data source files, to compare before and after.
 QByteArray dataSourceFiles(const QString& folder)
@@ -134,7 +110,7 @@ private:
     void checkAndUpdate(const QString& folder, const QProcessEnvironment& env, const QString& secret)
     {
         const QString program = folder + u"/portalyx"_s;
-        const Output firstCheck = run(program, {u"--check"_s}, env);
+        const ProgramOutput firstCheck = runProgram(program, {u"--check"_s}, env);
         QVERIFY2(firstCheck.state == 0, qPrintable(firstCheck.text + firstCheck.errors));
         QVERIFY2(firstCheck.text.contains(u"Base de datos: se abre"_s), qPrintable(firstCheck.text));
         QVERIFY(firstCheck.text.contains(u"Origen de datos «Quorvex»:"_s));
@@ -146,13 +122,13 @@ private:
             u"Pasos de actualización pendientes: ([0-9, ]+, )?5(,|\\n)"_s);
         QVERIFY2(pending.match(firstCheck.text).hasMatch(), qPrintable(firstCheck.text));
 
-        const Output upgrade = run(program, {u"--upgrade"_s}, env);
+        const ProgramOutput upgrade = runProgram(program, {u"--upgrade"_s}, env);
         QVERIFY2(upgrade.state == 0, qPrintable(upgrade.text + upgrade.errors));
         QVERIFY(upgrade.text.contains(u"Conexión con la base de datos: abierta"_s));
         QVERIFY(upgrade.text.contains(u"Actualización de la estructura terminada"_s));
         QVERIFY(upgrade.text.contains(u"Paso 5 de la actualización: aplicado\n"_s));
 
-        const Output after = run(program, {u"--check"_s}, env);
+        const ProgramOutput after = runProgram(program, {u"--check"_s}, env);
         QCOMPARE(after.state, 0);
         QVERIFY2(after.text.contains(u"Pasos de actualización pendientes: ninguno"_s),
                  qPrintable(after.text));
@@ -164,13 +140,13 @@ private Q_SLOTS:
         const QString folder = m_dir.filePath(u"version"_s);
         QDir().mkpath(folder);
         const QProcessEnvironment env = demoShop(folder, {});
-        const Output output = run(folder + u"/portalyx"_s, {u"--version"_s}, env);
+        const ProgramOutput output = runProgram(folder + u"/portalyx"_s, {u"--version"_s}, env);
         QCOMPARE(output.state, 0);
         QVERIFY(output.text.startsWith(u"Portalyx 26."_s));
         QVERIFY(output.text.contains(u"Nombre de producto: _PELUQUERIA\n"_s));
         QVERIFY(output.text.contains(u"Tipo de programa: PELUQUERIA\n"_s));
 
-        const Output unknown = run(folder + u"/portalyx"_s, {u"--nada"_s}, env);
+        const ProgramOutput unknown = runProgram(folder + u"/portalyx"_s, {u"--nada"_s}, env);
         QCOMPARE(unknown.state, 2);
         QVERIFY(unknown.errors.contains(u"Opción desconocida: --nada"_s));
     }
@@ -203,10 +179,10 @@ private Q_SLOTS:
         odbc.write(content.toUtf8());
         odbc.close();
 
-        const Output broken = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput broken = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(broken.state, 1);
         QVERIFY(broken.text.contains(u"Base de datos: no se abre"_s));
-        const Output failed = run(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        const ProgramOutput failed = runProgram(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QCOMPARE(failed.state, 1);
         QVERIFY2(failed.errors.contains(u"No se puede abrir la base de datos"_s), qPrintable(failed.errors));
         QVERIFY(odbc.open(QIODevice::ReadOnly));
@@ -227,7 +203,7 @@ private Q_SLOTS:
             return folder + u"/PELUQUERIA%1.db"_s.arg(QDate::currentDate().day());
         };
         QFile::remove(todaysCopy());
-        const Output repaired = run(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        const ProgramOutput repaired = runProgram(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QVERIFY2(repaired.state == 0, qPrintable(repaired.text + repaired.errors));
         QVERIFY(repaired.text.contains(u"abierta tras reparar el origen de datos «Quorvex»"_s));
         // The database reached after the repair is copied like any other.
@@ -235,7 +211,7 @@ private Q_SLOTS:
                  qPrintable(repaired.text));
         QVERIFY2(QFile::exists(todaysCopy()), qPrintable(todaysCopy()));
         // The repaired data source holds the password, shown hidden.
-        const Output checked2 = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput checked2 = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(checked2.state, 0);
         QVERIFY2(checked2.text.contains(u"  pwd = ********\n"_s), qPrintable(checked2.text));
         QVERIFY(!checked2.text.contains(secret));
@@ -250,10 +226,10 @@ private Q_SLOTS:
         const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         const QString base = folder + u"/PELUQUERIA.db"_s;
         QVERIFY(QFile::remove(base));
-        const Output newOne = run(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        const ProgramOutput newOne = runProgram(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QVERIFY2(newOne.state == 0, qPrintable(newOne.text + newOne.errors));
         QVERIFY(newOne.text.contains(u"Actualización de la estructura terminada"_s));
-        const Output checked2 = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput checked2 = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QVERIFY(checked2.text.contains(u"Pasos de actualización pendientes: ninguno"_s));
 
         for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s})
@@ -263,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(damaged);
         file.close();
-        const Output broken = run(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        const ProgramOutput broken = runProgram(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QCOMPARE(broken.state, 1);
         QVERIFY2(broken.errors.contains(u"No se puede abrir la base de datos"_s), qPrintable(broken.errors));
         // The driver's English text only after a Spanish sentence.
@@ -291,26 +267,29 @@ private Q_SLOTS:
         env.insert(u"PORTALYX_INSTALACION"_s, installation);
         const QString program = folder + u"/portalyx"_s;
 
-        const Output otherType = run(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"KMO"_s}, env);
+        const ProgramOutput otherType
+            = runProgram(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"KMO"_s}, env);
         QCOMPARE(otherType.state, 1);
         QVERIFY(!QFile::exists(data + u"/KMO.db"_s));
 
         // A type the suite does not know is an error that names it, never
         // another type's start.
-        const Output unknownType = run(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUKMO"_s}, env);
+        const ProgramOutput unknownType
+            = runProgram(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUKMO"_s}, env);
         QCOMPARE(unknownType.state, 2);
         QVERIFY2(unknownType.errors.contains(u"El tipo de programa «PELUKMO» no existe."_s),
                  qPrintable(unknownType.errors));
         QVERIFY(!QFile::exists(data + u"/PELUKMO.db"_s));
 
-        const Output created = run(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUQUERIA"_s}, env);
+        const ProgramOutput created
+            = runProgram(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUQUERIA"_s}, env);
         QVERIFY2(created.state == 0, qPrintable(created.text + created.errors));
         QVERIFY(created.text.contains(u"Base de datos de la tienda creada: "_s + data + u"/PELUQUERIA.db"_s));
         QVERIFY(QFileInfo(data + u"/fotos"_s).isDir());
         const QStringList inData = QDir(data).entryList(QDir::Files | QDir::Hidden);
         QVERIFY2(!inData.join(u' ').contains(u".nueva-"_s), qPrintable(inData.join(u' ')));
 
-        const Output checked2 = run(program, {u"--check"_s}, env);
+        const ProgramOutput checked2 = runProgram(program, {u"--check"_s}, env);
         QCOMPARE(checked2.state, 0);
         QVERIFY2(checked2.text.contains(u"  dbq = "_s + data + u"/PELUQUERIA.db\n"_s),
                  qPrintable(checked2.text));
@@ -339,7 +318,7 @@ private Q_SLOTS:
         QVERIFY(base.open(QIODevice::ReadOnly));
         const QByteArray original = base.readAll();
         base.close();
-        const Output repeated = run(program, {u"--nueva-tienda"_s}, env);
+        const ProgramOutput repeated = runProgram(program, {u"--nueva-tienda"_s}, env);
         QCOMPARE(repeated.state, 1);
         QVERIFY2(repeated.errors.contains(u"Ya existe la base de datos"_s), qPrintable(repeated.errors));
         QVERIFY(base.open(QIODevice::ReadOnly));
@@ -366,7 +345,7 @@ private Q_SLOTS:
         const QByteArray working = dataSourceFiles(folder);
         QVERIFY(working.contains("DBQ"));
 
-        const Output bad = run(program, arguments, env, "Mala-Clave-7731\n");
+        const ProgramOutput bad = runProgram(program, arguments, env, "Mala-Clave-7731\n");
         QCOMPARE(bad.state, 1);
         QVERIFY2(bad.errors.contains(u"La base de datos no se abre"_s), qPrintable(bad.errors));
         QVERIFY2(bad.errors.contains(u"Error en la base de datos: no se ha podido conectar con el servidor"_s)
@@ -376,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(dataSourceFiles(folder), working);
 
         QVERIFY(runAsAdmin(p.database, {u"create table clientes_agenda (id integer)"_s}));
-        const Output foreign = run(program, arguments, env, p.password.toUtf8() + "\n");
+        const ProgramOutput foreign = runProgram(program, arguments, env, p.password.toUtf8() + "\n");
         QCOMPARE(foreign.state, 1);
         QVERIFY2(foreign.errors.contains(u"tiene tablas que no son de una tienda"_s),
                  qPrintable(foreign.errors));
@@ -388,11 +367,11 @@ private Q_SLOTS:
         }
         QVERIFY(runAsAdmin(p.database, {u"drop table clientes_agenda"_s}));
 
-        const Output good = run(program, arguments, env, p.password.toUtf8() + "\n");
+        const ProgramOutput good = runProgram(program, arguments, env, p.password.toUtf8() + "\n");
         QVERIFY2(good.state == 0, qPrintable(good.text + good.errors));
         QVERIFY(good.text.contains(u"Base de datos: se abre"_s));
         QVERIFY(good.text.contains(u"Base de datos vacía: creada la tienda nueva"_s));
-        const Output checked2 = run(program, {u"--check"_s}, env);
+        const ProgramOutput checked2 = runProgram(program, {u"--check"_s}, env);
         QCOMPARE(checked2.state, 0);
         QVERIFY(checked2.text.contains(u"  servername = "_s + p.host + u'\n'));
         QVERIFY(checked2.text.contains(u"  database = "_s + p.database + u'\n'));
@@ -439,13 +418,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
 
-        const Output connected
-            = run(folder + u"/portalyx"_s,
-                  {u"--conectar-servidor"_s, u"%1:%2"_s.arg(p.host).arg(p.port), p.database, role}, env,
-                  password.toUtf8() + "\n");
+        const ProgramOutput connected
+            = runProgram(folder + u"/portalyx"_s,
+                         {u"--conectar-servidor"_s, u"%1:%2"_s.arg(p.host).arg(p.port), p.database, role},
+                         env, password.toUtf8() + "\n");
         QVERIFY2(connected.state == 0, qPrintable(connected.text + connected.errors));
         QVERIFY(!QString(connected.text + connected.errors).contains(password));
-        const Output checked = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput checked = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QVERIFY2(checked.state == 0, qPrintable(checked.text));
         const OdbcClientResult client
             = queryThroughOdbc(u"Quorvex"_s, u"select count(*) from opciones"_s, env);
@@ -490,9 +469,9 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(folder));
         const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s, u"--reemplazar"_s});
         const QByteArray before = dataSourceFiles(folder);
-        const Output refused
-            = run(folder + u"/portalyx"_s, QStringList {u"--conectar-servidor"_s} + arguments, env,
-                  password.toUtf8() + "\n");
+        const ProgramOutput refused
+            = runProgram(folder + u"/portalyx"_s, QStringList {u"--conectar-servidor"_s} + arguments, env,
+                         password.toUtf8() + "\n");
         QCOMPARE(refused.state, 2);
         QVERIFY2(refused.errors.contains(reason), qPrintable(refused.errors));
         QVERIFY(!QString(refused.text + refused.errors).contains(password.trimmed()) || password.size() < 3);
@@ -552,7 +531,7 @@ private Q_SLOTS:
         file.close();
         QCOMPARE(int(before.at(18)), 1); // rollback journal, not WAL
 
-        const Output checked = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput checked = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QVERIFY2(checked.state == 0, qPrintable(checked.text + checked.errors));
         QVERIFY(checked.text.contains(u"Base de datos: se abre"_s));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -572,7 +551,7 @@ private Q_SLOTS:
         QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
         odbc.write(content);
         odbc.close();
-        const Output linked = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput linked = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(linked.state, 1);
         QVERIFY2(linked.text.contains(u"Base de datos: no se abre"_s)
                      && linked.text.contains(u"enlace simbólico"_s),
@@ -585,7 +564,8 @@ private Q_SLOTS:
     {
         const QString folder = m_dir.filePath(u"salto"_s);
         const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
-        const Output refused = run(folder + u"/portalyx"_s, {u"--importar-access"_s, u"a\nb.mdb"_s}, env);
+        const ProgramOutput refused
+            = runProgram(folder + u"/portalyx"_s, {u"--importar-access"_s, u"a\nb.mdb"_s}, env);
         QCOMPARE(refused.state, 2);
         QVERIFY2(refused.errors.contains(u"salto de línea"_s), qPrintable(refused.errors));
     }
@@ -610,7 +590,7 @@ private Q_SLOTS:
                 db.execute(u"drop table detsegfotografico"_s);
         }
         checkAndUpdate(folder, env, p.password);
-        const Output checked2 = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput checked2 = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QVERIFY2(checked2.text.contains(u"  password = ********\n"_s), qPrintable(checked2.text));
 
         // --estado on the server: a workstation of an older version, with an
@@ -625,14 +605,14 @@ private Q_SLOTS:
             const QString employee = till.query(u"select Nombre from Empleados where Codigo = 1"_s)
                                          .value(0, u"Nombre"_s)
                                          .toString();
-            const Output status = run(folder + u"/portalyx"_s, {u"--estado"_s}, env);
+            const ProgramOutput status = runProgram(folder + u"/portalyx"_s, {u"--estado"_s}, env);
             QVERIFY2(status.state == 0, qPrintable(status.text + status.errors));
             QVERIFY2(status.text.contains(u"9 «CAJA9»: versión 25.4.1 (ANTERIOR a "_s),
                      qPrintable(status.text));
             QVERIFY(status.text.contains(u"; "_s + employee));
             QVERIFY(status.text.contains(u"; conectado ahora"_s));
             QVERIFY(status.text.contains(u"Base de datos: PostgreSQL, "_s + p.host));
-            const Output json = run(folder + u"/portalyx"_s, {u"--json"_s, u"--estado"_s}, env);
+            const ProgramOutput json = runProgram(folder + u"/portalyx"_s, {u"--json"_s, u"--estado"_s}, env);
             QCOMPARE(json.state, 0);
             const QJsonObject report = QJsonDocument::fromJson(json.text.toUtf8()).object();
             // Its own connection is not counted.
@@ -660,7 +640,7 @@ private Q_SLOTS:
         QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
         odbc.write(content.toUtf8());
         odbc.close();
-        const Output rejected = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput rejected = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(rejected.state, 1);
         QVERIFY2(rejected.text.contains(u"Base de datos: no se abre"_s), qPrintable(rejected.text));
         QVERIFY2(
@@ -674,7 +654,8 @@ private Q_SLOTS:
         // The import says the same in Spanish before the server's text.
         const QString access = QStringLiteral(PORTALYX_ACCESS_DIR) + u"/nwind.mdb"_s;
         if (QFile::exists(access)) {
-            const Output import = run(folder + u"/portalyx"_s, {u"--importar-access"_s, access}, env);
+            const ProgramOutput import
+                = runProgram(folder + u"/portalyx"_s, {u"--importar-access"_s, access}, env);
             QCOMPARE(import.state, 1);
             QVERIFY2(import.errors.contains(u"Error en la base de datos"_s)
                          && import.errors.contains(u"\nDetalle técnico: "_s),
@@ -683,7 +664,7 @@ private Q_SLOTS:
         }
         // The technician is needed: --estado says so with its status, and
         // neither it nor the log shows the password.
-        const Output closed = run(folder + u"/portalyx"_s, {u"--estado"_s}, env);
+        const ProgramOutput closed = runProgram(folder + u"/portalyx"_s, {u"--estado"_s}, env);
         QCOMPARE(closed.state, 1);
         QVERIFY2(closed.text.contains(u"Se abre: no"_s), qPrintable(closed.text));
         QVERIFY(closed.text.contains(u"Estado: necesita al técnico: la base de datos no se abre"_s));
