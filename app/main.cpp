@@ -115,11 +115,11 @@ void logStart(Platform& platform, const QString& terminal, const QStringList& op
 std::optional<QString> readPassword()
 {
     const bool terminal = ::isatty(STDIN_FILENO);
-    termios antes {};
+    termios savedTerminal {};
     if (terminal) {
         std::cerr << "Contraseña: " << std::flush;
-        if (::tcgetattr(STDIN_FILENO, &antes) == 0) {
-            termios withoutEcho = antes;
+        if (::tcgetattr(STDIN_FILENO, &savedTerminal) == 0) {
+            termios withoutEcho = savedTerminal;
             withoutEcho.c_lflag &= ~tcflag_t(ECHO);
             ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &withoutEcho);
         }
@@ -127,7 +127,7 @@ std::optional<QString> readPassword()
     std::string line;
     const bool readOne = static_cast<bool>(std::getline(std::cin, line));
     if (terminal) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
         std::cerr << std::endl;
     }
     if (!readOne && line.empty())

@@ -124,12 +124,12 @@ Counts sendSqlite(sqlite3* db, const std::vector<Statement>& list)
                 sqlite3_bind_null(st, p);
         }
         const bool reading = sqlite3_stmt_readonly(st) != 0;
-        const int antes = sqlite3_total_changes(db);
+        const int changesBefore = sqlite3_total_changes(db);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) { }
         if (rc == SQLITE_DONE && !reading) {
             ++c.writes;
-            c.rows += sqlite3_total_changes(db) - antes;
+            c.rows += sqlite3_total_changes(db) - changesBefore;
         }
         sqlite3_finalize(st);
     }

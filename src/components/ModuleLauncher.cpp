@@ -86,8 +86,8 @@ bool SuiteModuleLauncher::StartFromMenu(const QString& executable, const QString
 
 bool SuiteModuleLauncher::StartUnlessRunning(const QString& executable, const QString& caption, Connection&)
 {
-    const qint64 anterior = m_latest.value(executable.toLower());
-    if (anterior > 0 && m_platform.processes.isRunning(anterior))
+    const qint64 previous = m_latest.value(executable.toLower());
+    if (previous > 0 && m_platform.processes.isRunning(previous))
         return true;
     try {
         m_latest.insert(executable.toLower(), start(executable, caption));

@@ -101,24 +101,25 @@ QList<PatternPiece> parsePattern(const QList<uint>& pattern, std::optional<char3
 // practice, never exponential.
 bool matches(const QList<PatternPiece>& p, const QList<uint>& s)
 {
-    qsizetype pi = 0, si = 0, runAt = -1, runFrom = 0;
-    while (si < s.size()) {
-        if (pi < p.size() && p[pi].kind == PatternPiece::Kind::Run) {
-            runAt = pi++;
-            runFrom = si;
-        } else if (pi < p.size() && (p[pi].kind == PatternPiece::Kind::One || p[pi].c == s[si])) {
-            ++pi;
-            ++si;
+    qsizetype patternAt = 0, textAt = 0, runAt = -1, runFrom = 0;
+    while (textAt < s.size()) {
+        if (patternAt < p.size() && p[patternAt].kind == PatternPiece::Kind::Run) {
+            runAt = patternAt++;
+            runFrom = textAt;
+        } else if (patternAt < p.size()
+                   && (p[patternAt].kind == PatternPiece::Kind::One || p[patternAt].c == s[textAt])) {
+            ++patternAt;
+            ++textAt;
         } else if (runAt >= 0) {
-            pi = runAt + 1;
-            si = ++runFrom;
+            patternAt = runAt + 1;
+            textAt = ++runFrom;
         } else {
             return false;
         }
     }
-    while (pi < p.size() && p[pi].kind == PatternPiece::Kind::Run)
-        ++pi;
-    return pi == p.size();
+    while (patternAt < p.size() && p[patternAt].kind == PatternPiece::Kind::Run)
+        ++patternAt;
+    return patternAt == p.size();
 }
 
 QString valueText(sqlite3_value* value)

@@ -192,11 +192,12 @@ void setCounter(Connection& target, const AccessTable& t)
     if (counter < 0)
         return;
     const QString column = t.columns[counter].name;
-    const qint64 mayor = target.query(u"select max("_s + bracketed(column) + u") from "_s + bracketed(t.name))
-                             .row(0)
-                             .value(0)
-                             .toLongLong();
-    const qint64 lastNumber = qMax(mayor, t.lastAutoNumber);
+    const qint64 highest
+        = target.query(u"select max("_s + bracketed(column) + u") from "_s + bracketed(t.name))
+              .row(0)
+              .value(0)
+              .toLongLong();
+    const qint64 lastNumber = qMax(highest, t.lastAutoNumber);
     if (target.backend() == Backend::SQLite) {
         if (target.execute(u"update sqlite_sequence set seq = ? where name = ?"_s, {lastNumber, t.name}) == 0)
             target.execute(u"insert into sqlite_sequence (name, seq) values (?, ?)"_s, {t.name, lastNumber});
@@ -337,17 +338,17 @@ ImportResult importIntoSqlite(AccessFile& file, const ConnectionParams& target, 
     bool withData = false;
     ImportResult result;
     if (exists) {
-        Connection actual;
-        actual.open(target);
-        if (goesBesideShop(file, actual, options)) {
-            Transaction transaction(actual);
-            refuseNameClashes(file, actual);
-            result.tables = copyAccessTables(file, actual, notices);
+        Connection existing;
+        existing.open(target);
+        if (goesBesideShop(file, existing, options)) {
+            Transaction transaction(existing);
+            refuseNameClashes(file, existing);
+            result.tables = copyAccessTables(file, existing, notices);
             transaction.commit();
             result.besideShop = true;
             return result;
         }
-        withData = hasRows(actual);
+        withData = hasRows(existing);
         if (withData && !options.replace)
             throw ImportError(textWithData(target.file));
     }
@@ -384,9 +385,9 @@ ImportResult importIntoSqlite(AccessFile& file, const ConnectionParams& target, 
         // without a database under its name.
         if (exists) {
             {
-                Connection actual;
-                actual.open(target);
-                static_cast<void>(actual.query(u"pragma wal_checkpoint(truncate)"_s));
+                Connection existing;
+                existing.open(target);
+                static_cast<void>(existing.query(u"pragma wal_checkpoint(truncate)"_s));
             }
             if (withData) {
                 result.previousCopy = previousCopyName(target.file);

@@ -48,13 +48,13 @@ PasswordCheck::Answer PasswordCheck::confirm(const QString& typedText)
 {
     // A password that could not be read matches nothing. The comparison reads
     // both texts whole, so its time does not tell how much of the text was right.
-    const bool coincide
+    const bool matched
         = m_hasChoice && m_expectedPassword.has_value() && passwordsMatch(typedText, *m_expectedPassword);
     // The log names who tried by code only, and never what was typed.
     const QString who = !m_hasChoice ? u"sin empleado elegido"_s
         : m_directorMode             ? u"modo director"_s
                                      : u"empleado "_s + m_id.trimmed();
-    if (!coincide) {
+    if (!matched) {
         ++m_failedAttempts;
         qCWarning(lcLogin).noquote().nospace() << u"Contraseña incorrecta (%1), intento %2 de %3"_s.arg(who)
                                                       .arg(m_failedAttempts)

@@ -5,16 +5,16 @@
 std::optional<ButtonSlide::Placement> ButtonSlide::load(const QString& image, double pictureLeft,
                                                         double imageWidth, double captionLeft)
 {
-    std::optional<Placement> anterior;
+    std::optional<Placement> previous;
     if (!m_button.isEmpty() && m_button != image)
-        anterior = Placement {m_button, m_target};
+        previous = Placement {m_button, m_target};
     const bool fresh = m_button != image;
     m_button = image;
     m_target = captionLeft - (imageWidth - kOverlap);
     if (fresh)
         m_left = std::max(pictureLeft, m_target + kTravel);
     m_active = true;
-    return anterior;
+    return previous;
 }
 
 std::optional<ButtonSlide::Placement> ButtonSlide::advance()

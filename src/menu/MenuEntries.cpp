@@ -19,22 +19,22 @@ namespace {
 using A = EntryAction;
 
 // The entries both menus have, with the same buttons, tests and executables.
-constexpr MenuEntry kCashRegister {u"cmd_Caja", u"lblCaja", u"lblCaja", A::Caja, u"", u""};
+constexpr MenuEntry kCashRegister {u"cmd_Caja", u"lblCaja", u"lblCaja", A::CashRegister, u"", u""};
 constexpr MenuEntry kAgenda {u"cmd_Agenda", u"lblAgenda", u"lblAgenda", A::Agenda, u"", u""};
-constexpr MenuEntry kStock {u"cmd_Stock", u"lblStock", u"lblStock", A::Modulo, u"modInventario.exe", u""};
+constexpr MenuEntry kStock {u"cmd_Stock", u"lblStock", u"lblStock", A::Module, u"modInventario.exe", u""};
 constexpr MenuEntry kReports {u"cmd_Listados", u"lblListados",     u"lblListados",
-                              A::Modulo,       u"modInformes.exe", u""};
+                              A::Module,       u"modInformes.exe", u""};
 constexpr MenuEntry kMaintenance {
-    u"cmd_Mantenimiento", u"lblMantenimiento", u"lblMantenimiento", A::Modulo, u"modFicheros.exe", u""};
-constexpr MenuEntry kPayments {u"cmd_Pagos", u"lblPagos", u"lblPagos", A::Modulo, u"modDeudores.exe", u""};
+    u"cmd_Mantenimiento", u"lblMantenimiento", u"lblMantenimiento", A::Module, u"modFicheros.exe", u""};
+constexpr MenuEntry kPayments {u"cmd_Pagos", u"lblPagos", u"lblPagos", A::Module, u"modDeudores.exe", u""};
 constexpr MenuEntry kConfiguration {
-    u"cmd_Configuracion", u"lblConfiguracion", u"lblConfiguracion", A::Modulo, u"modAjustes.exe", u""};
+    u"cmd_Configuracion", u"lblConfiguracion", u"lblConfiguracion", A::Module, u"modAjustes.exe", u""};
 constexpr MenuEntry kPromotions {u"cmdPromociones", u"lblPromociones", u"lblPromociones",
-                                 A::Modulo,         u"modOfertas.exe", u""};
+                                 A::Module,         u"modOfertas.exe", u""};
 constexpr MenuEntry kAbout {u"cmd_Acercade", u"lblAcercade", u"", A::About, u"modInformacion.exe", u""};
 constexpr MenuEntry kAccessLevels {
     u"cmd_NivelesAcceso", u"lblNivelesAcceso", u"", A::EmployeeChange, u"", u""};
-constexpr MenuEntry kNetworkConnection {u"cmdConexionRed",     u"",           u"", A::Modulo,
+constexpr MenuEntry kNetworkConnection {u"cmdConexionRed",     u"",           u"", A::Module,
                                         u"modConexionRed.exe", u"ConexionLAN"};
 
 constexpr std::array kEntriesPrincipal {
@@ -44,12 +44,12 @@ constexpr std::array kEntriesPrincipal {
     kReports,
     kMaintenance,
     kPayments,
-    MenuEntry {u"cmd_Bonos", u"lblBonos", u"lblBonos", A::Modulo, u"modPrepagos.exe", u""},
-    MenuEntry {u"cmd_Comisiones", u"lblComisiones", u"lblComisiones", A::Modulo, u"modIncentivos.exe", u""},
+    MenuEntry {u"cmd_Bonos", u"lblBonos", u"lblBonos", A::Module, u"modPrepagos.exe", u""},
+    MenuEntry {u"cmd_Comisiones", u"lblComisiones", u"lblComisiones", A::Module, u"modIncentivos.exe", u""},
     kConfiguration,
     kPromotions,
-    MenuEntry {u"Command2", u"Command1", u"Command1", A::Modulo, u"modMensajesSms.exe", u""},
-    MenuEntry {u"Command17", u"Command16", u"Command16", A::Modulo, u"modTratamientos.exe", u""},
+    MenuEntry {u"Command2", u"Command1", u"Command1", A::Module, u"modMensajesSms.exe", u""},
+    MenuEntry {u"Command17", u"Command16", u"Command16", A::Module, u"modTratamientos.exe", u""},
     MenuEntry {u"Command15", u"Command14", u"", A::ClinicalCard, u"modFichaClinica.exe", u"Ficha Clientes"},
     kAbout,
     kAccessLevels,
@@ -71,8 +71,8 @@ constexpr std::array kEntriesKMO {
     kAbout,
     kAccessLevels,
     kNetworkConnection,
-    MenuEntry {u"cmdAsistencia", u"", u"", A::Modulo, u"modSoporte.exe", u"Asistencia"},
-    MenuEntry {u"cmdCondicionesUso", u"", u"", A::Modulo, u"modTerminosUso.exe", u"CondicionesUso"},
+    MenuEntry {u"cmdAsistencia", u"", u"", A::Module, u"modSoporte.exe", u"Asistencia"},
+    MenuEntry {u"cmdCondicionesUso", u"", u"", A::Module, u"modTerminosUso.exe", u"CondicionesUso"},
 };
 
 QString text(const char16_t* s)
@@ -169,7 +169,7 @@ EntryResult launchEntry(Environment& e, Form menu, const QString& button, const 
                    empty(entry->legend) ? access.buttonText(text(entry->captionButton))
                                         : text(entry->legend)};
     switch (entry->action) {
-    case A::Caja:
+    case A::CashRegister:
         launch.executable = tillExecutable(e.state.TipoPrograma);
         break;
     case A::Agenda:
@@ -181,7 +181,7 @@ EntryResult launchEntry(Environment& e, Form menu, const QString& button, const 
     case A::About:
         deleteFirstHandOverRow(e);
         break;
-    case A::Modulo:
+    case A::Module:
     case A::EmployeeChange:
     case A::None:
         break;

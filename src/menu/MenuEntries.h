@@ -28,8 +28,8 @@ public:
 
 enum class EntryAction
 {
-    Modulo, // starts `executable`
-    Caja, // the cash register of the program type
+    Module, // starts `executable`
+    CashRegister, // the cash register of the program type
     Agenda, // the appointment book of the program type
     ClinicalCard, // clears the terminal's hand-over rows, then starts `executable`
     About, // removes the terminal's oldest hand-over row, then starts `executable`

@@ -101,7 +101,7 @@ std::optional<Copies> prepareCopies(const RunState& state, Platform& platform, C
 {
     Copies copies;
     QString base;
-    bool esTienda = false;
+    bool isShop = false;
     // An open connection tells what to copy; otherwise the data source is
     // opened for that and closed again.
     const bool alreadyOpen = connection.isOpen();
@@ -113,16 +113,16 @@ std::optional<Copies> prepareCopies(const RunState& state, Platform& platform, C
         }
         copies.source = connection.params();
         base = connection.defaultDatabase();
-        esTienda = isShopDatabase(connection);
+        isShop = isShopDatabase(connection);
     } catch (const Error& e) {
-        esTienda = false;
+        isShop = false;
         why = e.text();
     }
     if (!alreadyOpen)
         connection.close();
     // A database that is not a shop's (an empty file) is never copied over
     // the shop's copies.
-    if (!esTienda) {
+    if (!isShop) {
         qCWarning(lcCopies).noquote().nospace() << u"Copia diaria no hecha: "_s << why;
         return std::nullopt;
     }

@@ -57,11 +57,11 @@ QString createBuiltInShop(ProgramType type, Platform& platform, const Installati
 
     // Built under a hidden name of this process, then linked into place: the
     // link fails if a database appeared there meanwhile, and never replaces it.
-    const QString temporal
+    const QString temporary
         = folder + u"/."_s + target.fileName() + u".nueva-"_s + QString::number(::getpid());
-    deleteTemporary(temporal);
+    deleteTemporary(temporary);
     {
-        QFile empty(temporal);
+        QFile empty(temporary);
         if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) // an empty file is an empty database
             throw Error(u"No se puede escribir en la carpeta de datos «"_s + folder + u"»: "_s
                         + empty.errorString());
@@ -70,18 +70,18 @@ QString createBuiltInShop(ProgramType type, Platform& platform, const Installati
         Connection conn;
         ConnectionParams params;
         params.backend = Backend::SQLite;
-        params.file = temporal;
+        params.file = temporary;
         conn.open(params);
         loadBaseShop(conn);
         conn.close();
     } catch (const Error& e) {
-        deleteTemporary(temporal);
+        deleteTemporary(temporary);
         throw Error(u"No se ha podido crear la base de datos «"_s + file + u"»: "_s + e.text());
     }
     const bool linked
-        = ::link(QFile::encodeName(temporal).constData(), QFile::encodeName(file).constData()) == 0;
+        = ::link(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) == 0;
     const int error = errno;
-    deleteTemporary(temporal);
+    deleteTemporary(temporary);
     if (!linked) {
         if (error == EEXIST)
             throw Error(u"Ya existe la base de datos «"_s + file + u"»: no se ha tocado."_s);

@@ -83,9 +83,9 @@ QString savedDottedVersion(const QString& saved)
     return v.left(2) + u'.' + v.mid(2, 1) + u'.' + v.right(1);
 }
 
-bool CompararVersiones(const QString& actual, const QString& saved)
+bool CompararVersiones(const QString& current, const QString& saved)
 {
-    const QStringList a = actual.split(u'.');
+    const QStringList a = current.split(u'.');
     const QStringList g = saved.split(u'.');
     const auto piece = [](const QStringList& pieces, qsizetype i) {
         return i < pieces.size() ? initialNumber(pieces.at(i)) : 0.0;
@@ -135,8 +135,8 @@ void CargarTerminal(Connection& connection, RunState& state, Platform& platform)
     const QString saved = r.value(0, u"Version"_s).toString();
     if (!CompararVersiones(dottedVersion(version), savedDottedVersion(saved)))
         return;
-    const QString mayor = saved.isEmpty() ? u"00"_s : saved.left(2);
-    if (mayor != QString::number(version.major))
+    const QString savedMajor = saved.isEmpty() ? u"00"_s : saved.left(2);
+    if (savedMajor != QString::number(version.major))
         RenombrarAccesoDirecto(state, platform);
     connection.execute(
         u"update opciones_terminal set Version = ?, fechaactualizacion = ? where identificador = ?"_s,
@@ -167,10 +167,10 @@ void RenombrarAccesoDirecto(const RunState& state, Platform& platform)
             return;
         const QString label = shortcutLabel(state.TipoPrograma);
         const int anio = platform.clock.now().date().year();
-        const QString anterior
+        const QString previous
             = ProgramPaths::resolve(desktop, label + QString::number(anio - 1) + u".desktop"_s);
         const QString fresh = ProgramPaths::resolve(desktop, label + QString::number(anio) + u".desktop"_s);
-        QFile::rename(anterior, fresh);
+        QFile::rename(previous, fresh);
     });
 }
 

@@ -38,9 +38,9 @@ QString joinedVersion(const ProductVersion& version);
 // "26.10.1"; an empty text counts as "0000"; anything from the first "|" on
 // is left out.
 QString savedDottedVersion(const QString& saved);
-// True when the dotted version `actual` is newer than `saved`. Each piece
+// True when the dotted version `current` is newer than `saved`. Each piece
 // counts by its leading number (0 when it has none).
-bool CompararVersiones(const QString& actual, const QString& saved);
+bool CompararVersiones(const QString& current, const QString& saved);
 
 // The number for a new terminal: the count of terminal rows plus one.
 QString NumeroNuevoTerminal(Connection& connection);

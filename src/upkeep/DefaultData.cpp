@@ -112,13 +112,13 @@ void ComprobarIntervaloAgenda(Connection& connection)
 
 void CargarAgendaTerminales(Connection& connection)
 {
-    const QueryResult terminales = connection.query(u"Select terminal from opciones_terminal"_s);
+    const QueryResult terminals = connection.query(u"Select terminal from opciones_terminal"_s);
     const QueryResult employees = connection.query(
         u"Select codigo from empleados where baja=false and mostrar_agenda = -1 order by posicion "_s);
     for (qsizetype e = 0; e < employees.rowCount(); ++e) {
-        for (qsizetype t = 0; t < terminales.rowCount(); ++t) {
-            insertAgenda(connection, text(terminales.value(t, u"terminal"_s)),
-                         employees.value(e, u"codigo"_s), int(e));
+        for (qsizetype t = 0; t < terminals.rowCount(); ++t) {
+            insertAgenda(connection, text(terminals.value(t, u"terminal"_s)), employees.value(e, u"codigo"_s),
+                         int(e));
         }
     }
 }

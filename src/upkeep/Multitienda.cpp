@@ -50,15 +50,15 @@ const ShopsTable shopServices {
 // rows written until then are kept.
 void fillTable(Connection& connection, const ShopsTable& table)
 {
-    const QueryResult tiendas = connection.query(u"select nombre from multitienda"_s);
+    const QueryResult stores = connection.query(u"select nombre from multitienda"_s);
     const QueryResult source = connection.query(table.source);
     Transaction transaction(connection);
     // The rows written so far stay; the filling ends at the first that fails.
     ignoreFailure<DbError>(lcUpkeep(), "La tabla de las tiendas se llena solo en parte", [&] {
         for (qsizetype i = 0; i < source.rowCount(); ++i) {
             const QVariantList& row = source.row(i);
-            for (qsizetype t = 0; t < tiendas.rowCount(); ++t) {
-                QVariantList values {row.at(0), tiendas.row(t).at(0)};
+            for (qsizetype t = 0; t < stores.rowCount(); ++t) {
+                QVariantList values {row.at(0), stores.row(t).at(0)};
                 for (qsizetype c = 1; c < row.size(); ++c)
                     values.append(row.at(c));
                 connection.execute(table.insert, values);
@@ -82,9 +82,9 @@ void ensureTable(Connection& connection, const ShopsTable& table)
 // The store name as a piece of a file name: path separators and NUL become
 // "_". What is left is one file name that cannot leave its folder (".." is
 // harmless once it is part of a longer name).
-QString nameInFile(const QString& tienda)
+QString nameInFile(const QString& store)
 {
-    QString name = tienda;
+    QString name = store;
     for (QChar& c : name) {
         if (c == u'/' || c == u'\\' || c == QChar(u'\0'))
             c = u'_';
@@ -132,13 +132,13 @@ void SolicitarIntercambio(const RunState& state, const Platform& platform,
     if (!state.Multitienda)
         return;
     const bool central = state.NombreTienda == server;
-    const QString tienda = nameInFile(state.NombreTienda);
-    const QString pending = central ? u"s_servidor"_s : u"t_"_s + tienda;
+    const QString store = nameInFile(state.NombreTienda);
+    const QString pending = central ? u"s_servidor"_s : u"t_"_s + store;
     if (hasPending(ProgramPaths::exchangeRequestFolder(platform.product), pending))
         return;
 
     const QDateTime now = platform.clock.now();
-    const QString file = (central ? u"s_"_s : u"t_"_s) + tienda + u'_' + now.toString(u"yyMMdd"_s) + u'_'
+    const QString file = (central ? u"s_"_s : u"t_"_s) + store + u'_' + now.toString(u"yyMMdd"_s) + u'_'
         + now.toString(u"HHmmss"_s) + u".sql"_s;
     createEmptyFile(
         ProgramPaths::resolve(settings.exchangeRoot(), state.TipoPrograma.code() + u"Ulm\\"_s + file));

@@ -260,12 +260,12 @@ void TestFormDatabase::accessDecision()
     shop.connection.resetStatistics();
     access.Apply(shop.connection, form, employee);
 
-    QStringList actual;
+    QStringList found;
     for (const QString& name : names) {
         if (!form.findChild<QWidget*>(name)->isEnabled())
-            actual.append(name);
+            found.append(name);
     }
-    QCOMPARE(actual, disabled);
+    QCOMPARE(found, disabled);
     // The form's attributes and the employee's grants are read once, not per control.
     QCOMPARE(int(shop.connection.statistics().statements), queries);
 }

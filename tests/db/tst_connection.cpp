@@ -143,7 +143,7 @@ private Q_SLOTS:
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             sqlite3_exec(another, "commit", nullptr, nullptr, nullptr);
         });
-        const auto fin = qScopeGuard([&] {
+        const auto joinWriter = qScopeGuard([&] {
             writer.join();
             sqlite3_close(another);
         });

@@ -202,10 +202,10 @@ private Q_SLOTS:
         old.close();
 
         LinuxProcessLauncher processes;
-        rlimit antes {};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+        rlimit original {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &original), 0);
         const auto signal = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = antes;
+        rlimit limit = original;
         limit.rlim_cur = 64 * 1024;
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
         QString error;
@@ -214,7 +214,7 @@ private Q_SLOTS:
         } catch (const DbError& e) {
             error = e.text();
         }
-        ::setrlimit(RLIMIT_FSIZE, &antes);
+        ::setrlimit(RLIMIT_FSIZE, &original);
         ::signal(SIGXFSZ, signal);
 
         QVERIFY2(error.startsWith(u"No se ha podido copiar la base de datos en "_s + target),

@@ -19,9 +19,9 @@ namespace {
 
 // The tools the scenes use, from the build tree.
 const QString kDemoShop = QStringLiteral(PORTALYX_E2E_DEMOSHOP);
-const QString kProgramsFolder = QStringLiteral(PORTALYX_E2E_PROGRAMAS);
-const QString kInstallModules = QStringLiteral(PORTALYX_E2E_INSTALAR_MODULOS);
-const QString kScreenshot = QStringLiteral(PORTALYX_E2E_CAPTURA);
+const QString kProgramsFolder = QStringLiteral(PORTALYX_E2E_PROGRAMS_DIR);
+const QString kInstallModules = QStringLiteral(PORTALYX_E2E_INSTALL_MODULES);
+const QString kScreenshot = QStringLiteral(PORTALYX_E2E_SCREENSHOT);
 // The folder that holds the reading probe as generic/<plugin>.
 const QString kProbe = QStringLiteral(PORTALYX_E2E_PROBE);
 
@@ -140,9 +140,9 @@ bool Scenario::prepare()
         m_params.backend = Backend::SQLite;
         m_params.file = baseFile();
     }
-    const Output tienda = runTool(kDemoShop, arguments, environment, 120000);
-    if (tienda.state != 0) {
-        m_error = u"the demo shop maker failed: "_s + tienda.text;
+    const Output demoShop = runTool(kDemoShop, arguments, environment, 120000);
+    if (demoShop.state != 0) {
+        m_error = u"the demo shop maker failed: "_s + demoShop.text;
         return false;
     }
     const QString program = QDir(folder()).filePath(u"portalyx"_s);

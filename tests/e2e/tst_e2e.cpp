@@ -4,6 +4,7 @@
 // form each window is and what its labels and message boxes say. The suite's
 // modules are the stand-in module, which logs every start.
 
+#include "FreePort.h"
 #include "login/ui/PanelEmpleados.h"
 #include "Scenario.h"
 #include "TestDatabases.h"
@@ -21,11 +22,6 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -37,7 +33,7 @@ constexpr int kWait = 20000;
 
 QString design(const QString& path)
 {
-    return QDir(QStringLiteral(PORTALYX_E2E_DISENOS)).filePath(path);
+    return QDir(QStringLiteral(PORTALYX_E2E_DESIGNS)).filePath(path);
 }
 
 // The screen rectangle of the employee tile at `index` (0 = first by posicion)
@@ -52,10 +48,10 @@ QRect cardRect(const UiDesign& login, const QRect& window, int index)
     const double fx = double(window.width()) / login.size().width();
     const double fy = double(window.height()) / login.size().height();
     const double width = PanelEmpleados::kCardWidth * fx;
-    const double alto = PanelEmpleados::kCardHeight * fy;
+    const double height = PanelEmpleados::kCardHeight * fy;
     const double x = panel.x() * fx + PanelEmpleados::kSpacing * fx * (index + 1) + width * index;
     const double y = panel.y() * fy + PanelEmpleados::kSpacing * fy;
-    return QRect(window.x() + qRound(x), window.y() + qRound(y), qRound(width), qRound(alto));
+    return QRect(window.x() + qRound(x), window.y() + qRound(y), qRound(width), qRound(height));
 }
 
 // Pixels of `area` whose colour is `color` (give or take antialiasing noise).
@@ -72,24 +68,6 @@ int pixelsOfColour(const QImage& image, const QRect& area, const QColor& color)
         }
     }
     return tally;
-}
-
-// A TCP port of 127.0.0.1 that nothing listens on now (0 when none could be had).
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0)
-        return 0;
-    sockaddr_in direction {};
-    direction.sin_family = AF_INET;
-    direction.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof direction;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&direction), sizeof direction) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr*>(&direction), &length) == 0)
-        port = ntohs(direction.sin_port);
-    ::close(s);
-    return port;
 }
 
 } // namespace

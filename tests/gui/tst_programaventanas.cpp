@@ -22,7 +22,7 @@ enum class Primera
 
 Q_DECLARE_METATYPE(Primera)
 
-class TestProgramaVentanas : public QObject
+class TestProgramWindows : public QObject
 {
     Q_OBJECT
 
@@ -112,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestProgramaVentanas)
+QTEST_MAIN(TestProgramWindows)
 #include "tst_programaventanas.moc"

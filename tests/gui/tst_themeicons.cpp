@@ -117,8 +117,8 @@ private Q_SLOTS:
     void otherTheme()
     {
         m_icons->icon(u"help-browser"_s, QSize(45, 45));
-        const QStringList antes = savedFiles(m_folder);
-        QCOMPARE(antes.size(), 1);
+        const QStringList before = savedFiles(m_folder);
+        QCOMPARE(before.size(), 1);
 
         const QString theme = QIcon::themeName();
         QIcon::setThemeName(theme == u"Tango"_s ? u"Adwaita"_s : u"Tango"_s);
@@ -128,8 +128,8 @@ private Q_SLOTS:
 
         const QStringList after = savedFiles(m_folder);
         QCOMPARE(after.size(), 1);
-        QVERIFY(after.first() != antes.first());
-        QVERIFY(!QFile::exists(antes.first()));
+        QVERIFY(after.first() != before.first());
+        QVERIFY(!QFile::exists(before.first()));
     }
 
     // Icons drawn ahead in a thread are the very pictures Qt draws on the

@@ -4,11 +4,11 @@
 
 // Drives the slide tick by tick and returns the ticks until the timer stopped
 // (bounded, so a slide that never ends fails instead of hanging).
-static int untilStop(HelpSlide& d, double target, double alto)
+static int untilStop(HelpSlide& d, double target, double formHeight)
 {
     int ticks = 0;
     while (d.timerActive() && ticks < 10000) {
-        d.Tick(target, alto);
+        d.Tick(target, formHeight);
         ++ticks;
     }
     return ticks;
@@ -59,7 +59,7 @@ private Q_SLOTS:
 
     void slideUpEndsAtTheSeparator_data()
     {
-        QTest::addColumn<double>("alto");
+        QTest::addColumn<double>("formHeight");
         QTest::addColumn<double>("target");
         QTest::addColumn<int>("ticks");
         // 11085 - 1200 = 9885: 99 steps reach 1185 (past the target), one more sets it.
@@ -70,33 +70,33 @@ private Q_SLOTS:
     }
     void slideUpEndsAtTheSeparator()
     {
-        QFETCH(double, alto);
+        QFETCH(double, formHeight);
         QFETCH(double, target);
         QFETCH(int, ticks);
         HelpSlide d;
-        d.showForm(15360, alto, 4000, 1200);
-        double anterior = d.position().Top;
+        d.showForm(15360, formHeight, 4000, 1200);
+        double previousTop = d.position().Top;
         int steps = 0;
         while (d.timerActive() && steps < 10000) {
-            d.Tick(target, alto);
+            d.Tick(target, formHeight);
             ++steps;
             if (d.timerActive()) {
-                QCOMPARE(d.position().Top, anterior - HelpSlide::kStep);
-                anterior = d.position().Top;
+                QCOMPARE(d.position().Top, previousTop - HelpSlide::kStep);
+                previousTop = d.position().Top;
             }
         }
         QCOMPARE(steps, ticks);
         QCOMPARE(d.position().Top, target);
         QVERIFY(d.AyudaVisible());
         // A stopped timer does not move anything.
-        d.Tick(target, alto);
+        d.Tick(target, formHeight);
         QCOMPARE(d.position().Top, target);
     }
 
     void slideDownEndsAtTheFormHeight_data()
     {
         QTest::addColumn<double>("parkedHeight");
-        QTest::addColumn<double>("alto");
+        QTest::addColumn<double>("formHeight");
         QTest::newRow("login") << 11085.0 << 11085.0;
         // A menu parks at the screen's height but comes down to its own.
         QTest::newRow("menu, screen taller") << 12000.0 << 11085.0;
@@ -104,19 +104,19 @@ private Q_SLOTS:
     void slideDownEndsAtTheFormHeight()
     {
         QFETCH(double, parkedHeight);
-        QFETCH(double, alto);
+        QFETCH(double, formHeight);
         HelpSlide d;
         d.place(parkedHeight, 4000, 15360, false);
-        d.showForm(15360, alto, 4000, 1200);
-        untilStop(d, 1230, alto);
+        d.showForm(15360, formHeight, 4000, 1200);
+        untilStop(d, 1230, formHeight);
         QCOMPARE(d.position().Top, 1230.0);
 
         d.Aviso(true);
         QVERIFY(!d.AyudaVisible());
         QVERIFY(d.timerActive());
         // 1230 + 99 * 100 = 11130 >= 11085 after 99 ticks, the 100th clamps.
-        QCOMPARE(untilStop(d, 1230, alto), 100);
-        QCOMPARE(d.position().Top, alto);
+        QCOMPARE(untilStop(d, 1230, formHeight), 100);
+        QCOMPARE(d.position().Top, formHeight);
     }
 
     void closingWhileSlidingUpReverses()

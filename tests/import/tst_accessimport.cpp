@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/OdbcDataSources.h"
 #include "db/SqlNames.h"
+#include "ProgramRun.h"
 #include "startup/NewShop.h"
 #include "TestDatabases.h"
 
@@ -42,29 +43,6 @@ namespace {
 
 const QString nullMark = u"\u2400NULL"_s;
 
-struct Output
-{
-    int state = -1;
-    QString text;
-    QString errors;
-};
-
-Output run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {})
-{
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
 QString nwind()
 {
     return QStringLiteral(PORTALYX_ACCESS_DIR) + u"/nwind.mdb"_s;
@@ -74,7 +52,7 @@ QString nwind()
 // "Text (5)", "Boolean", "Currency", ...).
 QStringList jetTypes(const QString& file, const QString& table)
 {
-    const Output s = run(u"mdb-schema"_s, {u"-T"_s, table, file, u"access"_s});
+    const ProgramOutput s = runProgram(u"mdb-schema"_s, {u"-T"_s, table, file, u"access"_s});
     static const QRegularExpression column(u"^\\s+\\[[^\\]]+\\]\\s+(.+?)(?: NOT NULL)?,?\\s*$"_s);
     QStringList types;
     for (const QString& line : s.text.split(u'\n')) {
@@ -294,13 +272,13 @@ class TestAccessImport : public QObject
     void compareWithFile(const QString& file, const ConnectionParams& target, const QString& output)
     {
         const QStringList tables
-            = run(u"mdb-tables"_s, {u"-1"_s, file}).text.split(u'\n', Qt::SkipEmptyParts);
+            = runProgram(u"mdb-tables"_s, {u"-1"_s, file}).text.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(tables.size(), 9);
         QVERIFY(tables.contains(u"Umsätze"_s));
         Connection c;
         c.open(target);
         for (const QString& table : tables) {
-            const qint64 tally = run(u"mdb-count"_s, {file, table}).text.trimmed().toLongLong();
+            const qint64 tally = runProgram(u"mdb-count"_s, {file, table}).text.trimmed().toLongLong();
             QVERIFY2(output.contains(u"Tabla «"_s + table + u"»: "_s + QString::number(tally)
                                      + u" filas leídas, "_s + QString::number(tally) + u" escritas\n"_s),
                      qPrintable(table + u"\n"_s + output));
@@ -358,7 +336,7 @@ private Q_SLOTS:
         }
         const QProcessEnvironment env = workstation(target);
 
-        const Output first = run(program(), {u"--importar-access"_s, nwind()}, env);
+        const ProgramOutput first = runProgram(program(), {u"--importar-access"_s, nwind()}, env);
         QVERIFY2(first.state == 0, qPrintable(first.text + first.errors));
         QVERIFY2(first.text.contains(u"Total: 9 tablas, 4032 filas leídas, 4032 escritas\n"_s),
                  qPrintable(first.text));
@@ -393,14 +371,14 @@ private Q_SLOTS:
 
         // Once more, without --reemplazar: Northwind is no shop, so its tables
         // would go beside the shop's, where they already are: refused, nothing touched.
-        const QByteArray antes = fingerprint(target);
-        const Output secondOne = run(program(), {u"--importar-access"_s, nwind()}, env);
+        const QByteArray original = fingerprint(target);
+        const ProgramOutput secondOne = runProgram(program(), {u"--importar-access"_s, nwind()}, env);
         QCOMPARE(secondOne.state, 1);
         QVERIFY2(secondOne.errors.contains(
                      u"tabla «Order Details»: la tienda ya tiene una tabla con ese nombre"_s),
                  qPrintable(secondOne.errors));
         QVERIFY(secondOne.errors.contains(u"--reemplazar"_s));
-        QCOMPARE(fingerprint(target), antes);
+        QCOMPARE(fingerprint(target), original);
 
         // With --reemplazar the file's tables take the database's place again
         // (a table that is not in the file goes); SQLite keeps the old file.
@@ -411,7 +389,8 @@ private Q_SLOTS:
             c.execute(u"insert into [Sobra] ([n]) values (1)"_s);
             c.execute(u"delete from [Orders] where [OrderID] = 10330"_s);
         }
-        const Output third = run(program(), {u"--importar-access"_s, nwind(), u"--reemplazar"_s}, env);
+        const ProgramOutput third
+            = runProgram(program(), {u"--importar-access"_s, nwind(), u"--reemplazar"_s}, env);
         QVERIFY2(third.state == 0, qPrintable(third.text + third.errors));
         {
             Connection c;
@@ -420,10 +399,10 @@ private Q_SLOTS:
             QCOMPARE(c.countRows(u"select * from [Orders]"_s), 830);
         }
         if (backend == Backend::SQLite) {
-            const QString anterior = base->folder() + u"/PELUQUERIA.reemplazada-1.db"_s;
-            QVERIFY2(third.text.contains(anterior), qPrintable(third.text));
+            const QString replaced = base->folder() + u"/PELUQUERIA.reemplazada-1.db"_s;
+            QVERIFY2(third.text.contains(replaced), qPrintable(third.text));
             ConnectionParams copy = target;
-            copy.file = anterior;
+            copy.file = replaced;
             Connection c;
             c.open(copy);
             QVERIFY(c.tableExists(u"Sobra"_s));
@@ -456,18 +435,18 @@ private Q_SLOTS:
                 c.execute(u"create table [Shippers] ([n] long)"_s);
         }
         const QProcessEnvironment env = workstation(base->params());
-        const QByteArray antes = fingerprint(base->params());
+        const QByteArray original = fingerprint(base->params());
         QStringList arguments = {u"--importar-access"_s, nwind()};
         if (testCase == u"reemplazando"_s)
             arguments.append(u"--reemplazar"_s);
-        const Output s = run(program(), arguments, env);
+        const ProgramOutput s = runProgram(program(), arguments, env);
         if (testCase == u"choque"_s) {
             QCOMPARE(s.state, 1);
             QVERIFY2(s.errors.contains(u"tabla «Shippers»: la tienda ya tiene una tabla con ese nombre"_s),
                      qPrintable(s.errors));
             QVERIFY2(s.errors.contains(u"La base de datos de la tienda no ha cambiado."_s),
                      qPrintable(s.errors));
-            QCOMPARE(fingerprint(base->params()), antes);
+            QCOMPARE(fingerprint(base->params()), original);
             return;
         }
         QVERIFY2(s.state == 0, qPrintable(s.text + s.errors));
@@ -479,7 +458,7 @@ private Q_SLOTS:
             QCOMPARE(c.query(u"select nombre from opciones"_s).row(0).value(0).toString(),
                      testCase == u"junto"_s ? u"Peluquería Ana"_s : QString());
         }
-        const Output check = run(program(), {u"--check"_s}, env);
+        const ProgramOutput check = runProgram(program(), {u"--check"_s}, env);
         QVERIFY2(check.state == 0, qPrintable(check.text + check.errors));
         QVERIFY2(check.text.contains(u"Base de datos: se abre"_s), qPrintable(check.text));
         QVERIFY2(check.text.contains(u"ninguno"_s), qPrintable(check.text));
@@ -521,7 +500,7 @@ private Q_SLOTS:
             c.execute(u"create table [Clientes] ([Nombre] text(20))"_s);
             c.execute(u"insert into [Clientes] ([Nombre]) values ('Ana')"_s);
         }
-        const QByteArray antes = fingerprint(base->params());
+        const QByteArray original = fingerprint(base->params());
 
         const QString broken = base->folder() + u"/roto.mdb"_s;
         if (testCase == u"no-jet"_s) {
@@ -570,8 +549,8 @@ private Q_SLOTS:
         QStringList limited {program(), u"--importar-access"_s, broken, u"--reemplazar"_s};
         if (!kAddressSanitizer)
             limited = QStringList {u"--as=2000000000"_s, u"--"_s} + limited;
-        const Output s = run(kAddressSanitizer ? limited.takeFirst() : u"prlimit"_s, limited,
-                             workstation(base->params()));
+        const ProgramOutput s = runProgram(kAddressSanitizer ? limited.takeFirst() : u"prlimit"_s, limited,
+                                           workstation(base->params()));
         QCOMPARE(s.state, 1);
         QVERIFY2(s.errors.contains(message), qPrintable(s.errors));
         QVERIFY2(s.errors.contains(u"La base de datos de la tienda no ha cambiado."_s), qPrintable(s.errors));
@@ -582,7 +561,7 @@ private Q_SLOTS:
                 QVERIFY2(!line.contains(u"warning"_s, Qt::CaseInsensitive) && !line.contains(u"offset"_s),
                          qPrintable(s.text + s.errors));
         }
-        QCOMPARE(fingerprint(base->params()), antes);
+        QCOMPARE(fingerprint(base->params()), original);
         QVERIFY(QFile::exists(victim + u"/importante.txt"_s));
         if (backend == Backend::SQLite)
             QCOMPARE(QDir(base->folder())
@@ -620,8 +599,8 @@ private Q_SLOTS:
         if (backend == Backend::SQLite)
             QVERIFY(QFile::link(victim, planted));
 
-        const Output s
-            = run(program(), {u"--importar-access"_s, file, u"--reemplazar"_s}, workstation(base->params()));
+        const ProgramOutput s = runProgram(program(), {u"--importar-access"_s, file, u"--reemplazar"_s},
+                                           workstation(base->params()));
         QVERIFY2(s.state == 0, qPrintable(s.text + s.errors));
         QVERIFY2(s.text.contains(u"Total: 9 tablas, 4032 filas leídas, 4032 escritas\n"_s),
                  qPrintable(s.text));
@@ -691,7 +670,7 @@ private Q_SLOTS:
         ini.close();
         env.insert(u"PORTALYX_INSTALACION"_s, installation);
 
-        const Output s = run(program(), {u"--importar-access"_s, nwind()}, env);
+        const ProgramOutput s = runProgram(program(), {u"--importar-access"_s, nwind()}, env);
         QVERIFY2(s.state == 0, qPrintable(s.text + s.errors));
         QVERIFY2(s.text.contains(u"Base de datos de la tienda creada: "_s), qPrintable(s.text));
         ConnectionParams target;
@@ -700,7 +679,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(target.file));
         compareWithFile(nwind(), target, s.text);
 
-        const Output withoutFile = run(program(), {u"--importar-access"_s}, env);
+        const ProgramOutput withoutFile = runProgram(program(), {u"--importar-access"_s}, env);
         QCOMPARE(withoutFile.state, 2);
     }
 };

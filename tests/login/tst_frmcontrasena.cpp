@@ -212,15 +212,15 @@ private Q_SLOTS:
 
     void flagMovesTheSquares()
     {
-        Login sin(Backend::SQLite);
-        FrmContrasena withoutFlag(sin.t.environment);
+        Login loginWithoutFlag(Backend::SQLite);
+        FrmContrasena withoutFlag(loginWithoutFlag.t.environment);
         QVERIFY(withoutFlag.ui().Bandera->pixmap().isNull());
 
-        Login con(Backend::SQLite);
-        drawIt(con.folder(u"espana.png"_s), Qt::red, {90, 60});
-        con.t.state.BanderaPais = con.folder(u"espana.png"_s);
-        con.t.state.NombrePais = u"España"_s;
-        FrmContrasena withFlag(con.t.environment);
+        Login loginWithFlag(Backend::SQLite);
+        drawIt(loginWithFlag.folder(u"espana.png"_s), Qt::red, {90, 60});
+        loginWithFlag.t.state.BanderaPais = loginWithFlag.folder(u"espana.png"_s);
+        loginWithFlag.t.state.NombrePais = u"España"_s;
+        FrmContrasena withFlag(loginWithFlag.t.environment);
         const QLabel* flag = withFlag.ui().Bandera;
         QCOMPARE(flag->toolTip(), u"España"_s);
         QVERIFY(!flag->pixmap().isNull());

@@ -29,13 +29,13 @@ QList<FichaPanel> cardsOf(int howMany, const QString& photo = {})
     return cards;
 }
 
-// A panel of `width` x `alto` pixels showing the tiles, on screen (offscreen platform).
+// A panel of `width` x `height` pixels showing the tiles, on screen (offscreen platform).
 struct Panel
 {
     PanelEmpleados panel;
-    explicit Panel(const QList<FichaPanel>& cards, int width = 400, int alto = 300)
+    explicit Panel(const QList<FichaPanel>& cards, int width = 400, int height = 300)
     {
-        panel.resize(width, alto);
+        panel.resize(width, height);
         panel.Preparar();
         panel.CargarFichas(cards);
         panel.Dibujar();

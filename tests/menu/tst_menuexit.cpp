@@ -201,10 +201,10 @@ private Q_SLOTS:
             QCOMPARE(t.fake.processes.started.first().workingFolder, t.folder.path());
         QCOMPARE(t.state.ActualizadorPendiente, pendingAfter);
         // The data receiver: in multi-store mode, unless a migration is on offer.
-        const bool receptor = multitienda && !hayMigracion;
+        const bool receiverStarts = multitienda && !hayMigracion;
         QCOMPARE(t.launchedExecutables(),
-                 receptor ? QStringList {u"modRecepcionTiendas.exe"_s} : QStringList {});
-        if (receptor)
+                 receiverStarts ? QStringList {u"modRecepcionTiendas.exe"_s} : QStringList {});
+        if (receiverStarts)
             QCOMPARE(t.launcher.started.first().caption, u"Migracion"_s);
         QVERIFY(!t.windows.finished.has_value());
     }
@@ -256,7 +256,7 @@ private Q_SLOTS:
     void parallelCheck_data()
     {
         QTest::addColumn<Backend>("backend");
-        QTest::addColumn<bool>("si");
+        QTest::addColumn<bool>("accepted");
         for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
             const QByteArray b = TestBackends::name(backend).toUtf8();
             QTest::addRow("%s si", b.constData()) << backend << true;
@@ -266,15 +266,15 @@ private Q_SLOTS:
     void parallelCheck()
     {
         PORTALYX_FETCH_BACKEND(backend);
-        QFETCH(bool, si);
+        QFETCH(bool, accepted);
         MenuEnvironment t(backend);
         prepareTerminals(t);
         for (int i = 0; i < 2; ++i)
             t.c().execute(
                 u"insert into relaciones_fijas (indice, datoa) values ('Comprobacion_Quintrel', 'NO')"_s);
-        t.testMessages.answers = {si ? MessageAnswer::Yes : MessageAnswer::No};
+        t.testMessages.answers = {accepted ? MessageAnswer::Yes : MessageAnswer::No};
 
-        QCOMPARE(enableParallelCheck(t.e), si);
+        QCOMPARE(enableParallelCheck(t.e), accepted);
 
         QCOMPARE(t.testMessages.shown.size(), 1);
         const auto& m = t.testMessages.shown.first();
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QStringList data;
         for (qsizetype i = 0; i < rows.rowCount(); ++i)
             data.append(rows.value(i, u"datoa"_s).toString());
-        if (si) {
+        if (accepted) {
             QCOMPARE(data, QStringList {u"SI"_s});
             checkTerminalReleased(t);
             QCOMPARE(programsStarted(t), QStringList {u"modBuscaVersiones.exe"_s});

@@ -121,7 +121,7 @@ private Q_SLOTS:
             = u"lblMantenimiento:L810 lblCaja:L1680 lblAgenda:L2550 lblBonos:L3420 lblStock:L4290 "
               u"lblPagos:L5160 lblListados:R810 lblComisiones:R1680 lblConfiguracion:R2550 "
               u"lblNivelesAcceso:R3420 lblAcercade:R4290 Command1:R5160 lblPromociones:-"_s;
-        const QString tienda
+        const QString shop
             = u"lblMantenimiento:L810 lblCaja:L1680 lblAgenda:L2550 lblStock:L3420 lblPagos:L4290 "
               u"lblPromociones:L5160 lblListados:R810 lblConfiguracion:R1680 "
               u"lblNivelesAcceso:R2550 lblAcercade:R3420 lblBonos:- lblComisiones:- "
@@ -136,13 +136,13 @@ private Q_SLOTS:
                              << u"Gestion de centros de SPA"_s;
         QTest::newRow("CLINICAS") << u"CLINICAS"_s << salon + u" Command14:- Command16:L6030"_s
                                   << u"Gestion de Clinicas de Estetica"_s;
-        QTest::newRow("PERFUMERIA") << u"PERFUMERIA"_s << tienda + u" Command1:R4290"_s
+        QTest::newRow("PERFUMERIA") << u"PERFUMERIA"_s << shop + u" Command1:R4290"_s
                                     << u"KMO - Perfumería - Droguería"_s;
-        QTest::newRow("TALLACOLOR") << u"TALLACOLOR"_s << tienda + u" Command1:R4290"_s
+        QTest::newRow("TALLACOLOR") << u"TALLACOLOR"_s << shop + u" Command1:R4290"_s
                                     << u"Tallas y Colores"_s;
-        QTest::newRow("KMO") << u"KMO"_s << tienda + u" Command1:R4290"_s << u"KMO - Punto de Venta"_s;
-        QTest::newRow("PANADERIA") << u"PANADERIA"_s << tienda + u" Command1:-"_s << u"Panaderias - KMO"_s;
-        QTest::newRow("ZAPATERIA") << u"ZAPATERIA"_s << tienda + u" Command1:-"_s << u"Zapaterias - KMO"_s;
+        QTest::newRow("KMO") << u"KMO"_s << shop + u" Command1:R4290"_s << u"KMO - Punto de Venta"_s;
+        QTest::newRow("PANADERIA") << u"PANADERIA"_s << shop + u" Command1:-"_s << u"Panaderias - KMO"_s;
+        QTest::newRow("ZAPATERIA") << u"ZAPATERIA"_s << shop + u" Command1:-"_s << u"Zapaterias - KMO"_s;
         QTest::newRow("SUPERMERCADO")
             << u"SUPERMERCADO"_s
             << u"lblMantenimiento:L810 lblCaja:L1680 lblStock:L2550 lblPagos:L3420 lblPromociones:L4290 "
@@ -786,7 +786,7 @@ private Q_SLOTS:
             return kmo ? static_cast<QWidget*>(new FrmPrincipalKMO(t.environment))
                        : new FrmPrincipal(t.environment);
         };
-        const auto actualizaciones = [&t] {
+        const auto updateSearches = [&t] {
             int n = 0;
             for (const auto& p : t.fake.processes.started)
                 n += p.program.endsWith(u"modBuscaVersiones.exe"_s) ? 1 : 0;
@@ -799,7 +799,7 @@ private Q_SLOTS:
         QVERIFY(!menu->isVisible());
         QCOMPARE(t.windows.shown, QList<Form> {kmo ? Form::ContrasenaKMO : Form::Contrasena});
         QVERIFY(!t.windows.finished);
-        QCOMPARE(actualizaciones(), 0);
+        QCOMPARE(updateSearches(), 0);
         // An activation that still reaches the unloading menu hands nothing over
         // (its hand-over lets events through, which could delete the menu).
         t.state.Multitienda = true;
@@ -814,7 +814,7 @@ private Q_SLOTS:
         menu->close();
         QCOMPARE(t.windows.finished, 0);
         QCOMPARE(t.launcher.releasedTerminals, QStringList {t.state.IdentificadorTerminal});
-        QCOMPARE(actualizaciones(), 1);
+        QCOMPARE(updateSearches(), 1);
     }
 
     void updatesIndicator()

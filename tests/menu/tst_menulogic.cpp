@@ -49,10 +49,10 @@ private Q_SLOTS:
         // The same button hovered again keeps its place in the slide.
         QVERIFY(!d.load(u"cmd_Caja"_s, 0, 885, 1245));
         QCOMPARE(d.advance()->Left, 800.0);
-        const auto anterior = d.load(u"cmd_Stock"_s, 390, 885, 1245);
-        QVERIFY(anterior);
-        QCOMPARE(anterior->button, u"cmd_Caja"_s);
-        QCOMPARE(anterior->Left, 410.0);
+        const auto previous = d.load(u"cmd_Stock"_s, 390, 885, 1245);
+        QVERIFY(previous);
+        QCOMPARE(previous->button, u"cmd_Caja"_s);
+        QCOMPARE(previous->Left, 410.0);
         QCOMPARE(d.BotonDeslizado(), u"cmd_Stock"_s);
         QVERIFY(d.timerActive());
     }

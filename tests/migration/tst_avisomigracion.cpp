@@ -89,14 +89,14 @@ private Q_SLOTS:
             u"insert into migraciontablas (tabla, estado) values ('Productos', 1), ('Clientes', 1)"_s);
         AvisoMigracion notice(t.environment);
         notice.show();
-        QSignalSpy migrar(&notice, &AvisoMigracion::migrateInformation);
+        QSignalSpy migrate(&notice, &AvisoMigracion::migrateInformation);
         QSignalSpy remember(&notice, &AvisoMigracion::remindLater);
 
         notice.findChild<QPushButton*>(u"Command12"_s)->click();
         QCOMPARE(remember.count(), 1);
-        QCOMPARE(migrar.count(), 0);
+        QCOMPARE(migrate.count(), 0);
         notice.findChild<QPushButton*>(u"Command13"_s)->click();
-        QCOMPARE(migrar.count(), 1);
+        QCOMPARE(migrate.count(), 1);
 
         QTest::mouseClick(notice.findChild<QLabel*>(u"lblDeshacer"_s), Qt::LeftButton);
         QCOMPARE(t.c().countRows(u"Select * from migraciontablas where estado = 0"_s), qint64(2));

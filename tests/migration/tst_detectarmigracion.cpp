@@ -53,7 +53,7 @@ private Q_SLOTS:
         const QStringList clinicas {u"Clinicas_Fichas"_s, u"Cambio_Clinicas_Tratamientos"_s,
                                     u"ClinicasXBonos"_s};
         const QStringList products {u"Productos"_s};
-        struct Caso
+        struct Case
         {
             const char* name;
             QStringList tables;
@@ -62,7 +62,7 @@ private Q_SLOTS:
             bool gestion;
             bool expected;
         };
-        const QList<Caso> cases {
+        const QList<Case> cases {
             {"pending, same type in Bratlon", products, u"PELUQUERIA"_s, {u"PELUQUERIA"_s}, false, true},
             // The LIKE patterns: "_" matches any one character, so ClinicasX... is left out too.
             {"only the clinics' tables pending", clinicas, u"PELUQUERIA"_s, {u"PELUQUERIA"_s}, false, false},
@@ -78,7 +78,7 @@ private Q_SLOTS:
             {"CLINICAS, Bratlon without the type", products, u"CLINICAS"_s, {u"PELUQUERIA"_s}, true, false},
         };
         for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
-            for (const Caso& testCase : cases) {
+            for (const Case& testCase : cases) {
                 QTest::addRow("%s: %s", qPrintable(TestBackends::name(backend)), testCase.name)
                     << backend << testCase.tables << testCase.type << testCase.bratlonTypes
                     << testCase.gestion << testCase.expected;
@@ -151,7 +151,7 @@ private Q_SLOTS:
 
         static QStringList notices;
         notices.clear();
-        const QtMessageHandler anterior = qInstallMessageHandler(
+        const QtMessageHandler previousHandler = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) { notices.append(text); });
         QStringList errors;
         TestShop shop(Backend::SQLite);
@@ -173,7 +173,7 @@ private Q_SLOTS:
         } catch (const DbError& e) {
             errors.append(e.text());
         }
-        qInstallMessageHandler(anterior);
+        qInstallMessageHandler(previousHandler);
 
         QVERIFY(!errors.isEmpty()); // the broken source and the undefined one
         for (const QString& text : errors + notices)

@@ -91,9 +91,9 @@ bool SharedShop::prepare(int workstations)
         m_error = u"no temporary folder"_s;
         return false;
     }
-    const QString tienda = QDir(m_dir.path()).filePath(u"tienda"_s);
+    const QString shopFolder = QDir(m_dir.path()).filePath(u"tienda"_s);
     QProcessEnvironment shopEnvironment = QProcessEnvironment::systemEnvironment();
-    QStringList arguments = {tienda, u"--tipo"_s, kType};
+    QStringList arguments = {shopFolder, u"--tipo"_s, kType};
     if (m_backend == Backend::PostgreSQL) {
         m_database = TestDatabase::create(Backend::PostgreSQL);
         m_params = m_database->params();
@@ -116,7 +116,7 @@ bool SharedShop::prepare(int workstations)
     for (int i = 0; i < workstations; ++i) {
         const QString folder = workstationFolder(i);
         if (!QDir().mkpath(folder + u"/run"_s) || !QFile::copy(kProgram, folder + u"/portalyx"_s)
-            || !copyFolder(tienda + u"/odbc"_s, folder + u"/odbc"_s)) {
+            || !copyFolder(shopFolder + u"/odbc"_s, folder + u"/odbc"_s)) {
             m_error = u"cannot make the folder of workstation "_s + folder;
             return false;
         }

@@ -22,9 +22,9 @@ namespace {
 
 constexpr int kKills = 8;
 
-QString programOutput(const SharedShop& tienda)
+QString programOutput(const SharedShop& shop)
 {
-    QFile output(tienda.workstationFolder(0) + u"/portalyx.out"_s);
+    QFile output(shop.workstationFolder(0) + u"/portalyx.out"_s);
     return output.open(QIODevice::ReadOnly) ? QString::fromUtf8(output.readAll()) : QString();
 }
 
@@ -34,37 +34,37 @@ int stepsApplied(const QString& output)
 }
 
 // Runs `--upgrade` on the workstation to its end; false with the reason when it fails.
-QString update(SharedShop& tienda, qint64* ms = nullptr)
+QString update(SharedShop& shop, qint64* ms = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
-    const auto process = tienda.launchProgram(0, {u"--upgrade"_s});
+    const auto process = shop.launchProgram(0, {u"--upgrade"_s});
     if (!process->waitForFinished(120000))
         return u"--upgrade did not end within 120 s"_s;
     if (ms)
         *ms = clock.elapsed();
     if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
-        return u"--upgrade failed: "_s + tienda.errors(0);
+        return u"--upgrade failed: "_s + shop.errors(0);
     return {};
 }
 
-void addSetting(SharedShop& tienda, const QByteArray& text)
+void addSetting(SharedShop& shop, const QByteArray& text)
 {
-    QFile settings(tienda.workstationFolder(0) + u"/quorvex.ini"_s);
+    QFile settings(shop.workstationFolder(0) + u"/quorvex.ini"_s);
     QVERIFY(settings.open(QIODevice::Append));
     QVERIFY(settings.write(text) == text.size());
 }
 
 // Waits at most `ms` for the workstation's first window.
-QString waitForWindow(const SharedShop& tienda, QProcess& process, int ms)
+QString waitForWindow(const SharedShop& shop, QProcess& process, int ms)
 {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
-        const QString window = tienda.firstWindow(0);
+        const QString window = shop.firstWindow(0);
         if (!window.isEmpty())
             return window;
         if (process.state() == QProcess::NotRunning)
-            return u"ended with status %1: %2"_s.arg(process.exitCode()).arg(tienda.errors(0));
+            return u"ended with status %1: %2"_s.arg(process.exitCode()).arg(shop.errors(0));
         QThread::msleep(50);
     }
     return u"no window within %1 ms"_s.arg(ms);
@@ -72,7 +72,7 @@ QString waitForWindow(const SharedShop& tienda, QProcess& process, int ms)
 
 } // namespace
 
-class TestFallosArranque : public QObject
+class TestStartupFaults : public QObject
 {
     Q_OBJECT
 
@@ -84,19 +84,19 @@ private Q_SLOTS:
     void fileThatIsNotADatabase();
 };
 
-void TestFallosArranque::deathDuringUpgrade()
+void TestStartupFaults::deathDuringUpgrade()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    SharedShop tienda(backend);
-    QVERIFY2(tienda.prepare(1), qPrintable(tienda.error()));
-    tienda.save(u"inicial"_s);
+    SharedShop shop(backend);
+    QVERIFY2(shop.prepare(1), qPrintable(shop.error()));
+    shop.save(u"inicial"_s);
 
     qint64 duration = 0;
-    const QString failure = update(tienda, &duration);
+    const QString failure = update(shop, &duration);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    const DatabaseState reference = DatabaseState::read(tienda.params());
+    const DatabaseState reference = DatabaseState::read(shop.params());
 
-    tienda.restore(u"inicial"_s);
+    shop.restore(u"inicial"_s);
     QRandomGenerator chance(20261215);
     // Each copy is killed once it has reported a chosen number of applied
     // steps (the program prints each step as it applies it).
@@ -109,32 +109,32 @@ void TestFallosArranque::deathDuringUpgrade()
         qsizetype pending = 0;
         {
             Connection c;
-            c.open(tienda.params());
+            c.open(shop.params());
             pending = pendingSteps(c, ProgramType::Peluqueria).size();
         }
         if (pending < 2) {
-            tienda.restore(u"inicial"_s);
+            shop.restore(u"inicial"_s);
             continue;
         }
         const int target = 1 + int(chance.bounded(quint32(pending - 1)));
-        const auto process = tienda.launchProgram(0, {u"--upgrade"_s});
+        const auto process = shop.launchProgram(0, {u"--upgrade"_s});
         QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired() && stepsApplied(programOutput(tienda)) < target) {
+        while (!deadline.hasExpired() && stepsApplied(programOutput(shop)) < target) {
             if (process->waitForFinished(1))
                 break;
         }
         process->kill();
         process->waitForFinished(10000);
         QCOMPARE(process->state(), QProcess::NotRunning);
-        const QString text = programOutput(tienda);
+        const QString text = programOutput(shop);
         const bool finishedOne = text.contains(u"Actualización de la estructura terminada"_s);
         if (stepsApplied(text) > 0 && !finishedOne)
             ++deadWhileRunning;
         points << (finishedOne ? u"end"_s : QString::number(stepsApplied(text)));
     }
-    const QString problem = update(tienda);
+    const QString problem = update(shop);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    const QString difference = DatabaseState::difference(reference, DatabaseState::read(tienda.params()));
+    const QString difference = DatabaseState::difference(reference, DatabaseState::read(shop.params()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     qInfo("%d kills, %d of them after some steps were applied (steps applied at each kill: %s; one whole "
           "upgrade: %lld ms)",
@@ -143,7 +143,7 @@ void TestFallosArranque::deathDuringUpgrade()
 
     if (backend == Backend::SQLite) {
         Connection c;
-        c.open(tienda.params());
+        c.open(shop.params());
         QSqlQuery q(c.database());
         QVERIFY(q.exec(u"pragma integrity_check"_s) && q.next());
         QCOMPARE(q.value(0).toString(), u"ok"_s);
@@ -153,22 +153,22 @@ void TestFallosArranque::deathDuringUpgrade()
 // Another connection holds the SQLite file's write lock for the whole start:
 // the start waits the configured time, then ends with the staff's message;
 // nothing of the shop changed.
-void TestFallosArranque::databaseHeldByAnother()
+void TestStartupFaults::databaseHeldByAnother()
 {
-    SharedShop tienda(Backend::SQLite);
-    QVERIFY2(tienda.prepare(1), qPrintable(tienda.error()));
-    addSetting(tienda, "[BaseDatos]\nEsperaBloqueo=2\n");
-    const DatabaseState antes = DatabaseState::read(tienda.params());
+    SharedShop shop(Backend::SQLite);
+    QVERIFY2(shop.prepare(1), qPrintable(shop.error()));
+    addSetting(shop, "[BaseDatos]\nEsperaBloqueo=2\n");
+    const DatabaseState original = DatabaseState::read(shop.params());
 
     Connection another;
-    another.open(tienda.params());
+    another.open(shop.params());
     QSqlQuery q(another.database());
     QVERIFY(q.exec(u"BEGIN IMMEDIATE"_s));
 
     QElapsedTimer clock;
     clock.start();
-    const auto process = tienda.launchProgram(0);
-    const QString window = waitForWindow(tienda, *process, 60000);
+    const auto process = shop.launchProgram(0);
+    const QString window = waitForWindow(shop, *process, 60000);
     process->kill();
     process->waitForFinished(5000);
     QVERIFY2(window.startsWith(
@@ -179,11 +179,11 @@ void TestFallosArranque::databaseHeldByAnother()
     QVERIFY(q.exec(u"ROLLBACK"_s));
     another.close();
 
-    const QString difference = DatabaseState::difference(antes, DatabaseState::read(tienda.params()));
+    const QString difference = DatabaseState::difference(original, DatabaseState::read(shop.params()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void TestFallosArranque::fileThatIsNotADatabase_data()
+void TestStartupFaults::fileThatIsNotADatabase_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("bytesReales"); // > 0: the first bytes of the real database instead
@@ -193,16 +193,16 @@ void TestFallosArranque::fileThatIsNotADatabase_data()
     QTest::newRow("basura") << QByteArray(64 * 1024, '\xA5') << 0;
 }
 
-void TestFallosArranque::fileThatIsNotADatabase()
+void TestStartupFaults::fileThatIsNotADatabase()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, bytesReales);
-    SharedShop tienda(Backend::SQLite);
-    QVERIFY2(tienda.prepare(1), qPrintable(tienda.error()));
-    const QString file = tienda.baseFile();
+    SharedShop shop(Backend::SQLite);
+    QVERIFY2(shop.prepare(1), qPrintable(shop.error()));
+    const QString file = shop.baseFile();
     {
         Connection c; // everything in the main file, no journal beside it
-        c.open(tienda.params());
+        c.open(shop.params());
         QSqlQuery q(c.database());
         QVERIFY(q.exec(u"pragma wal_checkpoint(TRUNCATE)"_s));
     }
@@ -218,12 +218,12 @@ void TestFallosArranque::fileThatIsNotADatabase()
     for (const QString& suffix : {u"-wal"_s, u"-shm"_s})
         QFile::remove(file + suffix);
 
-    const auto process = tienda.launchProgram(0);
-    const QString window = waitForWindow(tienda, *process, 60000);
+    const auto process = shop.launchProgram(0);
+    const QString window = waitForWindow(shop, *process, 60000);
     process->kill();
     process->waitForFinished(5000);
     QVERIFY2(window == u"frmAvisoConexion"_s, qPrintable(window));
 }
 
-QTEST_GUILESS_MAIN(TestFallosArranque)
+QTEST_GUILESS_MAIN(TestStartupFaults)
 #include "tst_fallosarranque.moc"

@@ -4,17 +4,14 @@
 // written twice. The server is one of this test's own.
 #include "DatabaseState.h"
 #include "db/Connection.h"
+#include "FreePort.h"
 #include "Puestos.h"
 #include "TestDatabases.h"
 
 #include <QScopeGuard>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,37 +22,19 @@ constexpr int kRoundWait = 180000;
 const QStringList kTerminalTables
     = {u"opciones_terminal"_s, u"agenda_terminal_empleados"_s, u"navegacionventanas"_s};
 
-// A TCP port of 127.0.0.1 that nothing listens on now (0 when none could be had).
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0)
-        return 0;
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
-}
-
 // True once `n` workstations have listed the program's window: the login's last write.
-std::function<bool()> windowsListed(const SharedShop& tienda, int n)
+std::function<bool()> windowsListed(const SharedShop& shop, int n)
 {
-    return [&tienda, n] {
+    return [&shop, n] {
         Connection c;
-        c.open(tienda.params());
+        c.open(shop.params());
         return c.countRows(u"select * from navegacionventanas where nomwind = 'Portalyx'"_s) == n;
     };
 }
 
 } // namespace
 
-class TestServidorReiniciado : public QObject
+class TestServerRestart : public QObject
 {
     Q_OBJECT
 
@@ -83,13 +62,13 @@ private Q_SLOTS:
         const auto restorePort = qScopeGuard([&] { qputenv("PORTALYX_TEST_PGPORT", previousPort); });
         qputenv("PORTALYX_TEST_PGPORT", port.toUtf8());
 
-        SharedShop tienda(Backend::PostgreSQL);
-        QVERIFY2(tienda.prepare(kWorkstations), qPrintable(tienda.error()));
-        tienda.save(u"inicial"_s);
-        const auto solo = tienda.launchTogether(1, kRoundWait, windowsListed(tienda, 1));
-        QVERIFY2(solo[0].failure.isEmpty(), qPrintable(solo[0].failure));
-        const DatabaseState reference = DatabaseState::read(tienda.params());
-        tienda.restore(u"inicial"_s);
+        SharedShop shop(Backend::PostgreSQL);
+        QVERIFY2(shop.prepare(kWorkstations), qPrintable(shop.error()));
+        shop.save(u"inicial"_s);
+        const auto alone = shop.launchTogether(1, kRoundWait, windowsListed(shop, 1));
+        QVERIFY2(alone[0].failure.isEmpty(), qPrintable(alone[0].failure));
+        const DatabaseState reference = DatabaseState::read(shop.params());
+        shop.restore(u"inicial"_s);
 
         // The restart comes while the workstations are starting; some may
         // fail their start, none may leave a row twice.
@@ -102,7 +81,7 @@ private Q_SLOTS:
             restarted
                 = std::system(stopCommand.constData()) == 0 && std::system(startCommand.constData()) == 0;
         });
-        const auto interrupted = tienda.launchTogether(kWorkstations, kRoundWait);
+        const auto interrupted = shop.launchTogether(kWorkstations, kRoundWait);
         restart.join();
         QVERIFY(restarted);
         int failed = 0;
@@ -110,16 +89,15 @@ private Q_SLOTS:
             failed += r.failure.isEmpty() ? 0 : 1;
         qInfo() << "starts that failed with the restart:" << failed;
 
-        const auto again
-            = tienda.launchTogether(kWorkstations, kRoundWait, windowsListed(tienda, kWorkstations));
+        const auto again = shop.launchTogether(kWorkstations, kRoundWait, windowsListed(shop, kWorkstations));
         for (const auto& r : again)
             QVERIFY2(r.failure.isEmpty(), qPrintable(r.failure));
 
-        const DatabaseState state = DatabaseState::read(tienda.params());
+        const DatabaseState state = DatabaseState::read(shop.params());
         const QString difference = DatabaseState::difference(reference, state, kTerminalTables);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         Connection c;
-        c.open(tienda.params());
+        c.open(shop.params());
         const QueryResult terminals = c.query(u"select terminal from opciones_terminal order by terminal"_s);
         QCOMPARE(terminals.rowCount(), kWorkstations);
         for (int i = 0; i < kWorkstations; ++i)
@@ -129,5 +107,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServidorReiniciado)
+QTEST_GUILESS_MAIN(TestServerRestart)
 #include "tst_servidorreiniciado.moc"

@@ -65,11 +65,11 @@ QString g_listed;
 
 // True once `n` workstations have listed the program's window: the login's
 // last write when it loads.
-std::function<bool()> windowsListed(const SharedShop& tienda, int n)
+std::function<bool()> windowsListed(const SharedShop& shop, int n)
 {
-    return [&tienda, n] {
+    return [&shop, n] {
         Connection c;
-        c.open(tienda.params());
+        c.open(shop.params());
         const QueryResult r = c.query(
             u"select identificador from navegacionventanas where nomwind = 'Portalyx' order by identificador"_s);
         QStringList workstations;
@@ -82,7 +82,7 @@ std::function<bool()> windowsListed(const SharedShop& tienda, int n)
 
 } // namespace
 
-class TestVariosPuestos : public QObject
+class TestManyWorkstations : public QObject
 {
     Q_OBJECT
 
@@ -91,7 +91,7 @@ private Q_SLOTS:
     void simultaneousStarts();
 };
 
-void TestVariosPuestos::simultaneousStarts_data()
+void TestManyWorkstations::simultaneousStarts_data()
 {
     QTest::addColumn<Backend>("backend");
     QTest::addColumn<bool>("updated");
@@ -101,40 +101,40 @@ void TestVariosPuestos::simultaneousStarts_data()
     }
 }
 
-void TestVariosPuestos::simultaneousStarts()
+void TestManyWorkstations::simultaneousStarts()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(bool, updated);
-    SharedShop tienda(backend);
-    QVERIFY2(tienda.prepare(kWorkstations), qPrintable(tienda.error()));
-    tienda.save(u"inicial"_s);
+    SharedShop shop(backend);
+    QVERIFY2(shop.prepare(kWorkstations), qPrintable(shop.error()));
+    shop.save(u"inicial"_s);
 
     QString source = u"inicial"_s;
     if (updated) {
-        const auto process = tienda.launchProgram(0, {u"--upgrade"_s});
+        const auto process = shop.launchProgram(0, {u"--upgrade"_s});
         QVERIFY(process->waitForFinished(120000));
-        QVERIFY2(process->exitCode() == 0, qPrintable(tienda.errors(0)));
-        tienda.save(u"aldia"_s);
+        QVERIFY2(process->exitCode() == 0, qPrintable(shop.errors(0)));
+        shop.save(u"aldia"_s);
         source = u"aldia"_s;
     }
 
     // What one workstation starting alone leaves.
-    const auto solo = tienda.launchTogether(1, kRoundWait, windowsListed(tienda, 1));
-    QVERIFY2(solo[0].failure.isEmpty(), qPrintable(solo[0].failure));
-    const DatabaseState reference = DatabaseState::read(tienda.params());
+    const auto alone = shop.launchTogether(1, kRoundWait, windowsListed(shop, 1));
+    QVERIFY2(alone[0].failure.isEmpty(), qPrintable(alone[0].failure));
+    const DatabaseState reference = DatabaseState::read(shop.params());
     QStringList agendaReference;
     {
         Connection c;
-        c.open(tienda.params());
+        c.open(shop.params());
         agendaReference = agendaOf(c, 1);
     }
 
     int starts = 0, failures = 0, rowsCompared = 0;
     const int kRounds = rounds();
     for (int round = 0; round < kRounds; ++round) {
-        tienda.restore(source);
+        shop.restore(source);
         const auto results
-            = tienda.launchTogether(kWorkstations, kRoundWait, windowsListed(tienda, kWorkstations));
+            = shop.launchTogether(kWorkstations, kRoundWait, windowsListed(shop, kWorkstations));
         QStringList failureTexts;
         for (const auto& r : results) {
             ++starts;
@@ -147,7 +147,7 @@ void TestVariosPuestos::simultaneousStarts()
                  qPrintable(u"round %1: "_s.arg(round + 1) + failureTexts.join(u"\n"_s)
                             + u"\nwindows listed: "_s + g_listed));
 
-        const DatabaseState state = DatabaseState::read(tienda.params());
+        const DatabaseState state = DatabaseState::read(shop.params());
         const QString difference = DatabaseState::difference(reference, state, kTerminalTables);
         QVERIFY2(difference.isEmpty(), qPrintable(u"round %1: "_s.arg(round + 1) + difference));
         QCOMPARE(state.rows.value(u"navegacionventanas"_s),
@@ -160,14 +160,14 @@ void TestVariosPuestos::simultaneousStarts()
         // One row per workstation, numbered 1 to 10 without repeats, each
         // with the appointment book of a new terminal.
         Connection c;
-        c.open(tienda.params());
-        const QueryResult terminales = c.query(u"select identificador, terminal from opciones_terminal"_s);
-        QCOMPARE(terminales.rowCount(), kWorkstations);
+        c.open(shop.params());
+        const QueryResult terminals = c.query(u"select identificador, terminal from opciones_terminal"_s);
+        QCOMPARE(terminals.rowCount(), kWorkstations);
         QSet<QString> identificadores;
         QList<qint64> numbers;
         for (int i = 0; i < kWorkstations; ++i) {
-            numbers << terminales.value(i, u"terminal"_s).toLongLong();
-            identificadores.insert(terminales.value(i, u"identificador"_s).toString());
+            numbers << terminals.value(i, u"terminal"_s).toLongLong();
+            identificadores.insert(terminals.value(i, u"identificador"_s).toString());
             QCOMPARE(agendaOf(c, numbers.last()), agendaReference);
         }
         std::sort(numbers.begin(), numbers.end());
@@ -185,5 +185,5 @@ void TestVariosPuestos::simultaneousStarts()
                              .arg(rowsCompared);
 }
 
-QTEST_GUILESS_MAIN(TestVariosPuestos)
+QTEST_GUILESS_MAIN(TestManyWorkstations)
 #include "tst_variospuestos.moc"

@@ -68,9 +68,9 @@ private Q_SLOTS:
         QCOMPARE(t.c().countRows(u"select * from relaciones_fijas"_s), qint64(3));
     }
 
-    void abrir_data() { TestBackends::addColumnAndRows(); }
+    void showingWritesNothing_data() { TestBackends::addColumnAndRows(); }
     // Showing the stored consent writes nothing, whichever way it is.
-    void abrir()
+    void showingWritesNothing()
     {
         PORTALYX_FETCH_BACKEND(backend);
         TestEnvironment t(backend);

@@ -66,8 +66,8 @@ private Q_SLOTS:
         QCOMPARE(colours, (QList<QColor> {black, alternate, black, alternate}));
 
         // The real timer keeps it going.
-        const QColor antes = textColour(*titular);
-        QTRY_VERIFY_WITH_TIMEOUT(textColour(*titular) != antes, 5000);
+        const QColor before = textColour(*titular);
+        QTRY_VERIFY_WITH_TIMEOUT(textColour(*titular) != before, 5000);
     }
 
     void texts()

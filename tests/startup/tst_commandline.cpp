@@ -3,6 +3,7 @@
 #include "common/InstallationSettings.h"
 #include "db/Connection.h"
 #include "OdbcClient.h"
+#include "ProgramRun.h"
 #include "startup/ConnectServerCommand.h"
 #include "startup/DataSource.h"
 #include "TestDatabases.h"
@@ -23,31 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Output
-{
-    int state = -1;
-    QString text; // standard output
-    QString errors;
-};
-
-Output run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-           const QByteArray& entry = {})
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.write(entry);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // Both of the workstation's data source files, to compare before and after.
 QByteArray dataSourceFiles(const QString& folder)
@@ -102,8 +78,8 @@ private:
 
     // A demo shop in `folder` with the program copied into it (its program
     // folder), and the environment that points at the shop's ODBC files.
-    QProcessEnvironment tienda(const QString& folder, const QStringList& extra,
-                               const QProcessEnvironment& shopEnvironment = {})
+    QProcessEnvironment demoShop(const QString& folder, const QStringList& extra,
+                                 const QProcessEnvironment& shopEnvironment = {})
     {
         QProcess maker;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -134,25 +110,25 @@ private:
     void checkAndUpdate(const QString& folder, const QProcessEnvironment& env, const QString& secret)
     {
         const QString program = folder + u"/portalyx"_s;
-        const Output antes = run(program, {u"--check"_s}, env);
-        QVERIFY2(antes.state == 0, qPrintable(antes.text + antes.errors));
-        QVERIFY2(antes.text.contains(u"Base de datos: se abre"_s), qPrintable(antes.text));
-        QVERIFY(antes.text.contains(u"Origen de datos «Quorvex»:"_s));
+        const ProgramOutput firstCheck = runProgram(program, {u"--check"_s}, env);
+        QVERIFY2(firstCheck.state == 0, qPrintable(firstCheck.text + firstCheck.errors));
+        QVERIFY2(firstCheck.text.contains(u"Base de datos: se abre"_s), qPrintable(firstCheck.text));
+        QVERIFY(firstCheck.text.contains(u"Origen de datos «Quorvex»:"_s));
         // A password attribute is never listed in the clear (the test server's
         // password may also be part of ordinary words: look at attribute lines).
-        QVERIFY(!antes.text.contains(u" = "_s + secret + u'\n'));
+        QVERIFY(!firstCheck.text.contains(u" = "_s + secret + u'\n'));
         // The caller dropped the table that step 5 creates.
         static const QRegularExpression pending(
             u"Pasos de actualización pendientes: ([0-9, ]+, )?5(,|\\n)"_s);
-        QVERIFY2(pending.match(antes.text).hasMatch(), qPrintable(antes.text));
+        QVERIFY2(pending.match(firstCheck.text).hasMatch(), qPrintable(firstCheck.text));
 
-        const Output actualizacion = run(program, {u"--upgrade"_s}, env);
-        QVERIFY2(actualizacion.state == 0, qPrintable(actualizacion.text + actualizacion.errors));
-        QVERIFY(actualizacion.text.contains(u"Conexión con la base de datos: abierta"_s));
-        QVERIFY(actualizacion.text.contains(u"Actualización de la estructura terminada"_s));
-        QVERIFY(actualizacion.text.contains(u"Paso 5 de la actualización: aplicado\n"_s));
+        const ProgramOutput upgrade = runProgram(program, {u"--upgrade"_s}, env);
+        QVERIFY2(upgrade.state == 0, qPrintable(upgrade.text + upgrade.errors));
+        QVERIFY(upgrade.text.contains(u"Conexión con la base de datos: abierta"_s));
+        QVERIFY(upgrade.text.contains(u"Actualización de la estructura terminada"_s));
+        QVERIFY(upgrade.text.contains(u"Paso 5 de la actualización: aplicado\n"_s));
 
-        const Output after = run(program, {u"--check"_s}, env);
+        const ProgramOutput after = runProgram(program, {u"--check"_s}, env);
         QCOMPARE(after.state, 0);
         QVERIFY2(after.text.contains(u"Pasos de actualización pendientes: ninguno"_s),
                  qPrintable(after.text));
@@ -163,14 +139,14 @@ private Q_SLOTS:
     {
         const QString folder = m_dir.filePath(u"version"_s);
         QDir().mkpath(folder);
-        const QProcessEnvironment env = tienda(folder, {});
-        const Output output = run(folder + u"/portalyx"_s, {u"--version"_s}, env);
+        const QProcessEnvironment env = demoShop(folder, {});
+        const ProgramOutput output = runProgram(folder + u"/portalyx"_s, {u"--version"_s}, env);
         QCOMPARE(output.state, 0);
         QVERIFY(output.text.startsWith(u"Portalyx 26."_s));
         QVERIFY(output.text.contains(u"Nombre de producto: _PELUQUERIA\n"_s));
         QVERIFY(output.text.contains(u"Tipo de programa: PELUQUERIA\n"_s));
 
-        const Output unknown = run(folder + u"/portalyx"_s, {u"--nada"_s}, env);
+        const ProgramOutput unknown = runProgram(folder + u"/portalyx"_s, {u"--nada"_s}, env);
         QCOMPARE(unknown.state, 2);
         QVERIFY(unknown.errors.contains(u"Opción desconocida: --nada"_s));
     }
@@ -178,7 +154,7 @@ private Q_SLOTS:
     void sqlite()
     {
         const QString folder = m_dir.filePath(u"sqlite"_s);
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         {
             ConnectionParams file;
             file.file = folder + u"/PELUQUERIA.db"_s;
@@ -203,10 +179,10 @@ private Q_SLOTS:
         odbc.write(content.toUtf8());
         odbc.close();
 
-        const Output broken = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput broken = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(broken.state, 1);
         QVERIFY(broken.text.contains(u"Base de datos: no se abre"_s));
-        const Output failed = run(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        const ProgramOutput failed = runProgram(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QCOMPARE(failed.state, 1);
         QVERIFY2(failed.errors.contains(u"No se puede abrir la base de datos"_s), qPrintable(failed.errors));
         QVERIFY(odbc.open(QIODevice::ReadOnly));
@@ -227,7 +203,7 @@ private Q_SLOTS:
             return folder + u"/PELUQUERIA%1.db"_s.arg(QDate::currentDate().day());
         };
         QFile::remove(todaysCopy());
-        const Output repaired = run(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        const ProgramOutput repaired = runProgram(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QVERIFY2(repaired.state == 0, qPrintable(repaired.text + repaired.errors));
         QVERIFY(repaired.text.contains(u"abierta tras reparar el origen de datos «Quorvex»"_s));
         // The database reached after the repair is copied like any other.
@@ -235,7 +211,7 @@ private Q_SLOTS:
                  qPrintable(repaired.text));
         QVERIFY2(QFile::exists(todaysCopy()), qPrintable(todaysCopy()));
         // The repaired data source holds the password, shown hidden.
-        const Output checked2 = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput checked2 = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(checked2.state, 0);
         QVERIFY2(checked2.text.contains(u"  pwd = ********\n"_s), qPrintable(checked2.text));
         QVERIFY(!checked2.text.contains(secret));
@@ -247,13 +223,13 @@ private Q_SLOTS:
     void sqliteWithoutDatabase()
     {
         const QString folder = m_dir.filePath(u"sin-base"_s);
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         const QString base = folder + u"/PELUQUERIA.db"_s;
         QVERIFY(QFile::remove(base));
-        const Output newOne = run(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        const ProgramOutput newOne = runProgram(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QVERIFY2(newOne.state == 0, qPrintable(newOne.text + newOne.errors));
         QVERIFY(newOne.text.contains(u"Actualización de la estructura terminada"_s));
-        const Output checked2 = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput checked2 = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QVERIFY(checked2.text.contains(u"Pasos de actualización pendientes: ninguno"_s));
 
         for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s})
@@ -263,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(damaged);
         file.close();
-        const Output broken = run(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
+        const ProgramOutput broken = runProgram(folder + u"/portalyx"_s, {u"--upgrade"_s}, env);
         QCOMPARE(broken.state, 1);
         QVERIFY2(broken.errors.contains(u"No se puede abrir la base de datos"_s), qPrintable(broken.errors));
         // The driver's English text only after a Spanish sentence.
@@ -281,7 +257,7 @@ private Q_SLOTS:
     {
         const QString folder = m_dir.filePath(u"nueva"_s);
         QVERIFY(QDir().mkpath(folder));
-        QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         const QString data = m_dir.filePath(u"nueva-datos"_s);
         const QString installation = m_dir.filePath(u"nueva-instalacion.ini"_s);
         QFile ini(installation);
@@ -291,26 +267,29 @@ private Q_SLOTS:
         env.insert(u"PORTALYX_INSTALACION"_s, installation);
         const QString program = folder + u"/portalyx"_s;
 
-        const Output otherType = run(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"KMO"_s}, env);
+        const ProgramOutput otherType
+            = runProgram(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"KMO"_s}, env);
         QCOMPARE(otherType.state, 1);
         QVERIFY(!QFile::exists(data + u"/KMO.db"_s));
 
         // A type the suite does not know is an error that names it, never
         // another type's start.
-        const Output unknownType = run(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUKMO"_s}, env);
+        const ProgramOutput unknownType
+            = runProgram(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUKMO"_s}, env);
         QCOMPARE(unknownType.state, 2);
         QVERIFY2(unknownType.errors.contains(u"El tipo de programa «PELUKMO» no existe."_s),
                  qPrintable(unknownType.errors));
         QVERIFY(!QFile::exists(data + u"/PELUKMO.db"_s));
 
-        const Output created = run(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUQUERIA"_s}, env);
+        const ProgramOutput created
+            = runProgram(program, {u"--nueva-tienda"_s, u"--tipo"_s, u"PELUQUERIA"_s}, env);
         QVERIFY2(created.state == 0, qPrintable(created.text + created.errors));
         QVERIFY(created.text.contains(u"Base de datos de la tienda creada: "_s + data + u"/PELUQUERIA.db"_s));
         QVERIFY(QFileInfo(data + u"/fotos"_s).isDir());
         const QStringList inData = QDir(data).entryList(QDir::Files | QDir::Hidden);
         QVERIFY2(!inData.join(u' ').contains(u".nueva-"_s), qPrintable(inData.join(u' ')));
 
-        const Output checked2 = run(program, {u"--check"_s}, env);
+        const ProgramOutput checked2 = runProgram(program, {u"--check"_s}, env);
         QCOMPARE(checked2.state, 0);
         QVERIFY2(checked2.text.contains(u"  dbq = "_s + data + u"/PELUQUERIA.db\n"_s),
                  qPrintable(checked2.text));
@@ -337,13 +316,13 @@ private Q_SLOTS:
         // The second time the database is there: refused, the file unchanged.
         QFile base(data + u"/PELUQUERIA.db"_s);
         QVERIFY(base.open(QIODevice::ReadOnly));
-        const QByteArray antes = base.readAll();
+        const QByteArray original = base.readAll();
         base.close();
-        const Output repeated = run(program, {u"--nueva-tienda"_s}, env);
+        const ProgramOutput repeated = runProgram(program, {u"--nueva-tienda"_s}, env);
         QCOMPARE(repeated.state, 1);
         QVERIFY2(repeated.errors.contains(u"Ya existe la base de datos"_s), qPrintable(repeated.errors));
         QVERIFY(base.open(QIODevice::ReadOnly));
-        QCOMPARE(base.readAll(), antes);
+        QCOMPARE(base.readAll(), original);
     }
 
     // The workstation's data source for a shop on a PostgreSQL server: the
@@ -359,14 +338,14 @@ private Q_SLOTS:
         const ConnectionParams& p = database->params();
         const QString folder = m_dir.filePath(u"servidor"_s);
         QVERIFY(QDir().mkpath(folder));
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         const QString program = folder + u"/portalyx"_s;
         const QStringList arguments
             = {u"--conectar-servidor"_s, u"%1:%2"_s.arg(p.host).arg(p.port), p.database, p.user};
         const QByteArray working = dataSourceFiles(folder);
         QVERIFY(working.contains("DBQ"));
 
-        const Output bad = run(program, arguments, env, "Mala-Clave-7731\n");
+        const ProgramOutput bad = runProgram(program, arguments, env, "Mala-Clave-7731\n");
         QCOMPARE(bad.state, 1);
         QVERIFY2(bad.errors.contains(u"La base de datos no se abre"_s), qPrintable(bad.errors));
         QVERIFY2(bad.errors.contains(u"Error en la base de datos: no se ha podido conectar con el servidor"_s)
@@ -376,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(dataSourceFiles(folder), working);
 
         QVERIFY(runAsAdmin(p.database, {u"create table clientes_agenda (id integer)"_s}));
-        const Output foreign = run(program, arguments, env, p.password.toUtf8() + "\n");
+        const ProgramOutput foreign = runProgram(program, arguments, env, p.password.toUtf8() + "\n");
         QCOMPARE(foreign.state, 1);
         QVERIFY2(foreign.errors.contains(u"tiene tablas que no son de una tienda"_s),
                  qPrintable(foreign.errors));
@@ -388,11 +367,11 @@ private Q_SLOTS:
         }
         QVERIFY(runAsAdmin(p.database, {u"drop table clientes_agenda"_s}));
 
-        const Output good = run(program, arguments, env, p.password.toUtf8() + "\n");
+        const ProgramOutput good = runProgram(program, arguments, env, p.password.toUtf8() + "\n");
         QVERIFY2(good.state == 0, qPrintable(good.text + good.errors));
         QVERIFY(good.text.contains(u"Base de datos: se abre"_s));
         QVERIFY(good.text.contains(u"Base de datos vacía: creada la tienda nueva"_s));
-        const Output checked2 = run(program, {u"--check"_s}, env);
+        const ProgramOutput checked2 = runProgram(program, {u"--check"_s}, env);
         QCOMPARE(checked2.state, 0);
         QVERIFY(checked2.text.contains(u"  servername = "_s + p.host + u'\n'));
         QVERIFY(checked2.text.contains(u"  database = "_s + p.database + u'\n'));
@@ -437,15 +416,15 @@ private Q_SLOTS:
                             u"alter schema public owner to "_s + role}));
         const QString folder = m_dir.filePath(u"clave-"_s + QString::number(QTest::currentDataTag()[0]));
         QVERIFY(QDir().mkpath(folder));
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
 
-        const Output connected
-            = run(folder + u"/portalyx"_s,
-                  {u"--conectar-servidor"_s, u"%1:%2"_s.arg(p.host).arg(p.port), p.database, role}, env,
-                  password.toUtf8() + "\n");
+        const ProgramOutput connected
+            = runProgram(folder + u"/portalyx"_s,
+                         {u"--conectar-servidor"_s, u"%1:%2"_s.arg(p.host).arg(p.port), p.database, role},
+                         env, password.toUtf8() + "\n");
         QVERIFY2(connected.state == 0, qPrintable(connected.text + connected.errors));
         QVERIFY(!QString(connected.text + connected.errors).contains(password));
-        const Output checked = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput checked = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QVERIFY2(checked.state == 0, qPrintable(checked.text));
         const OdbcClientResult client
             = queryThroughOdbc(u"Quorvex"_s, u"select count(*) from opciones"_s, env);
@@ -488,11 +467,11 @@ private Q_SLOTS:
         const QString folder = m_dir.filePath(u"rechazos"_s);
         if (!QFile::exists(folder + u"/portalyx"_s))
             QVERIFY(QDir().mkpath(folder));
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s, u"--reemplazar"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s, u"--reemplazar"_s});
         const QByteArray before = dataSourceFiles(folder);
-        const Output refused
-            = run(folder + u"/portalyx"_s, QStringList {u"--conectar-servidor"_s} + arguments, env,
-                  password.toUtf8() + "\n");
+        const ProgramOutput refused
+            = runProgram(folder + u"/portalyx"_s, QStringList {u"--conectar-servidor"_s} + arguments, env,
+                         password.toUtf8() + "\n");
         QCOMPARE(refused.state, 2);
         QVERIFY2(refused.errors.contains(reason), qPrintable(refused.errors));
         QVERIFY(!QString(refused.text + refused.errors).contains(password.trimmed()) || password.size() < 3);
@@ -535,7 +514,7 @@ private Q_SLOTS:
     void checkWritesNothing()
     {
         const QString folder = m_dir.filePath(u"solo-lectura"_s);
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
         const QString base = folder + u"/PELUQUERIA.db"_s;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"journal"_s);
@@ -552,7 +531,7 @@ private Q_SLOTS:
         file.close();
         QCOMPARE(int(before.at(18)), 1); // rollback journal, not WAL
 
-        const Output checked = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput checked = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QVERIFY2(checked.state == 0, qPrintable(checked.text + checked.errors));
         QVERIFY(checked.text.contains(u"Base de datos: se abre"_s));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -572,7 +551,7 @@ private Q_SLOTS:
         QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
         odbc.write(content);
         odbc.close();
-        const Output linked = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput linked = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(linked.state, 1);
         QVERIFY2(linked.text.contains(u"Base de datos: no se abre"_s)
                      && linked.text.contains(u"enlace simbólico"_s),
@@ -584,8 +563,9 @@ private Q_SLOTS:
     void lineBreakInArgument()
     {
         const QString folder = m_dir.filePath(u"salto"_s);
-        const QProcessEnvironment env = tienda(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
-        const Output refused = run(folder + u"/portalyx"_s, {u"--importar-access"_s, u"a\nb.mdb"_s}, env);
+        const QProcessEnvironment env = demoShop(folder, {u"--tipo"_s, u"PELUQUERIA"_s});
+        const ProgramOutput refused
+            = runProgram(folder + u"/portalyx"_s, {u"--importar-access"_s, u"a\nb.mdb"_s}, env);
         QCOMPARE(refused.state, 2);
         QVERIFY2(refused.errors.contains(u"salto de línea"_s), qPrintable(refused.errors));
     }
@@ -599,10 +579,10 @@ private Q_SLOTS:
         QProcessEnvironment key;
         key.insert(u"PGPASSWORD"_s, p.password);
         const QProcessEnvironment env
-            = tienda(folder,
-                     {u"--tipo"_s, u"PELUQUERIA"_s, u"--postgres"_s,
-                      u"%1:%2/%3"_s.arg(p.host).arg(p.port).arg(p.database), u"--usuario"_s, p.user},
-                     key);
+            = demoShop(folder,
+                       {u"--tipo"_s, u"PELUQUERIA"_s, u"--postgres"_s,
+                        u"%1:%2/%3"_s.arg(p.host).arg(p.port).arg(p.database), u"--usuario"_s, p.user},
+                       key);
         {
             Connection db;
             db.open(p);
@@ -610,37 +590,37 @@ private Q_SLOTS:
                 db.execute(u"drop table detsegfotografico"_s);
         }
         checkAndUpdate(folder, env, p.password);
-        const Output checked2 = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput checked2 = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QVERIFY2(checked2.text.contains(u"  password = ********\n"_s), qPrintable(checked2.text));
 
         // --estado on the server: a workstation of an older version, with an
         // employee at work and its program connected now.
         {
-            Connection caja;
+            Connection till;
             ConnectionParams named = p;
             named.applicationName = applicationNameFor(u"CAJA9"_s);
-            caja.open(named);
-            caja.execute(u"insert into opciones_terminal (identificador, terminal, Version, empleado) "
+            till.open(named);
+            till.execute(u"insert into opciones_terminal (identificador, terminal, Version, empleado) "
                          u"values ('CAJA9', '9', '2541', 1)"_s);
-            const QString employee = caja.query(u"select Nombre from Empleados where Codigo = 1"_s)
+            const QString employee = till.query(u"select Nombre from Empleados where Codigo = 1"_s)
                                          .value(0, u"Nombre"_s)
                                          .toString();
-            const Output status = run(folder + u"/portalyx"_s, {u"--estado"_s}, env);
+            const ProgramOutput status = runProgram(folder + u"/portalyx"_s, {u"--estado"_s}, env);
             QVERIFY2(status.state == 0, qPrintable(status.text + status.errors));
             QVERIFY2(status.text.contains(u"9 «CAJA9»: versión 25.4.1 (ANTERIOR a "_s),
                      qPrintable(status.text));
             QVERIFY(status.text.contains(u"; "_s + employee));
             QVERIFY(status.text.contains(u"; conectado ahora"_s));
             QVERIFY(status.text.contains(u"Base de datos: PostgreSQL, "_s + p.host));
-            const Output json = run(folder + u"/portalyx"_s, {u"--json"_s, u"--estado"_s}, env);
+            const ProgramOutput json = runProgram(folder + u"/portalyx"_s, {u"--json"_s, u"--estado"_s}, env);
             QCOMPARE(json.state, 0);
             const QJsonObject report = QJsonDocument::fromJson(json.text.toUtf8()).object();
             // Its own connection is not counted.
             QCOMPARE(report.value(u"conexiones"_s).toArray(), QJsonArray {u"portalyx CAJA9"_s});
-            const QJsonObject puesto = report.value(u"puestos"_s).toArray().at(0).toObject();
-            QCOMPARE(puesto.value(u"version_anterior"_s).toBool(), true);
-            QCOMPARE(puesto.value(u"codigo_empleado"_s).toInt(), 1);
-            QCOMPARE(puesto.value(u"conectado"_s).toBool(), true);
+            const QJsonObject workstation = report.value(u"puestos"_s).toArray().at(0).toObject();
+            QCOMPARE(workstation.value(u"version_anterior"_s).toBool(), true);
+            QCOMPARE(workstation.value(u"codigo_empleado"_s).toInt(), 1);
+            QCOMPARE(workstation.value(u"conectado"_s).toBool(), true);
             QVERIFY(report.value(u"base_de_datos"_s).toObject().value(u"tamano_bytes"_s).toDouble() > 0);
         }
 
@@ -660,7 +640,7 @@ private Q_SLOTS:
         QVERIFY(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
         odbc.write(content.toUtf8());
         odbc.close();
-        const Output rejected = run(folder + u"/portalyx"_s, {u"--check"_s}, env);
+        const ProgramOutput rejected = runProgram(folder + u"/portalyx"_s, {u"--check"_s}, env);
         QCOMPARE(rejected.state, 1);
         QVERIFY2(rejected.text.contains(u"Base de datos: no se abre"_s), qPrintable(rejected.text));
         QVERIFY2(
@@ -674,7 +654,8 @@ private Q_SLOTS:
         // The import says the same in Spanish before the server's text.
         const QString access = QStringLiteral(PORTALYX_ACCESS_DIR) + u"/nwind.mdb"_s;
         if (QFile::exists(access)) {
-            const Output import = run(folder + u"/portalyx"_s, {u"--importar-access"_s, access}, env);
+            const ProgramOutput import
+                = runProgram(folder + u"/portalyx"_s, {u"--importar-access"_s, access}, env);
             QCOMPARE(import.state, 1);
             QVERIFY2(import.errors.contains(u"Error en la base de datos"_s)
                          && import.errors.contains(u"\nDetalle técnico: "_s),
@@ -683,7 +664,7 @@ private Q_SLOTS:
         }
         // The technician is needed: --estado says so with its status, and
         // neither it nor the log shows the password.
-        const Output closed = run(folder + u"/portalyx"_s, {u"--estado"_s}, env);
+        const ProgramOutput closed = runProgram(folder + u"/portalyx"_s, {u"--estado"_s}, env);
         QCOMPARE(closed.state, 1);
         QVERIFY2(closed.text.contains(u"Se abre: no"_s), qPrintable(closed.text));
         QVERIFY(closed.text.contains(u"Estado: necesita al técnico: la base de datos no se abre"_s));

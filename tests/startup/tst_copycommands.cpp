@@ -2,6 +2,7 @@
 // on a demo shop on SQLite and on PostgreSQL.
 
 #include "db/Connection.h"
+#include "ProgramRun.h"
 #include "TestDatabases.h"
 
 #include <QCryptographicHash>
@@ -24,29 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Output
-{
-    int state = -1;
-    QString text;
-    QString errors;
-};
-
-Output run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QVariant scalar(Connection& db, const QString& sql)
 {
@@ -152,7 +130,7 @@ private:
             db.open(shop->params);
             db.execute(u"create table prueba_restaurar (n integer)"_s);
         }
-        const Output upgraded = run(shop->program(), {u"--upgrade"_s}, shop->env);
+        const ProgramOutput upgraded = runProgram(shop->program(), {u"--upgrade"_s}, shop->env);
         if (upgraded.state != 0 || !upgraded.text.contains(u"Copia diaria de la base de datos: hecha"_s))
             qWarning("%s", qPrintable(upgraded.text + upgraded.errors));
         return shop;
@@ -219,7 +197,7 @@ private:
         return hash.result().toHex();
     }
 
-    static QString safetyCopyOf(const Output& restored)
+    static QString safetyCopyOf(const ProgramOutput& restored)
     {
         static const QRegularExpression line(u"Copia de seguridad de la tienda actual: (.*)\n"_s);
         return line.match(restored.text).captured(1);
@@ -238,7 +216,8 @@ private Q_SLOTS:
         writeAfterCopy(*shop);
         QCOMPARE(stateOf(shop->params), 1);
 
-        const Output listed = run(shop->program(), {u"--copias"_s, u"--comprobar"_s}, shop->env);
+        const ProgramOutput listed
+            = runProgram(shop->program(), {u"--copias"_s, u"--comprobar"_s}, shop->env);
         QVERIFY2(listed.state == 0, qPrintable(listed.text + listed.errors));
         QVERIFY2(listed.text.contains(u"fotos: día "_s + today()), qPrintable(listed.text));
         QVERIFY2(listed.text.contains(u"copia del programa, buena"_s), qPrintable(listed.text));
@@ -247,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(!listed.text.contains(u"NO ESTÁ BIEN"_s));
 
         // --estado reads the same places: today's copy in the outside folder too.
-        const Output status = run(shop->program(), {u"--estado"_s, u"--json"_s}, shop->env);
+        const ProgramOutput status = runProgram(shop->program(), {u"--estado"_s, u"--json"_s}, shop->env);
         QVERIFY2(status.state == 0, qPrintable(status.text + status.errors));
         QStringList fresh;
         const QJsonArray places
@@ -258,7 +237,8 @@ private Q_SLOTS:
         }
         QVERIFY2(fresh.contains(u"carpeta externa"_s) && fresh.contains(u"fotos"_s), qPrintable(status.text));
 
-        const Output restored = run(shop->program(), {u"--restaurar-copia"_s, today()}, shop->env);
+        const ProgramOutput restored
+            = runProgram(shop->program(), {u"--restaurar-copia"_s, today()}, shop->env);
         QVERIFY2(restored.state == 0, qPrintable(restored.text + restored.errors));
         QCOMPARE(stateOf(shop->params), 0);
         const QString safety = safetyCopyOf(restored);
@@ -274,21 +254,21 @@ private Q_SLOTS:
             QCOMPARE(scalar(db, u"PRAGMA application_id"_s).toInt(), 0);
             QCOMPARE(scalar(db, u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
         }
-        const Output checked = run(shop->program(), {u"--check"_s}, shop->env);
+        const ProgramOutput checked = runProgram(shop->program(), {u"--check"_s}, shop->env);
         QVERIFY2(checked.text.contains(u"Base de datos: se abre"_s), qPrintable(checked.text));
         QVERIFY2(checked.text.contains(u"Pasos de actualización pendientes: ninguno"_s),
                  qPrintable(checked.text));
 
         // The safety copy is listed, and restoring it undoes the restore.
-        const Output after = run(shop->program(), {u"--copias"_s}, shop->env);
+        const ProgramOutput after = runProgram(shop->program(), {u"--copias"_s}, shop->env);
         QVERIFY2(after.text.contains(u"fotos: antes de restaurar"_s), qPrintable(after.text));
-        const Output undone = run(shop->program(), {u"--restaurar-copia"_s, safety}, shop->env);
+        const ProgramOutput undone = runProgram(shop->program(), {u"--restaurar-copia"_s, safety}, shop->env);
         QVERIFY2(undone.state == 0, qPrintable(undone.text + undone.errors));
         QCOMPARE(stateOf(shop->params), 1);
 
         // An outside folder that is gone (a disk not plugged in) needs the technician.
         QVERIFY(QDir(shop->folder + u"/externa"_s).removeRecursively());
-        const Output unplugged = run(shop->program(), {u"--estado"_s}, shop->env);
+        const ProgramOutput unplugged = runProgram(shop->program(), {u"--estado"_s}, shop->env);
         QCOMPARE(unplugged.state, 1);
         QVERIFY2(unplugged.text.contains(u"la carpeta externa de copias no las recibe"_s),
                  qPrintable(unplugged.text));
@@ -303,12 +283,12 @@ private Q_SLOTS:
         writeAfterCopy(*shop);
         const QByteArray before = fingerprint(*shop);
         QVERIFY(!before.isEmpty());
-        const QString fotos = shop->folder + u"/fotos/"_s;
-        const QString dailyCopy = fotos + u"PELUQUERIA"_s + today() + u".db"_s;
+        const QString dataFolder = shop->folder + u"/fotos/"_s;
+        const QString dailyCopy = dataFolder + u"PELUQUERIA"_s + today() + u".db"_s;
         QVERIFY(QFile::exists(dailyCopy));
 
         const auto refused = [&](const QStringList& arguments, const QString& expected) {
-            const Output output = run(shop->program(), arguments, shop->env);
+            const ProgramOutput output = runProgram(shop->program(), arguments, shop->env);
             QVERIFY2(output.state == 1, qPrintable(output.text + output.errors));
             QVERIFY2(output.errors.contains(expected), qPrintable(output.errors));
             QVERIFY2(output.errors.contains(u"No se ha cambiado nada."_s), qPrintable(output.errors));
@@ -318,7 +298,7 @@ private Q_SLOTS:
         // An unmarked file with a copy's name (the shop's own file copied by
         // hand, or an unmarked archive), garbage, a copy of another engine,
         // another program type's copy, a day without a copy.
-        const QString unmarked = fotos + u"PELUQUERIA"_s + otherDay(0) + u".db"_s;
+        const QString unmarked = dataFolder + u"PELUQUERIA"_s + otherDay(0) + u".db"_s;
         if (backend == Backend::SQLite) {
             QVERIFY(QFile::copy(shop->params.file, unmarked));
         } else {
@@ -327,7 +307,7 @@ private Q_SLOTS:
             file.write("PGDMX not an archive");
         }
         refused({u"--restaurar-copia"_s, unmarked}, u"no es una copia hecha por este programa"_s);
-        const QString garbage = fotos + u"PELUQUERIA"_s + otherDay(1) + u".db"_s;
+        const QString garbage = dataFolder + u"PELUQUERIA"_s + otherDay(1) + u".db"_s;
         {
             QFile file(garbage);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -336,7 +316,7 @@ private Q_SLOTS:
         refused({u"--restaurar-copia"_s, garbage}, u"no es una copia hecha por este programa"_s);
         refused({u"--restaurar-copia"_s, otherDay(1)}, u"No hay ninguna copia del día "_s + otherDay(1));
 
-        const QString otherEngine = fotos + u"PELUQUERIA"_s + otherDay(2) + u".db"_s;
+        const QString otherEngine = dataFolder + u"PELUQUERIA"_s + otherDay(2) + u".db"_s;
         {
             // A marked copy of the other engine: a SQLite copy is made by
             // hand with the mark; an archive's header is enough to be one.
@@ -366,7 +346,7 @@ private Q_SLOTS:
                 backend == Backend::SQLite ? u"es una copia de una base de datos PostgreSQL"_s
                                            : u"es una copia de una base de datos SQLite"_s);
 
-        const QString otherType = fotos + u"SUPERMERCADO"_s + today() + u".db"_s;
+        const QString otherType = dataFolder + u"SUPERMERCADO"_s + today() + u".db"_s;
         QVERIFY(QFile::copy(dailyCopy, otherType));
         refused({u"--restaurar-copia"_s, otherType}, u"no es una copia de esta tienda (PELUQUERIA)"_s);
 
@@ -395,8 +375,8 @@ private Q_SLOTS:
                 refused({u"--restaurar-copia"_s, today()},
                         u"La base de datos está en uso por: portalyx CAJA2"_s);
                 // With --forzar the restore goes ahead.
-                const Output forced
-                    = run(shop->program(), {u"--restaurar-copia"_s, today(), u"--forzar"_s}, shop->env);
+                const ProgramOutput forced = runProgram(
+                    shop->program(), {u"--restaurar-copia"_s, today(), u"--forzar"_s}, shop->env);
                 QVERIFY2(forced.state == 0, qPrintable(forced.text + forced.errors));
                 QVERIFY(forced.text.contains(u"portalyx CAJA2"_s));
                 other.close();
@@ -451,8 +431,8 @@ private Q_SLOTS:
             QCOMPARE(scalar(db, u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
         }
         // (--forzar: the server may still be ending the killed session.)
-        const Output again
-            = run(shop->program(), {u"--restaurar-copia"_s, today(), u"--forzar"_s}, shop->env);
+        const ProgramOutput again
+            = runProgram(shop->program(), {u"--restaurar-copia"_s, today(), u"--forzar"_s}, shop->env);
         QVERIFY2(again.state == 0, qPrintable(again.text + again.errors));
         QCOMPARE(stateOf(shop->params), 0);
     }

@@ -173,7 +173,7 @@ private Q_SLOTS:
     void undecodablePasswordCode();
     void baseDatosCorrecta_data();
     void baseDatosCorrecta();
-    void baseDatosCorrectaNeedsOpenConnection();
+    void databaseCheckNeedsOpenConnection();
     void reportingRowAfterTwoStarts();
     void missingReportingSource();
 
@@ -637,7 +637,7 @@ void TestDataSource::baseDatosCorrecta()
     QCOMPARE(BaseDatosCorrecta(connection, ProgramType::parse(type)), correct);
 }
 
-void TestDataSource::baseDatosCorrectaNeedsOpenConnection()
+void TestDataSource::databaseCheckNeedsOpenConnection()
 {
     Connection connection;
     QVERIFY_THROWS_EXCEPTION(DbError, BaseDatosCorrecta(connection, ProgramType::Peluqueria));

@@ -153,7 +153,7 @@ void TestTerminalSettings::savedVersion()
 
 void TestTerminalSettings::compararVersiones_data()
 {
-    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("saved");
     QTest::addColumn<bool>("newer");
     QTest::newRow("major") << u"26.5.1"_s << u"25.4.1"_s << true;
@@ -172,10 +172,10 @@ void TestTerminalSettings::compararVersiones_data()
 
 void TestTerminalSettings::compararVersiones()
 {
-    QFETCH(QString, actual);
+    QFETCH(QString, current);
     QFETCH(QString, saved);
     QFETCH(bool, newer);
-    QCOMPARE(CompararVersiones(actual, saved), newer);
+    QCOMPARE(CompararVersiones(current, saved), newer);
 }
 
 void TestTerminalSettings::newTerminal()
@@ -254,9 +254,9 @@ void TestTerminalSettings::terminalVersion()
     QTemporaryDir desktop;
     QVERIFY(desktop.isValid());
     const QString label = shortcutLabel(ProgramType::parse(type));
-    const QString anterior = desktop.filePath(label + u"2025.desktop"_s);
+    const QString lastYearsShortcut = desktop.filePath(label + u"2025.desktop"_s);
     const QString fresh = desktop.filePath(label + u"2026.desktop"_s);
-    touch(anterior);
+    touch(lastYearsShortcut);
 
     FakePlatform fake;
     fake.shell.desktop = desktop.path();
@@ -278,7 +278,7 @@ void TestTerminalSettings::terminalVersion()
         QCOMPARE(row.at(8).toString(), u"01/01/2025"_s);
     }
     QCOMPARE(QFile::exists(fresh), renames);
-    QCOMPARE(QFile::exists(anterior), !renames);
+    QCOMPARE(QFile::exists(lastYearsShortcut), !renames);
     // The other terminal's row is left alone.
     QCOMPARE(terminalRow(c, u"CAJA2"_s).at(7).toString(), u"2541"_s);
 }

@@ -476,13 +476,13 @@ void TestAttributes::secondStart()
     Shop shop(backend);
     UpgradeProcedureSet procedures(shop.c(), ProgramType::parse(type));
     ActualizarEstructura(shop.c(), ProgramType::parse(type), procedures);
-    const QList<Row> antes = shop.rows();
+    const QList<Row> before = shop.rows();
 
     shop.c().resetStatistics();
     ActualizarEstructura(shop.c(), ProgramType::parse(type), procedures);
     QCOMPARE(shop.c().statistics().writes, type == u"KMO" ? 14u : 4u);
     QCOMPARE(shop.c().statistics().rowsWritten, 4);
-    QCOMPARE(codes(shop.rows()), codes(antes));
+    QCOMPARE(codes(shop.rows()), codes(before));
 }
 
 // The procedures do not guard against a missing table: the error ends the upgrade.

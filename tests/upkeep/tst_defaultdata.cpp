@@ -100,7 +100,7 @@ void TestDefaultData::ticketTemplate_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("country");
     // nombre, Direccion, Poblacion, provincia, Cif, telefono; empty list = no opciones row
-    QTest::addColumn<QVariantList>("tienda");
+    QTest::addColumn<QVariantList>("shopOptions");
     QTest::addColumn<QStringList>("expected"); // lines 0 to 5
 
     const QVariant null;
@@ -143,14 +143,14 @@ void TestDefaultData::ticketTemplate()
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(QString, type);
     QFETCH(QString, country);
-    QFETCH(QVariantList, tienda);
+    QFETCH(QVariantList, shopOptions);
     QFETCH(QStringList, expected);
 
     Shop shop(backend);
-    if (!tienda.isEmpty()) {
+    if (!shopOptions.isEmpty()) {
         shop.c().execute(u"insert into opciones (nombre,Direccion,Poblacion,provincia,Cif,telefono) values "
                          "(?,?,?,?,?,?)"_s,
-                         tienda);
+                         shopOptions);
     }
     RunState state;
     state.TipoPrograma = ProgramType::parse(type);

@@ -16,12 +16,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-RunState shopState(bool multitienda, const QString& tienda)
+RunState shopState(bool multitienda, const QString& store)
 {
     RunState state;
     state.TipoPrograma = ProgramType::Peluqueria;
     state.Multitienda = multitienda;
-    state.NombreTienda = tienda;
+    state.NombreTienda = store;
     return state;
 }
 
@@ -32,13 +32,13 @@ struct Shop
     std::unique_ptr<TestDatabase> database;
     Connection connection;
 
-    Shop(Backend backend, const QStringList& tiendas, int products, int services)
+    Shop(Backend backend, const QStringList& stores, int products, int services)
         : database(TestDatabase::create(backend))
     {
         connection.open(database->params());
         loadBaseSchema(connection);
-        for (const QString& tienda : tiendas)
-            connection.execute(u"insert into multitienda (nombre) values (?)"_s, {tienda});
+        for (const QString& store : stores)
+            connection.execute(u"insert into multitienda (nombre) values (?)"_s, {store});
         Transaction transaction(connection);
         for (int i = 1; i <= products; ++i) {
             connection.execute(u"insert into productos (codigo,nombre,precio,stock) values (?,?,?,?)"_s,
@@ -133,8 +133,8 @@ private Q_SLOTS:
 void TestMultitienda::serverTables()
 {
     PORTALYX_FETCH_BACKEND(backend);
-    const QStringList tiendas = {u"Servidor"_s, u"Centro"_s, u"O'Donnell"_s};
-    Shop shop(backend, tiendas, 100, 7);
+    const QStringList stores = {u"Servidor"_s, u"Centro"_s, u"O'Donnell"_s};
+    Shop shop(backend, stores, 100, 7);
     shop.connection.execute(u"update productos set stock = null, precio = null where codigo = 100"_s);
 
     CrearTablasTiendas(shop.connection, shopState(true, u"Servidor"_s));
@@ -151,9 +151,9 @@ void TestMultitienda::serverTables()
     QCOMPARE(shop.count(u"select * from Servicios_Tiendas st, servicios s"
                         " where st.Codigo = s.codigo and st.PVP = s.precio"_s),
              21);
-    for (const QString& tienda : tiendas) {
-        QCOMPARE(shop.count(u"select * from Productos_Tiendas where Tienda = ?"_s, {tienda}), 100);
-        QCOMPARE(shop.count(u"select * from Servicios_Tiendas where Tienda = ?"_s, {tienda}), 7);
+    for (const QString& store : stores) {
+        QCOMPARE(shop.count(u"select * from Productos_Tiendas where Tienda = ?"_s, {store}), 100);
+        QCOMPARE(shop.count(u"select * from Servicios_Tiendas where Tienda = ?"_s, {store}), 7);
     }
 
     // Later starts leave the tables as they are, new products and stores included.
@@ -170,7 +170,7 @@ void TestMultitienda::tablesOnlyOnServer_data()
 {
     QTest::addColumn<Backend>("backend");
     QTest::addColumn<bool>("multitienda");
-    QTest::addColumn<QString>("tienda");
+    QTest::addColumn<QString>("store");
     for (const Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
         const QByteArray b = TestBackends::name(backend).toUtf8();
         QTest::addRow("%s single store", b.constData()) << backend << false << u"Servidor"_s;
@@ -183,10 +183,10 @@ void TestMultitienda::tablesOnlyOnServer()
 {
     PORTALYX_FETCH_BACKEND(backend);
     QFETCH(bool, multitienda);
-    QFETCH(QString, tienda);
+    QFETCH(QString, store);
     Shop shop(backend, {u"Servidor"_s, u"Centro"_s}, 3, 3);
 
-    CrearTablasTiendas(shop.connection, shopState(multitienda, tienda));
+    CrearTablasTiendas(shop.connection, shopState(multitienda, store));
 
     QVERIFY(!shop.connection.tableExists(u"Productos_Tiendas"_s));
     QVERIFY(!shop.connection.tableExists(u"Servicios_Tiendas"_s));
@@ -210,7 +210,7 @@ void TestMultitienda::tablesWithoutShops()
 void TestMultitienda::request_data()
 {
     QTest::addColumn<bool>("multitienda");
-    QTest::addColumn<QString>("tienda");
+    QTest::addColumn<QString>("store");
     QTest::addColumn<QStringList>("inProgram"); // files already in the program folder
     QTest::addColumn<QStringList>("expectedValues"); // files below the parent folder afterwards
 
@@ -259,14 +259,14 @@ void TestMultitienda::request_data()
 void TestMultitienda::request()
 {
     QFETCH(bool, multitienda);
-    QFETCH(QString, tienda);
+    QFETCH(QString, store);
     QFETCH(QStringList, inProgram);
     QFETCH(QStringList, expectedValues);
     Folders folders;
     for (const QString& name : inProgram)
         folders.touch(folders.programFolder + u'/' + name);
 
-    folders.request(shopState(multitienda, tienda));
+    folders.request(shopState(multitienda, store));
 
     QCOMPARE(folders.filesOutsideProgramFolder(), expectedValues);
     for (const QString& name : expectedValues)

@@ -225,14 +225,14 @@ void PanelEmpleados::Dibujar()
 {
     qDeleteAll(m_cards);
     m_cards.clear();
-    QWidget* anterior = nullptr;
+    QWidget* previous = nullptr;
     for (const FichaPanel& record : std::as_const(m_records)) {
         if (record.isEmpty())
             continue;
         auto* card = new EmployeeCard(*this, record, m_content);
-        if (anterior)
-            setTabOrder(anterior, card);
-        anterior = card;
+        if (previous)
+            setTabOrder(previous, card);
+        previous = card;
         card->show();
         m_cards.append(card);
     }

@@ -255,11 +255,11 @@ void FrmPrincipal::PantallaKMO()
     ui.Frame7->show();
 }
 
-void FrmPrincipal::Rescaling(double width, double alto, double referenceWidth, double referenceHeight)
+void FrmPrincipal::Rescaling(double width, double height, double referenceWidth, double referenceHeight)
 {
     Environment& e = environment();
     FormScaler& scaler = e.components.scaler;
-    scaler.Rescale(e.conn, *this, width, alto, referenceWidth, referenceHeight);
+    scaler.Rescale(e.conn, *this, width, height, referenceWidth, referenceHeight);
     const double factor = scaler.HorizontalFactor();
     const double relation = factor / m_factor;
     m_factor = factor;

@@ -53,7 +53,7 @@ protected:
 private:
     void prepareStrip();
     void drawDesignPictures();
-    void Rescaling(double width, double alto, double referenceWidth, double referenceHeight);
+    void Rescaling(double width, double height, double referenceWidth, double referenceHeight);
     void openLink(QObject* icon);
 
     QScopedPointer<Ui::frmPrincipal> m_ui;

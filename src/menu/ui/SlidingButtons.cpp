@@ -30,10 +30,10 @@ void SlidingButtons::CargarBoton(QAbstractButton& image, QAbstractButton& text)
     if (!m_animations())
         return;
     m_byName.insert(image.objectName(), &image);
-    const auto anterior = m_slide.load(image.objectName(), pixelsToTwips(image.x()),
+    const auto previous = m_slide.load(image.objectName(), pixelsToTwips(image.x()),
                                        pixelsToTwips(image.width()), pixelsToTwips(text.x()));
-    if (anterior)
-        place(*anterior);
+    if (previous)
+        place(*previous);
     place({image.objectName(), m_slide.buttonLeft()});
     if (!m_timer->isActive())
         m_timer->start();

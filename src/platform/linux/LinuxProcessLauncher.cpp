@@ -63,8 +63,9 @@ bool LinuxProcessLauncher::isRunning(qint64 pid)
     if (!stat.open(QIODevice::ReadOnly))
         return false;
     const QByteArray line = stat.readAll();
-    const qsizetype fin = line.lastIndexOf(')');
-    return fin >= 0 && fin + 2 < line.size() && line.at(fin + 2) != 'Z' && line.at(fin + 2) != 'X';
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    return nameEnd >= 0 && nameEnd + 2 < line.size() && line.at(nameEnd + 2) != 'Z'
+        && line.at(nameEnd + 2) != 'X';
 }
 
 ProcessLauncher::RunResult LinuxProcessLauncher::run(const QString& program, const QStringList& arguments,

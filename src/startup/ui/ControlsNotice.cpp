@@ -71,9 +71,9 @@ void setTextColour(QWidget& control, const QColor& color)
     setColour(control, QPalette::WindowText, color);
 }
 
-QColor nextBlinkColour(const QColor& actual, const QColor& alternate)
+QColor nextBlinkColour(const QColor& current, const QColor& alternate)
 {
-    return actual != QColor(Qt::black) ? QColor(Qt::black) : alternate;
+    return current != QColor(Qt::black) ? QColor(Qt::black) : alternate;
 }
 
 void onPressed(const QList<QWidget*>& controls, QObject& owner, std::function<void()> action)

@@ -20,7 +20,7 @@ void setTextColour(QWidget& control, const QColor& color);
 
 // The next colour of a blinking headline: black, unless it is black already;
 // then `alternate`.
-QColor nextBlinkColour(const QColor& actual, const QColor& alternate);
+QColor nextBlinkColour(const QColor& current, const QColor& alternate);
 
 // Runs `action` when one of `controls` is clicked with the left button (the
 // button released over the control that was pressed). The watcher belongs to
